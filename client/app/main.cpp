@@ -1,0 +1,7 @@
+#include "game/core/WinMain.h"
+#include "platform/Process.h"
+
+int main(int argc, char** argv) {
+  platform::SetCommandLine(argc, argv);
+  return WinMain();
+}

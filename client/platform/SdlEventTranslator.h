@@ -1,0 +1,47 @@
+#pragma once
+// Turns SDL events into the window messages the game handles, and keeps the keyboard
+// state behind GetKeyState (repeat bit, Ctrl/Shift/Alt, toggles).
+#include <SDL.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/Messages.h"
+
+namespace platform {
+
+class SdlEventTranslator {
+public:
+  using WindowLookup = std::function<WindowHandle(uint32_t sdlWindowId)>;
+
+  explicit SdlEventTranslator(WindowLookup lookup) : lookup_(std::move(lookup)) {}
+
+  // The messages one event stands for, in the order the game would receive them.
+  std::vector<Msg> Translate(const SDL_Event& event);
+
+  // GetKeyState's answer: bit 15 set while the key is down, bit 0 toggled by each press.
+  int16_t KeyState(int vk) const;
+
+  // The virtual-key code of an SDL key, 0 for keys the game has no code for.
+  static int VirtualKey(const SDL_Keysym& key);
+  // The control character a key press types (Backspace, Tab, Enter, Esc, Ctrl+letter), or 0.
+  int ControlCharacter(int vk) const;
+
+private:
+  std::vector<Msg> TranslateKey(const SDL_KeyboardEvent& key, bool down);
+  std::vector<Msg> TranslateText(const SDL_TextInputEvent& text);
+  std::vector<Msg> TranslateMouseButton(const SDL_MouseButtonEvent& button, bool down);
+  std::vector<Msg> TranslateWindow(const SDL_WindowEvent& window);
+  WPARAM MouseKeyFlags() const;
+  bool Down(int vk) const { return keys_[vk & 0xFF] & 0x8000; }
+  void SetDown(int vk, bool down);
+
+  WindowLookup lookup_;
+  std::array<uint16_t, 256> keys_{};
+  int lastX_ = 0, lastY_ = 0;          // pointer in client coordinates
+  int windowX_ = 0, windowY_ = 0;      // window position on the screen
+  WindowHandle focus_ = nullptr;       // the window holding the keyboard focus
+};
+
+}  // namespace platform

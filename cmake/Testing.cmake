@@ -1,0 +1,19 @@
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# One GoogleTest executable whose cases ctest discovers one by one. LABELS picks the
+# suites scripts/test runs: unit (no display), gl (needs a GL context), net (loopback),
+# web (a browser or web view), e2e (whole programs).
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(add_project_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
+  project_target(${name})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300)
+endfunction()
