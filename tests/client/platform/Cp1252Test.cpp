@@ -22,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Cp1252RoundTrip,
                                            Case{"\x80 5", "€ 5"},
                                            Case{"\x93quoted\x94 \x85", "“quoted” …"},
                                            Case{"\x8A\x9F\xFF", "ŠŸÿ"}),
-                         [](const auto& info) { return "text" + std::to_string(info.index); });
+                         [](const auto& testInfo) { return "text" + std::to_string(testInfo.index); });
 
 TEST(Cp1252, CharactersOutsideTheCodePageAndBrokenUtf8BecomeQuestionMarks) {
   EXPECT_EQ(platform::Utf8ToCp1252("日本"), "??");

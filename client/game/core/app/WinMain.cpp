@@ -1,4 +1,4 @@
-#include "game/core/WinMain.h"
+#include "game/core/app/WinMain.h"
 
 #include <unistd.h>
 
