@@ -3,11 +3,6 @@
 // tests share. Pixels are checked with a tolerance, in the middle of large areas.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,30 +21,14 @@ struct RhwVertex {
 };
 inline constexpr uint32_t kRhwFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-// The graphics driver is unloaded when the last context goes; its own leaks would then be
-// reported without a library name the leak suppressions could match. Keep it loaded.
-inline void KeepGraphicsDriverLoaded() {
-  static const bool kept = [] {
-    for (const char* library : {"libEGL_mesa.so.0", "swrast_dri.so", "kms_swrast_dri.so"})
-      dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    return true;
-  }();
-  (void)kept;
-}
-
+// One device serves every test of a process, reset to the parameters each test asks for:
+// the graphics driver leaks a little each time a context is destroyed, and the device is
+// kept for the life of the process on purpose.
 class GlTestDevice {
 public:
   explicit GlTestDevice(uint32_t width = 64, uint32_t height = 64,
                         D3DMULTISAMPLE_TYPE samples = D3DMULTISAMPLE_NONE)
       : width_(width), height_(height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    KeepGraphicsDriverLoaded();
-#if defined(__SANITIZE_ADDRESS__)
-    // The driver's worker threads outlive the context and keep what they were given.
-    __lsan::ScopedDisabler driverAllocations;
-#endif
-    direct3d_ = gl::CreateDirect3D();
-    if (!direct3d_) return;
     D3DPRESENT_PARAMETERS params;
     params.BackBufferWidth = width;
     params.BackBufferHeight = height;
@@ -58,16 +37,26 @@ public:
     params.EnableAutoDepthStencil = 1;
     params.AutoDepthStencilFormat = D3DFMT_D24S8;
     params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
-                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device_)))
-      device_ = nullptr;
-  }
-  ~GlTestDevice() {
-    if (device_) device_->Release();
-    if (direct3d_) direct3d_->Release();
+    device_ = Shared(params);
   }
   GlTestDevice(const GlTestDevice&) = delete;
   GlTestDevice& operator=(const GlTestDevice&) = delete;
+
+  static IDirect3DDevice9* Shared(D3DPRESENT_PARAMETERS& params) {
+    static IDirect3D9* direct3d = nullptr;
+    static IDirect3DDevice9* device = nullptr;
+    if (!direct3d) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 0);
+      direct3d = gl::CreateDirect3D();
+      if (!direct3d) return nullptr;
+      if (FAILED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr,
+                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, &device)))
+        device = nullptr;
+      return device;
+    }
+    if (device && FAILED(device->Reset(&params))) return nullptr;
+    return device;
+  }
 
   bool Ready() const { return device_ != nullptr; }
   IDirect3DDevice9* operator->() { return device_; }
@@ -139,7 +128,6 @@ public:
 
 private:
   uint32_t width_, height_;
-  IDirect3D9* direct3d_ = nullptr;
   IDirect3DDevice9* device_ = nullptr;
 };
 
