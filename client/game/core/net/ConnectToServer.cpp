@@ -3,6 +3,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
+uint16_t g_GameServerPort = kGameServerPort;
+
 namespace {
 
 // Raised by 10 for every bind retry and never reset, so each failing attempt of the
@@ -40,7 +42,7 @@ platform::SocketHandle ConnectToServer(const char* address) {
     sockets.Close(socket);
     return platform::kNoSocket;
   }
-  if (!sockets.Connect(socket, destination, kGameServerPort) ||
+  if (!sockets.Connect(socket, destination, g_GameServerPort) ||
       !sockets.SelectNotify(socket, platform::Window::Main(), kSocketMessage,
                             platform::FD_READ | platform::FD_CLOSE)) {
     sockets.Close(socket);

@@ -73,7 +73,10 @@ extern PacketSocket* g_PacketSocket;
 // ClientTick of the last packet queued by any path.
 extern uint32_t g_LastSendTick;
 
-// Connects g_PacketSocket to the game server at the dotted IPv4 `address`, port 8281,
+// The game server's port: 8281; tests point it at a server of their own.
+extern uint16_t g_GameServerPort;
+
+// Connects g_PacketSocket to the game server at the dotted IPv4 `address` (g_GameServerPort),
 // waiting for the connection, and sends the hello; the socket then does not block and
 // its notifications arrive at the main window as kSocketMessage. Returns the socket, or
 // 0 on failure (after a message box when the socket cannot be created or bound).
