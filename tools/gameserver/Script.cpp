@@ -69,32 +69,48 @@ void NeedWords(const std::vector<std::string>& w, size_t low, size_t high) {
   if (w.size() < low || w.size() > high) throw std::invalid_argument("wrong count of words");
 }
 
+int16_t MessageNumber(const std::string& word) { return static_cast<int16_t>(Number(word, -32768, 32767)); }
+uint8_t Flag(const std::vector<std::string>& w, size_t at) {
+  return static_cast<uint8_t>(w.size() > at ? Number(w[at], 0, 255) : 0);
+}
+
+Frame AnyPacket(const std::vector<std::string>& w) {
+  Frame f;
+  f.type = static_cast<uint16_t>(Number(w[2], 0, 0xFFFF));
+  f.id = static_cast<uint16_t>(Number(w[3], 0, 0xFFFF));
+  if (w.size() == 5) f.body = Hex(w[4]);
+  if (f.Size() > kMaxSize) throw std::invalid_argument("packet above 65535 bytes");
+  return f;
+}
+
+// The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
+struct RecordSyntax {
+  const char* name;
+  size_t minWords, maxWords;
+  Frame (*make)(const std::vector<std::string>& w);
+};
+constexpr RecordSyntax kRecords[] = {
+    {"notice", 3, 3, [](const auto& w) { return NoticeText(w[2]); }},
+    {"chat-notice", 3, 3, [](const auto& w) { return ChatNotice(w[2]); }},
+    {"message", 3, 4, [](const auto& w) { return Message(MessageNumber(w[2]), Flag(w, 3)); }},
+    {"formatted", 4, 5,
+     [](const auto& w) { return FormattedMessage(MessageNumber(w[2]), w[3], Flag(w, 4)); }},
+    {"message-box", 2, 2, [](const auto&) { return ServerMessageBox(); }},
+    {"challenge", 2, 2, [](const auto&) { return ServerChallenge(); }},
+    {"start-time", 3, 3,
+     [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
+    {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
+    {"packet", 4, 5, AnyPacket},
+};
+
 Frame SendRecord(const std::vector<std::string>& w) {
   NeedWords(w, 2, 5);
-  const std::string& what = w[1];
-  auto flag = [&w](size_t at) { return static_cast<uint8_t>(w.size() > at ? Number(w[at], 0, 255) : 0); };
-  if (what == "notice") return NeedWords(w, 3, 3), NoticeText(w[2]);
-  if (what == "chat-notice") return NeedWords(w, 3, 3), ChatNotice(w[2]);
-  if (what == "message")
-    return NeedWords(w, 3, 4), Message(static_cast<int16_t>(Number(w[2], -32768, 32767)), flag(3));
-  if (what == "formatted")
-    return NeedWords(w, 4, 5),
-           FormattedMessage(static_cast<int16_t>(Number(w[2], -32768, 32767)), w[3], flag(4));
-  if (what == "message-box") return NeedWords(w, 2, 2), ServerMessageBox();
-  if (what == "challenge") return NeedWords(w, 2, 2), ServerChallenge();
-  if (what == "start-time")
-    return NeedWords(w, 3, 3), StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX)));
-  if (what == "server-close") return NeedWords(w, 2, 2), ServerClose();
-  if (what == "packet") {
-    NeedWords(w, 4, 5);
-    Frame f;
-    f.type = static_cast<uint16_t>(Number(w[2], 0, 0xFFFF));
-    f.id = static_cast<uint16_t>(Number(w[3], 0, 0xFFFF));
-    if (w.size() == 5) f.body = Hex(w[4]);
-    if (f.Size() > kMaxSize) throw std::invalid_argument("packet above 65535 bytes");
-    return f;
+  for (const RecordSyntax& record : kRecords) {
+    if (w[1] != record.name) continue;
+    NeedWords(w, record.minWords, record.maxWords);
+    return record.make(w);
   }
-  throw std::invalid_argument("unknown record: " + what);
+  throw std::invalid_argument("unknown record: " + w[1]);
 }
 
 Step ParseExpect(const std::vector<std::string>& w) {
