@@ -8,6 +8,7 @@
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/PlaySoundIndex.h"
+#include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/sound/SoundManager.h"
 #include "platform/Random.h"
 #include "platform/testing/FakeSockets.h"
@@ -164,3 +165,20 @@ TEST(PlaySoundIndex, PlaysThroughTheSoundManagerWhenThereIsOne) {
 }
 
 }  // namespace
+
+// The test connection other suites use: real framing, recorded plain copies, deliveries.
+TEST(RecordingConnection, RecordsWhatIsQueuedAndDeliversServerPackets) {
+  RecordingConnection connection;
+  std::vector<uint8_t> quit = Plain(PacketType::Quit, 16, 3);
+  ASSERT_EQ(connection.QueuePacket(quit.data(), 16, 0x55), 1);
+  ASSERT_EQ(connection.Queued.size(), 1u);
+  EXPECT_EQ(connection.Queued[0], quit);
+  EXPECT_EQ(connection.Queued[0][2], 0x55);
+
+  connection.Deliver(Plain(PacketType::StartTime, 16));
+  ASSERT_EQ(connection.Receive(), ReceiveResult::Received);
+  int error = 0, info = 0;
+  const uint8_t* p = connection.ReadPacket(&error, &info);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(PacketTypeField(p), PacketType::StartTime);
+}
