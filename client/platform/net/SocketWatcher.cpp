@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/MessageLoop.h"
+#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 
 namespace platform {
@@ -112,9 +112,12 @@ void SocketWatcher::Run() {
 }
 
 bool SocketWatcher::Notify(Entry& entry, short revents) {
+  // Straight into the queue: the window list belongs to the window thread, which drops
+  // messages for a window that has closed when it dispatches them.
   auto post = [&entry](uint32_t event, int error) {
     if (entry.events & event)
-      PostMessage(entry.window, entry.message, entry.socket, MakeLParam(static_cast<int>(event), error));
+      ThreadQueue().Post(Msg{entry.window, entry.message, entry.socket,
+                             MakeLParam(static_cast<int>(event), error), timeGetTime()});
   };
   if (entry.readArmed && (revents & (POLLIN | POLLHUP | POLLERR))) {
     char byte;

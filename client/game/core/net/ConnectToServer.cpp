@@ -1,11 +1,21 @@
+#include <cstdlib>
+
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/ProtocolConstants.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
-uint16_t g_GameServerPort = kGameServerPort;
-
 namespace {
+
+// RYN_GAME_PORT, when it holds a port number, points the client at a server of a test or
+// a demo on another port; otherwise the game's port.
+uint16_t GamePortFromEnvironment() {
+  const char* text = std::getenv("RYN_GAME_PORT");
+  if (!text) return kGameServerPort;
+  char* end = nullptr;
+  const long port = std::strtol(text, &end, 10);
+  return *text && *end == 0 && port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : kGameServerPort;
+}
 
 // Raised by 10 for every bind retry and never reset, so each failing attempt of the
 // process tries ports it has not tried before.
@@ -23,6 +33,8 @@ bool BindLocal(platform::SocketHandle socket) {
 }
 
 }  // namespace
+
+uint16_t g_GameServerPort = GamePortFromEnvironment();
 
 platform::SocketHandle ConnectToServer(const char* address) {
   PacketSocket& connection = *g_PacketSocket;

@@ -73,7 +73,8 @@ extern PacketSocket* g_PacketSocket;
 // ClientTick of the last packet queued by any path.
 extern uint32_t g_LastSendTick;
 
-// The game server's port: 8281; tests point it at a server of their own.
+// The game server's port: 8281, or the number in the environment variable RYN_GAME_PORT;
+// tests in the same process may set it directly.
 extern uint16_t g_GameServerPort;
 
 // Connects g_PacketSocket to the game server at the dotted IPv4 `address` (g_GameServerPort),

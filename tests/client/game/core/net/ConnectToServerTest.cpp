@@ -22,7 +22,7 @@ TEST_F(ConnectToServerTest, ConnectsSendsTheHelloAndAsksForNotifications) {
   EXPECT_EQ(connection.Socket, socket);
   EXPECT_EQ(connection.HelloDone, 1);
   EXPECT_EQ(sockets.connectAddress, 0x7F000001u);
-  EXPECT_EQ(sockets.connectPort, 8281);
+  EXPECT_EQ(sockets.connectPort, g_GameServerPort);
   EXPECT_EQ(sockets.notifyMessage, 1124u);
   EXPECT_EQ(sockets.notifyEvents, platform::FD_READ | platform::FD_CLOSE);
   EXPECT_EQ(sockets.sent, (std::vector<uint8_t>{0x52, 0x59, 0x4E, 0x2E}));
