@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -67,6 +69,16 @@ TEST(Script, NamesTheLineOfABadStep) {
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(), c.message) << c.script;
     }
+  }
+}
+
+TEST(Script, TheShippedScriptsParse) {
+  for (const char* name : {"common-packets.txt"}) {
+    std::ifstream in(std::string(GAMESERVER_SCRIPTS) + "/" + name);
+    ASSERT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NO_THROW(ParseScript(text.str())) << name;
   }
 }
 
