@@ -9,7 +9,7 @@
 
 namespace patchtest {
 
-class MemoryRemote final : public patchcore::remote::Remote {
+class MemoryRemote : public patchcore::remote::Remote {
 public:
   std::map<std::string, std::string> files;
   mutable std::atomic<int> ranged_reads{0};
