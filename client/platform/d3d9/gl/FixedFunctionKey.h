@@ -41,6 +41,7 @@ struct FixedFunctionKey {
   uint8_t orthographicFog = 0;
   uint8_t alphaTest = 0;  // D3DCMPFUNC, 0 = off
   uint8_t flatShade = 0;
+  uint8_t shaderVaryings = 0;  // the vertex stage is a translated vertex shader
 
   static FixedFunctionKey From(const DeviceState& state, const VertexLayout& layout);
   std::string Bytes() const;

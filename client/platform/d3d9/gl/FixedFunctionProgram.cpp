@@ -266,11 +266,20 @@ const char* Comparison(uint8_t func) {
 std::string GenerateFragment(const FixedFunctionKey& key) {
   std::ostringstream s;
   s << kPrelude;
-  const char* interpolation = key.flatShade ? "flat " : "";
-  s << interpolation << "in vec4 vDiffuse;\n" << interpolation << "in vec4 vSpecular;\n";
-  s << "in float vFog;\n";
-  for (int st = 0; st < key.stageCount; ++st)
-    s << "in vec4 vStage" << st << ";\nuniform sampler2D uSampler" << st << ";\n";
+  if (key.shaderVaryings) {
+    // A translated vertex shader feeds the stages through its own varyings.
+    s << "in vec4 d3d_Color0;\nin vec4 d3d_Color1;\nin vec4 d3d_TexCoord[8];\nin float d3d_Fog;\n"
+         "#define vDiffuse d3d_Color0\n#define vSpecular d3d_Color1\n#define vFog d3d_Fog\n";
+    for (int st = 0; st < key.stageCount; ++st)
+      s << "#define vStage" << st << " d3d_TexCoord[" << int{key.stages[st].coordSet} << "]\n"
+        << "uniform sampler2D uSampler" << st << ";\n";
+  } else {
+    const char* interpolation = key.flatShade ? "flat " : "";
+    s << interpolation << "in vec4 vDiffuse;\n" << interpolation << "in vec4 vSpecular;\n";
+    s << "in float vFog;\n";
+    for (int st = 0; st < key.stageCount; ++st)
+      s << "in vec4 vStage" << st << ";\nuniform sampler2D uSampler" << st << ";\n";
+  }
   s << "uniform vec4 uTextureFactor;\nuniform vec4 uStageConstant[8];\nuniform vec4 uFogColour;\n"
        "uniform vec3 uFog;\nuniform float uAlphaRef;\n"
        "out vec4 fragColour;\n"
@@ -378,10 +387,11 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::
   return program;
 }
 
-FixedFunctionProgram::FixedFunctionProgram(const FixedFunctionKey& key, std::string& error)
+FixedFunctionProgram::FixedFunctionProgram(const FixedFunctionKey& key, std::string& error,
+                                           const std::string* vertexShader)
     : key_(key) {
   const GeneratedSource source = GenerateFixedFunction(key);
-  program_ = LinkProgram(source.vertex, source.fragment, error);
+  program_ = LinkProgram(vertexShader ? *vertexShader : source.vertex, source.fragment, error);
   if (!program_) return;
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   at_.worldView = at("uWorldView");

@@ -32,7 +32,10 @@ GeneratedSource GenerateFixedFunction(const FixedFunctionKey& key);
 class FixedFunctionProgram {
 public:
   // Compiles and links; `error` gets the log on failure (the program is then unusable).
-  FixedFunctionProgram(const FixedFunctionKey& key, std::string& error);
+  // With `vertexShader`, that GLSL (a translated vertex shader) replaces the generated
+  // vertex stage.
+  FixedFunctionProgram(const FixedFunctionKey& key, std::string& error,
+                       const std::string* vertexShader = nullptr);
   ~FixedFunctionProgram();
   FixedFunctionProgram(const FixedFunctionProgram&) = delete;
   FixedFunctionProgram& operator=(const FixedFunctionProgram&) = delete;

@@ -6,6 +6,7 @@
 
 #include "platform/d3d9/Dxt.h"
 #include "platform/d3d9/Formats.h"
+#include "platform/shader/ShaderTranslator.h"
 
 namespace d3d9::gl {
 
@@ -57,6 +58,30 @@ struct GlBuffer final : BackendObject {
     }
   }
 };
+
+// A translated shader.
+struct GlShader final : BackendObject {
+  uint64_t serial = NextSerial();
+  platform::shader::TranslatedShader translated;
+};
+
+GlShader* ShaderOf(const D3DShader* shader) {
+  return shader ? static_cast<GlShader*>(shader->backend.get()) : nullptr;
+}
+
+// Alpha test stays a render state under pixel shaders: it runs after the shader.
+const char* kPixelEpilogue =
+    "uniform int d3d_AlphaFunc;\n"
+    "uniform float d3d_AlphaRef;\n"
+    "vec4 d3d_FinishPixel(vec4 color) {\n"
+    "  float a = floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+    "  float r = d3d_AlphaRef;\n"
+    "  bool pass = d3d_AlphaFunc == 1 ? false : d3d_AlphaFunc == 2 ? a < r :\n"
+    "      d3d_AlphaFunc == 3 ? a == r : d3d_AlphaFunc == 4 ? a <= r : d3d_AlphaFunc == 5 ? a > r :\n"
+    "      d3d_AlphaFunc == 6 ? a != r : d3d_AlphaFunc == 7 ? a >= r : true;\n"
+    "  if (!pass) discard;\n"
+    "  return color;\n"
+    "}\n";
 
 GlSurface* StorageOf(IDirect3DSurface9& surface) {
   return static_cast<GlSurface*>(surface.backend.get());
@@ -305,6 +330,7 @@ void GlBackend::Initialise() {
 
 GlBackend::~GlBackend() {
   context_->MakeCurrent();
+  shaderPrograms_.clear();
   programs_.clear();
   glDeleteProgram(presentProgram_);
   glDeleteTextures(1, &gammaTexture_);
@@ -463,8 +489,14 @@ void GlBackend::UploadBuffer(D3DBuffer& buffer) {
   buffer.MarkClean();
 }
 
-HRESULT GlBackend::CreateShader(D3DShader&, bool) {
-  // Shader programs are built when first drawn with, from the tokens the shader keeps.
+HRESULT GlBackend::CreateShader(D3DShader& shader, bool pixel) {
+  platform::shader::TranslateOptions options;
+  if (pixel) options.pixelEpilogue = kPixelEpilogue;
+  platform::shader::TranslateResult result = platform::shader::TranslateShader(shader.Tokens(), options);
+  if (!result.shader) return D3DERR_INVALIDCALL;
+  auto storage = std::make_unique<GlShader>();
+  storage->translated = std::move(*result.shader);
+  shader.backend = std::move(storage);
   return D3D_OK;
 }
 
@@ -681,7 +713,8 @@ const FixedFunctionProgram* GlBackend::ProgramFor(const DeviceState& state,
   return lastProgram_;
 }
 
-bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw) {
+bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw,
+                             const std::function<GLint(const VertexElement&)>& locations) {
   glBindVertexArray(vertexArray_);
   for (GLuint i = 0; i < kAttributeCount; ++i) glDisableVertexAttribArray(i);
   const uint8_t* userBase = nullptr;
@@ -692,7 +725,7 @@ bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw) {
     userBase = draw.userVertices;
   }
   for (const VertexElement& e : draw.layout->elements) {
-    const GLint location = AttributeLocationOf(e);
+    const GLint location = locations(e);
     if (location < 0) continue;
     GLsizei stride;
     size_t offset;
@@ -727,15 +760,7 @@ bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw) {
   return true;
 }
 
-void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
-  if (state.vertexShader || state.pixelShader) return;  // programmable draws: not yet translated
-  context_->MakeCurrent();
-  BindTargets(state);
-  ApplyRasterState(state);
-  const FixedFunctionProgram* program = ProgramFor(state, *draw.layout);
-  if (!program) return;
-  glUseProgram(program->Name());
-  program->Apply(state);
+void GlBackend::BindTextures(const DeviceState& state) {
   for (uint32_t unit = 0; unit < kTextureStageCount; ++unit) {
     IDirect3DTexture9* texture = state.textures[unit];
     glActiveTexture(GL_TEXTURE0 + unit);
@@ -746,7 +771,9 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
     }
   }
   glActiveTexture(GL_TEXTURE0);
-  if (!BindVertices(state, draw)) return;
+}
+
+void GlBackend::IssueDraw(const DrawCall& draw) {
   const GLenum mode = PrimitiveMode(draw.type);
   const GLsizei count = static_cast<GLsizei>(VertexCountFor(draw.type, draw.primitiveCount));
   if (!draw.indexed) {
@@ -757,6 +784,121 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
   const size_t size = draw.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
   glDrawElementsBaseVertex(mode, count, type, reinterpret_cast<const void*>(draw.startIndex * size),
                            draw.baseVertex);
+}
+
+void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
+  context_->MakeCurrent();
+  BindTargets(state);
+  ApplyRasterState(state);
+  if (state.vertexShader) {
+    DrawWithShaders(state, draw);
+    return;
+  }
+  if (state.pixelShader) return;  // a pixel shader needs a vertex shader here
+  const FixedFunctionProgram* program = ProgramFor(state, *draw.layout);
+  if (!program) return;
+  glUseProgram(program->Name());
+  program->Apply(state);
+  BindTextures(state);
+  if (!BindVertices(state, draw, AttributeLocationOf)) return;
+  IssueDraw(draw);
+}
+
+// Programs with translated shaders.
+
+struct GlBackend::ShaderProgram {
+  GLuint name = 0;
+  std::unique_ptr<FixedFunctionProgram> fixedPixels;  // fixed stages after a vertex shader
+  GLuint owned = 0;                                    // program linked here (both shaders)
+  GLint vertexConstants = -1, pixelConstants = -1, fixup = -1, alphaFunc = -1, alphaRef = -1;
+  uint32_t vertexConstantCount = 0, pixelConstantCount = 0;
+  std::vector<platform::shader::VertexInput> inputs;
+  ~ShaderProgram() {
+    if (owned) glDeleteProgram(owned);
+  }
+};
+
+GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
+                                                      const VertexLayout& layout) {
+  GlShader* vertex = ShaderOf(state.vertexShader);
+  GlShader* pixel = ShaderOf(state.pixelShader);
+  if (!vertex) return nullptr;
+  std::string key = std::to_string(vertex->serial) + "/";
+  FixedFunctionKey stages;
+  if (pixel) {
+    key += std::to_string(pixel->serial);
+  } else {
+    stages = FixedFunctionKey::From(state, layout);
+    stages.shaderVaryings = 1;
+    stages.flatShade = 0;
+    key += stages.Bytes();
+  }
+  auto it = shaderPrograms_.find(key);
+  if (it != shaderPrograms_.end()) return it->second->name ? it->second.get() : nullptr;
+  auto program = std::make_unique<ShaderProgram>();
+  std::string error;
+  if (pixel) {
+    program->owned = LinkProgram(vertex->translated.glsl, pixel->translated.glsl, error);
+    program->name = program->owned;
+  } else {
+    program->fixedPixels = std::make_unique<FixedFunctionProgram>(stages, error, &vertex->translated.glsl);
+    program->name = program->fixedPixels->Valid() ? program->fixedPixels->Name() : 0;
+  }
+  if (program->name) {
+    const GLuint p = program->name;
+    glUseProgram(p);
+    program->vertexConstants = glGetUniformLocation(p, "d3d_VC");
+    program->pixelConstants = glGetUniformLocation(p, "d3d_PC");
+    program->fixup = glGetUniformLocation(p, "d3d_PositionFixup");
+    program->alphaFunc = glGetUniformLocation(p, "d3d_AlphaFunc");
+    program->alphaRef = glGetUniformLocation(p, "d3d_AlphaRef");
+    program->vertexConstantCount = vertex->translated.floatConstantArraySize;
+    program->pixelConstantCount = pixel ? pixel->translated.floatConstantArraySize : 0;
+    program->inputs = vertex->translated.inputs;
+    for (int unit = 0; unit < 16; ++unit) {
+      const GLint sampler = glGetUniformLocation(p, ("d3d_Sampler" + std::to_string(unit)).c_str());
+      if (sampler >= 0) glUniform1i(sampler, unit);
+    }
+  }
+  ShaderProgram* result = program->name ? program.get() : nullptr;
+  shaderPrograms_.emplace(key, std::move(program));
+  lastProgram_ = nullptr;
+  return result;
+}
+
+void GlBackend::DrawWithShaders(const DeviceState& state, const DrawCall& draw) {
+  ShaderProgram* program = ShaderProgramFor(state, *draw.layout);
+  if (!program) return;
+  glUseProgram(program->name);
+  lastProgram_ = nullptr;
+  if (program->fixedPixels) program->fixedPixels->Apply(state);
+  const D3DVIEWPORT9& vp = state.viewport;
+  // Direct3D pixel centres, rows stored top first.
+  if (program->fixup >= 0)
+    glUniform4f(program->fixup, 1.0f / static_cast<float>(vp.Width),
+                -1.0f / static_cast<float>(vp.Height), -1.0f, 0.0f);
+  if (program->vertexConstants >= 0 && program->vertexConstantCount)
+    glUniform4fv(program->vertexConstants,
+                 static_cast<GLsizei>(std::min<uint32_t>(program->vertexConstantCount, kVertexShaderConstants)),
+                 state.vertexConstants[0].data());
+  if (program->pixelConstants >= 0 && program->pixelConstantCount)
+    glUniform4fv(program->pixelConstants,
+                 static_cast<GLsizei>(std::min<uint32_t>(program->pixelConstantCount, kPixelShaderConstants)),
+                 state.pixelConstants[0].data());
+  const auto& rs = state.renderStates;
+  if (program->alphaFunc >= 0)
+    glUniform1i(program->alphaFunc,
+                rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : GLint{D3DCMP_ALWAYS});
+  if (program->alphaRef >= 0) glUniform1f(program->alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+  BindTextures(state);
+  const auto& inputs = program->inputs;
+  auto location = [&inputs](const VertexElement& e) -> GLint {
+    for (const auto& input : inputs)
+      if (input.usage == e.usage && input.usageIndex == e.usageIndex) return input.reg;
+    return -1;
+  };
+  if (!BindVertices(state, draw, location)) return;
+  IssueDraw(draw);
 }
 
 // Copies and readback.

@@ -4,6 +4,7 @@
 // readbacks keep the layout the game expects; Present resolves the back buffer and draws it
 // into the window through the device's gamma ramp, which thus never touches the desktop.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -46,13 +47,21 @@ public:
   size_t ProgramCount() const { return programs_.size(); }
 
 private:
+  struct ShaderProgram;
   explicit GlBackend(std::shared_ptr<GlContext> context);
   void Initialise();
   void BindTargets(const DeviceState& state);
   void ApplyRasterState(const DeviceState& state);
   void ApplySampler(uint32_t unit, const DeviceState& state);
   const FixedFunctionProgram* ProgramFor(const DeviceState& state, const VertexLayout& layout);
-  bool BindVertices(const DeviceState& state, const DrawCall& draw);
+  // Binds the draw's vertices; `locations` maps an element to its attribute (-1: unused).
+  bool BindVertices(const DeviceState& state, const DrawCall& draw,
+                    const std::function<GLint(const VertexElement&)>& locations);
+  // The program for a draw with a vertex shader (and a pixel shader or the fixed stages).
+  ShaderProgram* ShaderProgramFor(const DeviceState& state, const VertexLayout& layout);
+  void DrawWithShaders(const DeviceState& state, const DrawCall& draw);
+  void BindTextures(const DeviceState& state);
+  void IssueDraw(const DrawCall& draw);
   void AttachSurface(GLuint framebuffer, GLenum attachment, IDirect3DSurface9* surface);
   void UploadGamma();
 
@@ -66,6 +75,7 @@ private:
   uint64_t boundColour_ = 0;  // serials of the attached surfaces' storage
   uint64_t boundDepth_ = 0;
   std::unordered_map<std::string, std::unique_ptr<FixedFunctionProgram>> programs_;
+  std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> shaderPrograms_;
   std::string lastKey_;
   const FixedFunctionProgram* lastProgram_ = nullptr;
   bool anisotropy_ = false;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "GlTestDevice.h"
+#include "ShaderAssembler.h"
 #include "platform/d3d9/DeviceState.h"
 
 namespace d3d9::testing {
@@ -365,6 +366,103 @@ TEST_F(GlMultisampleTest, MultisampledBackBufferResolvesThroughStretchRect) {
   EXPECT_TRUE(ColourNear(device.Pixel(16, 32), 0xFFFFFF00));
   EXPECT_TRUE(ColourNear(device.Pixel(48, 32), 0xFF000080));
   EXPECT_EQ(D3D_OK, device->Present(nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+}  // namespace d3d9::testing
+
+namespace d3d9::testing {
+namespace {
+
+std::vector<uint32_t> Assembled(const char* source) {
+  const auto result = shaderasm::Assemble(source);
+  EXPECT_TRUE(result.tokens.has_value()) << result.error;
+  return result.tokens.value_or(std::vector<uint32_t>{});
+}
+
+struct ShaderVertex {
+  float x, y, z;
+  D3DCOLOR colour;
+  float u, v;
+};
+
+class GlShaderDrawTest : public GlDeviceTest {
+protected:
+  void SetUp() override {
+    GlDeviceTest::SetUp();
+    if (IsSkipped()) return;
+    const D3DVERTEXELEMENT9 elements[] = {
+        {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+        {0, 12, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+        {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0}, D3DDECL_END};
+    ASSERT_EQ(D3D_OK, device->CreateVertexDeclaration(elements, &declaration));
+    device->SetVertexDeclaration(declaration);
+    const auto tokens = Assembled(
+        "vs_1_1\ndcl_position v0\ndcl_color v1\ndcl_texcoord v2\n"
+        "m4x4 oPos, v0, c0\nmov oD0, v1\nmov oT0, v2\n");
+    ASSERT_EQ(D3D_OK, device->CreateVertexShader(tokens.data(), &vertexShader));
+    device->SetVertexShader(vertexShader);
+    const D3DMATRIX identity = D3DMATRIX::Identity();  // its own transpose
+    device->SetVertexShaderConstantF(0, identity.Data(), 4);
+  }
+  void TearDown() override {
+    if (device.Ready()) {
+      device->SetVertexShader(nullptr);
+      device->SetPixelShader(nullptr);
+      device->SetVertexDeclaration(nullptr);
+    }
+    ReleaseAndClear(vertexShader);
+    ReleaseAndClear(declaration);
+    GlDeviceTest::TearDown();
+  }
+  void DrawClipQuad(D3DCOLOR colour) {
+    const ShaderVertex quad[4] = {{-1, 1, 0.5f, colour, 0, 0}, {1, 1, 0.5f, colour, 1, 0},
+                                  {-1, -1, 0.5f, colour, 0, 1}, {1, -1, 0.5f, colour, 1, 1}};
+    EXPECT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ShaderVertex)));
+  }
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  IDirect3DVertexShader9* vertexShader = nullptr;
+};
+
+TEST_F(GlShaderDrawTest, TranslatedShadersDrawTheirColour) {
+  IDirect3DPixelShader9* pixelShader = nullptr;
+  const auto tokens = Assembled("ps_2_0\ndcl v0\ndef c1, 0.5, 0.5, 0.5, 1\nmul r0, v0, c1\nadd r0, r0, c0\nmov oC0, r0\n");
+  ASSERT_EQ(D3D_OK, device->CreatePixelShader(tokens.data(), &pixelShader));
+  device->SetPixelShader(pixelShader);
+  const float add[4] = {0.25f, 0.0f, 0.0f, 0.0f};
+  device->SetPixelShaderConstantF(0, add, 1);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  DrawClipQuad(0xFF40C080);
+  // colour / 2 + (0.25, 0, 0): (0x20 + 0x40, 0x60, 0x40).
+  EXPECT_TRUE(ColourNear(device.Centre(), 0xFF606040));
+  // The alpha test still applies after a pixel shader.
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  device->SetRenderState(D3DRS_ALPHAREF, 0x80);
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  DrawClipQuad(0x40FFFFFF);  // alpha stays 0x40 through the shader
+  EXPECT_TRUE(ColourNear(device.Centre(), 0xFF000000));
+  device->SetPixelShader(nullptr);
+  pixelShader->Release();
+}
+
+TEST_F(GlShaderDrawTest, VertexShaderFeedsTheFixedStages) {
+  IDirect3DTexture9* texture = device.SolidTexture(0xFF808080);
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  DrawClipQuad(0xFFFF8040);
+  EXPECT_TRUE(ColourNear(device.Centre(), 0xFF804020));
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(GlShaderDrawTest, UntranslatableShaderIsRefused) {
+  const uint32_t garbage[] = {0xFFFE0101, 0x12345678, 0x0000FFFF};
+  IDirect3DVertexShader9* shader = nullptr;
+  EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateVertexShader(garbage, &shader));
+  EXPECT_EQ(nullptr, shader);
 }
 
 }  // namespace
