@@ -3,12 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "TableWriters.h"
+#include "TempFolder.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/StartupData.h"
@@ -20,10 +19,6 @@ namespace {
 class FullGameFolder {
 public:
   FullGameFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ryn-bench-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
     std::vector<tables::ItemSpec> items;
     std::vector<std::pair<int32_t, std::string>> names;
     std::vector<tables::HelpSpec> help;
@@ -45,13 +40,9 @@ public:
     tables::SaveFile("Itemname.bin", tables::WriteItemNames(names));
     tables::SaveFile("itemhelp.dat", tables::WriteItemHelp(help));
   }
-  ~FullGameFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
 
 private:
-  std::filesystem::path path_, previous_;
+  testsupport::TempFolder folder_;  // the current folder while the benchmark runs
 };
 
 long PeakResidentKilobytes() {
