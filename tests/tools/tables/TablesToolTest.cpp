@@ -39,10 +39,15 @@ TEST(TablesToolTest, BuildsFilesTheClientReads) {
   folder.Write("strings.txt", "0 Sair do jogo\n59 Aprendizado\n");
   folder.Write("skills.txt", "3 mana=25 kind=2 passive=1\n");
   folder.Write("servers.txt", "0 1 10.9.9.9\n");
+  folder.Write("mix.txt", "record 4 9 Receita\nline 1F Junte duas pedras\n");
+  folder.Write("attributes.txt", "# a wall\n40 100 47 103 2\n");
   ASSERT_EQ(RunTool({"items", "items.txt", "ItemList.bin"}), 0);
   ASSERT_EQ(RunTool({"strings", "strings.txt", "strdef.bin"}), 0);
   ASSERT_EQ(RunTool({"skills", "skills.txt", "SkillData.bin"}), 0);
   ASSERT_EQ(RunTool({"servers", "servers.txt", "serverlist.bin"}), 0);
+  ASSERT_EQ(RunTool({"mix", "mix.txt", "Mixhelp.dat"}), 0);
+  std::filesystem::create_directories("Env");
+  ASSERT_EQ(RunTool({"attributes", "attributes.txt", "Env/AttributeMap.dat"}), 0);
   std::filesystem::create_directories("UI");
   std::filesystem::rename("strdef.bin", "UI/strdef.bin");
 
@@ -59,6 +64,15 @@ TEST(TablesToolTest, BuildsFilesTheClientReads) {
   EXPECT_EQ(g_SkillData[3].Passive, 1);
   ASSERT_EQ(LoadServerList(), 1);
   EXPECT_STREQ(g_ServerList[0][1], "10.9.9.9");
+  LoadMixHelp();
+  EXPECT_STREQ(g_MixHelp[4].Name, "Receita");
+  EXPECT_EQ(g_MixHelp[4].LineCodes[0], 0x1F);
+  EXPECT_STREQ(g_MixHelp[4].Lines[0], "Junte duas pedras");
+  LoadAttributeMap();
+  EXPECT_EQ(g_AttributeMap[25][10], 2);
+  EXPECT_EQ(g_AttributeMap[25][11], 2);
+  EXPECT_EQ(g_AttributeMap[25][12], 0);
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(TablesToolTest, BadSourcesAreRefusedWithTheLine) {
@@ -72,6 +86,7 @@ TEST(TablesToolTest, BadSourcesAreRefusedWithTheLine) {
   EXPECT_FALSE(tables::BuildTable("servers", "0 1\n", out, error));
   EXPECT_EQ(error, "line 1: too few values");
   EXPECT_FALSE(tables::BuildTable("maps", "", out, error));
+  EXPECT_FALSE(tables::BuildTable("mix", "line 1 orphan\n", out, error));
 
   testsupport::TempFolder folder;
   EXPECT_EQ(RunTool({"items", "missing.txt", "out.bin"}), 1);
