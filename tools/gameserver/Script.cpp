@@ -50,7 +50,7 @@ long Number(const std::string& word, long low, long high) {
   }
   long value = 0;
   const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-  if (s.empty() || error != std::errc() || end != s.data() + s.size())
+  if (s.empty() || s[0] == '-' || error != std::errc() || end != s.data() + s.size())
     throw std::invalid_argument("not a number: " + word);
   if (negative) value = -value;
   if (value < low || value > high) throw std::invalid_argument("out of range: " + word);

@@ -1,7 +1,7 @@
 // The game-server peer as a program: gameserver [--port N] [--record FILE] SCRIPT
 // Prints "listening on 127.0.0.1:PORT" once it listens, runs the script against one
 // client and exits 0 when every step passed, 1 when one failed, 2 on bad arguments.
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
-      port = static_cast<uint16_t>(std::stoi(argv[++i]));
+      char* end = nullptr;
+      const long value = std::strtol(argv[++i], &end, 10);
+      if (*end != 0 || value < 0 || value > 65535) {
+        std::cerr << "gameserver: not a port: " << argv[i] << "\n";
+        return 2;
+      }
+      port = static_cast<uint16_t>(value);
     } else if (arg == "--record" && i + 1 < argc) {
       record = argv[++i];
     } else if (scriptPath.empty() && arg.rfind("--", 0) != 0) {

@@ -58,6 +58,7 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"send notice \"open", "line 1: unterminated quote"},
       {"\n\nexpect 0x3AE colour=1", "line 3: unknown check: colour"},
       {"expect 12ab", "line 1: not a number: 12ab"},
+      {"send message --5", "line 1: not a number: --5"},
       {"send-raw 0b0", "line 1: odd count of hex digits"},
       {"send packet 1 2 zz", "line 1: not a number: 0xzz"},
       {"expect-none 0x367", "line 1: wrong count of words"},
