@@ -43,3 +43,12 @@ inline std::array<uint8_t, 64> ServerListKey() {
 }
 
 }  // namespace dataformat
+
+namespace dataformat {
+
+// The key of the old "$x:" password form of "ryn_login.ini", still read so that old
+// profiles load; passwords are written protected for the user instead.
+inline constexpr char kLegacyProfileKey[] = "RynLoginProfil!";
+static_assert(sizeof kLegacyProfileKey == 16);
+
+}  // namespace dataformat
