@@ -1,0 +1,3 @@
+#include "game/core/input/EventTranslator.h"
+
+EventTranslator* g_EventTranslator = nullptr;
