@@ -40,8 +40,6 @@ namespace {
 
 uint32_t ServerTime() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
-bool KeyHeld(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
 // Ctrl with these keys is a scene command, never a key event.
 int CtrlCommand(WPARAM key) {
   switch (key) {
@@ -80,7 +78,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
     case WM_KEYDOWN: OnKeyDown(wParam); break;
     case WM_KEYUP:
       if (Input != nullptr) {
-        Input->Ctrl = KeyHeld(VK_CONTROL), Input->Shift = KeyHeld(VK_SHIFT);
+        Input->Ctrl = Input->KeyHeld(VK_CONTROL), Input->Shift = Input->KeyHeld(VK_SHIFT);
         if (wParam < 256 && Input->KeyDown[wParam]) {
           Input->KeyDown[wParam] = 0;
           if (Objects != nullptr) Objects->OnKeyUpEvent(static_cast<int>(wParam));
@@ -88,7 +86,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       }
       break;
     case WM_CHAR:
-      if (wParam != VK_ESCAPE && !KeyHeld(VK_CONTROL) && Input != nullptr && Objects != nullptr)
+      if (wParam != VK_ESCAPE && Input != nullptr && !Input->KeyHeld(VK_CONTROL) && Objects != nullptr)
         Objects->OnCharEvent(static_cast<int>(wParam), static_cast<int8_t>(lParam & 0xFF));
       break;
     case WM_SYSKEYDOWN:
@@ -136,8 +134,8 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
 
 void NewApp::OnKeyDown(WPARAM key) {
   if (Input == nullptr) return;
-  Input->Ctrl = KeyHeld(VK_CONTROL);
-  Input->Shift = KeyHeld(VK_SHIFT);
+  Input->Ctrl = Input->KeyHeld(VK_CONTROL);
+  Input->Shift = Input->KeyHeld(VK_SHIFT);
   if (Input->Ctrl && Input->Shift && key == 'R') return;  // next resolution: display modes
   if (g_CurrentScene != nullptr && Input->Ctrl && key != VK_CONTROL) {
     if (const int command = CtrlCommand(key)) {

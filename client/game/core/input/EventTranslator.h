@@ -13,6 +13,8 @@ public:
 
   virtual void PollMouse() {}
   virtual void UpdateCamera() {}
+  // Whether the key is held now (the platform's key state).
+  virtual bool KeyHeld(int virtualKey) const;
   // Switches the input method to alphanumeric input.
   virtual void ForceImeAlphanumeric() { ++ImeForcedOff; }
 
