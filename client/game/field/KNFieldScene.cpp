@@ -35,10 +35,17 @@ int KNFieldScene::InitializeScene() {
   return 1;
 }
 
+int KNFieldScene::FrameMove(uint32_t time) {
+  if (g_QuitRequestTime != 0 && g_TimerManager != nullptr &&
+      g_TimerManager->GetServerTime() - g_QuitRequestTime >= 5000)
+    platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+  return KNScene::FrameMove(time);
+}
+
 int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   // The quit request: the window's close runs the quit exchange with the server.
-  if (controlId == 65882 && g_hWnd != nullptr)
-    platform::SendMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+  if (controlId == 65882 && g_App != nullptr)
+    g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
   return 1;
 }
 

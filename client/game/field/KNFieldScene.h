@@ -21,6 +21,8 @@ public:
   ~KNFieldScene() override;
 
   int InitializeScene() override;
+  // Closes the window 5 s after a quit request the server left unanswered.
+  int FrameMove(uint32_t time) override;
   int OnControlEvent(uint32_t controlId, int code) override;
   // A system line in the chat.
   void AddSystemTextToChat(std::string_view text, uint32_t color);
