@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "game/core/app/NewApp.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/PacketType.h"
+#include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 
 ClientSettings g_Settings;

@@ -14,7 +14,7 @@
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/StartupData.h"
 #include "game/core/input/EventTranslator.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/PacketSocket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "platform/Clock.h"

@@ -7,10 +7,10 @@
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/PacketSocket.h"
+#include "game/core/net/PacketType.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/core/scene/ScenePacketTypes.h"
 #include "game/characters/KNHuman.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SCursor.h"
@@ -27,9 +27,6 @@ uint32_t g_LastClockCheck = 0;
 int32_t g_LastClickX = 0, g_LastClickY = 0;
 int32_t g_ServerStartTimeSet = 0;
 int32_t g_ServerStartMinutes = 0;
-
-// The window message by which the game connection's socket reports data or its close.
-inline constexpr uint32_t kSocketMessage = 1124;
 
 LRESULT WndProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (g_App == nullptr) return DefWindowProc(window, message, wParam, lParam);
@@ -163,7 +160,8 @@ void NewApp::OnSocketMessage(LPARAM lParam) {
   if (connection == nullptr) return;
   // Anything but a clean "readable" notification, or a receive that fails or finds the
   // peer gone, closes the connection; the scenes hear it as packet type 0.
-  if (lParam != 1 || !ReceiveIntoBuffer(*connection)) {
+  if (lParam != static_cast<LPARAM>(platform::FD_READ) ||
+      connection->Receive() == ReceiveResult::Closed) {
     connection->Close();
     if (Objects != nullptr) Objects->OnPacketEvent(0, nullptr);
     return;
@@ -195,10 +193,10 @@ LRESULT NewApp::OnClose() {
       // Tell the server first; the field closes the window once it answers or in 5 s.
       g_QuitRequestTime = ServerTime() != 0 ? ServerTime() : 1;
       uint8_t quit[16] = {};
-      WriteU16(quit + 4, kPacketQuit);
+      WriteU16(quit + 4, PacketType::Quit);
       WriteU16(quit + 6, static_cast<uint16_t>(scene->Player != nullptr ? scene->Player->Id : 0));
       if (g_PacketSocket != nullptr) {
-        g_PacketSocket->QueuePacket(quit, sizeof quit, NextSendKey(*g_PacketSocket));
+        g_PacketSocket->QueuePacket(quit, sizeof quit, g_PacketSocket->NextSendKey());
         g_PacketSocket->Flush();
       }
       return 0;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,6 +68,20 @@ void PathIn(char* out, size_t size, const char* relative) {
   std::snprintf(out, size, "%s/%s", g_ExeDirectory, relative);
 }
 
+constexpr uint32_t kCrashWriting = 1, kCrashWritten = 2;
+
+void ReportAndMarkDone(const platform::FaultInfo& info) {
+  HandleCrash(&info);
+  g_CrashOnce.store(kCrashWritten);
+}
+
+// A thread that faults while another writes the reports waits for them (a while at most)
+// before the process ends, so the reports are never cut short.
+void WaitForTheReport() {
+  const timespec pause{0, 10 * 1000 * 1000};
+  for (int i = 0; i < 1000 && g_CrashOnce.load() == kCrashWriting; ++i) nanosleep(&pause, nullptr);
+}
+
 }  // namespace
 
 void GetExeDirectory() {
@@ -130,8 +145,11 @@ void HandleCrash(const platform::FaultInfo* info) {
 
 platform::FaultAction TopLevelExceptionFilter(const platform::FaultInfo& info) {
   uint32_t expected = 0;
-  if (!g_CrashOnce.compare_exchange_strong(expected, 1)) return platform::FaultAction::EndProcess;
-  HandleCrash(&info);
+  if (!g_CrashOnce.compare_exchange_strong(expected, kCrashWriting)) {
+    WaitForTheReport();
+    return platform::FaultAction::EndProcess;
+  }
+  ReportAndMarkDone(info);
   return platform::FaultAction::EndProcess;
 }
 
@@ -139,7 +157,7 @@ platform::FaultAction VectoredCrashHandler(const platform::FaultInfo& info) {
   bool fatal = false;
   for (uint32_t code : kFatalCodes) fatal = fatal || code == info.exceptionCode;
   uint32_t expected = 0;
-  if (!fatal || !g_CrashOnce.compare_exchange_strong(expected, 1)) return platform::FaultAction::ContinueSearch;
-  HandleCrash(&info);
+  if (!fatal || !g_CrashOnce.compare_exchange_strong(expected, kCrashWriting)) return platform::FaultAction::ContinueSearch;
+  ReportAndMarkDone(info);
   return platform::FaultAction::EndProcess;
 }

@@ -21,7 +21,8 @@ struct CrashContext {
 };
 extern CrashContext g_CrashContext;
 
-// Set, from 0 to 1, by the first handler that reports; later faults find it set.
+// 0 until the first handler that reports sets it (1 while it writes, 2 when written);
+// later faults find it set.
 extern std::atomic<uint32_t> g_CrashOnce;
 
 // Fills g_ExeDirectory once with the program's folder (the current folder when unknown).

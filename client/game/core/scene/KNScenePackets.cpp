@@ -15,13 +15,13 @@
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
-#include "game/core/app/PendingServicesStandIn.h"
+#include "game/core/data/SkillRules.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/PacketSocket.h"
+#include "game/core/net/PacketType.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/core/scene/ScenePacketTypes.h"
 #include "game/effects/KNEffectFireWork.h"
 #include "game/field/BotReconnectState.h"
 #include "game/field/KNFieldScene.h"
@@ -164,33 +164,33 @@ int KNScene::OnPacketEvent(int type, const uint8_t* packet) {
   const uint16_t packetType = ReadU16(packet + 4);
   const uint16_t id = ReadU16(packet + 6);
   switch (packetType) {
-    case kPacketServerMessageBox:
+    case PacketType::ServerMessageBox:
       if (g_ObjectManager != nullptr) g_ObjectManager->LoginSceneFlag = 1;
       QuestionBox->SetMessage(StrDef(132), 65875, nullptr);
       QuestionBox->SetVisible(1);
       return 1;
-    case kPacketServerChallenge:
-    case kPacketChallengeReply1:
-    case kPacketChallengeReply2:
-    case kPacketChallengeReply3:
+    case PacketType::ServerChallenge:
+    case PacketType::ChallengeReply1:
+    case PacketType::ChallengeReply2:
+    case PacketType::ChallengeReply3:
       return 1;
     default: break;
   }
   if (id == 0) {
     switch (packetType) {
-      case kPacketNoticeText: HandleNoticeText(PacketText(packet, size, 12, 126).c_str()); return 1;
-      case kPacketText102:
-      case kPacketText104: return 1;
-      case kPacketMessage:
-      case kPacketFormattedMessage: HandleStringMessage(packetType, packet, size); return 1;
+      case PacketType::NoticeText: HandleNoticeText(PacketText(packet, size, 12, 126).c_str()); return 1;
+      case PacketType::IgnoredText1:
+      case PacketType::IgnoredText2: return 1;
+      case PacketType::Message:
+      case PacketType::FormattedMessage: HandleStringMessage(packetType, packet, size); return 1;
       default: break;
     }
   }
-  if (packetType == kPacketChatNotice) {
+  if (packetType == PacketType::ChatNotice) {
     HandleChatNotice(packet, size);
     return 1;
   }
-  if (packetType == kPacketStartTime) {
+  if (packetType == PacketType::StartTime) {
     if (size < 16) return 1;
     g_ServerStartTimeSet = 1;
     g_ServerStartMinutes = ReadI32(packet + 12) / 60;
@@ -212,7 +212,7 @@ void KNScene::HandleStringMessage(int type, const uint8_t* packet, uint16_t size
   if (e < 0 || e >= kStrDefCount) return;
   const int32_t duration = (e == 465 || e == 466 || e == 484 || e == 485) ? 600000 : 4000;
   std::string text;
-  if (type == kPacketMessage)
+  if (type == PacketType::Message)
     text = std::string(StrDef(e)).substr(0, 126);
   else
     text = FillPattern(StrDef(e), MessageWords(PacketText(packet, size, 20, 127)));
@@ -424,13 +424,13 @@ void KNScene::HandleConnectionClosed() {
 
 void KNScene::SendCriticalDataError(int code, int a, int b, int c, int d) {
   uint8_t packet[140] = {};
-  WriteU16(packet + 4, kPacketCriticalDataError);
+  WriteU16(packet + 4, PacketType::CriticalDataError);
   WriteU16(packet + 6, static_cast<uint16_t>(Player != nullptr ? Player->Id : 0));
   const int x = Player != nullptr ? static_cast<int>(Player->x) : 0;
   const int z = Player != nullptr ? static_cast<int>(Player->z) : 0;
   std::snprintf(reinterpret_cast<char*>(packet + 12), 128,
                 "%08d , Critical Data Err Cl,%d,%d,%d,%d,%d, %d", a, b, x, z, c, d, code);
   if (g_PacketSocket == nullptr) return;
-  g_PacketSocket->QueuePacket(packet, sizeof packet, NextSendKey(*g_PacketSocket));
+  g_PacketSocket->QueuePacket(packet, sizeof packet, g_PacketSocket->NextSendKey());
   g_PacketSocket->Flush();
 }

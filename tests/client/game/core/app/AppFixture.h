@@ -13,7 +13,7 @@
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/input/EventTranslator.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -62,9 +62,9 @@ protected:
     app->Clock = new TimerManager;
     g_TimerManager = app->Clock;
     new ObjectManager;  // registers itself with the application
-    app->Connection = new PacketSocket;
-    app->Connection->Socket = 3;
-    g_PacketSocket = app->Connection;
+    connection = new RecordingConnection;
+    app->Connection = connection;
+    g_PacketSocket = connection;
   }
   ~AppFixture() override {
     app->Cleanup();
@@ -87,5 +87,6 @@ protected:
   platform::testing::MessageBoxRecorder boxes;
   NewApp* app;
   ScriptedKeys* keys;
+  RecordingConnection* connection;
   std::vector<std::string> trace;
 };

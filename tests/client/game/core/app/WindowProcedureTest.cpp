@@ -61,15 +61,15 @@ TEST_F(WindowProcedure, ClosingInTheFieldAsksTheServerFirst) {
   app->Clock->SetServerTime(100000);
 
   EXPECT_EQ(Send(WM_CLOSE), 0);
-  ASSERT_EQ(app->Connection->Queued.size(), 1u);
-  const auto& quit = app->Connection->Queued[0];
+  ASSERT_EQ(connection->Queued.size(), 1u);
+  const auto& quit = connection->Queued[0];
   EXPECT_EQ(quit.size(), 16u);
   EXPECT_EQ(ReadU16(quit.data() + 4), 0x3AE);
   EXPECT_EQ(ReadU16(quit.data() + 6), 0x1234);
 
   clock.Advance(2999);
   Send(WM_CLOSE);  // within 3 s: ignored
-  EXPECT_EQ(app->Connection->Queued.size(), 1u);
+  EXPECT_EQ(connection->Queued.size(), 1u);
   EXPECT_EQ(app->CleanedUp, 0);
 
   // No answer: after 5 s the field closes the window itself.
@@ -99,12 +99,11 @@ TEST_F(WindowProcedure, OutsideTheFieldCloseEndsAtOnce) {
 TEST_F(WindowProcedure, ASocketCloseReachesTheScenesAsPacketZero) {
   app->Objects->ChangeScene(kSceneSelectServer);
   KNScene* before = g_CurrentScene;
-  app->Connection->HelloDone = 1;
-  app->Connection->ReceiveLength = 40;
-  Send(1124, 3, 0x00200000);  // a close notification
-  EXPECT_EQ(app->Connection->Socket, 0u);
-  EXPECT_EQ(app->Connection->HelloDone, 0);
-  EXPECT_EQ(app->Connection->ReceiveLength, 0);
+  connection->ReceiveLength = 40;
+  Send(kSocketMessage, connection->Socket, 0x20);  // a close notification
+  EXPECT_EQ(connection->Socket, platform::kNoSocket);
+  EXPECT_EQ(connection->HelloDone, 0);
+  EXPECT_EQ(connection->ReceiveLength, 0);
   EXPECT_NE(g_CurrentScene, before) << "back to a fresh server selection";
 }
 
@@ -125,7 +124,7 @@ TEST_F(WindowProcedure, RestartInTheFieldGoesThroughTheQuitExchange) {
   EXPECT_TRUE(RequestRestart());
   EXPECT_EQ(g_RestartRequested, 1);
   EXPECT_NE(g_QuitRequestTime, 0u);
-  EXPECT_EQ(app->Connection->Queued.size(), 1u);
+  EXPECT_EQ(connection->Queued.size(), 1u);
   g_QuitRequestTime = 0;
 }
 

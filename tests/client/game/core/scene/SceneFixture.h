@@ -9,7 +9,7 @@
 
 #include "TempFolder.h"
 #include "game/core/TimerManager.h"
-#include "game/core/net/PacketSocketStandIn.h"
+#include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -50,7 +50,6 @@ protected:
   SceneFixture() {
     g_TimerManager = &timer;
     g_PacketSocket = &socket;
-    socket.Socket = 3;
   }
   ~SceneFixture() override {
     objects.reset();
@@ -72,7 +71,7 @@ protected:
   platform::testing::ScriptedClock clock;
   platform::testing::MessageBoxRecorder boxes;
   TimerManager timer;
-  PacketSocket socket;
+  RecordingConnection socket;
   std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
   std::vector<std::string> trace;
 };
