@@ -40,6 +40,7 @@ public:
     return Note("mouse " + std::to_string(message) + " " + std::to_string(x) + ",", y);
   }
   int OnCommand(int command) override { return Note("command ", command); }
+  int OnPacketEvent(int type, const uint8_t*) override { return Note("packet ", type); }
 
 private:
   int Note(const std::string& what, int value) {

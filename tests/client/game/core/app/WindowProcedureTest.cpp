@@ -2,6 +2,8 @@
 #include "AppFixture.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/core/net/CipherPacket.h"
+#include "game/core/net/PacketHeader.h"
 #include "game/field/KNFieldScene.h"
 #include "platform/MessageLoop.h"
 
@@ -105,6 +107,29 @@ TEST_F(WindowProcedure, ASocketCloseReachesTheScenesAsPacketZero) {
   EXPECT_EQ(connection->HelloDone, 0);
   EXPECT_EQ(connection->ReceiveLength, 0);
   EXPECT_NE(g_CurrentScene, before) << "back to a fresh server selection";
+}
+
+TEST_F(WindowProcedure, PacketsOfOneReceiveArriveInOrderAndNudgeTheClockOnce) {
+  KNScene* scene = InstallScene();
+  scene->FieldSettled = 1;
+  app->Clock->SetServerTime(100000);
+  g_LastClockCheck = 0;
+  std::vector<uint8_t> stream;
+  for (uint16_t type : {0x900, 0x901}) {
+    std::vector<uint8_t> packet(12);
+    SetPacketSizeField(packet.data(), 12);
+    WriteU16(packet.data() + 4, type);
+    WriteU32(packet.data() + 8, 100000 + 600);  // the server is 600 ms ahead
+    packet[2] = 7;
+    CipherPacket(packet.data(), 12, true);
+    stream.insert(stream.end(), packet.begin(), packet.end());
+  }
+  connection->sockets.Deliver(stream);
+  Send(kSocketMessage, connection->Socket, FD_READ);
+  EXPECT_EQ(trace, (std::vector<std::string>{"packet 2304", "packet 2305"}));
+  EXPECT_EQ(g_LastServerTick, 100600u);
+  EXPECT_EQ(app->Clock->GetServerTime(), 100085u) << "85 ms toward the server, once";
+  EXPECT_EQ(g_LastClockCheck, 100000u);
 }
 
 TEST_F(WindowProcedure, RestartOutsideTheFieldClosesTheWindow) {
