@@ -24,5 +24,3 @@ struct PacketHeader {
 uint16_t PacketSizeField(const uint8_t* packet);
 void SetPacketSizeField(uint8_t* packet, uint16_t size);
 uint16_t PacketTypeField(const uint8_t* packet);
-// The little-endian u32 at `offset` of a packet (the caller has checked the size).
-uint32_t PacketU32At(const uint8_t* packet, int offset);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/core/TimerManager.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/net/CipherPacket.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/ProtocolConstants.h"
@@ -29,7 +30,7 @@ uint8_t* PacketSocket::ReadPacket(int* errorCode, int* errorInfo) {
   }
   if (!HelloDone) {
     if (ReceiveLength - ReadPosition < 4) return nullptr;
-    const uint32_t hello = PacketU32At(ReceiveBuffer.get(), ReadPosition);
+    const uint32_t hello = ReadU32(ReceiveBuffer.get() + ReadPosition);
     if (hello != kConnectionHello) {
       *errorCode = 2;
       *errorInfo = static_cast<int>(hello);

@@ -1,6 +1,7 @@
 #include "game/core/net/SendPacket.h"
 
 #include "game/core/TimerManager.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
@@ -12,7 +13,7 @@ namespace {
 // An attack packet carrying -2 at offset 64 always passes the gate.
 bool PassesGateAlways(const uint8_t* packet, int size, uint16_t type) {
   if (!IsAttackType(type) || size < 72) return false;
-  return static_cast<int32_t>(PacketU32At(packet, 64)) == -2;
+  return ReadI32(packet + 64) == -2;
 }
 
 bool QueueWithNextKey(uint8_t* packet, int size) {

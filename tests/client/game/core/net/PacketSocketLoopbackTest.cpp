@@ -9,6 +9,7 @@
 #include "GamePeer.h"
 #include "Records.h"
 #include "Script.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
@@ -91,7 +92,7 @@ TEST_F(LoopbackTest, PacketsPassBothWaysThroughTheSocketMessage) {
   EXPECT_EQ(packets[0].size(), 140u);
   EXPECT_STREQ(reinterpret_cast<const char*>(packets[0].data() + 12), "Bem-vindo");
   EXPECT_EQ(PacketTypeField(packets[1].data()), PacketType::StartTime);
-  EXPECT_EQ(PacketU32At(packets[1].data(), 12), 3600u);
+  EXPECT_EQ(ReadU32(packets[1].data() + 12), 3600u);
 
   uint8_t quit[16] = {};
   PacketHeader{0, 0, 0, PacketType::Quit, 5, 0}.Write(quit);
