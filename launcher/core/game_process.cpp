@@ -73,6 +73,16 @@ bool is_plain_file(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Files arrive from the update server without an executable mode (the game folder is
+// laid out like the Windows one, where every program file may run): give the program
+// the execute bits that match its read bits before starting it.
+void make_executable(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  const mode_t wanted = st.st_mode | ((st.st_mode & 0444) >> 2);
+  if (wanted != st.st_mode) ::chmod(path.c_str(), wanted & 07777);
+}
+
 }  // namespace
 
 bool find_process_named(std::string_view image) {
@@ -101,6 +111,7 @@ bool find_game_process() { return find_process_named(kGameExecutable); }
 std::variant<Spawned, SpawnError> spawn_game(const std::filesystem::path& game_dir) {
   const auto executable = game_dir / std::string(kGameExecutable);
   if (!is_plain_file(executable)) return missing(executable);
+  make_executable(executable);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -125,6 +136,7 @@ std::variant<Spawned, SpawnError> spawn_game(const std::filesystem::path& game_d
 std::optional<SpawnError> spawn_launcher(const std::filesystem::path& executable,
                                          const std::vector<std::string>& args) {
   if (!is_plain_file(executable)) return missing(executable);
+  make_executable(executable);
   const std::string program = executable.string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
