@@ -37,6 +37,12 @@ UpdateError UpdateError::io(std::error_code code) {
   return e;
 }
 
+UpdateError UpdateError::io_message(std::string text) {
+  UpdateError e(UpdateErrorKind::Io, std::move(text));
+  e.code_ = std::make_error_code(std::errc::io_error);
+  return e;
+}
+
 const char* kind_name(UpdateErrorKind kind) {
   switch (kind) {
     case UpdateErrorKind::Io: return "Io";

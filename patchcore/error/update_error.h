@@ -27,6 +27,8 @@ class UpdateError {
 public:
   static UpdateError io(std::error_code code);
   static UpdateError io_errno(int err) { return io(std::error_code(err, std::generic_category())); }
+  // An I/O failure that no system code describes (a damaged compressed stream).
+  static UpdateError io_message(std::string text);
   static UpdateError bad_version(std::string text) { return {UpdateErrorKind::BadVersion, std::move(text)}; }
   static UpdateError not_found(std::string text) { return {UpdateErrorKind::NotFound, std::move(text)}; }
   static UpdateError bad_signature() { return {UpdateErrorKind::BadSignature, {}}; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "patchcore/fileio/output_file.h"
 #include "patchcore/remote/rate_limiter.h"
 #include "patchcore/remote/remote.h"
 
@@ -83,7 +84,7 @@ public:
 
   // One chunk of a parallel download, written at its offset of the open partial file.
   Status fetch_chunk(std::string_view path, const ChunkJob& chunk, const std::atomic<bool>& cancel,
-                     const OnBytes& progress, const std::filesystem::path& part_file) const;
+                     const OnBytes& progress, fileio::OutputFile& part_file) const;
 
   struct Request;  // one request's settings and consumer (http_remote.cpp)
 
@@ -94,6 +95,7 @@ private:
   };
   HttpRemote() = default;
   Status request(std::string_view path, Request& req) const;
+  void wait_before_retry(Duration delay, const std::atomic<bool>* cancel) const;
   void remember_base(const std::string& base) const;
 
   std::vector<std::string> base_urls_;
