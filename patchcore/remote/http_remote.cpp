@@ -137,6 +137,10 @@ struct Exchange {
   RateLimiter* limiter = nullptr;
   const std::atomic<bool>* cancel = nullptr;
   CURL* easy = nullptr;
+  Duration idle{};
+  curl_off_t last_moved = -1;
+  std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
+  bool idle_expired = false;
 
   static size_t on_header(char* data, size_t size, size_t count, void* self_ptr) {
     auto* self = static_cast<Exchange*>(self_ptr);
@@ -176,9 +180,21 @@ struct Exchange {
     return n;
   }
 
-  static int on_progress(void* self_ptr, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  // Bounds every single wait of the connection: nothing moving for `idle` ends the
+  // attempt, while a transfer that keeps moving is never cut.
+  static int on_progress(void* self_ptr, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
     auto* self = static_cast<Exchange*>(self_ptr);
-    return (self->cancel && self->cancel->load()) ? 1 : 0;
+    if (self->cancel && self->cancel->load()) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    const curl_off_t moved = dltotal + dlnow + ultotal + ulnow;
+    if (moved != self->last_moved) {
+      self->last_moved = moved;
+      self->last_activity = now;
+    } else if (now - self->last_activity > self->idle) {
+      self->idle_expired = true;
+      return 1;
+    }
+    return 0;
   }
 };
 
@@ -202,6 +218,8 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
   ex.limiter = limiter;
   ex.cancel = cancel;
   ex.easy = easy;
+  // The head must arrive within the fixed head time-out; the body's waits within `idle`.
+  ex.idle = std::min(a->idle, kHeadTimeout);
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
   std::string range_header;
@@ -219,11 +237,6 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(a->connect.count()));
-  // No bound on the whole transfer: a connection on which nothing moves for `idle` (and
-  // never longer than the response-head time-out) fails; a moving transfer is never cut.
-  const long idle_s = static_cast<long>(std::max<std::int64_t>(1, std::min(a->idle, kHeadTimeout).count() / 1000));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, idle_s);
   curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 16L);
   long buffer = static_cast<long>(kBlock);
   if (limiter) buffer = static_cast<long>(std::clamp<std::uint64_t>(limiter->allowance(), 1024, kBlock));
@@ -234,11 +247,9 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &ex);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  if (cancel) {
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::on_progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &ex);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  }
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Exchange::on_progress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &ex);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   const CURLcode rc = curl_easy_perform(easy);
   long code = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
@@ -266,7 +277,9 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
     }
     return r;
   }
-  r.description = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
+  r.description = ex.idle_expired ? "nenhum dado recebido em " + std::to_string(ex.idle.count()) + " ms"
+                  : errbuf[0]     ? std::string(errbuf)
+                                  : std::string(curl_easy_strerror(rc));
   r.outcome = (code >= 200 && code <= 299) ? Outcome::BodyFailed : Outcome::NoResponse;
   return r;
 }
