@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <ctime>
+
+#include "patchcore/release/version.h"
 
 namespace launcher {
 
@@ -15,7 +14,7 @@ LauncherLog::LauncherLog(std::filesystem::path path, std::filesystem::path rotat
     : path_(std::move(path)), rotated_path_(std::move(rotated_path)), size_limit_(size_limit) {}
 
 void LauncherLog::write(std::string_view message) {
-  std::string line = now_rfc3339();
+  std::string line = patchcore::release::now_rfc3339();
   line += ' ';
   for (char c : message) line += (c == '\r' || c == '\n') ? ' ' : c;
   line += "\r\n";
@@ -39,20 +38,6 @@ LogHandle open_launcher_log(const std::filesystem::path& game_dir) {
 
 void log_line(const LogHandle& log, std::string_view message) {
   if (log) log->write(message);
-}
-
-std::string now_rfc3339() {
-  const auto now = std::chrono::system_clock::now();
-  const auto seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                static_cast<int>(millis));
-  return text;
 }
 
 }  // namespace launcher

@@ -35,7 +35,4 @@ LogHandle open_launcher_log(const std::filesystem::path& game_dir);
 // Appends one line; a null log drops it.
 void log_line(const LogHandle& log, std::string_view message);
 
-// The current UTC time in RFC 3339 form with milliseconds ("2026-01-31T12:00:00.250Z").
-std::string now_rfc3339();
-
 }  // namespace launcher

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "patchcore/release/version.h"
+
 namespace launcher {
 
 namespace {
@@ -26,19 +28,11 @@ std::error_code write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::error_code clear_readonly(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::error_code{} : last_error();
-  if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR)) return {};
-  if (::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) return last_error();
-  return {};
-}
-
 std::error_code write_atomic(const std::filesystem::path& target, std::string_view bytes) {
-  if (auto ec = clear_readonly(target)) return ec;
+  if (auto status = patchcore::release::clear_readonly(target); !status.ok()) return status.error().io_code();
   std::filesystem::path temp = target;
   temp += ".tmp";
-  if (auto ec = clear_readonly(temp)) return ec;
+  if (auto status = patchcore::release::clear_readonly(temp); !status.ok()) return status.error().io_code();
 
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return last_error();

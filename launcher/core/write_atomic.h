@@ -11,8 +11,4 @@ namespace launcher {
 // Missing folders are not created.
 std::error_code write_atomic(const std::filesystem::path& target, std::string_view bytes);
 
-// Makes a read-only regular file writable again. A missing file is fine; folders and links
-// are left alone.
-std::error_code clear_readonly(const std::filesystem::path& path);
-
 }  // namespace launcher

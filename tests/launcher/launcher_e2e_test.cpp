@@ -116,3 +116,23 @@ TEST_F(UpdateFlow, ANewlyPublishedLauncherReplacesTheRunningOneWhichRestartsInto
 
 }  // namespace
 }  // namespace launchertest
+
+namespace launchertest {
+namespace {
+
+TEST_F(LauncherTest, AGameFolderThatCannotBeMadeEndsWithTheSystemsTextAndExitOne) {
+  patchtest::write_file(scratch / "a-file", "x");
+  EXPECT_EQ(run_launcher({"--client-dir", (scratch / "a-file" / "game").string()}), 1);
+  EXPECT_NE(output().find("Zef Launcher: Not a directory"), std::string::npos) << output();
+}
+
+TEST_F(LauncherTest, DemoModeStartsNoUpdateAndEndsByItsTimer) {
+  EXPECT_EQ(run_launcher({"--client-dir", game.string(), "--demo", "--demo-exit-after=+1"}), 0) << output();
+  const auto text = log();
+  EXPECT_NE(text.find(" iniciado; cliente: " + game.string() + " (demo)\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("bases: "), std::string::npos) << text;
+  EXPECT_EQ(text.find("atualizacao"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace launchertest

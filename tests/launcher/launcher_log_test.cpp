@@ -11,12 +11,17 @@
 namespace launcher {
 namespace {
 
-// "2026-01-31T12:00:00.250Z": digits where the form has them.
+// "2026-01-31T12:00:00Z" with an optional fraction of a second before the "Z".
 bool is_timestamp(std::string_view text) {
-  constexpr std::string_view form = "0000-00-00T00:00:00.000Z";
-  if (text.size() != form.size()) return false;
+  constexpr std::string_view form = "0000-00-00T00:00:00";
+  if (text.size() < form.size() + 1 || text.back() != 'Z') return false;
   for (std::size_t i = 0; i < form.size(); ++i)
     if (form[i] == '0' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != form[i]) return false;
+  const auto fraction = text.substr(form.size(), text.size() - form.size() - 1);
+  if (fraction.empty()) return true;
+  if (fraction.size() < 2 || fraction[0] != '.') return false;
+  for (char c : fraction.substr(1))
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -27,8 +32,9 @@ bool whole_lines(const std::string& text, std::vector<std::string>& messages) {
     const auto end = text.find("\r\n", start);
     if (end == std::string::npos) return false;
     const std::string line = text.substr(start, end - start);
-    if (line.size() < 25 || !is_timestamp(line.substr(0, 24)) || line[24] != ' ') return false;
-    messages.push_back(line.substr(25));
+    const auto blank = line.find(' ');
+    if (blank == std::string::npos || !is_timestamp(line.substr(0, blank))) return false;
+    messages.push_back(line.substr(blank + 1));
     start = end + 2;
   }
   return true;
