@@ -26,3 +26,14 @@ endif()
 function(project_target name)
   target_link_libraries(${name} PRIVATE project_warnings)
 endfunction()
+
+# add_folders_with_cmakelists(): adds every direct subfolder of the current source folder
+# that holds a CMakeLists.txt, so a new tool or benchmark needs no edit of its parent.
+function(add_folders_with_cmakelists)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir IN LISTS children)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,120 @@
+#include "platform/d3d9/gl/FixedFunctionKey.h"
+
+#include <cstring>
+
+namespace d3d9::gl {
+
+namespace {
+
+uint8_t ComponentsOf(D3DDECLTYPE type) {
+  switch (type) {
+    case D3DDECLTYPE_FLOAT1: return 1;
+    case D3DDECLTYPE_FLOAT2: case D3DDECLTYPE_SHORT2: case D3DDECLTYPE_SHORT2N:
+    case D3DDECLTYPE_USHORT2N: case D3DDECLTYPE_FLOAT16_2: return 2;
+    case D3DDECLTYPE_FLOAT3: case D3DDECLTYPE_UDEC3: case D3DDECLTYPE_DEC3N: return 3;
+    default: return 4;
+  }
+}
+
+bool ReadsTexture(uint32_t op, const uint8_t args[3]) {
+  const bool usesArg0 = op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP;
+  const bool usesArg2 = op != D3DTOP_SELECTARG1;
+  const bool usesArg1 = op != D3DTOP_SELECTARG2;
+  auto isTexture = [](uint8_t arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; };
+  return (usesArg0 && isTexture(args[0])) || (usesArg1 && isTexture(args[1])) ||
+         (usesArg2 && isTexture(args[2])) || op == D3DTOP_BLENDTEXTUREALPHA ||
+         op == D3DTOP_BLENDTEXTUREALPHAPM;
+}
+
+}  // namespace
+
+FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLayout& layout) {
+  FixedFunctionKey key;
+  const auto& rs = state.renderStates;
+  key.preTransformed = layout.PreTransformed() ? 1 : 0;
+  key.hasNormal = layout.Find(D3DDECLUSAGE_NORMAL) != nullptr;
+  key.hasDiffuse = layout.Find(D3DDECLUSAGE_COLOR, 0) != nullptr;
+  key.hasSpecular = layout.Find(D3DDECLUSAGE_COLOR, 1) != nullptr;
+  for (uint8_t i = 0; i < 8; ++i)
+    if (const VertexElement* e = layout.Find(D3DDECLUSAGE_TEXCOORD, i))
+      key.texCoordSizes[i] = ComponentsOf(e->type);
+
+  if (!key.preTransformed) {
+    key.lighting = rs[D3DRS_LIGHTING] ? 1 : 0;
+    if (key.lighting) {
+      uint32_t n = 0;
+      for (const auto& slot : state.lights)
+        if (slot.enabled) key.lightTypes[n++] = static_cast<uint8_t>(slot.light.Type);
+      key.localViewer = rs[D3DRS_LOCALVIEWER] ? 1 : 0;
+      key.normalizeNormals = rs[D3DRS_NORMALIZENORMALS] ? 1 : 0;
+      key.colorVertex = rs[D3DRS_COLORVERTEX] ? 1 : 0;
+      key.diffuseSource = static_cast<uint8_t>(rs[D3DRS_DIFFUSEMATERIALSOURCE] & 3);
+      key.ambientSource = static_cast<uint8_t>(rs[D3DRS_AMBIENTMATERIALSOURCE] & 3);
+      key.specularSource = static_cast<uint8_t>(rs[D3DRS_SPECULARMATERIALSOURCE] & 3);
+      key.emissiveSource = static_cast<uint8_t>(rs[D3DRS_EMISSIVEMATERIALSOURCE] & 3);
+    }
+  }
+
+  key.fogEnable = rs[D3DRS_FOGENABLE] ? 1 : 0;
+  if (key.fogEnable) {
+    key.tableFog = static_cast<uint8_t>(rs[D3DRS_FOGTABLEMODE] & 3);
+    if (key.tableFog) {
+      const D3DMATRIX& p = state.projection;
+      key.orthographicFog = (p._14 == 0 && p._24 == 0 && p._34 == 0 && p._44 == 1) ? 1 : 0;
+    } else if (!key.preTransformed) {
+      key.vertexFog = static_cast<uint8_t>(rs[D3DRS_FOGVERTEXMODE] & 3);
+      key.rangeFog = rs[D3DRS_RANGEFOGENABLE] ? 1 : 0;
+    }
+  }
+  key.specularEnable = rs[D3DRS_SPECULARENABLE] ? 1 : 0;
+  key.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? 1 : 0;
+  if (rs[D3DRS_ALPHATESTENABLE] && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS)
+    key.alphaTest = static_cast<uint8_t>(rs[D3DRS_ALPHAFUNC] & 0xF);
+
+  for (uint32_t s = 0; s < kTextureStageCount; ++s) {
+    const auto& ts = state.stageStates[s];
+    StageKey stage;
+    stage.colorOp = static_cast<uint8_t>(ts[D3DTSS_COLOROP]);
+    if (stage.colorOp == D3DTOP_DISABLE || stage.colorOp > D3DTOP_LERP) break;
+    stage.colorArg[0] = static_cast<uint8_t>(ts[D3DTSS_COLORARG0]);
+    stage.colorArg[1] = static_cast<uint8_t>(ts[D3DTSS_COLORARG1]);
+    stage.colorArg[2] = static_cast<uint8_t>(ts[D3DTSS_COLORARG2]);
+    // A stage whose colour needs a missing texture ends the cascade, as the drivers the
+    // game was made on do.
+    if (!state.textures[s] && ReadsTexture(stage.colorOp, stage.colorArg)) break;
+    stage.alphaOp = static_cast<uint8_t>(ts[D3DTSS_ALPHAOP]);
+    if (stage.alphaOp == D3DTOP_DISABLE || stage.alphaOp > D3DTOP_LERP)
+      stage.alphaOp = D3DTOP_SELECTARG2;  // keep the incoming alpha
+    stage.alphaArg[0] = static_cast<uint8_t>(ts[D3DTSS_ALPHAARG0]);
+    stage.alphaArg[1] = static_cast<uint8_t>(ts[D3DTSS_ALPHAARG1]);
+    stage.alphaArg[2] = static_cast<uint8_t>(ts[D3DTSS_ALPHAOP] == D3DTOP_DISABLE
+                                                 ? D3DTA_CURRENT
+                                                 : ts[D3DTSS_ALPHAARG2]);
+    if (!state.textures[s] && ReadsTexture(stage.alphaOp, stage.alphaArg)) {
+      stage.alphaOp = D3DTOP_SELECTARG2;
+      stage.alphaArg[2] = D3DTA_CURRENT;
+    }
+    stage.resultToTemp = ts[D3DTSS_RESULTARG] == D3DTA_TEMP ? 1 : 0;
+    const uint32_t tci = ts[D3DTSS_TEXCOORDINDEX];
+    stage.coordSet = static_cast<uint8_t>(tci & 7);
+    stage.coordGeneration = key.preTransformed ? 0 : static_cast<uint8_t>((tci >> 16) & 7);
+    if (!key.preTransformed) {
+      const uint32_t flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
+      stage.transformCount = static_cast<uint8_t>(flags & 7);
+      stage.projected = (flags & D3DTTFF_PROJECTED) ? 1 : 0;
+    }
+    key.stages[s] = stage;
+    key.stageCount = static_cast<uint8_t>(s + 1);
+  }
+  // The last stage always writes the current colour.
+  if (key.stageCount) key.stages[key.stageCount - 1].resultToTemp = 0;
+  return key;
+}
+
+std::string FixedFunctionKey::Bytes() const {
+  std::string bytes(sizeof(FixedFunctionKey), '\0');
+  std::memcpy(bytes.data(), this, sizeof(FixedFunctionKey));
+  return bytes;
+}
+
+}  // namespace d3d9::gl

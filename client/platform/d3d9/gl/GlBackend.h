@@ -1,0 +1,84 @@
+#pragma once
+// The OpenGL 3.3 backend of the device. Every target, the back buffer included, is an
+// off-screen framebuffer stored top row first, so images, render-target textures and
+// readbacks keep the layout the game expects; Present resolves the back buffer and draws it
+// into the window through the device's gamma ramp, which thus never touches the desktop.
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "platform/d3d9/DeviceBackend.h"
+#include "platform/d3d9/gl/FixedFunctionProgram.h"
+#include "platform/d3d9/gl/GlContext.h"
+
+struct SDL_Window;
+
+namespace d3d9::gl {
+
+class GlBackend final : public DeviceBackend {
+public:
+  // Null with `result` set when no OpenGL 3.3 context can be had on the window.
+  static std::unique_ptr<GlBackend> Create(SDL_Window* window, HRESULT& result);
+  ~GlBackend() override;
+
+  HRESULT OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DSurface9& backBuffer,
+                        IDirect3DSurface9* depth) override;
+  HRESULT Present() override;
+  void SetGammaRamp(const D3DGAMMARAMP& ramp) override;
+  HRESULT CreateTexture(IDirect3DTexture9& texture) override;
+  void UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) override;
+  HRESULT CreateSurface(IDirect3DSurface9& surface) override;
+  HRESULT CreateBuffer(D3DBuffer& buffer) override;
+  void UploadBuffer(D3DBuffer& buffer) override;
+  HRESULT CreateShader(D3DShader& shader, bool pixel) override;
+  void Clear(const DeviceState& state, uint32_t rectCount, const RECT* rects, uint32_t flags,
+             D3DCOLOR colour, float z, uint32_t stencil) override;
+  void Draw(const DeviceState& state, const DrawCall& draw) override;
+  HRESULT Stretch(IDirect3DSurface9& source, const RECT& sourceRect, IDirect3DSurface9& target,
+                  const RECT& targetRect, bool linear) override;
+  HRESULT ColorFill(IDirect3DSurface9& surface, const RECT& rect, D3DCOLOR colour) override;
+  HRESULT ReadSurface(IDirect3DSurface9& source, IDirect3DSurface9& target) override;
+
+  // Generated programs so far (one per distinct fixed-function set-up).
+  size_t ProgramCount() const { return programs_.size(); }
+
+private:
+  explicit GlBackend(std::shared_ptr<GlContext> context);
+  void Initialise();
+  void BindTargets(const DeviceState& state);
+  void ApplyRasterState(const DeviceState& state);
+  void ApplySampler(uint32_t unit, const DeviceState& state);
+  const FixedFunctionProgram* ProgramFor(const DeviceState& state, const VertexLayout& layout);
+  bool BindVertices(const DeviceState& state, const DrawCall& draw);
+  void AttachSurface(GLuint framebuffer, GLenum attachment, IDirect3DSurface9* surface);
+  void UploadGamma();
+
+  std::shared_ptr<GlContext> context_;
+  GLuint vertexArray_ = 0;
+  GLuint streamBuffer_ = 0, streamIndices_ = 0;
+  GLuint drawFramebuffer_ = 0, readFramebuffer_ = 0, writeFramebuffer_ = 0;
+  std::array<GLuint, kTextureStageCount> samplers_{};
+  std::array<std::array<uint32_t, kSamplerStateCount>, kTextureStageCount> samplerApplied_{};
+  std::array<bool, kTextureStageCount> samplerKnown_{};
+  uint64_t boundColour_ = 0;  // serials of the attached surfaces' storage
+  uint64_t boundDepth_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<FixedFunctionProgram>> programs_;
+  std::string lastKey_;
+  const FixedFunctionProgram* lastProgram_ = nullptr;
+  bool anisotropy_ = false;
+
+  // Presentation.
+  IDirect3DSurface9* backBuffer_ = nullptr;
+  GLuint resolveTexture_ = 0;
+  GLuint presentProgram_ = 0;
+  GLuint gammaTexture_ = 0;
+  D3DGAMMARAMP gamma_;
+  bool gammaDirty_ = true;
+  bool identityGamma_ = true;
+  uint32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace d3d9::gl

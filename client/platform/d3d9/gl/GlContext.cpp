@@ -1,0 +1,52 @@
+#include "platform/d3d9/gl/GlContext.h"
+
+#include <SDL.h>
+
+namespace d3d9::gl {
+
+std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window, std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  std::shared_ptr<GlContext> context(new GlContext);
+  if (!window) {
+    window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    context->ownsWindow_ = true;
+  }
+  context->window_ = window;
+  context->context_ = SDL_GL_CreateContext(window);
+  if (!context->context_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  return context;
+}
+
+GlContext::~GlContext() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (ownsWindow_ && window_) SDL_DestroyWindow(window_);
+}
+
+void GlContext::MakeCurrent() {
+  if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlContext::SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+
+void GlContext::DrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+}  // namespace d3d9::gl

@@ -1,0 +1,61 @@
+#pragma once
+// A scripted system for tests: a Direct3D object over an editable description of adapters,
+// modes and capabilities, whose devices draw nothing but record every call, hold their
+// render targets in memory (clears and fills land there, readback works) and fail the
+// calls a test asks to fail.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/d3d9/Direct3D.h"
+
+namespace d3d9 {
+
+class RecordingSystem final : public CallHook {
+public:
+  RecordingSystem();
+  ~RecordingSystem() override;
+  RecordingSystem(const RecordingSystem&) = delete;
+  RecordingSystem& operator=(const RecordingSystem&) = delete;
+
+  // The description new Direct3D objects answer from; edit it before they are created.
+  SystemDescription& Description() { return description_; }
+  // One adapter offering a HAL and a reference device, 32-bit desktop of that size.
+  static SystemDescription StandardDescription(uint32_t desktopWidth = 1920,
+                                               uint32_t desktopHeight = 1080);
+
+  IDirect3D9* CreateDirect3D();
+  // Makes Direct3DCreate9 return objects of this system until it is destroyed.
+  void Install();
+
+  // "Name(arg, arg)" per call, in order.
+  const std::vector<std::string>& Calls() const { return calls_; }
+  size_t Count(std::string_view call) const;
+  size_t CountWithArguments(std::string_view call, std::string_view arguments) const;
+  void ClearCalls() { calls_.clear(); }
+  // Fails the next `times` calls of that name (after letting `skip` through) with `code`.
+  void FailCall(std::string_view call, HRESULT code, int times = 1, int skip = 0);
+
+  HRESULT OnCall(std::string_view call, const std::string& arguments) override;
+
+  // A pixel of a render target or back buffer, as 0xAARRGGBB.
+  static D3DCOLOR Pixel(IDirect3DSurface9& surface, uint32_t x, uint32_t y);
+  uint32_t PresentCount() const { return presents_; }
+  void CountPresent() { ++presents_; }
+
+private:
+  struct Failure {
+    HRESULT code;
+    int times;
+    int skip;
+  };
+  SystemDescription description_;
+  std::vector<std::string> calls_;
+  std::map<std::string, Failure, std::less<>> failures_;
+  uint32_t presents_ = 0;
+  bool installed_ = false;
+};
+
+}  // namespace d3d9
