@@ -68,6 +68,14 @@ public:
   uint32_t AdapterAlphaRef() const;
 
   void ApplyDisplayMode();
+
+  // Frame services of the main loop and the scene tree.
+  void SetView(const float eye[3], const float lookAt[3]);
+  void SetDepthTest(bool on);
+  int GetAvailableTextureMemMb();
+  // UI drawing: the sprite layer sets its transforms and draws its records.
+  void SetUiTransforms(float aspect);
+  void DrawUISpriteRecord(const struct UISpriteRecord& record);
   HRESULT SetDisplayMode(uint32_t newWidth, uint32_t newHeight, int mode);
 
   // Fields read and written by other drawing code.
@@ -105,6 +113,8 @@ public:
   std::string frameRateText;
   bool switching = false;
   RenderFrameContext frame;
+  int32_t meshDataLoaded = 0;     // the main loop's first-frame work is done
+  int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
 
 private:
   void LoadProjectionConstants();

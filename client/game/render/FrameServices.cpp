@@ -1,0 +1,33 @@
+// What the main loop and the scene tree ask of the device around a frame.
+#include "game/render/RenderDevice.h"
+#include "platform/d3dx/D3DXMath.h"
+
+void RenderDevice::SetView(const float eye[3], const float lookAt[3]) {
+  for (int i = 0; i < 3; ++i) {
+    cameraEye[i] = eye[i];
+    cameraLookAt[i] = lookAt[i];
+  }
+  if (!device) return;
+  const D3DXVECTOR3 from(eye[0], eye[1], eye[2]), to(lookAt[0], lookAt[1], lookAt[2]);
+  const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
+  D3DXMATRIX matrix;
+  D3DXMatrixLookAtLH(&matrix, &from, &to, &up);
+  view = matrix;
+  device->SetTransform(D3DTS_VIEW, &view);
+}
+
+void RenderDevice::SetDepthTest(bool on) {
+  if (device) SetRenderState(D3DRS_ZENABLE, on ? 1 : 0);
+}
+
+int RenderDevice::GetAvailableTextureMemMb() {
+  return device ? static_cast<int>(device->GetAvailableTextureMem() >> 20) : 0;
+}
+
+// The sprite layer and its draw records come with the UI drawing; until then the UI pass
+// sets the 2-D drawing mode and draws nothing.
+void RenderDevice::SetUiTransforms(float) {
+  if (device) SetLighting(0);
+}
+
+void RenderDevice::DrawUISpriteRecord(const UISpriteRecord&) {}
