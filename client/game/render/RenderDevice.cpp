@@ -194,19 +194,7 @@ void RenderDevice::Cleanup() {
   }
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
-  if (device) {
-    if (objectsRestored) {
-      objectsRestored = false;
-      InvalidateDeviceObjects();
-    }
-    if (objectsCreated) {
-      objectsCreated = false;
-      DestroyDeviceObjects();
-    }
-    ReleaseAndClear(device);
-  }
-  ReleaseAndClear(direct3d);
-  enumeration.direct3d = nullptr;
+  ReleaseDevice();
 }
 
 int RenderDevice::ResetStateCache() {

@@ -261,6 +261,18 @@ D3DSURFACE_DESC SurfaceDesc(uint32_t width, uint32_t height, D3DFORMAT format, u
 
 }  // namespace
 
+HRESULT IDirect3DDevice9::CreateBackendSurface(const D3DSURFACE_DESC& desc,
+                                               IDirect3DSurface9** surface) {
+  auto* created = new IDirect3DSurface9(this, desc, false);
+  ResourceCreated(*created);
+  if (HRESULT hr = backend_->CreateSurface(*created); FAILED(hr)) {
+    created->Release();
+    return hr;
+  }
+  *surface = created;
+  return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format,
                                              D3DMULTISAMPLE_TYPE multiSample, uint32_t quality,
                                              BOOL lockable, IDirect3DSurface9** surface, void*) {
@@ -271,16 +283,8 @@ HRESULT IDirect3DDevice9::CreateRenderTarget(uint32_t width, uint32_t height, D3
   if (!surface || width == 0 || height == 0 || !d3d9::DescribeFormat(format).known ||
       d3d9::IsDepthFormat(format) || d3d9::IsCompressed(format))
     return D3DERR_INVALIDCALL;
-  auto* created = new IDirect3DSurface9(
-      this, SurfaceDesc(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multiSample),
-      false);
-  ResourceCreated(*created);
-  if (HRESULT hr = backend_->CreateSurface(*created); FAILED(hr)) {
-    created->Release();
-    return hr;
-  }
-  *surface = created;
-  return D3D_OK;
+  return CreateBackendSurface(
+      SurfaceDesc(width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multiSample), surface);
 }
 
 HRESULT IDirect3DDevice9::CreateDepthStencilSurface(uint32_t width, uint32_t height,
@@ -294,16 +298,8 @@ HRESULT IDirect3DDevice9::CreateDepthStencilSurface(uint32_t width, uint32_t hei
     return hr;
   if (!surface || width == 0 || height == 0 || !d3d9::IsDepthFormat(format))
     return D3DERR_INVALIDCALL;
-  auto* created = new IDirect3DSurface9(
-      this, SurfaceDesc(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multiSample),
-      false);
-  ResourceCreated(*created);
-  if (HRESULT hr = backend_->CreateSurface(*created); FAILED(hr)) {
-    created->Release();
-    return hr;
-  }
-  *surface = created;
-  return D3D_OK;
+  return CreateBackendSurface(
+      SurfaceDesc(width, height, format, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT, multiSample), surface);
 }
 
 HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(uint32_t width, uint32_t height,

@@ -161,6 +161,7 @@ private:
   }
 
   HRESULT BuildSwapChain(const D3DPRESENT_PARAMETERS& params);
+  HRESULT CreateBackendSurface(const D3DSURFACE_DESC& desc, IDirect3DSurface9** surface);
   void ReleaseBindings();
   const d3d9::VertexLayout* CurrentLayout();
   HRESULT CheckDraw(D3DPRIMITIVETYPE type, uint32_t primitiveCount);
