@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "patchcore/text/text.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,13 +14,6 @@
 namespace patchcore::sign {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -45,7 +40,7 @@ Result<VerifyingKey> parse_key_text(std::string_view text) {
     const std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
     text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-    line = trim(line);
+    line = text::trim_blanks(line);
     if (line.empty() || line.front() == '#') continue;
     key_line = line;
     found = true;
