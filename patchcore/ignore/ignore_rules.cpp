@@ -67,14 +67,10 @@ std::u32string to_u32(std::string_view s) { return text::decode_utf8_lossy(s); }
 
 bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_at(pattern, text); }
 
-IgnoreRules IgnoreRules::parse(std::string_view text) {
+IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
   IgnoreRules out;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-    line = text::trim_blanks(line);
-    if (line.empty() || line.front() == '#') continue;
+  std::string_view line;
+  while (text::next_content_line(rules_text, line)) {
     const bool negation = line.front() == '!';
     if (negation) line = text::trim_blanks(line.substr(1));
     IgnoreRule rule;

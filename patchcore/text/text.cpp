@@ -48,6 +48,16 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
   return n;
 }
 
+bool next_content_line(std::string_view& rest, std::string_view& line) {
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    line = trim_blanks(rest.substr(0, lf));
+    rest = lf == std::string_view::npos ? std::string_view{} : rest.substr(lf + 1);
+    if (!line.empty() && line.front() != '#') return true;
+  }
+  return false;
+}
+
 bool is_utf8(std::string_view s) {
   char32_t cp;
   for (std::size_t i = 0; i < s.size();) {

@@ -16,6 +16,10 @@ std::string lower_ascii(std::string_view s);
 // bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).
 std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& code_point);
 
+// Takes the next line of a text of LF lines that is neither empty nor a '#' comment,
+// trimmed; false at the end of the text.
+bool next_content_line(std::string_view& rest, std::string_view& line);
+
 bool is_utf8(std::string_view s);
 // The bytes as code points, each invalid byte becoming U+FFFD.
 std::u32string decode_utf8_lossy(std::string_view s);

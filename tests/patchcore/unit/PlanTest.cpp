@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <zlib.h>
 
+#include "Compress.h"
 #include "MemoryRemote.h"
 #include "TempFolder.h"
 #include "patchcore/scan/hash_file.h"
@@ -14,20 +15,6 @@ namespace {
 
 using namespace patchcore;
 namespace fs = std::filesystem;
-
-std::string gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, in.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 std::string quoted(const std::string& s) {
   std::string out = "\"";
@@ -63,7 +50,7 @@ protected:
     std::string listing;
     for (const auto& [path, bytes] : files) {
       const std::string digest = scan::sha256_hex(bytes);
-      remote_.files[objects::object_path(digest)] = gzip(bytes);
+      remote_.files[objects::object_path(digest)] = patchtest::compress(bytes, patchtest::Wrapping::Gzip);
       listing += (listing.empty() ? "" : ", ") + quoted(path) + ": {\"sha256\": \"" + digest +
                  "\", \"size\": " + std::to_string(bytes.size()) + "}";
     }
