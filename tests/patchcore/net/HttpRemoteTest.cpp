@@ -68,6 +68,29 @@ TEST_F(PatchHttpRemote, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
   }
 }
 
+TEST_F(PatchHttpRemote, LatestDocumentOnTheFastPathGetsTwoAttempts) {
+  FaultServer server;
+  server.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}}; });
+  const auto remote = quick({server.base_url()});
+  remote->set_latest_fast_path(true);
+  for (const char* path : {"latest.json", "Latest.json", "releases/latest.json"}) EXPECT_FALSE(remote->fetch(path, count_).ok());
+  EXPECT_EQ(server.count("latest.json"), 2);
+  EXPECT_EQ(server.count("Latest.json"), 4);
+  EXPECT_EQ(server.count("releases/latest.json"), 4);
+  for (const FaultRequest& r : server.requests()) EXPECT_EQ(r.user_agent, "ZefLauncher/1.0.0");
+}
+
+TEST_F(PatchHttpRemote, BandwidthLimitHoldsTransfersBack) {
+  dir_.Write("limited.bin", random_bytes(256 * 1024, 8));
+  FaultServer server(dir_.Path());
+  const auto remote = quick({server.base_url()});
+  remote->set_rate_limit(512);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(remote->fetch("limited.bin", count_).ok());
+  // The bucket starts empty: 256 KiB at 512 KiB/s cannot take less than half a second.
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
+}
+
 TEST_F(PatchHttpRemote, UnsafePathIsRefusedWithoutARequest) {
   FaultServer server;
   auto body = quick({server.base_url()})->fetch("../secret", count_);
