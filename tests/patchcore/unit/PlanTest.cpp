@@ -235,6 +235,20 @@ TEST_F(PatchPlan, GameRunningStopsTheRunBeforeAnythingIsTouched) {
   EXPECT_TRUE(fs::is_empty(ctx_.game_dir));
 }
 
+TEST_F(PatchPlan, DirectFirstInstallWritesStraightIntoTheGameFolder) {
+  put_release(2, "1.0.0", {{"a.bin", "aaa"}, {"sub/b.bin", "bbb"}});
+  ctx_.direct_first_install = true;
+  ctx_.fail_after = 0;
+  EXPECT_EQ(update::run_update(ctx_).error().kind(), UpdateErrorKind::Injected);
+  EXPECT_TRUE(fs::is_empty(ctx_.game_dir)) << "the checks come before the first download";
+  ctx_.fail_after.reset();
+  ASSERT_TRUE(update::run_update(ctx_).ok());
+  for (const Progress& p : reports_) EXPECT_NE(p.kind, Progress::Kind::Applying) << "nothing is moved from staging";
+  EXPECT_EQ(release::read_version_ini(ctx_.game_dir)->cliver, 2u);
+  std::ifstream in(ctx_.game_dir / "sub/b.bin");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "bbb");
+}
+
 TEST_F(PatchPlan, VerifyLeavesAFolderNewerThanTheServerAlone) {
   put_release(2, "1.0.0", {{"a.bin", "aaa"}});
   std::ofstream(ctx_.game_dir / "version.ini") << "[client]\nversion=9.0.0\ncliver=9\n";
