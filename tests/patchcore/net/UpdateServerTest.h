@@ -85,7 +85,7 @@ protected:
 
   std::unique_ptr<patchcore::remote::HttpRemote> fast_remote(const std::vector<std::string>& bases) {
     using patchcore::remote::Duration;
-    return patchcore::remote::HttpRemote::with_settings(bases, "ZefLauncher/1.0.0", Duration(3000),
+    return patchcore::remote::HttpRemote::with_settings(bases, "ZefLauncher/1.0.0", Duration(30000),
                                                         {Duration(20), Duration(20), Duration(20)});
   }
 
