@@ -20,14 +20,14 @@ std::unique_ptr<HttpRemote> quick(std::vector<std::string> bases, Duration idle 
   return HttpRemote::with_settings(std::move(bases), "ZefLauncher/1.0.0", idle, {Duration(10), Duration(10), Duration(10)});
 }
 
-class HttpRemoteTest : public ::testing::Test {
+class PatchHttpRemote : public ::testing::Test {
 protected:
   testsupport::TempFolder dir_;
   const patchcore::remote::OnBytes count_ = [this](std::uint64_t n) { reported_ += n; };
   std::uint64_t reported_ = 0;
 };
 
-TEST_F(HttpRemoteTest, ServerErrorsAreRetriedThenTheNextMirrorServesAndIsRemembered) {
+TEST_F(PatchHttpRemote, ServerErrorsAreRetriedThenTheNextMirrorServesAndIsRemembered) {
   FaultServer bad, good(dir_.Path());
   dir_.Write("doc.json", "hello");
   bad.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}}; });
@@ -43,7 +43,7 @@ TEST_F(HttpRemoteTest, ServerErrorsAreRetriedThenTheNextMirrorServesAndIsRemembe
   EXPECT_EQ(bad.count("doc.json"), 4) << "the mirror that served last is tried first";
 }
 
-TEST_F(HttpRemoteTest, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
+TEST_F(PatchHttpRemote, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
   struct Case {
     int first_status, second_status;
     int first_requests;
@@ -68,7 +68,7 @@ TEST_F(HttpRemoteTest, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
   }
 }
 
-TEST_F(HttpRemoteTest, UnsafePathIsRefusedWithoutARequest) {
+TEST_F(PatchHttpRemote, UnsafePathIsRefusedWithoutARequest) {
   FaultServer server;
   auto body = quick({server.base_url()})->fetch("../secret", count_);
   ASSERT_FALSE(body.ok());
@@ -76,7 +76,7 @@ TEST_F(HttpRemoteTest, UnsafePathIsRefusedWithoutARequest) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(HttpRemoteTest, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
+TEST_F(PatchHttpRemote, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
   const std::string data = random_bytes(200000, 9);
   dir_.Write("blob.bin", data);
   FaultServer server(dir_.Path());
@@ -94,7 +94,7 @@ TEST_F(HttpRemoteTest, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
   EXPECT_FALSE(fs::exists(patchcore::remote::part_path(dest)));
 }
 
-TEST_F(HttpRemoteTest, RangedReadChecksTheAnswersContentRange) {
+TEST_F(PatchHttpRemote, RangedReadChecksTheAnswersContentRange) {
   dir_.Write("full.zip", "0123456789");
   FaultServer server(dir_.Path());
   const auto remote = quick({server.base_url()});
@@ -117,7 +117,7 @@ TEST_F(HttpRemoteTest, RangedReadChecksTheAnswersContentRange) {
   EXPECT_EQ(server.count("full.zip"), 2) << "a refused range is not retried, a range outside the file not sent";
 }
 
-TEST_F(HttpRemoteTest, LargeFileComesInParallelChunks) {
+TEST_F(PatchHttpRemote, LargeFileComesInParallelChunks) {
   const std::string data = random_bytes(9 * 1024 * 1024 + 1, 4);
   dir_.Write("zips/big.zip", data);
   FaultServer server(dir_.Path());
@@ -131,7 +131,7 @@ TEST_F(HttpRemoteTest, LargeFileComesInParallelChunks) {
   EXPECT_EQ(ranged, 2);
 }
 
-TEST_F(HttpRemoteTest, ServerIgnoringRangesGetsTheFileAsOneStream) {
+TEST_F(PatchHttpRemote, ServerIgnoringRangesGetsTheFileAsOneStream) {
   const std::string data = random_bytes(8 * 1024 * 1024, 5);
   dir_.Write("big.bin", data);
   FaultServer server(dir_.Path());
@@ -147,7 +147,7 @@ TEST_F(HttpRemoteTest, ServerIgnoringRangesGetsTheFileAsOneStream) {
   EXPECT_EQ(reported_, data.size()) << "no byte is reported twice";
 }
 
-TEST_F(HttpRemoteTest, ChunkThatFailsForGoodFailsTheDownloadWithItsOwnError) {
+TEST_F(PatchHttpRemote, ChunkThatFailsForGoodFailsTheDownloadWithItsOwnError) {
   const std::string data = random_bytes(16 * 1024 * 1024, 6);
   dir_.Write("big.bin", data);
   FaultServer server(dir_.Path());
@@ -167,7 +167,7 @@ TEST_F(HttpRemoteTest, ChunkThatFailsForGoodFailsTheDownloadWithItsOwnError) {
   EXPECT_FALSE(fs::exists(patchcore::remote::part_path(dest)));
 }
 
-TEST_F(HttpRemoteTest, DriverReportsAWorkerThatCannotOpenThePartialFile) {
+TEST_F(PatchHttpRemote, DriverReportsAWorkerThatCannotOpenThePartialFile) {
   FaultServer server;
   const auto remote = quick({server.base_url()});
   patchcore::remote::ChunkChannel channel;
@@ -180,7 +180,7 @@ TEST_F(HttpRemoteTest, DriverReportsAWorkerThatCannotOpenThePartialFile) {
   EXPECT_TRUE(cancel.load());
 }
 
-TEST_F(HttpRemoteTest, StalledBodyTimesOutAndIsRetried) {
+TEST_F(PatchHttpRemote, StalledBodyTimesOutAndIsRetried) {
   dir_.Write("slow.bin", random_bytes(50000, 7));
   FaultServer server(dir_.Path());
   server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
@@ -196,7 +196,7 @@ TEST_F(HttpRemoteTest, StalledBodyTimesOutAndIsRetried) {
   EXPECT_EQ(server.count("slow.bin"), 2);
 }
 
-TEST_F(HttpRemoteTest, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
+TEST_F(PatchHttpRemote, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
   FaultServer server;
   server.script([](const FaultRequest&, int) {
     return FaultReply{200, "{\"online\":true}", {"Content-Type: application/json"}, std::string::npos, {}};

@@ -10,7 +10,7 @@
 namespace patchtest {
 namespace {
 
-class KilledUpdateTest : public UpdateServerTest {};
+class PatchKilledUpdate : public UpdateServerTest {};
 
 std::string hex_key(const patchcore::sign::VerifyingKey& key) {
   static const char digits[] = "0123456789abcdef";
@@ -35,7 +35,7 @@ std::vector<Publisher::ReleaseSpec> releases_for_kills() {
   return {{1, "1.0.0", r1}, {2, "2.0.0", r2}};
 }
 
-TEST_F(KilledUpdateTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunCompletes) {
+TEST_F(PatchKilledUpdate, EveryFileIsOldOrNewAfterAKillAndTheNextRunCompletes) {
   const auto releases = releases_for_kills();
   // The full plan over content objects: the case with the most files moved one by one.
   const std::string base = publish(releases, {"--no-full", "--no-patch", "2"});

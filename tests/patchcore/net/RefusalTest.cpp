@@ -7,7 +7,7 @@ namespace {
 
 using patchcore::UpdateErrorKind;
 
-class RefusalTest : public UpdateServerTest {
+class PatchRefusal : public UpdateServerTest {
 protected:
   // The folder a refused run must leave as it found it.
   void prepare_folder() {
@@ -35,14 +35,14 @@ protected:
   Tree before_;
 };
 
-TEST_F(RefusalTest, DocumentsSignedWithAnotherKeyAreRefused) {
+TEST_F(PatchRefusal, DocumentsSignedWithAnotherKeyAreRefused) {
   const auto remote = fast_remote({publish({{1, "1.0.0", {{"a.bin", "a"}}}})});
   prepare_folder();
   Publisher stranger(scratch_ / "stranger");
   expect_refused(*remote, stranger.key(), UpdateErrorKind::BadSignature, "assinatura invalida");
 }
 
-TEST_F(RefusalTest, TamperedPayloadOrSignatureIsRefused) {
+TEST_F(PatchRefusal, TamperedPayloadOrSignatureIsRefused) {
   const std::string site = published_site();
   const std::string original = read_file(fs::path(site) / "latest.json");
   const auto remote = fast_remote({server()->base_url(site_)});
@@ -67,7 +67,7 @@ TEST_F(RefusalTest, TamperedPayloadOrSignatureIsRefused) {
   }
 }
 
-TEST_F(RefusalTest, UnsafePathsInTheManifestAreRefusedBeforeAnyDownload) {
+TEST_F(PatchRefusal, UnsafePathsInTheManifestAreRefusedBeforeAnyDownload) {
   const std::string site = (served_root() / site_).string();
   const auto remote = fast_remote({server()->base_url(site_)});
   prepare_folder();
@@ -84,7 +84,7 @@ TEST_F(RefusalTest, UnsafePathsInTheManifestAreRefusedBeforeAnyDownload) {
   }
 }
 
-TEST_F(RefusalTest, DamagedObjectIsAnIoError) {
+TEST_F(PatchRefusal, DamagedObjectIsAnIoError) {
   const std::string site = published_site();
   // Every object now holds the wrong bytes (a valid gzip member of something else).
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(site) / "objects")) {
@@ -98,7 +98,7 @@ TEST_F(RefusalTest, DamagedObjectIsAnIoError) {
   expect_refused(*remote, publisher_->key(), UpdateErrorKind::Io);
 }
 
-TEST_F(RefusalTest, ObjectWithOtherContentIsAHashMismatch) {
+TEST_F(PatchRefusal, ObjectWithOtherContentIsAHashMismatch) {
   const std::string site = published_site();
   Publisher other(scratch_ / "other");
   const fs::path other_site = scratch_ / "other-site";
@@ -120,7 +120,7 @@ TEST_F(RefusalTest, ObjectWithOtherContentIsAHashMismatch) {
   expect_refused(*remote, publisher_->key(), UpdateErrorKind::HashMismatch, "hash nao confere: ");
 }
 
-TEST_F(RefusalTest, FullArchiveOnAServerThatRefusesRangesIsRefused) {
+TEST_F(PatchRefusal, FullArchiveOnAServerThatRefusesRangesIsRefused) {
   const fs::path site = scratch_ / "site";
   publisher_->publish(site, {{1, "1.0.0", {{"RYN.exe", "exe v1"}, {"data/a.dat", random_bytes(3000, 5)}}}});
   FaultServer faults(site);
@@ -137,7 +137,7 @@ TEST_F(RefusalTest, FullArchiveOnAServerThatRefusesRangesIsRefused) {
   expect_refused(*remote, publisher_->key(), UpdateErrorKind::Other, "leitura parcial recusada");
 }
 
-TEST_F(RefusalTest, ServerThatStallsInTheMiddleOfAFileGivesANetworkError) {
+TEST_F(PatchRefusal, ServerThatStallsInTheMiddleOfAFileGivesANetworkError) {
   const fs::path site = scratch_ / "site";
   publisher_->publish(site, {{2, "1.0.0", {{"RYN.exe", "exe v1"}, {"data/a.dat", random_bytes(40000, 6)}}}},
                       {"--no-full"});

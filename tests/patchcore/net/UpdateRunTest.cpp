@@ -32,9 +32,9 @@ void expect_run_shape(const std::vector<Progress>& reports, std::uint32_t cliver
   EXPECT_EQ(done, 1);
 }
 
-class UpdateRunTest : public UpdateServerTest {};
+class PatchUpdateRun : public UpdateServerTest {};
 
-TEST_F(UpdateRunTest, FreshInstallTakesEveryFileFromTheFullArchive) {
+TEST_F(PatchUpdateRun, FreshInstallTakesEveryFileFromTheFullArchive) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
   write_tree(game_, player_files());
@@ -48,7 +48,7 @@ TEST_F(UpdateRunTest, FreshInstallTakesEveryFileFromTheFullArchive) {
   EXPECT_FALSE(fs::exists(game_ / "launcher_cache"));
 }
 
-TEST_F(UpdateRunTest, FreshInstallFromContentObjectsWhenNoFullArchiveIsPublished) {
+TEST_F(PatchUpdateRun, FreshInstallFromContentObjectsWhenNoFullArchiveIsPublished) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases, {"--no-full"})}, "ZefLauncher/1.0.0");
   write_tree(game_, player_files());
@@ -60,7 +60,7 @@ TEST_F(UpdateRunTest, FreshInstallFromContentObjectsWhenNoFullArchiveIsPublished
   expect_run_shape(reports_, 3);
 }
 
-TEST_F(UpdateRunTest, OlderFullArchiveServesOnlyTheFilesItHoldsUnchanged) {
+TEST_F(PatchUpdateRun, OlderFullArchiveServesOnlyTheFilesItHoldsUnchanged) {
   const auto releases = three_releases();
   const auto remote =
       patchcore::remote::HttpRemote::make({publish(releases, {"--full-cliver", "1"})}, "ZefLauncher/1.0.0");
@@ -73,7 +73,7 @@ TEST_F(UpdateRunTest, OlderFullArchiveServesOnlyTheFilesItHoldsUnchanged) {
   EXPECT_EQ(snapshot(game_), expected);
 }
 
-TEST_F(UpdateRunTest, FolderTwoReleasesBehindIsUpdatedByThePatchChain) {
+TEST_F(PatchUpdateRun, FolderTwoReleasesBehindIsUpdatedByThePatchChain) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
   write_tree(game_, with_version(releases[0].files, "1.0.0", 1));
@@ -87,7 +87,7 @@ TEST_F(UpdateRunTest, FolderTwoReleasesBehindIsUpdatedByThePatchChain) {
   expect_run_shape(reports_, 3);
 }
 
-TEST_F(UpdateRunTest, CurrentFolderIsLeftAloneAndReportsItsRelease) {
+TEST_F(PatchUpdateRun, CurrentFolderIsLeftAloneAndReportsItsRelease) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
   write_tree(game_, with_version(releases[2].files, "1.2.0", 3));
@@ -101,7 +101,7 @@ TEST_F(UpdateRunTest, CurrentFolderIsLeftAloneAndReportsItsRelease) {
   EXPECT_EQ(reports_[1], Progress::finished(3, {1, 2, 0}));
 }
 
-TEST_F(UpdateRunTest, VerifyRunRepairsDamagedAndMissingFiles) {
+TEST_F(PatchUpdateRun, VerifyRunRepairsDamagedAndMissingFiles) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
   write_tree(game_, with_version(releases[2].files, "1.2.0", 3));
@@ -120,7 +120,7 @@ TEST_F(UpdateRunTest, VerifyRunRepairsDamagedAndMissingFiles) {
   expect_run_shape(reports_, 3);
 }
 
-TEST_F(UpdateRunTest, VerifyRunOfAFolderWithoutVersionFileInstallsAndRecordsTheRelease) {
+TEST_F(PatchUpdateRun, VerifyRunOfAFolderWithoutVersionFileInstallsAndRecordsTheRelease) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
   write_tree(game_, player_files());

@@ -80,7 +80,8 @@ TEST_F(PatchSigned, EveryEnvelopeOrSignatureFaultIsBadSignature) {
   const std::string good = base64(sig);
   const std::string p = json_text(latest_);
   std::string url_safe = good;
-  for (char& c : url_safe) c = c == '+' ? '-' : c == '/' ? '_' : c;
+  url_safe[0] = '-';
+  url_safe[1] = '_';
   std::string leftover = good;
   leftover[85] = static_cast<char>(leftover[85] == 'A' ? 'B' : leftover[85] ^ 1);  // bits that must be zero
   const std::string cases[] = {

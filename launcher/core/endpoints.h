@@ -1,0 +1,35 @@
+#pragma once
+// Where the launcher fetches from: the update server's base URLs and the status URL, from
+// the command line, the signed "launcher.json" or the built-in defaults.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "patchcore/documents/records.h"
+#include "patchcore/sign/signed.h"
+
+namespace launcher {
+
+// "ZefLauncher/1.0.0"
+std::string user_agent();
+inline constexpr const char* kLauncherVersion = "1.0.0";
+
+// Deployment configuration: the product's update server and status endpoint.
+inline constexpr const char* kDefaultBaseUrl = "https://updates.zefonline.com.br/";
+inline constexpr const char* kDefaultStatusUrl = "https://status.zefonline.com.br/api/status";
+// The game's web site, opened by the page's "Site" tab.
+inline constexpr const char* kGameSite = "https://zefonline.com.br/";
+
+namespace update {
+
+std::optional<std::string> url_origin(std::string_view text);
+std::optional<std::string> normalize_base_url(std::string_view text);
+std::vector<std::string> normalize_base_urls(const std::vector<std::string>& texts);
+std::vector<std::string> choose_base_urls(const std::optional<std::string>& command_line,
+                                          const std::optional<std::string>& config_bytes,
+                                          const patchcore::sign::VerifyingKey& key);
+std::string choose_status_url(const std::optional<patchcore::LauncherConfig>& config);
+
+}  // namespace update
+}  // namespace launcher

@@ -1,0 +1,91 @@
+#include "utf8_text.h"
+
+namespace launcher {
+
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    const int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra <= 0) {
+      out.push_back(extra == 0 ? b0 : 0xFFFD);
+      ++i;
+      continue;
+    }
+    char32_t value = b0 & (0x3Fu >> extra);
+    int k = 1;
+    for (; k <= extra && i + static_cast<std::size_t>(k) < text.size(); ++k) {
+      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((b & 0xC0) != 0x80) break;
+      value = (value << 6) | (b & 0x3Fu);
+    }
+    constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    const bool complete = k > extra;
+    if (complete && value >= kMin[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+      out.push_back(value);
+      i += static_cast<std::size_t>(extra) + 1;
+    } else {
+      out.push_back(0xFFFD);
+      i += static_cast<std::size_t>(k);  // skip the lead byte and the continuation bytes seen
+    }
+  }
+  return out;
+}
+
+std::string encode_utf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+         c == 0x205F || c == 0x3000;
+}
+
+bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+
+std::u32string trim(std::u32string_view text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && is_unicode_space(text[begin])) ++begin;
+  while (end > begin && is_unicode_space(text[end - 1])) --end;
+  return std::u32string(text.substr(begin, end - begin));
+}
+
+std::string trim_utf8(std::string_view text) { return encode_utf8(trim(decode_utf8(text))); }
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool iequals_ascii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
+}
+
+bool istarts_with_ascii(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && iequals_ascii(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace launcher

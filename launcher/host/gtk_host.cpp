@@ -1,0 +1,311 @@
+#include "gtk_host.h"
+
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "assets.h"
+#include "command.h"
+#include "event_loop.h"
+#include "external_url.h"
+
+namespace launcher::host {
+
+namespace {
+
+constexpr int kWidth = 1100;
+constexpr int kHeight = 660;
+constexpr GdkRGBA kBackground{18 / 255.0, 14 / 255.0, 20 / 255.0, 1.0};
+
+// The page calls window.ipc.postMessage(text); WebKitGTK's handler carries it.
+constexpr const char* kBridgeScript =
+    "window.ipc = Object.freeze({ postMessage: function (text) {"
+    " window.webkit.messageHandlers.ipc.postMessage(String(text)); } });";
+
+}  // namespace
+
+// Posts into the GTK main context. Events still queued when the loop ends are dropped.
+class GtkProxy final : public EventLoopProxy {
+public:
+  struct Target {
+    std::mutex lock;
+    std::function<void(AppEvent)> deliver;  // empty once the loop has ended
+  };
+
+  explicit GtkProxy(std::shared_ptr<Target> target) : target_(std::move(target)) {}
+
+  bool post(AppEvent event) override {
+    {
+      std::lock_guard guard(target_->lock);
+      if (!target_->deliver) return false;
+    }
+    struct Job {
+      std::shared_ptr<Target> target;
+      AppEvent event;
+    };
+    g_main_context_invoke_full(
+        nullptr, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          auto* job = static_cast<Job*>(data);
+          std::function<void(AppEvent)> deliver;
+          {
+            std::lock_guard guard(job->target->lock);
+            deliver = job->target->deliver;
+          }
+          if (deliver) deliver(std::move(job->event));
+          return G_SOURCE_REMOVE;
+        },
+        new Job{target_, std::move(event)}, [](gpointer data) { delete static_cast<Job*>(data); });
+    return true;
+  }
+
+private:
+  std::shared_ptr<Target> target_;
+};
+
+struct GtkHost::State {
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  WebKitWebContext* context = nullptr;
+  std::shared_ptr<GtkProxy::Target> target = std::make_shared<GtkProxy::Target>();
+  WebViewSetup setup;
+  std::optional<int> exit_code;
+  GMainLoop* loop = nullptr;
+
+  void post(AppEvent event) const {
+    GtkProxy(target).post(std::move(event));
+  }
+};
+
+namespace {
+
+void serve_scheme(WebKitURISchemeRequest* request, gpointer data) {
+  const auto* state = static_cast<GtkHost::State*>(data);
+  auto response = assets::serve(webkit_uri_scheme_request_get_uri(request), state->setup.feed_cache,
+                                state->setup.news_cache);
+  GInputStream* stream;
+  gint64 length;
+  if (!response.owned_body.empty() || response.body.empty()) {
+    auto* bytes = g_bytes_new(response.owned_body.data(), response.owned_body.size());
+    length = static_cast<gint64>(response.owned_body.size());
+    stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+  } else {
+    // Built-in files live in the program's read-only data for the whole run.
+    length = static_cast<gint64>(response.body.size());
+    stream = g_memory_input_stream_new_from_data(response.body.data(), length, nullptr);
+  }
+  auto* scheme_response = webkit_uri_scheme_response_new(stream, length);
+  webkit_uri_scheme_response_set_status(scheme_response, static_cast<guint>(response.status), nullptr);
+  webkit_uri_scheme_response_set_content_type(scheme_response, std::string(response.header("content-type")).c_str());
+  auto* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  webkit_uri_scheme_response_set_http_headers(scheme_response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, scheme_response);
+  g_object_unref(scheme_response);
+  g_object_unref(stream);
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  const auto* state = static_cast<GtkHost::State*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  if (auto command = ipc::parse_command(text)) state->post(app_event::Ipc{std::move(*command)});
+  g_free(text);
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data) {
+  const auto* state = static_cast<GtkHost::State*>(data);
+  if (load == WEBKIT_LOAD_STARTED) state->post(app_event::PageLoad{PageLoadKind::Started});
+  if (load == WEBKIT_LOAD_FINISHED) state->post(app_event::PageLoad{PageLoadKind::Finished});
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string address = uri ? uri : "";
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (ipc::is_external_url(address)) main::open_external(address);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (navigation_allowed(address)) webkit_policy_decision_use(decision);
+  else webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<GtkHost::State*>(data)->post(app_event::CloseRequested{});
+  return TRUE;  // the event loop decides
+}
+
+gboolean refuse(WebKitWebView*, gpointer, gpointer, gpointer) { return TRUE; }
+
+void set_icon(GtkWindow* window) {
+  for (const auto& file : embedded_files()) {
+    if (file.path != "assets/zef_mark.png") continue;
+    auto* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, file.bytes.data(), file.bytes.size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr))
+      gtk_window_set_icon(window, gdk_pixbuf_loader_get_pixbuf(loader));
+    g_object_unref(loader);
+  }
+}
+
+}  // namespace
+
+bool GtkHost::init(std::string& error) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    error = "Sem tela disponível (DISPLAY).";
+    return false;
+  }
+  return true;
+}
+
+GtkHost::GtkHost() : state_(std::make_unique<State>()), proxy_(std::make_shared<GtkProxy>(state_->target)) {}
+
+GtkHost::~GtkHost() {
+  {
+    std::lock_guard guard(state_->target->lock);
+    state_->target->deliver = nullptr;
+  }
+  if (state_->window) gtk_widget_destroy(state_->window);
+  if (state_->context) g_object_unref(state_->context);
+}
+
+bool GtkHost::create_window(std::string& error) {
+  g_set_prgname("ZefLauncherWindow");  // the window class another launcher looks for
+  auto* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (!window) {
+    error = "gtk_window_new falhou";
+    return false;
+  }
+  state_->window = window;
+  gtk_window_set_title(GTK_WINDOW(window), "Zef Launcher");
+  gtk_window_set_default_size(GTK_WINDOW(window), kWidth, kHeight);
+  gtk_widget_set_size_request(window, kWidth, kHeight);
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  set_icon(GTK_WINDOW(window));
+  auto* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, "window { background-color: #120e14; }", -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), state_.get());
+  return true;
+}
+
+bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
+  state_->setup = setup;
+  const std::string data = setup.data_dir.string();
+  auto* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                  data.c_str(), nullptr);
+  state_->context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(state_->context, "zef", serve_scheme, state_.get(), nullptr);
+  auto* security = webkit_web_context_get_security_manager(state_->context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "zef");
+
+  auto* content = webkit_user_content_manager_new();
+  for (const std::string& source : {std::string(kBridgeScript), setup.initialization_script}) {
+    auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(on_script_message), state_.get());
+  webkit_user_content_manager_register_script_message_handler(content, "ipc");
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state_->context,
+                                            "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  if (!view) {
+    error = "webkit_web_view_new falhou";
+    return false;
+  }
+  state_->view = view;
+  auto* settings = webkit_web_view_get_settings(view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+  webkit_web_view_set_background_color(view, &kBackground);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state_.get());
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), state_.get());
+  g_signal_connect(view, "context-menu", G_CALLBACK(refuse), nullptr);
+  gtk_container_add(GTK_CONTAINER(state_->window), GTK_WIDGET(view));
+  webkit_web_view_load_uri(view, "zef://app/index.html");
+  return true;
+}
+
+int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
+  state_->loop = g_main_loop_new(nullptr, FALSE);
+  {
+    std::lock_guard guard(state_->target->lock);
+    state_->target->deliver = [this, &handler](AppEvent event) {
+      if (state_->exit_code) return;
+      if (auto code = handler(std::move(event))) {
+        state_->exit_code = code;
+        g_main_loop_quit(state_->loop);
+      }
+    };
+  }
+  g_main_loop_run(state_->loop);
+  {
+    std::lock_guard guard(state_->target->lock);
+    state_->target->deliver = nullptr;
+  }
+  g_main_loop_unref(state_->loop);
+  state_->loop = nullptr;
+  return state_->exit_code.value_or(0);
+}
+
+void GtkHost::run_script(const std::string& script) {
+  if (state_->view)
+    webkit_web_view_evaluate_javascript(state_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkHost::start_drag() {
+  auto* display = gtk_widget_get_display(state_->window);
+  auto* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  gint x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(GTK_WINDOW(state_->window), 1, x, y, GDK_CURRENT_TIME);
+}
+
+void GtkHost::minimize() { gtk_window_iconify(GTK_WINDOW(state_->window)); }
+
+void GtkHost::hide() { gtk_widget_hide(state_->window); }
+
+void GtkHost::show_and_focus() {
+  gtk_widget_show_all(state_->window);
+  gtk_window_present(GTK_WINDOW(state_->window));
+}
+
+void GtkHost::raise() {
+  gtk_window_deiconify(GTK_WINDOW(state_->window));
+  gtk_window_present(GTK_WINDOW(state_->window));
+}
+
+void show_error(const std::string& text) {
+  const char* mode = std::getenv("ZEF_LAUNCHER_ERRORS");
+  std::string ignored;
+  if ((mode && std::string(mode) == "stderr") || !GtkHost::init(ignored)) {
+    std::fprintf(stderr, "Zef Launcher: %s\n", text.c_str());
+    return;
+  }
+  auto* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
+                                        text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Zef Launcher");
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+}  // namespace launcher::host

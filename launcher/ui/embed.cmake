@@ -1,0 +1,20 @@
+# Writes a C++ source that carries the page's files as byte arrays.
+# Usage: cmake -DOUT=<file.cpp> -DROOT=<ui folder> -DFILES="a|b|c" -P embed.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
+# A zero byte ends every array (not counted in its size), so an empty file still builds.
+set(body "// Generated at build time from launcher/ui; do not edit.\n#include \"assets.h\"\n\nnamespace launcher {\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(name IN LISTS FILES)
+  file(READ "${ROOT}/${name}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "alignas(8) const unsigned char file${index}[] = {${bytes}0x00};\n")
+  string(APPEND table "    {\"${name}\", {file${index}, ${size}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "const EmbeddedFile kFiles[] = {\n${table}};\n}  // namespace\n\n")
+string(APPEND body "std::span<const EmbeddedFile> embedded_files() { return kFiles; }\n\n}  // namespace launcher\n")
+file(WRITE "${OUT}.new" "${body}")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,66 @@
+// Starts "RYN.exe" stand-ins: these tests hold the "ryn_game" resource so no other test
+// sees their game.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TempFolder.h"
+#include "game_process.h"
+
+namespace launcher {
+namespace {
+
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+TEST(SpawnGame, StartsInTheGameFolderAndLeavesNoZombie) {
+  testsupport::TempFolder dir;
+  dir.Write("RYN.exe", "#!/bin/sh\npwd > started.txt\nread line\necho \"$line\" >> started.txt\n");
+  ::chmod((dir.Path() / "RYN.exe").c_str(), 0755);
+  std::filesystem::current_path("/");
+  const auto result = main::spawn_game(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<Spawned>(result));
+  const auto spawned = std::get<Spawned>(result);
+  EXPECT_EQ(spawned.executable, dir.Path() / "RYN.exe");
+  // Standard input is the null device: the script's read ends at once.
+  ASSERT_TRUE(eventually([&] { return dir.Read("started.txt").find("\n\n") != std::string::npos; }));
+  EXPECT_EQ(dir.Read("started.txt"), dir.Path().string() + "\n\n");
+  EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(spawned.pid)); }));
+  EXPECT_TRUE(eventually([] { return !main::find_game_process(); }));
+}
+
+TEST(SpawnGame, MissingExecutableIsNotFoundWithTheFullPath) {
+  testsupport::TempFolder dir;
+  auto missing = main::spawn_game(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SpawnError>(missing));
+  EXPECT_TRUE(std::get<SpawnError>(missing).not_found());
+  EXPECT_EQ(std::get<SpawnError>(missing).message, (dir.Path() / "RYN.exe").string() + " nao encontrado");
+
+  std::filesystem::create_directory(dir.Path() / "RYN.exe");
+  missing = main::spawn_game(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<SpawnError>(missing));
+  EXPECT_TRUE(std::get<SpawnError>(missing).not_found());
+}
+
+TEST(SpawnGame, RunningGameIsSeenWhereverItStarted) {
+  testsupport::TempFolder dir;
+  dir.Write("RYN.exe", "#!/bin/sh\nsleep 30\n");
+  ::chmod((dir.Path() / "RYN.exe").c_str(), 0755);
+  const auto result = main::spawn_game(dir.Path());
+  ASSERT_TRUE(std::holds_alternative<Spawned>(result));
+  EXPECT_TRUE(eventually([] { return main::find_game_process(); }));
+  ::kill(-std::get<Spawned>(result).pid, SIGKILL);  // its own session and group
+  EXPECT_TRUE(eventually([] { return !main::find_game_process(); }));
+}
+
+}  // namespace
+}  // namespace launcher

@@ -1,0 +1,127 @@
+// The real launcher window under Xvfb: the page shows, Play starts the game, an update
+// waits while the game runs and starts again when it exits, and a second launcher only
+// raises the first.
+#include <sstream>
+
+#include "LauncherFixture.h"
+
+namespace launchertest {
+namespace {
+
+struct Geometry {
+  int x = 0, y = 0;
+};
+
+std::string tool(const std::vector<std::string>& argv, const fs::path& scratch) {
+  return patchtest::run_tool(argv, scratch);
+}
+
+class LauncherWindow : public LauncherTest {
+protected:
+  fs::path artefacts = fs::path(ZEF_ARTEFACTS) / "launcher-window";
+
+  Geometry window_position() {
+    const auto id = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zef Launcher$"}, scratch);
+    std::istringstream ids(id);
+    std::string first;
+    ids >> first;
+    const auto text = tool({"xdotool", "getwindowgeometry", first}, scratch);
+    Geometry g;
+    const auto at = text.find("Position: ");
+    if (at != std::string::npos) std::sscanf(text.c_str() + at, "Position: %d,%d", &g.x, &g.y);
+    return g;
+  }
+
+  // The colour of one screen pixel as ImageMagick writes it ("#RRGGBB").
+  std::string pixel(int x, int y) {
+    const auto shot = scratch / "pixel.png";
+    tool({"import", "-window", "root", shot.string()}, scratch);
+    const auto text = tool({"/usr/bin/convert", shot.string(), "-crop",
+                            "1x1+" + std::to_string(x) + "+" + std::to_string(y), "+repage", "-depth", "8", "txt:-"},
+                           scratch);
+    // "# ImageMagick pixel enumeration...\n0,0: (r,g,b)  #RRGGBB  srgb(...)"
+    const auto hash = text.find('#', text.find('\n'));
+    return hash == std::string::npos ? "000000" : text.substr(hash + 1, 6);
+  }
+
+  void click(Geometry at, int x, int y) {
+    tool({"xdotool", "mousemove", std::to_string(at.x + x), std::to_string(at.y + y), "click", "1"}, scratch);
+  }
+
+  void screenshot(const std::string& name) {
+    fs::create_directories(artefacts);
+    tool({"import", "-window", "root", (artefacts / (name + ".png")).string()}, scratch);
+  }
+
+  static bool orange(const std::string& hex) {
+    const int r = std::stoi(hex.substr(0, 2), nullptr, 16), b = std::stoi(hex.substr(4, 2), nullptr, 16);
+    return r > 120 && r > b + 60;
+  }
+
+  std::size_t count(const std::string& what) {
+    const auto text = log();
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
+  patchtest::TlsServer server(server_root);
+  const std::string game_script =
+      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\nwhile [ ! -e quit ]; do sleep 0.1; done\n";
+  Tree release1 = {{"RYN.exe", game_script}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
+  publish({{1, "1.0.0", release1}});
+  patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
+  const std::vector<std::string> args = {"--client-dir", game.string(), "--base-url", server.base_url()};
+
+  auto first = start_launcher(args);
+  ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log() << output();
+  const auto at = window_position();
+  // The page is up once "JOGAR" turns from grey to copper (a point of the button left of
+  // its letters).
+  std::string seen;
+  ASSERT_TRUE(eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); })) << seen;
+  screenshot("ready");
+
+  click(at, 958, 597);
+  ASSERT_TRUE(eventually([&] { return fs::exists(game / "played.txt"); })) << log();
+  EXPECT_EQ(patchtest::read_file(game / "played.txt"), game.string() + "\n");
+  EXPECT_NE(log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n"), std::string::npos) << log();
+  screenshot("game-started");
+
+  // The page's own close button ends the launcher while the game keeps running.
+  click(at, 1100 - 12 - 14, 12 + 12);
+  int code = -1;
+  ASSERT_TRUE(eventually([&] { return first.try_wait(code); })) << log();
+  EXPECT_EQ(code, 0);
+
+  // A new release while the game runs: the next launcher waits for the game to close.
+  Tree release2 = release1;
+  release2["data/items.bin"] = patchtest::random_bytes(6000, 6);
+  fs::remove_all(server_root);
+  publish({{1, "1.0.0", release1}, {2, "1.0.1", release2}});
+  auto second = start_launcher(args);
+  ASSERT_TRUE(eventually([&] { return log().find(" fase game_running: Feche o jogo para atualizar.\r\n") != std::string::npos; }))
+      << log();
+  EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 1u);
+
+  // Another launcher only asks this one to come to the front and ends at once.
+  const auto banners = count(" iniciado; cliente: ");
+  auto third = start_launcher(args);
+  int third_code = -1;
+  ASSERT_TRUE(eventually([&] { return third.try_wait(third_code); }));
+  EXPECT_EQ(third_code, 0);
+  EXPECT_EQ(count(" iniciado; cliente: "), banners);
+
+  patchtest::write_file(game / "quit", "");
+  ASSERT_TRUE(eventually([&] { return log().find(" jogo fechado: atualizacao recomeca\r\n") != std::string::npos; }))
+      << log();
+  ASSERT_TRUE(eventually([&] { return count(" fase ready: ") == 2; })) << log();
+  EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 2u);
+  EXPECT_EQ(patchtest::read_file(game / "data/items.bin"), release2["data/items.bin"]);
+  second.stop(SIGTERM);
+}
+
+}  // namespace
+}  // namespace launchertest
