@@ -25,8 +25,12 @@ bool ClientSettings::Save(const ClientSettings& settings) {
 }
 
 void ClientSettings::Apply(const ClientSettings& settings) {
+  if (g_App == nullptr) return;
+  g_App->SoundVolume = settings.sfx_volume;
+  g_App->MusicVolume = settings.music_volume;
+  g_App->InitializeSound();
   // Until the graphics options land, the frame rate is capped at 60 unless a cap is set.
-  if (g_App != nullptr) g_App->FrameRateCap = settings.fps_cap > 0 ? settings.fps_cap : 60;
+  g_App->FrameRateCap = settings.fps_cap > 0 ? settings.fps_cap : 60;
 }
 
 void SendChatChannelToggle(int channel, int on) {

@@ -2,6 +2,7 @@
 // systems, and the clean-up at the end.
 #include "game/core/app/NewApp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/render/RenderDevice.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -177,6 +179,8 @@ int NewApp::InitializeSystems() {
     return 0;
   }
 
+  InitializeSound();
+
   Input = new EventTranslator(Window);
   g_EventTranslator = Input;
 
@@ -203,6 +207,25 @@ int NewApp::InitializeSystems() {
   return 1;
 }
 
+void NewApp::InitializeSound() {
+  if (SoundVolume > 0 && Sound == nullptr && Window != nullptr) {
+    Sound = new SoundManager;
+    g_SoundManager = Sound;
+    if (Sound->Init(Window) < 0) {
+      LogPrintf("Initialize Sound Failed\r\n");
+      delete Sound;
+      Sound = nullptr;
+    }
+  }
+  if (SoundVolume <= 0) {
+    delete Sound;
+    Sound = nullptr;
+  } else if (Sound != nullptr) {
+    // 100 is full volume; each step below it is a quarter of a decibel, down to -25 dB.
+    Sound->SetVolume(std::clamp((SoundVolume - 100) * 25, -2500, 0));
+  }
+}
+
 int NewApp::Cleanup() {
   if (CleanedUp) return 1;
   CleanedUp = 1;
@@ -215,6 +238,8 @@ int NewApp::Cleanup() {
   g_TimerManager = nullptr;
   delete Render;
   Render = nullptr;
+  delete Sound;
+  Sound = nullptr;
   if (Connection != nullptr) {
     Connection->Close();
     delete Connection;

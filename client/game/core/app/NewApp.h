@@ -45,8 +45,8 @@ public:
   virtual EventTranslator* GetEventTranslator() { return Input; }
 
   int InitializeSystems();
+  // Creates, updates or removes the sound effects from SoundVolume (0..100).
   void InitializeSound();
-  void ReleaseMusic();
   platform::LRESULT MsgProc(platform::WindowHandle window, uint32_t message,
                             platform::WPARAM wParam, platform::LPARAM lParam);
   // One turn of the frame: clock, display change, input, tree step, draw, pace, purge.

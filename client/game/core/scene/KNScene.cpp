@@ -5,6 +5,7 @@
 
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
+#include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/ScenePassNodes.h"
@@ -44,6 +45,7 @@ KNScene::KNScene() {
   CreateGroups();
   CreateBuiltInControls();
   ReadImeState();
+  ApplyAttributeBlocks(&MoveWindow[0][0]);
 }
 
 void KNScene::CreateGroups() {

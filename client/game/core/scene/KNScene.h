@@ -95,8 +95,8 @@ public:
   SMessagePanel* NoticePanel = nullptr;
   SMessageBox* QuestionBox = nullptr;
   SMessageBox* InfoBox = nullptr;
-  uint8_t MoveWindow[256][256] = {};
-  uint8_t MoveWindowBase[256][256] = {};
+  int8_t MoveWindow[256][256] = {};      // height / 10 per world unit, 127 = blocked
+  int8_t MoveWindowBase[256][256] = {};
   int32_t SubclassWord3 = 0;
   int16_t CameraPathState = -1;
   uint32_t CameraPathStart = 0;
