@@ -2,6 +2,9 @@
 // of the target (never at edges, where rasterisation rules could differ).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,6 +152,54 @@ TEST_F(ShaderGl, KilledPixelsLeaveTheTargetAlone) {
                           "ps_2_0\ndcl t0\ndcl v0\ntexkill t0\nmov oC0, v0\n",
                           {{0, kIdentity}, {4, {0.5f, -0.5f, 0, 0}}, {5, {1, 1, 1, 1}}}, {}, {}, {0, 0, 0, 0}};
   ExpectNear(Draw(killed), killed.expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every shader the game ships translates, and links with a partner of the other stage.
+TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
+  const std::string passVertex = Glsl("vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, v0\nmov oT0, v0\n");
+  const std::string passPixel = Glsl(kPassColour);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(RYN_GAME_SHADER_SOURCES)) {
+    const std::string text = ReadText(entry.path());
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string glsl = Glsl(text.c_str());
+    ASSERT_FALSE(glsl.empty());
+    const bool pixel = entry.path().extension() == ".psh";
+    std::string log;
+    const GLuint p = GlTestContext::Link(pixel ? passVertex : glsl, pixel ? glsl : passPixel, log);
+    EXPECT_NE(p, 0u) << log << "\n" << glsl;
+    glDeleteProgram(p);
+    ++count;
+  }
+  EXPECT_EQ(count, 18);  // 8 skinning, 4 effect vertex and 6 effect pixel shaders
+}
+
+// One skinned vertex set through the skinning shader: bone at c9 (identity), lit from the
+// front: colour = diffuse x N.L + emissive.
+TEST_F(ShaderGl, SkinningShaderLightsAndPlacesVertices) {
+  const std::string source = ReadText(std::filesystem::path(RYN_GAME_SHADER_SOURCES) / "skinmesh1.vsh");
+  const Program skinned = {source.c_str(), kPassColour,
+                           {{0, {1, 32, 0, 765.01f}},
+                            {1, {0, 0, -1, 0}},
+                            {2, kIdentity},
+                            {6, {1, 1000, 0.001f, 0}},
+                            {7, {0.1f, 0.1f, 0.1f, 1}},
+                            {8, {0.5f, 0.25f, 0, 1}},
+                            {9, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}},
+                            {92, kIdentity}},
+                           {},
+                           {{2, {0, 0, 0, 0}}, {3, {0, 0, -1, 0}}, {4, {0.5f, 0.5f, 0, 0}}},
+                           {153, 89, 26, 255}};
+  ExpectNear(Draw(skinned), skinned.expected);
 }
 
 }  // namespace
