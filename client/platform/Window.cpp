@@ -12,6 +12,10 @@
 namespace platform {
 namespace {
 
+// The open windows. The window thread changes the list; any thread may ask whether a
+// window is open (PostMessage does), so every access holds the lock.
+std::mutex g_windowsLock;
+
 std::vector<WindowHandle>& OpenWindows() {
   static std::vector<WindowHandle> windows;
   return windows;
@@ -47,15 +51,21 @@ WindowHandle Window::Create(const WindowDesc& desc) {
   window->proc_ = desc.proc;
   window->title_ = desc.title;
   window->style_ = desc.style;
-  OpenWindows().push_back(window);
+  {
+    std::lock_guard lock(g_windowsLock);
+    OpenWindows().push_back(window);
+  }
   SendMessage(window, WM_CREATE, 0, 0);
   return window;
 }
 
 void Window::Destroy() {
   SendMessage(this, WM_DESTROY, 0, 0);
-  auto& windows = OpenWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  {
+    std::lock_guard lock(g_windowsLock);
+    auto& windows = OpenWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  }
   ThreadQueue().RemoveFor(this);
   SDL_DestroyWindow(sdl_);
   delete this;
@@ -107,14 +117,19 @@ int Window::ClientHeight() const {
 uint32_t Window::SdlId() const { return SDL_GetWindowID(sdl_); }
 
 WindowHandle Window::FromSdlId(uint32_t id) {
+  std::lock_guard lock(g_windowsLock);
   for (WindowHandle w : OpenWindows())
     if (w->SdlId() == id) return w;
   return nullptr;
 }
 
-WindowHandle Window::Main() { return OpenWindows().empty() ? nullptr : OpenWindows().front(); }
+WindowHandle Window::Main() {
+  std::lock_guard lock(g_windowsLock);
+  return OpenWindows().empty() ? nullptr : OpenWindows().front();
+}
 
 bool IsWindow(WindowHandle window) {
+  std::lock_guard lock(g_windowsLock);
   const auto& windows = OpenWindows();
   return window && std::find(windows.begin(), windows.end(), window) != windows.end();
 }

@@ -1,0 +1,24 @@
+#include "game/core/data/GameTables.h"
+
+std::array<ItemListEntry, kItemCount> g_ItemList;
+char g_StrDef[kStrDefCount][kStrDefEntrySize];
+char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
+std::array<ItemHelpEntry, kItemCount> g_ItemHelp;
+std::array<MixHelpRecord, kMixHelpCount> g_MixHelp;
+std::array<SkillDataEntry, kSkillCount> g_SkillData;
+uint8_t g_AttributeMap[kAttributeMapSide][kAttributeMapSide];
+uint32_t g_ItemIcons[kItemCount];
+char g_UIStrings[kUIStringCount][kUIStringSize];
+char g_EffectNames[kEffectNameCount][kEffectNameSize];
+char g_EffectSubNames[kEffectSubNameCount][kEffectNameSize];
+int32_t g_ServerGroupNumbers[kServerGroupLines];
+char g_ServerGroupNames[kServerGroupLines][kServerGroupNameSize];
+int32_t g_Language = 0;
+
+const char* StrDef(int n) {
+  return n >= 0 && n < kStrDefCount ? g_StrDef[n] : "";
+}
+
+const ItemListEntry* FindItem(int index) {
+  return index >= 0 && index < kItemCount ? &g_ItemList[static_cast<std::size_t>(index)] : nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Rules over the skill table and the player's own record: learned and usable skills,
+// attribute caps, mana cost and power of a skill, and the checks of typed names and texts.
+#include <cstdint>
+
+#include "game/core/data/CharacterRecord.h"
+
+// Against the own record (OwnCharacterRecord), or the one given.
+bool IsSkillLearned(int skill);
+bool IsSkillLearned(int skill, const CharacterRecord& record);
+bool CanUseSkill(int skill);
+bool CanUseSkill(int skill, const CharacterRecord& record);
+
+int32_t GetStatPointCap(int attribute, int characterClass, int level, bool flag);
+// `skill` must be a table entry 0..247 (0 otherwise).
+int32_t ComputeSkillManaCost(int skill, int reductionPercent, int level);
+int32_t ComputeSkillValue(int skill, const CharacterRecord* record, int mode, int bonus, int classValue);
+bool IsSkillFlagged(int skillId);
+
+bool IsValidCharacterName(const char* text);
+bool IsValidInputText(const char* text, bool allowBlanks);
+bool IsDbcsBoundary(const char* text, int position);

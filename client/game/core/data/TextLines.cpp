@@ -1,0 +1,86 @@
+#include "game/core/data/TextLines.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::string_view Trim(std::string_view s, std::string_view blanks) {
+  const size_t first = s.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+constexpr size_t kTipWidth = 40;
+constexpr size_t kTipLines = 2;
+constexpr size_t kNoticeWidth = 50;
+constexpr std::string_view kNoticePrefix = "[Zef]> ";
+
+}  // namespace
+
+void TrimBlanks(std::string& text) {
+  text = std::string(Trim(text, " "));
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, end), " \t\r");
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line[0] != '#') lines.emplace_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> WrapTipText(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string current;
+  size_t pos = 0;
+  while (lines.size() < kTipLines) {
+    pos = text.find_first_not_of(' ', pos);
+    if (pos == std::string_view::npos) break;
+    const size_t end = std::min(text.find(' ', pos), text.size());
+    const std::string_view word = text.substr(pos, end - pos);
+    pos = end;
+    if (current.empty()) {
+      current = word;
+    } else if (current.size() + 1 + word.size() <= kTipWidth) {
+      current += ' ';
+      current += word;
+    } else {
+      lines.push_back(current);
+      current = word;
+    }
+  }
+  if (!current.empty() && lines.size() < kTipLines) lines.push_back(current);
+  return lines;
+}
+
+std::vector<std::string> BuildNoticeLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string_view rest = Trim(text, " ");
+  if (rest.empty()) return lines;
+  std::string_view prefix = kNoticePrefix;
+  while (true) {
+    const size_t room = kNoticeWidth - prefix.size();
+    if (rest.size() <= room) break;
+    size_t cut = rest.substr(0, room + 1).find_last_of(' ');
+    if (cut == std::string_view::npos || cut == 0) cut = room;
+    lines.push_back(std::string(prefix) + std::string(Trim(rest.substr(0, cut), " ")));
+    rest = Trim(rest.substr(cut), " ");
+    prefix = {};
+  }
+  lines.push_back(std::string(prefix) + std::string(rest));
+  return lines;
+}
+
+const char* FormatStatic(const char* format, ...) {
+  static char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}

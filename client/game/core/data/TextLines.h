@@ -1,0 +1,17 @@
+#pragma once
+// Helpers that cut files and server texts into display lines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The non-empty, non-comment ('#') lines of a text, trimmed; a UTF-8 byte-order mark at
+// the start is skipped.
+std::vector<std::string> SplitTextLines(std::string_view text);
+// At most 2 lines of at most 40 characters, filled word by word; the rest is dropped.
+std::vector<std::string> WrapTipText(std::string_view text);
+// A server notice as chat lines of at most 50 characters, the first led by "[Zef]> ".
+std::vector<std::string> BuildNoticeLines(std::string_view text);
+// Removes leading and trailing space characters, in place.
+void TrimBlanks(std::string& text);
+// printf into one shared 512-byte buffer, valid until the next call.
+const char* FormatStatic(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,32 @@
+#pragma once
+// Packet type codes (the header's `Type`). Each record belongs to the code that builds or
+// handles it; the codes are gathered here so that client and server agree on one list.
+#include <cstdint>
+
+namespace PacketType {
+enum : uint16_t {
+  ConnectionClosed = 0,        // not on the wire: how the tree hears of a lost connection
+
+  NoticeText = 0x101,          // server notice, text at 12
+  IgnoredText1 = 0x102,        // text types consumed without effect
+  IgnoredText2 = 0x104,
+  Message = 0x105,             // string-table message
+  FormattedMessage = 0x106,    // string-table message with words to fill in
+  ServerMessageBox = 0x194,
+  CriticalDataError = 0x2BC,   // client report of a missing or broken data file
+  Attack1 = 0x367,             // the three attack types held back by the send gate
+  Attack2 = 0x39D,
+  Attack3 = 0x39E,
+  Quit = 0x3AE,                // client: leaving the field; server: closing the session
+  StartTime = 0x7DB,           // server start time in seconds at 12
+  ServerChallenge = 0xBFF,
+  ChallengeReply1 = 0xC00,     // answers to the challenge, consumed without effect
+  ChallengeReply2 = 0xC01,
+  ChallengeReply3 = 0xC02,
+  ChatNotice = 0xD1D,
+};
+}  // namespace PacketType
+
+constexpr bool IsAttackType(uint16_t type) {
+  return type == PacketType::Attack1 || type == PacketType::Attack2 || type == PacketType::Attack3;
+}

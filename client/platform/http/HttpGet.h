@@ -1,0 +1,26 @@
+#pragma once
+// A plain HTTP(S) GET of a short resource, in place of the system's Internet functions.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct HttpGetOptions {
+  size_t maxBytes = 1 << 20;   // the body is cut at this size; the fetch still succeeds
+  long timeoutMs = 10000;      // for the whole exchange
+  std::string userAgent = "MS";
+};
+
+struct HttpGetResult {
+  bool ok = false;      // the exchange completed with a 2xx status
+  long status = 0;      // HTTP status, 0 when no answer arrived
+  bool truncated = false;
+  std::string body;
+  std::string error;    // why it failed, for the log
+};
+
+// Only http and https addresses are fetched; redirects are followed within those schemes.
+HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options = {});
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+#pragma once
+// The records of the update server's signed documents and of the launcher's own signed
+// configuration, with their readers. Every reader accepts exactly one JSON value in object
+// or array form; see json/reader.h for the rules and the error texts.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "patchcore/json/reader.h"
+#include "patchcore/release/version.h"
+
+namespace patchcore {
+
+// The signed envelope: the record's JSON text and the Base64 Ed25519 signature over it.
+struct Signed {
+  std::string payload;
+  std::string sig;
+  static json::Parsed<Signed> from_json(std::string_view bytes);
+};
+
+// An archive on the update server.
+struct ZipRef {
+  std::string name;
+  std::uint64_t size = 0;
+  std::string sha256;
+};
+
+// One file of a manifest.
+struct FileEntry {
+  std::string sha256;
+  std::uint64_t size = 0;
+};
+
+// "latest.json".
+struct Latest {
+  std::uint32_t cliver = 0;
+  Version version;
+  std::string date;
+  std::string manifest;
+  std::optional<ZipRef> full;
+  std::optional<std::uint32_t> full_cliver;
+  static json::Parsed<Latest> from_json(std::string_view payload);
+};
+
+// "releases/{cliver}.json".
+struct Release {
+  std::uint32_t cliver = 0;
+  Version version;
+  std::string date;
+  std::string notes;
+  std::optional<ZipRef> patch;
+  std::vector<std::string> deleted;
+  static json::Parsed<Release> from_json(std::string_view payload);
+};
+
+// "manifests/{cliver}.json"; files ordered by the path texts' bytes.
+struct Manifest {
+  std::uint32_t cliver = 0;
+  Version version;
+  std::map<std::string, FileEntry> files;
+  static json::Parsed<Manifest> from_json(std::string_view payload);
+};
+
+// The payload of the launcher's signed "launcher.json".
+struct LauncherConfig {
+  std::vector<std::string> base_urls;
+  std::optional<std::string> status_url;
+  static json::Parsed<LauncherConfig> from_json(std::string_view payload);
+};
+
+// What a news post announces. Compare by name, never by value, with other lists.
+enum class NewsKind { News = 0, Event = 1, Warn = 2, Patch = 3 };
+
+struct NewsPost {
+  std::string slug;
+  NewsKind kind = NewsKind::News;
+  std::string title;
+  std::string date;
+  std::optional<std::string> summary;
+  std::optional<std::string> cover;
+  std::string body;
+  std::map<std::string, std::string> assets;
+  std::optional<std::string> url;
+};
+
+// The payload of the signed "news/index.json".
+struct NewsIndex {
+  std::uint32_t format = 0;
+  std::string generated;
+  std::vector<NewsPost> posts;
+  static json::Parsed<NewsIndex> from_json(std::string_view payload);
+};
+
+// One entry of the launcher's release-notes cache "launcher_cache/notes.json".
+struct NoteItem {
+  std::uint32_t cliver = 0;
+  std::string version;
+  std::string date;
+  std::string notes;
+  static json::Parsed<std::vector<NoteItem>> list_from_json(std::string_view bytes);
+  // The cache's compact form: an array of objects, members in field order.
+  static std::string list_to_json(const std::vector<NoteItem>& items);
+};
+
+namespace release {
+// The reader of every version field: a JSON string parsed as a Version; a bad text fails
+// the document with "versao invalida: " and the text.
+Version deserialize_version(json::Reader& reader);
+}  // namespace release
+
+}  // namespace patchcore

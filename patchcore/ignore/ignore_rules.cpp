@@ -1,0 +1,170 @@
+#include "patchcore/ignore/ignore_rules.h"
+
+namespace patchcore::ignore {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The rules the launcher starts with. Comments are for the people who edit the list.
+constexpr std::string_view kDefaultRules =
+    "# Arquivos de controle de versao da pasta do cliente, nao sao para jogadores\r\n"
+    "/.gitignore\r\n"
+    "# Arquivos do proprio jogador\r\n"
+    "/Config.bin\r\n/client_settings.ini\r\n/ryn_login.ini\r\n/ryn_charsel.ini\r\n/friend_ui.ini\r\n"
+    "/bot_reconnect.ini\r\n/bot_city.ini\r\n/bot_route.txt\r\n/bot_path.txt\r\n/bot_heartbeat.txt\r\n"
+    "/restart_ticket.bin\r\n/launcher_settings.ini\r\n/launcher_cache/\r\n/crashes/\r\n/ScreenShot/\r\n"
+    "/crash_report.txt\r\n*.log\r\n/launcher.log.1\r\n"
+    "# Diagnosticos que o cliente grava na pasta principal\r\n"
+    "/RenderStateLog.txt\r\n/SamplerStateLog.txt\r\n/TextureStageStateLog.txt\r\n"
+    "# Arquivos do publicador de patches e do launcher\r\n"
+    "/version.ini\r\n/ZefLauncher.exe.old\r\n/ZefLauncher.exe.old.*\r\n/ZefLauncher.exe.new\r\n"
+    "# Arquivos pela metade (gravacao atomica, downloads)\r\n"
+    "*.tmp\r\n*.part\r\n"
+    "# Restos de desenvolvimento\r\n"
+    "*.pdb\r\n*.ilk\r\n*.iobj\r\n*.ipdb\r\n*.exp\r\n*.lib\r\n*.bak\r\n*.bak-*\r\n*.orig\r\n"
+    "/RYN.exe.pre-*\r\n/RYN_*.exe\r\n/serverlist editor.exe\r\n/ui-edit/\r\n/RYNLauncher*\r\n"
+    "/RIZEVavidiru*\r\n/TMPRYNLauncher*\r\n/TMPRIZEVavidiru*\r\n/ryn_launcher.py\r\n"
+    "/ryn_launcher.ini\r\n/msvcp140d.dll\r\n/vcruntime140d.dll\r\n/ucrtbased.dll\r\n"
+    "desktop.ini\r\nThumbs.db\r\n"
+    "# Restos do launcher antigo e de um anti-cheat anterior, que nem o jogo nem o launcher usam\r\n"
+    "/DotNetZip.dll\r\n/Launcher.bmp\r\n/mimetype\r\n/settings.txt\r\n";
+
+bool match_at(std::u32string_view p, std::u32string_view t) {
+  while (!p.empty()) {
+    if (p[0] == U'*') {
+      if (p.size() >= 2 && p[1] == U'*') {
+        std::u32string_view rest = p.substr(2);
+        // "**/" may also stand for no folder at all.
+        if (!rest.empty() && rest[0] == U'/' && match_at(rest.substr(1), t)) return true;
+        for (std::size_t i = 0; i <= t.size(); ++i) {
+          if (match_at(rest, t.substr(i))) return true;
+        }
+        return false;
+      }
+      std::u32string_view rest = p.substr(1);
+      for (std::size_t i = 0; i <= t.size(); ++i) {
+        if (match_at(rest, t.substr(i))) return true;
+        if (i < t.size() && t[i] == U'/') break;
+      }
+      return false;
+    }
+    if (t.empty()) return false;
+    if (p[0] == U'?') {
+      if (t[0] == U'/') return false;
+    } else if (p[0] != t[0]) {
+      return false;
+    }
+    p.remove_prefix(1);
+    t.remove_prefix(1);
+  }
+  return t.empty();
+}
+
+}  // namespace
+
+std::u32string to_u32(std::string_view s) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (c < 0x80) { n = 1; cp = c; }
+    else if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+    bool valid = n > 0 && i + n <= s.size();
+    for (std::size_t k = 1; valid && k < n; ++k) {
+      const unsigned char b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (valid && ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                  (cp >= 0xD800 && cp <= 0xDFFF))) {
+      valid = false;
+    }
+    if (!valid) {
+      out += U'\uFFFD';
+      i += 1;
+      continue;
+    }
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
+bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_at(pattern, text); }
+
+IgnoreRules IgnoreRules::parse(std::string_view text) {
+  IgnoreRules out;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
+    line = trim(line);
+    if (line.empty() || line.front() == '#') continue;
+    const bool negation = line.front() == '!';
+    if (negation) line = trim(line.substr(1));
+    IgnoreRule rule;
+    if (!line.empty() && line.front() == '/') {
+      rule.anchored = true;
+      line.remove_prefix(1);
+    }
+    if (!line.empty() && line.back() == '/') {
+      rule.dir_only = true;
+      line.remove_suffix(1);
+    }
+    if (line.empty()) continue;
+    if (line.find('/') != std::string_view::npos) rule.anchored = true;
+    rule.pattern = to_u32(line);
+    (negation ? out.negations_ : out.rules_).push_back(std::move(rule));
+  }
+  return out;
+}
+
+bool IgnoreRules::is_ignored(std::string_view path_text, bool is_dir) const {
+  const std::u32string path = to_u32(path_text);
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t slash = path.find(U'/', begin);
+    const bool last = slash == std::u32string::npos;
+    const std::size_t end = last ? path.size() : slash;
+    const std::u32string_view prefix(path.data(), end);
+    const std::u32string_view name(path.data() + begin, end - begin);
+    for (const IgnoreRule& rule : rules_) {
+      if (rule.dir_only && last && !is_dir) continue;
+      if (!glob_match(rule.pattern, rule.anchored ? prefix : name)) continue;
+      // The first matching rule decides, unless a negation saves the path.
+      if (!is_dir) {
+        const std::size_t cut = path.rfind(U'/');
+        const std::u32string_view leaf = cut == std::u32string::npos ? std::u32string_view(path)
+                                                                    : std::u32string_view(path).substr(cut + 1);
+        for (const IgnoreRule& neg : negations_) {
+          if (neg.dir_only) continue;
+          if (glob_match(neg.pattern, neg.anchored ? std::u32string_view(path) : leaf)) return false;
+        }
+        return true;
+      }
+      const std::u32string folder_prefix = path + U"/";
+      for (const IgnoreRule& neg : negations_) {
+        if (!neg.anchored || neg.pattern.starts_with(folder_prefix)) return false;
+      }
+      return true;
+    }
+    if (last) return false;
+    begin = slash + 1;
+  }
+}
+
+IgnoreRules default_rules() { return IgnoreRules::parse(kDefaultRules); }
+
+std::string_view default_rules_text() { return kDefaultRules; }
+
+}  // namespace patchcore::ignore

@@ -1,0 +1,435 @@
+#include "patchcore/json/reader.h"
+
+#include <vector>
+
+namespace patchcore::json {
+
+namespace {
+
+constexpr int kMaxDepth = 127;
+
+bool takes_null(Presence p) { return p == Presence::Optional || p == Presence::Defaulted; }
+
+bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Length of the UTF-8 sequence starting at s[i], 0 when it is not a valid one.
+std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t n;
+  std::uint32_t cp;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
+  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
+  return n;
+}
+
+}  // namespace
+
+void Reader::fail(const std::string& message) const {
+  std::size_t line = 1, column = 0;
+  for (std::size_t i = 0; i < pos_ && i < s_.size(); ++i) {
+    if (s_[i] == '\n') {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  throw ReadError(message + " at line " + std::to_string(line) + " column " + std::to_string(column));
+}
+
+void Reader::skip_ws() {
+  while (pos_ < s_.size() && is_ws(s_[pos_])) ++pos_;
+}
+
+char Reader::peek() {
+  skip_ws();
+  return pos_ < s_.size() ? s_[pos_] : '\0';
+}
+
+bool Reader::at_end() {
+  skip_ws();
+  return pos_ >= s_.size();
+}
+
+void Reader::expect_end() {
+  if (!at_end()) {
+    ++pos_;
+    fail("trailing characters");
+  }
+}
+
+void Reader::enter() {
+  if (++depth_ > kMaxDepth) fail("recursion limit exceeded");
+}
+
+void Reader::append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string Reader::parse_string_body() {
+  std::string out;
+  const auto read_hex4 = [&]() -> std::uint32_t {
+    std::uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (pos_ >= s_.size()) fail("EOF while parsing a string");
+      const int h = hex_value(s_[pos_++]);
+      if (h < 0) fail("invalid escape");
+      v = (v << 4) | static_cast<std::uint32_t>(h);
+    }
+    return v;
+  };
+  for (;;) {
+    if (pos_ >= s_.size()) fail("EOF while parsing a string");
+    const char c = s_[pos_];
+    if (c == '"') {
+      ++pos_;
+      return out;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) {
+      ++pos_;
+      fail("control character (\\u0000-\\u001F) found while parsing a string");
+    }
+    if (c != '\\') {
+      const std::size_t n = utf8_sequence(s_, pos_);
+      if (n == 0) {
+        ++pos_;
+        fail("invalid unicode code point");
+      }
+      out.append(s_.substr(pos_, n));
+      pos_ += n;
+      continue;
+    }
+    ++pos_;
+    if (pos_ >= s_.size()) fail("EOF while parsing a string");
+    const char e = s_[pos_++];
+    switch (e) {
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      case '/': out += '/'; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        std::uint32_t cp = read_hex4();
+        if (cp >= 0xDC00 && cp <= 0xDFFF) fail("lone leading surrogate in hex escape");
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          if (pos_ + 1 >= s_.size() || s_[pos_] != '\\' || s_[pos_ + 1] != 'u') {
+            fail("lone leading surrogate in hex escape");
+          }
+          pos_ += 2;
+          const std::uint32_t low = read_hex4();
+          if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        append_utf8(out, cp);
+        break;
+      }
+      default: fail("invalid escape");
+    }
+  }
+}
+
+std::string Reader::read_string() {
+  const char c = peek();
+  if (c == '\0') fail("EOF while parsing a value");
+  if (c != '"') invalid_type("a string");
+  ++pos_;
+  return parse_string_body();
+}
+
+void Reader::parse_number_text(std::string& text, bool& is_float, bool& negative) {
+  const std::size_t begin = pos_;
+  is_float = false;
+  negative = false;
+  const auto digit = [&] { return pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9'; };
+  if (s_[pos_] == '-') {
+    negative = true;
+    ++pos_;
+  }
+  if (!digit()) fail("invalid number");
+  if (s_[pos_] == '0') {
+    ++pos_;
+    if (digit()) fail("invalid number");
+  } else {
+    while (digit()) ++pos_;
+  }
+  if (pos_ < s_.size() && s_[pos_] == '.') {
+    is_float = true;
+    ++pos_;
+    if (!digit()) fail("invalid number");
+    while (digit()) ++pos_;
+  }
+  if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+    is_float = true;
+    ++pos_;
+    if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+    if (!digit()) fail("invalid number");
+    while (digit()) ++pos_;
+  }
+  text.assign(s_.substr(begin, pos_ - begin));
+}
+
+void Reader::expect_literal(std::string_view word) {
+  for (char w : word) {
+    if (pos_ >= s_.size()) fail("EOF while parsing a value");
+    if (s_[pos_] != w) {
+      ++pos_;
+      fail("expected value");
+    }
+    ++pos_;
+  }
+}
+
+std::uint64_t Reader::read_unsigned(std::uint64_t max, const char* type_name) {
+  const char c = peek();
+  if (c == '\0') fail("EOF while parsing a value");
+  if (c != '-' && (c < '0' || c > '9')) invalid_type(type_name);
+  std::string text;
+  bool is_float = false, negative = false;
+  parse_number_text(text, is_float, negative);
+  if (is_float) fail("invalid type: floating point `" + text + "`, expected " + type_name);
+  if (negative) fail("invalid value: integer `" + text + "`, expected " + type_name);
+  std::uint64_t value = 0;
+  bool overflow = false;
+  for (char d : text) {
+    const std::uint64_t digit = static_cast<std::uint64_t>(d - '0');
+    if (value > (max - digit) / 10) overflow = true;
+    if (!overflow) value = value * 10 + digit;
+  }
+  if (overflow) fail("invalid value: integer `" + text + "`, expected " + type_name);
+  return value;
+}
+
+bool Reader::take_null() {
+  if (peek() != 'n') return false;
+  expect_literal("null");
+  return true;
+}
+
+std::string Reader::describe_value() {
+  const char c = peek();
+  switch (c) {
+    case '\0': fail("EOF while parsing a value");
+    case 'n': expect_literal("null"); return "null";
+    case 't': expect_literal("true"); return "boolean `true`";
+    case 'f': expect_literal("false"); return "boolean `false`";
+    case '"': ++pos_; return "string \"" + parse_string_body() + "\"";
+    case '[': skip_value(); return "sequence";
+    case '{': skip_value(); return "map";
+    default: break;
+  }
+  if (c == '-' || (c >= '0' && c <= '9')) {
+    std::string text;
+    bool is_float = false, negative = false;
+    parse_number_text(text, is_float, negative);
+    return (is_float ? "floating point `" : "integer `") + text + "`";
+  }
+  ++pos_;
+  fail("expected value");
+}
+
+void Reader::invalid_type(const std::string& expected) {
+  const std::string found = describe_value();
+  fail("invalid type: " + found + ", expected " + expected);
+}
+
+// Checks one value of any depth for well-formedness without building anything; an
+// explicit stack keeps deep nesting off the call stack.
+void Reader::skip_value() {
+  std::vector<char> open;
+  const auto object_key = [&] {
+    if (peek() != '"') {
+      if (pos_ >= s_.size()) fail("EOF while parsing an object");
+      fail("key must be a string");
+    }
+    ++pos_;
+    parse_string_body();
+    if (peek() != ':') {
+      if (pos_ >= s_.size()) fail("EOF while parsing an object");
+      fail("expected `:`");
+    }
+    ++pos_;
+  };
+  for (;;) {
+    // A value is expected here.
+    const char c = peek();
+    if (c == '{' || c == '[') {
+      ++pos_;
+      const char close = c == '{' ? '}' : ']';
+      if (peek() == close) {
+        ++pos_;
+      } else {
+        open.push_back(c);
+        if (c == '{') object_key();
+        continue;
+      }
+    } else if (c == '"') {
+      ++pos_;
+      parse_string_body();
+    } else if (c == 'n') {
+      expect_literal("null");
+    } else if (c == 't') {
+      expect_literal("true");
+    } else if (c == 'f') {
+      expect_literal("false");
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::string text;
+      bool is_float, negative;
+      parse_number_text(text, is_float, negative);
+    } else if (c == '\0') {
+      fail("EOF while parsing a value");
+    } else {
+      ++pos_;
+      fail("expected value");
+    }
+    // After a value: close containers or move to the next element.
+    for (;;) {
+      if (open.empty()) return;
+      const bool in_object = open.back() == '{';
+      const char n = peek();
+      if (n == '\0') fail(in_object ? "EOF while parsing an object" : "EOF while parsing a list");
+      ++pos_;
+      if (n == (in_object ? '}' : ']')) {
+        open.pop_back();
+        continue;
+      }
+      if (n != ',') fail(in_object ? "expected `,` or `}`" : "expected `,` or `]`");
+      if (in_object) object_key();
+      break;
+    }
+  }
+}
+
+void Reader::read_object(const std::function<void(const std::string&)>& member) {
+  ++pos_;  // '{'
+  enter();
+  if (peek() == '}') {
+    ++pos_;
+    leave();
+    return;
+  }
+  for (;;) {
+    const char k = peek();
+    if (k == '\0') fail("EOF while parsing an object");
+    if (k != '"') {
+      ++pos_;
+      fail("key must be a string");
+    }
+    ++pos_;
+    const std::string name = parse_string_body();
+    const char colon = peek();
+    if (colon == '\0') fail("EOF while parsing an object");
+    ++pos_;
+    if (colon != ':') fail("expected `:`");
+    member(name);
+    const char n = peek();
+    if (n == '\0') fail("EOF while parsing an object");
+    ++pos_;
+    if (n == '}') break;
+    if (n != ',') fail("expected `,` or `}`");
+    if (peek() == '}') {
+      ++pos_;
+      fail("trailing comma");
+    }
+  }
+  leave();
+}
+
+void Reader::read_array(const std::function<void(std::size_t)>& element) {
+  ++pos_;  // '['
+  enter();
+  if (peek() == ']') {
+    ++pos_;
+    leave();
+    return;
+  }
+  for (std::size_t i = 0;; ++i) {
+    element(i);
+    const char n = peek();
+    if (n == '\0') fail("EOF while parsing a list");
+    ++pos_;
+    if (n == ']') break;
+    if (n != ',') fail("expected `,` or `]`");
+    if (peek() == ']') {
+      ++pos_;
+      fail("trailing comma");
+    }
+  }
+  leave();
+}
+
+void read_record(Reader& reader, const char* name, const std::vector<FieldSpec>& fields) {
+  const char c = reader.peek();
+  if (c == '{') {
+    std::vector<bool> seen(fields.size(), false);
+    reader.read_object([&](const std::string& key) {
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (key != fields[i].name) continue;
+        if (seen[i]) reader.fail(std::string("duplicate field `") + fields[i].name + "`");
+        seen[i] = true;
+        if (!takes_null(fields[i].presence) || !reader.take_null()) fields[i].read(reader);
+        return;
+      }
+      reader.skip_value();
+    });
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (!seen[i] && fields[i].presence == Presence::Required) {
+        reader.fail(std::string("missing field `") + fields[i].name + "`");
+      }
+    }
+    return;
+  }
+  if (c == '[') {
+    const std::string expected =
+        std::string(name) + " with " + std::to_string(fields.size()) + " elements";
+    std::size_t count = 0;
+    reader.read_array([&](std::size_t i) {
+      if (i >= fields.size()) reader.fail("trailing characters");
+      if (!takes_null(fields[i].presence) || !reader.take_null()) fields[i].read(reader);
+      count = i + 1;
+    });
+    for (std::size_t i = count; i < fields.size(); ++i) {
+      if (fields[i].presence == Presence::Required || fields[i].presence == Presence::Optional) {
+        reader.fail("invalid length " + std::to_string(count) + ", expected " + expected);
+      }
+    }
+    return;
+  }
+  reader.invalid_type(name);
+}
+
+}  // namespace patchcore::json

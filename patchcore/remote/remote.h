@@ -1,0 +1,37 @@
+#pragma once
+// Where the engine's bytes come from. Every operation takes a path relative to the update
+// server's base and may be called from several threads at once.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "patchcore/error/update_error.h"
+
+namespace patchcore::remote {
+
+// Receives the number of body bytes newly received; called on the calling thread. Bytes a
+// retry receives again are not reported twice.
+using OnBytes = std::function<void(std::uint64_t)>;
+
+class Remote {
+public:
+  virtual ~Remote() = default;
+  // The whole body (at most 64 MiB).
+  virtual Result<std::string> fetch(std::string_view path, const OnBytes& on_bytes) const = 0;
+  // Streams the body into `dest` through "<dest>.part", renamed into place when complete.
+  virtual Status fetch_to_writer(std::string_view path, const std::filesystem::path& dest,
+                                 const OnBytes& on_bytes) const = 0;
+  // Exactly `len` bytes from `start` of a file of `total` bytes.
+  virtual Result<std::string> fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
+                                          std::uint64_t total) const = 0;
+  // A file whose size a signed document gives; large files come in parallel chunks.
+  virtual Status download(std::string_view path, const std::filesystem::path& dest, std::uint64_t size,
+                          const OnBytes& on_bytes) const = 0;
+};
+
+// "<path>.part": the name with ".part" appended, nothing replaced.
+std::filesystem::path part_path(const std::filesystem::path& path);
+
+}  // namespace patchcore::remote

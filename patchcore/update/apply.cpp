@@ -1,0 +1,341 @@
+// Brings a list of files of the game folder to a target manifest: check what is there,
+// fetch only what differs (from the full archive when it holds the same bytes, else from
+// content objects), verify every file into staging, then move each into place.
+#include <sys/stat.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+#include "patchcore/fileio/output_file.h"
+#include "patchcore/scan/hash_file.h"
+#include "patchcore/sync/channel.h"
+#include "patchcore/update/engine.h"
+
+namespace patchcore::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kCheckChunk = 64;
+constexpr std::uint64_t kMaxWorkers = 8;
+constexpr std::uint64_t kBlockSpan = 4ull << 20;
+constexpr std::uint64_t kBlockGap = 256ull << 10;
+
+struct WorkItem {
+  ignore::SafePath path;
+  const ExpectedEntry* entry = nullptr;
+};
+
+struct PlanEntry {
+  fs::path dest;
+  fs::path download_path;
+  const WorkItem* item = nullptr;
+  bool from_full = false;
+};
+
+struct WorkUnit {
+  bool block = false;
+  std::vector<std::size_t> indices;  // one for a single entry
+  std::uint64_t start = 0, end = 0;
+};
+
+struct WorkerMessage {
+  enum class Kind { Bytes, Done, Failed } kind = Kind::Bytes;
+  std::size_t index = 0;
+  std::uint64_t n = 0;
+  std::optional<UpdateError> error;
+};
+
+using WorkerChannel = sync::Channel<WorkerMessage>;
+
+std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+std::vector<WorkUnit> make_units(const std::vector<PlanEntry>& plan, const fullzip::CentralDirectory* dir) {
+  std::vector<WorkUnit> units;
+  struct Candidate {
+    std::uint64_t start, end;
+    std::size_t index;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (dir && plan[i].from_full) {
+      const auto range = fullzip::entry_range(*dir, plan[i].item->path.text);
+      if (range && range->second - range->first <= kBlockSpan) {
+        candidates.push_back({range->first, range->second, i});
+        continue;
+      }
+    }
+    units.push_back(WorkUnit{false, {i}, 0, 0});
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    return std::tie(a.start, a.end, a.index) < std::tie(b.start, b.end, b.index);
+  });
+  const auto gap = [](std::uint64_t a, std::uint64_t b) { return a > b ? a - b : 0; };
+  for (const Candidate& c : candidates) {
+    if (!units.empty() && units.back().block && gap(c.end, units.back().start) <= kBlockSpan &&
+        gap(c.start, units.back().end) <= kBlockGap) {
+      units.back().indices.push_back(c.index);
+      units.back().end = std::max(units.back().end, c.end);
+    } else {
+      units.push_back(WorkUnit{true, {c.index}, c.start, c.end});
+    }
+  }
+  return units;
+}
+
+Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory* dir,
+                   const std::vector<PlanEntry>& plan, const WorkUnit& unit, const std::atomic<bool>& stop,
+                   const WorkerChannel::Sender& sender) {
+  const auto progress_for = [&](std::size_t index) {
+    return [&sender, index](std::uint64_t n) { sender.send({WorkerMessage::Kind::Bytes, index, n, {}}); };
+  };
+  const auto done = [&](std::size_t index) { sender.send({WorkerMessage::Kind::Done, index, 0, {}}); };
+  if (!unit.block) {
+    const std::size_t i = unit.indices.at(0);
+    const PlanEntry& e = plan.at(i);
+    if (e.from_full) {
+      if (!dir) return UpdateError::other("zip completo ausente");
+      PATCHCORE_TRY(fullzip::install_entry(*dir, e.item->path.text, e.dest, *e.item->entry, progress_for(i)));
+    } else {
+      PATCHCORE_TRY(remote.fetch_to_writer(objects::object_path(e.item->entry->sha256), e.download_path,
+                                           progress_for(i)));
+      objects::FileSource file;
+      PATCHCORE_TRY(file.open(e.download_path));
+      objects::InflateSource gunzip(file, objects::InflateSource::Format::Gzip);
+      PATCHCORE_TRY(objects::write_verified(gunzip, e.dest, *e.item->entry, nullptr));
+      fileio::remove_quietly(e.download_path);
+    }
+    done(i);
+    return success();
+  }
+  if (!dir) return UpdateError::other("zip completo ausente");
+  auto bytes = remote.fetch_range(dir->path, unit.start, unit.end - unit.start, dir->size);
+  if (!bytes.ok()) return bytes.error();
+  for (std::size_t i : unit.indices) {
+    if (stop.load()) return success();
+    const PlanEntry& e = plan.at(i);
+    PATCHCORE_TRY(fullzip::install_from_block(*dir, *bytes, unit.start, e.item->path.text, e.dest, *e.item->entry,
+                                              progress_for(i)));
+    done(i);
+  }
+  return success();
+}
+
+Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& units, const std::vector<PlanEntry>& plan,
+                      const fullzip::CentralDirectory* dir, std::uint64_t total) {
+  WorkerChannel channel;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> workers;
+  std::optional<UpdateError> kept;
+  {
+    WorkerChannel::Sender own = channel.sender();
+    const std::uint64_t count = std::min<std::uint64_t>(kMaxWorkers, units.size());
+    for (std::uint64_t w = 0; w < count; ++w) {
+      try {
+        workers.emplace_back([&, sender = own]() mutable {
+          try {
+            while (!stop.load()) {
+              const std::size_t u = next.fetch_add(1);
+              if (u >= units.size()) break;
+              Status st = apply_entry(*ctx.remote, dir, plan, units[u], stop, sender);
+              if (!st.ok()) {
+                stop.store(true);
+                sender.send({WorkerMessage::Kind::Failed, 0, 0, st.error()});
+              }
+            }
+          } catch (const std::exception& e) {
+            // A worker that dies must never let the run pass for complete.
+            stop.store(true);
+            sender.send({WorkerMessage::Kind::Failed, 0, 0, UpdateError::other(std::string("falha interna: ") + e.what())});
+          }
+        });
+      } catch (const std::system_error&) {
+        stop.store(true);
+        kept = UpdateError::other("falha ao iniciar as tarefas de atualizacao");
+        break;
+      }
+    }
+  }
+  std::vector<std::uint64_t> credited(plan.size(), 0);
+  std::uint64_t done = 0;
+  ctx.progress(Progress::downloading({}, 0, total));
+  while (auto m = channel.receive()) {
+    if (m->kind == WorkerMessage::Kind::Failed) {
+      if (!kept) kept = m->error;
+      continue;
+    }
+    const PlanEntry& e = plan.at(m->index);
+    const std::uint64_t left = e.item->entry->size - credited[m->index];
+    const std::uint64_t credit = m->kind == WorkerMessage::Kind::Bytes ? std::min(m->n, left) : left;
+    credited[m->index] += credit;
+    done += credit;
+    ctx.progress(Progress::downloading(e.item->path.text, done, total));
+  }
+  for (std::thread& t : workers) t.join();
+  if (kept) return *kept;
+  return success();
+}
+
+Status game_checks(const UpdateContext& ctx) {
+  if (ctx.is_game_running()) return UpdateError::game_running();
+  if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
+  return success();
+}
+
+}  // namespace
+
+bool file_is_current(const fs::path& game_dir, const ignore::SafePath& path, const ExpectedEntry& expected) {
+  auto hash = scan::hash_file(game_dir / path.path);
+  return hash.ok() && hash->sha256 == expected.sha256 && hash->size == expected.size;
+}
+
+Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& rules, const fs::path& folder,
+                                                    const TargetIndex& index, const std::string& relative) {
+  auto safe = ignore::safe_relative_path(relative);
+  if (!safe.ok()) return safe.error();
+  if (is_protected_file(safe->text) || rules.is_ignored(safe->text, false)) return std::optional<StagedFile>{};
+  const fs::path staged = folder / safe->path;
+  const auto it = index.by_path.find(safe->text);
+  if (it == index.by_path.end()) return UpdateError::hash_mismatch(safe->text);
+  auto hash = scan::hash_file(staged);
+  if (!hash.ok()) return hash.error();
+  if (hash->size != it->second.size || hash->sha256 != it->second.sha256) return UpdateError::hash_mismatch(safe->text);
+  return std::optional<StagedFile>(StagedFile{std::move(*safe), staged});
+}
+
+Status commit_staged_file(CommitProgress& progress, const StagedFile& file) {
+  const UpdateContext& ctx = *progress.ctx;
+  PATCHCORE_TRY(ctx.before_replace(file.path.text));
+  const fs::path dest = ctx.game_dir / file.path.path;
+  PATCHCORE_TRY(fileio::create_folders(dest.parent_path()));
+  PATCHCORE_TRY(release::clear_readonly(dest));
+  PATCHCORE_TRY(fileio::rename_over(file.staged_path, dest));
+  progress.done += 1;
+  ctx.progress(Progress::applying(progress.done, progress.total));
+  if (ctx.fail_after && *ctx.fail_after == progress.done) return UpdateError::injected();
+  return success();
+}
+
+Status delete_file(const fs::path& game_dir, const fs::path& relative) {
+  const fs::path target = game_dir / relative;
+  struct stat st {};
+  if (lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return success();
+    return UpdateError::io_errno(errno);
+  }
+  if (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)) return success();
+  // A file the player marked read-only stays: deleting it is refused like on the
+  // game's own platform.
+  if ((st.st_mode & S_IWUSR) == 0) return UpdateError::io_errno(EACCES);
+  if (::unlink(target.c_str()) != 0 && errno != ENOENT) return UpdateError::io_errno(errno);
+  return success();
+}
+
+Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs,
+                                    const std::vector<std::string>& paths, const TargetIndex& target,
+                                    const Latest& latest) {
+  // 1. Select.
+  std::vector<WorkItem> items;
+  for (const std::string& text : paths) {
+    auto safe = ignore::safe_relative_path(text);
+    if (!safe.ok()) return safe.error();
+    if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false)) continue;
+    const auto it = target.by_path.find(safe->text);
+    if (it == target.by_path.end()) return UpdateError::not_found(safe->text);
+    items.push_back(WorkItem{std::move(*safe), &it->second});
+  }
+  VerifyReport report;
+  report.checked = items.size();
+
+  // 2. Check what is already right, 64 files at a time on the thread pool.
+  std::vector<const WorkItem*> kept;
+  ctx.progress(Progress::verifying(0, items.size()));
+  for (std::size_t begin = 0; begin < items.size(); begin += kCheckChunk) {
+    const std::size_t end = std::min(items.size(), begin + kCheckChunk);
+    std::vector<char> current(end - begin, 0);
+    tbb::parallel_for(begin, end, [&](std::size_t i) {
+      current[i - begin] = file_is_current(ctx.game_dir, items[i].path, *items[i].entry) ? 1 : 0;
+    });
+    for (std::size_t i = begin; i < end; ++i) {
+      if (!current[i - begin]) kept.push_back(&items[i]);
+    }
+    ctx.progress(Progress::verifying(end, items.size()));
+  }
+
+  // 3. Total bytes.
+  std::uint64_t total = 0;
+  for (const WorkItem* item : kept) total = sat_add(total, item->entry->size);
+
+  // 4. The full archive's index, when the archive exists.
+  std::optional<TargetIndex> full_index_storage;
+  const TargetIndex* full_index = nullptr;
+  if (latest.full && latest.full_cliver) {
+    if (*latest.full_cliver == latest.cliver) {
+      full_index = &target;
+    } else {
+      auto manifest = fetch_manifest(ctx, *latest.full_cliver);
+      if (!manifest.ok()) return manifest.error();
+      auto index = build_target_index(*manifest);
+      if (!index.ok()) return index.error();
+      full_index_storage = std::move(*index);
+      full_index = &*full_index_storage;
+    }
+  }
+
+  // 5. Root folder.
+  const bool direct = ctx.direct_first_install && !release::read_version_ini(ctx.game_dir);
+  const fs::path root = direct ? ctx.game_dir : dirs.run_staging / "files";
+
+  // 6. Plan.
+  std::vector<PlanEntry> plan;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const WorkItem& item = *kept[i];
+    PlanEntry e;
+    e.dest = root / item.path.path;
+    e.download_path = dirs.run_download / (std::to_string(i) + ".gz");
+    e.item = &item;
+    if (full_index) {
+      const auto it = full_index->by_path.find(item.path.text);
+      e.from_full = it != full_index->by_path.end() && it->second.size == item.entry->size &&
+                    it->second.sha256 == item.entry->sha256;
+    }
+    plan.push_back(std::move(e));
+  }
+
+  // 7. Central directory.
+  std::optional<fullzip::CentralDirectory> dir;
+  const bool any_full = std::any_of(plan.begin(), plan.end(), [](const PlanEntry& e) { return e.from_full; });
+  if (latest.full && any_full) {
+    auto read = fullzip::read_central_directory(*ctx.remote, "full/" + latest.full->name, latest.full->size);
+    if (!read.ok()) return read.error();
+    dir = std::move(*read);
+  }
+
+  // 8. Direct mode checks before anything is written.
+  if (direct && !plan.empty()) PATCHCORE_TRY(game_checks(ctx));
+
+  // 9, 10. Fetch and verify.
+  if (!plan.empty()) {
+    const std::vector<WorkUnit> units = make_units(plan, dir ? &*dir : nullptr);
+    PATCHCORE_TRY(apply_parallel(ctx, units, plan, dir ? &*dir : nullptr, total));
+  }
+
+  // 11. Commit, one rename per file.
+  if (!direct && !plan.empty()) {
+    PATCHCORE_TRY(game_checks(ctx));
+    CommitProgress progress{&ctx, 0, plan.size()};
+    for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{e.item->path, e.dest}));
+  }
+
+  // 12. Report.
+  for (const PlanEntry& e : plan) report.repaired.push_back(e.item->path.text);
+  std::sort(report.repaired.begin(), report.repaired.end());
+  return report;
+}
+
+}  // namespace patchcore::update

@@ -1,0 +1,153 @@
+// The patch chain: every release's patch archive is downloaded, checked, unpacked and its
+// files checked against that release's manifest before the game folder is touched; then
+// the releases are committed one by one, version.ini after each.
+#include <tbb/parallel_for.h>
+
+#include "patchcore/fileio/output_file.h"
+#include "patchcore/scan/hash_file.h"
+#include "patchcore/update/engine.h"
+
+namespace patchcore::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FallBack {};  // the chain cannot serve: the full plan runs instead
+
+std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+// Checks every unpacked file on the thread pool; the first error in path order wins.
+Result<std::vector<StagedFile>> check_unpacked(const UpdateContext& ctx, const fs::path& folder,
+                                               const TargetIndex& index, const std::vector<std::string>& written) {
+  std::vector<std::optional<Result<std::optional<StagedFile>>>> results(written.size());
+  tbb::parallel_for(std::size_t{0}, written.size(), [&](std::size_t i) {
+    results[i].emplace(check_staged_file(*ctx.ignore, folder, index, written[i]));
+  });
+  std::vector<StagedFile> staged;
+  for (auto& r : results) {
+    if (!r->ok()) return r->error();
+    if (r->value()) staged.push_back(std::move(*r->value()));
+  }
+  return staged;
+}
+
+// Prepares one release; a FallBack when its patch lacks a file the release changed.
+std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext& ctx, const CacheDirs& dirs,
+                                                             const Release& r, const TargetIndex& previous,
+                                                             const TargetIndex& latest_index,
+                                                             TargetIndex& release_index, std::uint64_t& done,
+                                                             std::uint64_t total) {
+  if (!r.patch) return UpdateError::other("release " + std::to_string(r.cliver) + " sem patch");
+  const ZipRef& patch = *r.patch;
+  ctx.progress(Progress::downloading(patch.name, done, total));
+  const fs::path archive = dirs.run_download / (std::to_string(r.cliver) + ".zip");
+  std::uint64_t received = 0;
+  const remote::OnBytes on_bytes = [&](std::uint64_t n) {
+    received = sat_add(received, n);
+    ctx.progress(Progress::downloading(patch.name, done + std::min(received, patch.size), total));
+  };
+  if (Status st = ctx.remote->download("zips/" + patch.name, archive, patch.size, on_bytes); !st.ok()) {
+    return st.error();
+  }
+  done = sat_add(done, patch.size);
+  ctx.progress(Progress::downloading(patch.name, done, total));
+  auto hash = scan::hash_file(archive);
+  if (!hash.ok()) return hash.error();
+  if (hash->sha256 != patch.sha256 || hash->size != patch.size) return UpdateError::hash_mismatch(patch.name);
+
+  const fs::path folder = dirs.run_staging / std::to_string(r.cliver);
+  auto written = install_local_full_zip(archive, folder);
+  if (!written.ok()) return written.error();
+  fileio::remove_quietly(archive);
+
+  auto manifest = fetch_manifest(ctx, r.cliver);
+  if (!manifest.ok()) return manifest.error();
+  if (!(manifest->version == r.version)) return UpdateError::bad_signature();
+  auto index = build_target_index(*manifest);
+  if (!index.ok()) return index.error();
+  release_index = std::move(*index);
+
+  auto staged = check_unpacked(ctx, folder, release_index, *written);
+  if (!staged.ok()) return staged.error();
+
+  // Coverage: every file this release changed must have come in its patch.
+  std::set<std::string> staged_paths;
+  for (const StagedFile& f : *staged) staged_paths.insert(f.path.text);
+  for (const TargetFile& f : release_index.files) {
+    if (is_protected_file(f.path.text) || ctx.ignore->is_ignored(f.path.text, false)) continue;
+    const auto before = previous.by_path.find(f.path.text);
+    if (before != previous.by_path.end() && before->second.size == f.size && before->second.sha256 == f.sha256) continue;
+    if (!staged_paths.count(f.path.text)) return FallBack{};
+  }
+
+  StagedStep step;
+  step.files = std::move(*staged);
+  step.cliver = r.cliver;
+  step.version = r.version;
+  for (const std::string& path : r.deleted) {
+    auto safe = ignore::safe_relative_path(path);
+    if (!safe.ok()) return safe.error();
+    const std::string lower = lower_ascii(safe->text);
+    if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false) ||
+        release_index.lower_paths.count(lower) || latest_index.lower_paths.count(lower)) {
+      continue;
+    }
+    step.deletions.push_back(std::move(*safe));
+  }
+  return step;
+}
+
+}  // namespace
+
+Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedStep>& steps,
+                                   const Manifest& latest_manifest) {
+  CommitProgress progress{&ctx, 0, 0};
+  for (const StagedStep& s : steps) progress.total += s.files.size();
+  if (ctx.is_game_running()) return UpdateError::game_running();
+  if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
+  for (const StagedStep& step : steps) {
+    for (const ignore::SafePath& gone : step.deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path));
+    for (const StagedFile& file : step.files) PATCHCORE_TRY(commit_staged_file(progress, file));
+    PATCHCORE_TRY(release::write_version_ini(ctx.game_dir, step.version, step.cliver));
+  }
+  ctx.progress(Progress::finished(latest_manifest.cliver, latest_manifest.version));
+  return latest_manifest.version;
+}
+
+Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs, const std::vector<Release>& releases,
+                                const InstalledVersion& installed, const Manifest& latest_manifest,
+                                const TargetIndex& latest_index, const Latest& latest) {
+  const auto fall_back = [&]() -> Result<Version> {
+    std::error_code ec;
+    for (const Release& r : releases) fs::remove_all(dirs.run_staging / std::to_string(r.cliver), ec);
+    std::vector<std::string> paths;
+    for (const auto& entry : latest_manifest.files) paths.push_back(entry.first);
+    return apply_full_plan(ctx, dirs, paths, latest, latest_index, installed, releases);
+  };
+
+  auto installed_manifest = fetch_manifest(ctx, installed.cliver);
+  if (!installed_manifest.ok()) {
+    if (installed_manifest.error().is(UpdateErrorKind::NotFound)) return fall_back();
+    return installed_manifest.error();
+  }
+  auto first_index = build_target_index(*installed_manifest);
+  if (!first_index.ok()) return first_index.error();
+  TargetIndex previous = std::move(*first_index);
+
+  std::uint64_t total = 0, done = 0;
+  for (const Release& r : releases) total = sat_add(total, r.patch ? r.patch->size : 0);
+
+  std::vector<StagedStep> steps;
+  for (const Release& r : releases) {
+    TargetIndex release_index;
+    auto prepared = prepare_step(ctx, dirs, r, previous, latest_index, release_index, done, total);
+    if (std::holds_alternative<FallBack>(prepared)) return fall_back();
+    if (auto* e = std::get_if<UpdateError>(&prepared)) return *e;
+    steps.push_back(std::move(std::get<StagedStep>(prepared)));
+    previous = std::move(release_index);
+  }
+  return commit_patch_chain(ctx, steps, latest_manifest);
+}
+
+}  // namespace patchcore::update

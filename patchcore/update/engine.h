@@ -1,0 +1,127 @@
+#pragma once
+// The steps of the update and verify runs. The launcher calls only update/update.h; the
+// steps are public so that each can be tested alone.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "patchcore/documents/records.h"
+#include "patchcore/fullzip/full_archive.h"
+#include "patchcore/ignore/safe_path.h"
+#include "patchcore/objects/verified_write.h"
+#include "patchcore/release/version_ini.h"
+#include "patchcore/update/context.h"
+
+namespace patchcore::update {
+
+// The run's working folders below "launcher_cache".
+struct CacheDirs {
+  std::filesystem::path cache_dir, staging_dir, download_dir, run_staging, run_download;
+};
+
+// Empties "staging" and "download" of an earlier run and picks this run's name.
+CacheDirs prepare_cache_dirs(const std::filesystem::path& game_dir);
+// Removes this run's folders, then the emptied parents. Never fails.
+void clean_cache_dirs(const CacheDirs& dirs);
+void clear_dir_contents(const std::filesystem::path& folder);
+
+struct TargetFile {
+  ignore::SafePath path;
+  std::string sha256;
+  std::uint64_t size = 0;
+};
+
+struct TargetIndex {
+  std::vector<TargetFile> files;                               // manifest path order
+  std::map<std::string, ExpectedEntry> by_path;                // normalised text
+  std::set<std::string> lower_paths;                           // ASCII lower case
+};
+
+Result<TargetIndex> build_target_index(const Manifest& manifest);
+
+struct LatestDocuments {
+  Latest latest;
+  Manifest manifest;
+};
+
+Result<LatestDocuments> fetch_latest(const UpdateContext& ctx);
+Result<Release> fetch_release(const UpdateContext& ctx, std::uint32_t cliver);
+Result<Manifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver);
+
+// "version.ini" and everything below "launcher_cache" (ASCII case ignored).
+bool is_protected_file(std::string_view path_text);
+std::string lower_ascii(std::string_view text);
+
+struct Plan {
+  struct UpToDate {};
+  struct Chain {
+    std::vector<Release> releases;
+  };
+  struct Full {
+    std::vector<std::string> paths;
+  };
+  std::variant<UpToDate, Chain, Full> choice;
+};
+
+Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest& latest,
+                 const std::vector<Release>& releases, const std::map<std::string, FileEntry>& files);
+
+// --- Application of a manifest ---
+
+struct StagedFile {
+  ignore::SafePath path;
+  std::filesystem::path staged_path;
+};
+
+struct CommitProgress {
+  const UpdateContext* ctx = nullptr;
+  std::uint64_t done = 0;
+  std::uint64_t total = 0;
+};
+
+Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs,
+                                    const std::vector<std::string>& paths, const TargetIndex& target,
+                                    const Latest& latest);
+Status commit_staged_file(CommitProgress& progress, const StagedFile& file);
+Status delete_file(const std::filesystem::path& game_dir, const std::filesystem::path& relative);
+
+bool file_is_current(const std::filesystem::path& game_dir, const ignore::SafePath& path,
+                     const ExpectedEntry& expected);
+// Nothing for a protected or ignored path; the staged file when it is what the index lists.
+Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& rules,
+                                                    const std::filesystem::path& folder,
+                                                    const TargetIndex& index, const std::string& relative);
+
+// Extracts an archive on disk below `target`; the normalised texts written, archive order.
+Result<std::vector<std::string>> install_local_full_zip(const std::filesystem::path& archive,
+                                                        const std::filesystem::path& target);
+
+// --- Plans ---
+
+Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
+                                const std::vector<std::string>& paths, const Latest& latest,
+                                const TargetIndex& target, const std::optional<InstalledVersion>& installed,
+                                const std::vector<Release>& releases);
+
+struct StagedStep {
+  std::vector<StagedFile> files;
+  std::vector<ignore::SafePath> deletions;
+  std::uint32_t cliver = 0;
+  Version version;
+};
+
+Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
+                                const std::vector<Release>& releases, const InstalledVersion& installed,
+                                const Manifest& latest_manifest, const TargetIndex& latest_index,
+                                const Latest& latest);
+Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedStep>& steps,
+                                   const Manifest& latest_manifest);
+
+
+}  // namespace patchcore::update

@@ -1,0 +1,47 @@
+// A client stand-in that installs the crash handlers in the folder it is given and then
+// dies the way it is told: crash_child <write|abort|stack|divide|twice> <folder>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "game/core/Log.h"
+#include "game/core/crash/CrashReport.h"
+
+namespace {
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) void InvalidWrite() {
+  volatile int* volatile target = nullptr;
+  *target = 42;
+}
+
+// Recurses until the stack runs out; the depth check only hides that from the compiler.
+__attribute__((noinline, no_sanitize("address"))) int Recurse(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth < 0) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+__attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) { return a / b; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || ::chdir(argv[2]) != 0) return 2;
+  std::snprintf(g_ExeDirectory, sizeof g_ExeDirectory, "%s", argv[2]);
+  LogOpen();
+  if (!InstallCrashHandlers()) return 3;
+  const char* mode = argv[1];
+  if (!std::strcmp(mode, "write")) InvalidWrite();
+  if (!std::strcmp(mode, "abort")) std::abort();
+  if (!std::strcmp(mode, "stack")) return Recurse(0);
+  if (!std::strcmp(mode, "divide")) return Divide(7, argc - 3);
+  if (!std::strcmp(mode, "twice")) {  // a second thread faults while the first reports
+    std::thread other([] { InvalidWrite(); });
+    InvalidWrite();
+    other.join();
+  }
+  return 4;
+}

@@ -1,0 +1,126 @@
+// HTTP GET against a real HTTP server on loopback (Python's http.server).
+#include "platform/http/HttpGet.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "TempFolder.h"
+#include "game/core/data/FetchUrlText.h"
+
+extern char** environ;
+
+namespace {
+
+// Serves the test's folder on a free loopback port until the test ends.
+class StaticHttpServer {
+public:
+  explicit StaticHttpServer(const std::filesystem::path& folder) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string dir = folder.string();
+    const char* argv[] = {"/usr/bin/python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                          "--directory", dir.c_str(), nullptr};
+    posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    FILE* lines = fdopen(out[0], "r");
+    char line[256];
+    // "Serving HTTP on 127.0.0.1 port 43567 (http://127.0.0.1:43567/) ..."
+    while (lines && std::fgets(line, sizeof line, lines)) {
+      if (std::sscanf(line, "Serving HTTP on %*s port %d", &port_) == 1) break;
+    }
+    output_ = lines;
+  }
+  ~StaticHttpServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_) std::fclose(output_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+  int Port() const { return port_; }
+
+private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  FILE* output_ = nullptr;
+};
+
+class HttpGetTest : public ::testing::Test {
+protected:
+  testsupport::TempFolder folder;
+  StaticHttpServer server{folder.Path()};
+};
+
+TEST_F(HttpGetTest, FetchesShortTextsAndCutsLongOnes) {
+  ASSERT_GT(server.Port(), 0);
+  folder.Write("status.txt", "Online: 1234\n");
+  folder.Write("big.txt", std::string(5000, 'z'));
+
+  const auto small = platform::HttpGet(server.Url("status.txt"));
+  ASSERT_TRUE(small.ok) << small.error;
+  EXPECT_EQ(small.status, 200);
+  EXPECT_EQ(small.body, "Online: 1234\n");
+
+  platform::HttpGetOptions options;
+  options.maxBytes = 100;
+  const auto cut = platform::HttpGet(server.Url("big.txt"), options);
+  ASSERT_TRUE(cut.ok) << cut.error;
+  EXPECT_TRUE(cut.truncated);
+  EXPECT_EQ(cut.body, std::string(100, 'z'));
+
+  char buffer[kFetchBufferSize];
+  ASSERT_TRUE(FetchUrlText(server.Url("status.txt").c_str(), buffer));
+  EXPECT_STREQ(buffer, "Online: 1234\n");
+  ASSERT_TRUE(FetchUrlText(server.Url("big.txt").c_str(), buffer));
+  EXPECT_EQ(std::string(buffer), std::string(1023, 'z'));
+}
+
+TEST_F(HttpGetTest, FailuresGiveNothing) {
+  ASSERT_GT(server.Port(), 0);
+  const auto missing = platform::HttpGet(server.Url("missing.txt"));
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_TRUE(missing.body.empty());
+
+  char buffer[kFetchBufferSize] = "old";
+  EXPECT_FALSE(FetchUrlText(server.Url("missing.txt").c_str(), buffer));
+  EXPECT_STREQ(buffer, "");
+  EXPECT_FALSE(FetchUrlText("file:///etc/hostname", buffer));
+  EXPECT_FALSE(FetchUrlText("", buffer));
+}
+
+TEST(HttpGetTimeoutTest, AServerThatNeverAnswersTimesOut) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  platform::HttpGetOptions options;
+  options.timeoutMs = 300;
+  const auto result = platform::HttpGet("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", options);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(result.error.empty());
+  close(listener);
+}
+
+}  // namespace

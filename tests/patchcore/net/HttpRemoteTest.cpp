@@ -1,0 +1,217 @@
+// The HTTP remote against a fault-injecting server: mirrors, retries, ranges, parallel
+// chunks and their failures.
+#include <gtest/gtest.h>
+
+#include "FaultServer.h"
+#include "UpdateServerFixture.h"
+#include "patchcore/remote/chunked_download.h"
+#include "patchcore/remote/http_remote.h"
+#include "patchcore/scan/hash_file.h"
+#include "TempFolder.h"
+
+namespace patchtest {
+namespace {
+
+using patchcore::UpdateErrorKind;
+using patchcore::remote::Duration;
+using patchcore::remote::HttpRemote;
+
+std::unique_ptr<HttpRemote> quick(std::vector<std::string> bases, Duration idle = Duration(5000)) {
+  return HttpRemote::with_settings(std::move(bases), "ZefLauncher/1.0.0", idle, {Duration(10), Duration(10), Duration(10)});
+}
+
+class HttpRemoteTest : public ::testing::Test {
+protected:
+  testsupport::TempFolder dir_;
+  const patchcore::remote::OnBytes count_ = [this](std::uint64_t n) { reported_ += n; };
+  std::uint64_t reported_ = 0;
+};
+
+TEST_F(HttpRemoteTest, ServerErrorsAreRetriedThenTheNextMirrorServesAndIsRemembered) {
+  FaultServer bad, good(dir_.Path());
+  dir_.Write("doc.json", "hello");
+  bad.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}}; });
+  const auto remote = quick({bad.base_url(), good.base_url()});
+
+  auto body = remote->fetch("doc.json", count_);
+  ASSERT_TRUE(body.ok()) << body.error().debug();
+  EXPECT_EQ(*body, "hello");
+  EXPECT_EQ(bad.count("doc.json"), 4);
+  EXPECT_EQ(reported_, 5u);
+  EXPECT_EQ(remote->ordered_bases().front(), good.base_url());
+  ASSERT_TRUE(remote->fetch("doc.json", count_).ok());
+  EXPECT_EQ(bad.count("doc.json"), 4) << "the mirror that served last is tried first";
+}
+
+TEST_F(HttpRemoteTest, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
+  struct Case {
+    int first_status, second_status;
+    int first_requests;
+    UpdateErrorKind kind;
+    std::string text;
+  } cases[] = {
+      {403, 404, 1, UpdateErrorKind::Network, "HTTP 403: "},
+      {503, 404, 4, UpdateErrorKind::Network, "HTTP 503: "},
+      {404, 404, 1, UpdateErrorKind::NotFound, "nao encontrado: a b.json"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_status);
+    FaultServer first, second;
+    first.script([&](const FaultRequest&, int) { return FaultReply{c.first_status, "x", {}, std::string::npos, {}}; });
+    second.script([&](const FaultRequest&, int) { return FaultReply{c.second_status, "x", {}, std::string::npos, {}}; });
+    auto body = quick({first.base_url(), second.base_url()})->fetch("a b.json", count_);
+    ASSERT_FALSE(body.ok());
+    EXPECT_EQ(body.error().kind(), c.kind);
+    EXPECT_NE(body.error().display().find(c.text), std::string::npos) << body.error().display();
+    EXPECT_EQ(first.count("a%20b.json"), c.first_requests);
+    EXPECT_EQ(second.count("a%20b.json"), 1);
+  }
+}
+
+TEST_F(HttpRemoteTest, UnsafePathIsRefusedWithoutARequest) {
+  FaultServer server;
+  auto body = quick({server.base_url()})->fetch("../secret", count_);
+  ASSERT_FALSE(body.ok());
+  EXPECT_EQ(body.error().kind(), UpdateErrorKind::UnsafePath);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpRemoteTest, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
+  const std::string data = random_bytes(200000, 9);
+  dir_.Write("blob.bin", data);
+  FaultServer server(dir_.Path());
+  server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
+    if (count > 1) return std::nullopt;
+    FaultReply r = server.serve_file(req);
+    r.cut_after = 120000;
+    return r;
+  });
+  const fs::path dest = dir_.Path() / "out/blob.bin";
+
+  ASSERT_TRUE(quick({server.base_url()})->fetch_to_writer("blob.bin", dest, count_).ok());
+  EXPECT_EQ(read_file(dest), data);
+  EXPECT_EQ(reported_, data.size());
+  EXPECT_FALSE(fs::exists(patchcore::remote::part_path(dest)));
+}
+
+TEST_F(HttpRemoteTest, RangedReadChecksTheAnswersContentRange) {
+  dir_.Write("full.zip", "0123456789");
+  FaultServer server(dir_.Path());
+  const auto remote = quick({server.base_url()});
+
+  auto part = remote->fetch_range("full.zip", 6, 4, 10);
+  ASSERT_TRUE(part.ok()) << part.error().debug();
+  EXPECT_EQ(*part, "6789");
+
+  auto outside = remote->fetch_range("full.zip", 8, 0, 10);
+  ASSERT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error().display(), "leitura fora de full.zip: 8+0 de 10");
+
+  server.script([](const FaultRequest&, int) {
+    return FaultReply{206, "2345", {"Content-Range: bytes 2-5/10"}, std::string::npos, {}};
+  });
+  auto wrong = remote->fetch_range("full.zip", 6, 4, 10);
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_TRUE(wrong.error().text().starts_with("leitura parcial recusada em ")) << wrong.error().text();
+  EXPECT_NE(wrong.error().text().find("(HTTP 206, bytes 2-5/10; esperado bytes 6-9/10)"), std::string::npos);
+  EXPECT_EQ(server.count("full.zip"), 2) << "a refused range is not retried, a range outside the file not sent";
+}
+
+TEST_F(HttpRemoteTest, LargeFileComesInParallelChunks) {
+  const std::string data = random_bytes(9 * 1024 * 1024 + 1, 4);
+  dir_.Write("zips/big.zip", data);
+  FaultServer server(dir_.Path());
+  const fs::path dest = dir_.Path() / "dl/big.zip";
+
+  ASSERT_TRUE(quick({server.base_url()})->download("zips/big.zip", dest, data.size(), count_).ok());
+  EXPECT_EQ(read_file(dest), data);
+  EXPECT_EQ(reported_, data.size());
+  int ranged = 0;
+  for (const FaultRequest& r : server.requests()) ranged += r.range.has_value();
+  EXPECT_EQ(ranged, 2);
+}
+
+TEST_F(HttpRemoteTest, ServerIgnoringRangesGetsTheFileAsOneStream) {
+  const std::string data = random_bytes(8 * 1024 * 1024, 5);
+  dir_.Write("big.bin", data);
+  FaultServer server(dir_.Path());
+  server.script([&](const FaultRequest& req, int) {
+    FaultRequest whole = req;
+    whole.range.reset();
+    return std::optional<FaultReply>(server.serve_file(whole));
+  });
+  const fs::path dest = dir_.Path() / "dl/big.bin";
+
+  ASSERT_TRUE(quick({server.base_url()})->download("big.bin", dest, data.size(), count_).ok());
+  EXPECT_EQ(read_file(dest), data);
+  EXPECT_EQ(reported_, data.size()) << "no byte is reported twice";
+}
+
+TEST_F(HttpRemoteTest, ChunkThatFailsForGoodFailsTheDownloadWithItsOwnError) {
+  const std::string data = random_bytes(16 * 1024 * 1024, 6);
+  dir_.Write("big.bin", data);
+  FaultServer server(dir_.Path());
+  server.script([&](const FaultRequest& req, int) -> std::optional<FaultReply> {
+    if (req.range && req.range->first == 0) return FaultReply{500, "no", {}, std::string::npos, {}};
+    FaultReply r = server.serve_file(req);
+    r.stall = std::chrono::milliseconds(200);  // keep the other chunks busy meanwhile
+    return r;
+  });
+  const fs::path dest = dir_.Path() / "dl/big.bin";
+
+  auto st = quick({server.base_url()})->download("big.bin", dest, data.size(), count_);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind(), UpdateErrorKind::Network) << st.error().debug();
+  EXPECT_NE(st.error().text().find("HTTP 500"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dest));
+  EXPECT_FALSE(fs::exists(patchcore::remote::part_path(dest)));
+}
+
+TEST_F(HttpRemoteTest, DriverReportsAWorkerThatCannotOpenThePartialFile) {
+  FaultServer server;
+  const auto remote = quick({server.base_url()});
+  patchcore::remote::ChunkChannel channel;
+  std::atomic<bool> cancel{false};
+  // No partial file exists: every worker fails to open it, none may pass for done.
+  auto st = patchcore::remote::download_chunks_parallel(channel, 2, 4, 8, dir_.Path() / "missing.part", cancel,
+                                                        *remote, "x.bin", nullptr);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind(), UpdateErrorKind::Io);
+  EXPECT_TRUE(cancel.load());
+}
+
+TEST_F(HttpRemoteTest, StalledBodyTimesOutAndIsRetried) {
+  dir_.Write("slow.bin", random_bytes(50000, 7));
+  FaultServer server(dir_.Path());
+  server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
+    if (count > 1) return std::nullopt;
+    FaultReply r = server.serve_file(req);
+    r.cut_after = 1000;
+    r.stall = std::chrono::seconds(20);
+    return r;
+  });
+  auto body = quick({server.base_url()}, Duration(1000))->fetch("slow.bin", count_);
+  ASSERT_TRUE(body.ok()) << body.error().debug();
+  EXPECT_EQ(body->size(), 50000u);
+  EXPECT_EQ(server.count("slow.bin"), 2);
+}
+
+TEST_F(HttpRemoteTest, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
+  FaultServer server;
+  server.script([](const FaultRequest&, int) {
+    return FaultReply{200, "{\"online\":true}", {"Content-Type: application/json"}, std::string::npos, {}};
+  });
+  const auto agent = patchcore::remote::default_agent("ZefLauncher/1.0.0");
+  auto ok = patchcore::remote::get_limited(agent, server.base_url("status"), 15);
+  ASSERT_TRUE(ok.ok()) << ok.error().debug();
+  EXPECT_EQ(ok->content_type, "application/json");
+  auto big = patchcore::remote::get_limited(agent, server.base_url("status"), 14);
+  ASSERT_FALSE(big.ok());
+  EXPECT_EQ(big.error().display(), "resposta maior que 14 bytes: " + server.base_url("status"));
+  auto scheme = patchcore::remote::get_limited(agent, "ftp://x/y", 10);
+  ASSERT_FALSE(scheme.ok());
+  EXPECT_EQ(scheme.error().display(), "URL nao e http(s): ftp://x/y");
+}
+
+}  // namespace
+}  // namespace patchtest

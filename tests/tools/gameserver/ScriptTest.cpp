@@ -1,0 +1,86 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using gameserver::ParseScript;
+using Kind = gameserver::Step::Kind;
+
+TEST(Script, ParsesEveryStep) {
+  const auto steps = ParseScript(R"(# a session
+accept 5000
+send notice "Bem-vindo \"ao\" jogo"   # quoted, with escapes
+send formatted 12 "a b c" 1
+send packet 0x36C 7 0102ff
+send-raw 0b00
+expect 0x3AE 2000 id=5 size=16 key=0xFE
+
+expect-none 0x367 300
+expect-close
+sleep 10
+close)");
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps[0].kind, Kind::Accept);
+  EXPECT_EQ(steps[0].ms, 5000);
+  EXPECT_EQ(steps[1].frame.type, 0x101);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(steps[1].frame.body.data())), "Bem-vindo \"ao\" jogo");
+  EXPECT_EQ(steps[2].frame.body[4], 1) << "the flag";
+  EXPECT_EQ(steps[3].frame.type, 0x36C);
+  EXPECT_EQ(steps[3].frame.id, 7);
+  EXPECT_EQ(steps[3].frame.body, (std::vector<uint8_t>{1, 2, 0xFF}));
+  EXPECT_EQ(steps[4].bytes, (std::vector<uint8_t>{0x0B, 0}));
+  EXPECT_EQ(steps[5].type, 0x3AE);
+  EXPECT_EQ(steps[5].ms, 2000);
+  EXPECT_EQ(steps[5].id, 5u);
+  EXPECT_EQ(steps[5].size, 16u);
+  EXPECT_EQ(steps[5].key, 0xFEu);
+  EXPECT_EQ(steps[5].line, 7);
+  EXPECT_EQ(steps[6].kind, Kind::ExpectNone);
+  EXPECT_EQ(steps[7].ms, 10000) << "the default time-out";
+  EXPECT_EQ(steps[9].kind, Kind::Close);
+}
+
+TEST(Script, NamesTheLineOfABadStep) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"accept\ndance", "line 2: unknown step: dance"},
+      {"send notice", "line 1: wrong count of words"},
+      {"send gift 1", "line 1: unknown record: gift"},
+      {"send message 40000", "line 1: out of range: 40000"},
+      {"send notice \"open", "line 1: unterminated quote"},
+      {"\n\nexpect 0x3AE colour=1", "line 3: unknown check: colour"},
+      {"expect 12ab", "line 1: not a number: 12ab"},
+      {"send message --5", "line 1: not a number: --5"},
+      {"send-raw 0b0", "line 1: odd count of hex digits"},
+      {"send packet 1 2 zz", "line 1: not a number: 0xzz"},
+      {"expect-none 0x367", "line 1: wrong count of words"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseScript(c.script);
+      ADD_FAILURE() << "accepted: " << c.script;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.script;
+    }
+  }
+}
+
+TEST(Script, TheShippedScriptsParse) {
+  for (const char* name : {"common-packets.txt"}) {
+    std::ifstream in(std::string(GAMESERVER_SCRIPTS) + "/" + name);
+    ASSERT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NO_THROW(ParseScript(text.str())) << name;
+  }
+}
+
+}  // namespace

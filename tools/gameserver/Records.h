@@ -1,0 +1,28 @@
+#pragma once
+// The server packets of a session, as the client reads them (offsets from the packet
+// start, header included).
+#include <cstdint>
+#include <string_view>
+
+#include "Framing.h"
+
+namespace gameserver {
+
+// 0x101, ID 0: zero-terminated text at 12 in a 140-byte packet.
+Frame NoticeText(std::string_view text);
+// 0xD1D: the chat notice, laid out as the notice.
+Frame ChatNotice(std::string_view text);
+// 0x105, ID 0: string-table message number n (i16 at 18), flag (u8 at 16; 0 = string table).
+Frame Message(int16_t number, uint8_t flag = 0);
+// 0x106, ID 0: as 0x105, with the words to fill in as text at 20 (148 bytes in all).
+Frame FormattedMessage(int16_t number, std::string_view words, uint8_t flag = 0);
+// 0x194: the server message box (header only).
+Frame ServerMessageBox();
+// 0xBFF: the server challenge (header only).
+Frame ServerChallenge();
+// 0x7DB: the server start time, i32 seconds at 12.
+Frame StartTime(int32_t seconds);
+// 0x3AE: the server ends the session (header only).
+Frame ServerClose();
+
+}  // namespace gameserver

@@ -1,0 +1,262 @@
+#include "Script.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <thread>
+
+#include "GamePeer.h"
+#include "Records.h"
+
+namespace gameserver {
+namespace {
+
+// Splits a line into words; "double quoted" words may hold blanks, \" and \\.
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) ++i;
+        word += line[i];
+      }
+      if (i == line.size()) throw std::invalid_argument("unterminated quote");
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+long Number(const std::string& word, long low, long high) {
+  std::string_view s = word;
+  bool negative = false;
+  if (!s.empty() && s[0] == '-') {
+    negative = true;
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  }
+  long value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+  if (s.empty() || s[0] == '-' || error != std::errc() || end != s.data() + s.size())
+    throw std::invalid_argument("not a number: " + word);
+  if (negative) value = -value;
+  if (value < low || value > high) throw std::invalid_argument("out of range: " + word);
+  return value;
+}
+
+std::vector<uint8_t> Hex(const std::string& text) {
+  if (text.size() % 2 != 0) throw std::invalid_argument("odd count of hex digits");
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < text.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(Number("0x" + text.substr(i, 2), 0, 255)));
+  return bytes;
+}
+
+void NeedWords(const std::vector<std::string>& w, size_t low, size_t high) {
+  if (w.size() < low || w.size() > high) throw std::invalid_argument("wrong count of words");
+}
+
+int16_t MessageNumber(const std::string& word) { return static_cast<int16_t>(Number(word, -32768, 32767)); }
+uint8_t Flag(const std::vector<std::string>& w, size_t at) {
+  return static_cast<uint8_t>(w.size() > at ? Number(w[at], 0, 255) : 0);
+}
+
+Frame AnyPacket(const std::vector<std::string>& w) {
+  Frame f;
+  f.type = static_cast<uint16_t>(Number(w[2], 0, 0xFFFF));
+  f.id = static_cast<uint16_t>(Number(w[3], 0, 0xFFFF));
+  if (w.size() == 5) f.body = Hex(w[4]);
+  if (f.Size() > kMaxSize) throw std::invalid_argument("packet above 65535 bytes");
+  return f;
+}
+
+// The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
+struct RecordSyntax {
+  const char* name;
+  size_t minWords, maxWords;
+  Frame (*make)(const std::vector<std::string>& w);
+};
+constexpr RecordSyntax kRecords[] = {
+    {"notice", 3, 3, [](const auto& w) { return NoticeText(w[2]); }},
+    {"chat-notice", 3, 3, [](const auto& w) { return ChatNotice(w[2]); }},
+    {"message", 3, 4, [](const auto& w) { return Message(MessageNumber(w[2]), Flag(w, 3)); }},
+    {"formatted", 4, 5,
+     [](const auto& w) { return FormattedMessage(MessageNumber(w[2]), w[3], Flag(w, 4)); }},
+    {"message-box", 2, 2, [](const auto&) { return ServerMessageBox(); }},
+    {"challenge", 2, 2, [](const auto&) { return ServerChallenge(); }},
+    {"start-time", 3, 3,
+     [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
+    {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
+    {"packet", 4, 5, AnyPacket},
+};
+
+Frame SendRecord(const std::vector<std::string>& w) {
+  NeedWords(w, 2, 5);
+  for (const RecordSyntax& record : kRecords) {
+    if (w[1] != record.name) continue;
+    NeedWords(w, record.minWords, record.maxWords);
+    return record.make(w);
+  }
+  throw std::invalid_argument("unknown record: " + w[1]);
+}
+
+Step ParseExpect(const std::vector<std::string>& w) {
+  NeedWords(w, 2, 6);
+  Step s;
+  s.kind = Step::Kind::Expect;
+  s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+  for (size_t i = 2; i < w.size(); ++i) {
+    const size_t eq = w[i].find('=');
+    if (eq == std::string::npos) {
+      s.ms = static_cast<int>(Number(w[i], 0, 3'600'000));
+      continue;
+    }
+    const std::string name = w[i].substr(0, eq);
+    const auto value = static_cast<uint32_t>(Number(w[i].substr(eq + 1), 0, 0xFFFF));
+    if (name == "id") s.id = value;
+    else if (name == "size") s.size = value;
+    else if (name == "key") s.key = value;
+    else throw std::invalid_argument("unknown check: " + name);
+  }
+  return s;
+}
+
+Step ParseStep(const std::vector<std::string>& w) {
+  const std::string& verb = w[0];
+  Step s;
+  auto optionalMs = [&](size_t at) {
+    if (w.size() > at) s.ms = static_cast<int>(Number(w[at], 0, 3'600'000));
+  };
+  if (verb == "accept") {
+    NeedWords(w, 1, 2);
+    s.kind = Step::Kind::Accept;
+    optionalMs(1);
+  } else if (verb == "send") {
+    s.kind = Step::Kind::Send;
+    s.frame = SendRecord(w);
+  } else if (verb == "send-raw") {
+    NeedWords(w, 2, 2);
+    s.kind = Step::Kind::SendRaw;
+    s.bytes = Hex(w[1]);
+  } else if (verb == "expect") {
+    s = ParseExpect(w);
+  } else if (verb == "expect-none") {
+    NeedWords(w, 3, 3);
+    s.kind = Step::Kind::ExpectNone;
+    s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+    optionalMs(2);
+  } else if (verb == "expect-close") {
+    NeedWords(w, 1, 2);
+    s.kind = Step::Kind::ExpectClose;
+    optionalMs(1);
+  } else if (verb == "sleep") {
+    NeedWords(w, 2, 2);
+    s.kind = Step::Kind::Sleep;
+    optionalMs(1);
+  } else if (verb == "close") {
+    NeedWords(w, 1, 1);
+    s.kind = Step::Kind::Close;
+  } else {
+    throw std::invalid_argument("unknown step: " + verb);
+  }
+  return s;
+}
+
+// Why a received packet does not meet the expectation, or empty.
+std::string Mismatch(const Step& s, const Frame& f) {
+  auto check = [](const char* name, std::optional<uint32_t> want, uint32_t got) -> std::string {
+    if (!want || *want == got) return {};
+    return std::string(name) + " " + std::to_string(got) + ", expected " + std::to_string(*want);
+  };
+  for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
+                          check("key", s.key, f.keyIndex)})
+    if (!why.empty()) return why;
+  return {};
+}
+
+std::string RunStep(GamePeer& peer, const Step& s) {
+  const Milliseconds ms(s.ms);
+  switch (s.kind) {
+    case Step::Kind::Accept:
+      return peer.Accept(ms) ? "" : "no client with a valid hello";
+    case Step::Kind::Send:
+      return peer.Send(s.frame) ? "" : "send failed";
+    case Step::Kind::SendRaw:
+      return peer.SendBytes(s.bytes) ? "" : "send failed";
+    case Step::Kind::Expect: {
+      auto frame = peer.WaitFor(s.type, ms);
+      if (!frame) return "no packet of type " + std::to_string(s.type);
+      const std::string why = Mismatch(s, *frame);
+      return why.empty() ? "" : "packet " + Describe(*frame) + ": " + why;
+    }
+    case Step::Kind::ExpectNone: {
+      const size_t before = peer.Received().size();
+      peer.ReadFor(ms);
+      const auto after = peer.Received();
+      for (size_t i = before; i < after.size(); ++i)
+        if (after[i].type == s.type) return "unexpected packet " + Describe(after[i]);
+      return "";
+    }
+    case Step::Kind::ExpectClose:
+      return peer.WaitForClose(ms) ? "" : "the client did not close the connection";
+    case Step::Kind::Sleep:
+      std::this_thread::sleep_for(ms);
+      return "";
+    case Step::Kind::Close:
+      peer.Close();
+      return "";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<Step> ParseScript(std::string_view text) {
+  std::vector<Step> steps;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    try {
+      const auto words = Words(line);
+      if (words.empty()) continue;
+      Step step = ParseStep(words);
+      step.line = number;
+      steps.push_back(std::move(step));
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument("line " + std::to_string(number) + ": " + e.what());
+    }
+  }
+  return steps;
+}
+
+ScriptResult RunScript(GamePeer& peer, const std::vector<Step>& steps) {
+  ScriptResult result;
+  for (const Step& step : steps) {
+    const std::string why = RunStep(peer, step);
+    if (!why.empty()) {
+      result.failures.push_back("line " + std::to_string(step.line) + ": " + why);
+      break;
+    }
+  }
+  for (const std::string& problem : peer.Problems()) result.failures.push_back(problem);
+  result.ok = result.failures.empty();
+  return result;
+}
+
+}  // namespace gameserver

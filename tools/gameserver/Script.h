@@ -1,0 +1,58 @@
+#pragma once
+// Session scripts for the peer: one step a line, run in order.
+//
+//   accept [ms]                  wait for the client and its hello
+//   send notice "text"           0x101 notice
+//   send chat-notice "text"      0xD1D chat notice
+//   send message N [flag]        0x105 string-table message
+//   send formatted N "words" [flag]   0x106 with words
+//   send message-box             0x194
+//   send challenge               0xBFF
+//   send start-time SECONDS      0x7DB
+//   send server-close            0x3AE
+//   send packet TYPE ID [HEX]    any packet, body as hex digits
+//   send-raw HEX                 bytes as they are (no framing)
+//   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
+//                                may not be expected again past it (expectations are ordered)
+//   expect-none TYPE ms          read for ms; fail when a packet of TYPE arrives
+//   expect-close [ms]            wait until the client closes the connection
+//   sleep ms
+//   close                        close the connection
+//
+// Numbers are decimal or 0x-hexadecimal; '#' starts a comment; time-outs default to 10 s.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Framing.h"
+
+namespace gameserver {
+
+class GamePeer;
+
+struct Step {
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close };
+  Kind kind = Kind::Sleep;
+  int line = 0;
+  int ms = 10000;
+  Frame frame;                  // Send
+  std::vector<uint8_t> bytes;   // SendRaw
+  uint16_t type = 0;            // Expect, ExpectNone
+  std::optional<uint32_t> id, size, key;  // Expect checks
+};
+
+// Parses a script; throws std::invalid_argument naming the line of the first bad step.
+std::vector<Step> ParseScript(std::string_view text);
+
+struct ScriptResult {
+  bool ok = true;
+  std::vector<std::string> failures;  // "line N: ..." for each failed step
+};
+
+// Runs the steps against `peer`; stops at the first failed step. Problems the peer
+// recorded (wrong hello, bad sizes or check bytes) fail the run too.
+ScriptResult RunScript(GamePeer& peer, const std::vector<Step>& steps);
+
+}  // namespace gameserver

@@ -1,0 +1,63 @@
+#pragma once
+// Writers of the client's data-table formats, for test fixtures, benchmarks and the demo
+// game folder. Each returns the whole file.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tables {
+
+struct ItemSpec {
+  int index = 0;
+  std::string name;
+  int16_t mesh = -1, texture = -1;  // -1: no value (written as the filler marker)
+  int16_t level = 0, req22 = 0, req23 = 0, req24 = 0, req25 = 0;
+  std::vector<std::pair<int16_t, int16_t>> effects;  // at most 12 {code, value}
+  int32_t price = 0;
+  int16_t itemClass = 0;
+  uint32_t positionMask = 0;
+  int16_t look = 0;
+};
+
+// 32-bit words of a skill record by offset / 4 (26 words), the four effect bytes included.
+using SkillWords = std::map<int, int32_t>;
+
+struct HelpSpec {
+  int index = 0;
+  std::vector<std::pair<uint32_t, std::string>> lines;  // {0xRRGGBB, text}
+};
+
+struct MixSpec {
+  std::string name;
+  int index = 0, value = 0;
+  std::vector<std::pair<uint16_t, std::string>> lines;  // up to 9 {code, text}
+};
+
+struct ServerSpec {
+  int group = 0, slot = 0;
+  std::string address;
+};
+
+// "ItemList.bin": the listed items, every other record filler, all masked.
+std::vector<uint8_t> WriteItemList(const std::vector<ItemSpec>& items);
+// "UI\strdef.bin": texts by number, masked, followed by the check value.
+std::vector<uint8_t> WriteStrDef(const std::map<int, std::string>& texts);
+// "Itemname.bin": {index, name} records in order (indices are written as given).
+std::vector<uint8_t> WriteItemNames(const std::vector<std::pair<int32_t, std::string>>& names);
+// "serverlist.bin" (scrambled) and "serverlist.txt".
+std::vector<uint8_t> WriteServerListBin(const std::vector<ServerSpec>& servers);
+std::string WriteServerListText(const std::vector<ServerSpec>& servers);
+// "SkillData.bin": 248 masked records and the unused trailing word.
+std::vector<uint8_t> WriteSkillData(const std::map<int, SkillWords>& skills);
+// "ItemPrice.bin": {index, price} records, and "itemicon.bin": 6500 icon numbers.
+std::vector<uint8_t> WriteItemPrices(const std::vector<std::pair<int32_t, int32_t>>& prices);
+std::vector<uint8_t> WriteItemIcons(const std::map<int, uint32_t>& icons);
+// "itemhelp.dat" and "Mixhelp.dat" texts.
+std::string WriteItemHelp(const std::vector<HelpSpec>& items);
+std::string WriteMixHelp(const std::vector<MixSpec>& records);
+
+bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes);
+bool SaveFile(const std::string& path, const std::string& text);
+
+}  // namespace tables
