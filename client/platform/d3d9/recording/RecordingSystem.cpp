@@ -122,10 +122,13 @@ private:
 
 }  // namespace
 
-RecordingSystem::RecordingSystem() : description_(StandardDescription()) {}
+RecordingSystem::RecordingSystem() : description_(StandardDescription()) { current = Desktop(); }
 
 RecordingSystem::~RecordingSystem() {
-  if (installed_) SetDirect3DProvider(nullptr);
+  if (installed_) {
+    SetDirect3DProvider(nullptr);
+    SetDisplaySettings(nullptr);
+  }
 }
 
 SystemDescription RecordingSystem::StandardDescription(uint32_t desktopWidth,
@@ -166,6 +169,7 @@ IDirect3D9* RecordingSystem::CreateDirect3D() {
 
 void RecordingSystem::Install() {
   SetDirect3DProvider([this] { return CreateDirect3D(); });
+  SetDisplaySettings(this);
   installed_ = true;
 }
 
@@ -204,6 +208,39 @@ HRESULT RecordingSystem::OnCall(std::string_view call, const std::string& argume
   const HRESULT code = failure.code;
   if (--failure.times <= 0) failures_.erase(it);
   return code;
+}
+
+ScreenMode RecordingSystem::Desktop() {
+  if (description_.adapters.empty()) return {};
+  const D3DDISPLAYMODE& d = description_.adapters[0].desktopMode;
+  return {d.Width, d.Height, d.Format == D3DFMT_R5G6B5 ? 16u : 32u, d.RefreshRate};
+}
+
+std::vector<ScreenMode> RecordingSystem::Modes() {
+  std::vector<ScreenMode> modes;
+  if (description_.adapters.empty()) return modes;
+  for (const D3DDISPLAYMODE& m : description_.adapters[0].modes)
+    modes.push_back({m.Width, m.Height, m.Format == D3DFMT_R5G6B5 ? 16u : 32u, m.RefreshRate});
+  return modes;
+}
+
+void RecordingSystem::WorkArea(uint32_t& width, uint32_t& height) {
+  const ScreenMode desktop = Desktop();
+  width = desktop.width;
+  height = desktop.height > taskBarHeight ? desktop.height - taskBarHeight : 0;
+}
+
+bool RecordingSystem::Change(platform::WindowHandle, const ScreenMode& mode) {
+  std::string arguments = std::to_string(mode.width) + ", " + std::to_string(mode.height) + ", " +
+                          std::to_string(mode.bitsPerPixel) + ", " + std::to_string(mode.refreshRate);
+  if (FAILED(OnCall("ChangeDisplaySettings", arguments))) return false;
+  for (const ScreenMode& m : Modes())
+    if (m.width == mode.width && m.height == mode.height && m.bitsPerPixel == mode.bitsPerPixel &&
+        (mode.refreshRate == 0 || m.refreshRate == mode.refreshRate)) {
+      current = mode;
+      return true;
+    }
+  return false;
 }
 
 D3DCOLOR RecordingSystem::Pixel(IDirect3DSurface9& surface, uint32_t x, uint32_t y) {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/d3d9/Direct3D.h"
+#include "platform/d3d9/DisplaySettings.h"
 
 namespace d3d9 {
 
-class RecordingSystem final : public CallHook {
+class RecordingSystem final : public CallHook, public DisplaySettings {
 public:
   RecordingSystem();
   ~RecordingSystem() override;
@@ -39,6 +40,16 @@ public:
   void FailCall(std::string_view call, HRESULT code, int times = 1, int skip = 0);
 
   HRESULT OnCall(std::string_view call, const std::string& arguments) override;
+
+  // The screen, answered from the first adapter of the description: its desktop mode, its
+  // modes, a work area of the desktop less `taskBarHeight`; changes are recorded as
+  // "ChangeDisplaySettings(w, h, bits, refresh)" and succeed for listed modes.
+  ScreenMode Desktop() override;
+  std::vector<ScreenMode> Modes() override;
+  void WorkArea(uint32_t& width, uint32_t& height) override;
+  bool Change(platform::WindowHandle window, const ScreenMode& mode) override;
+  uint32_t taskBarHeight = 40;
+  ScreenMode current;  // the mode the screen shows now (the desktop until changed)
 
   // A pixel of a render target or back buffer, as 0xAARRGGBB.
   static D3DCOLOR Pixel(IDirect3DSurface9& surface, uint32_t x, uint32_t y);
