@@ -97,6 +97,14 @@ protected:
   GLuint texture_ = 0;
 };
 
+void ExpectLinks(const std::string& vertex, const std::string& pixel, const std::string& source) {
+  SCOPED_TRACE(source);
+  std::string log;
+  const GLuint p = GlTestContext::Link(vertex, pixel, log);
+  EXPECT_NE(p, 0u) << log << "\n" << vertex << "\n" << pixel;
+  glDeleteProgram(p);
+}
+
 void ExpectNear(const std::array<int, 4>& got, const std::array<int, 4>& want) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], 2) << "channel " << i;
 }
@@ -193,22 +201,8 @@ TEST_F(ShaderGl, EveryTranslatedInstructionCompiles) {
       "min r10, r9, r4\nmax r10, r10, r3\ncmp r11, r10, r2, r1\nlrp r11, c3, r11, r10\nm3x3 r0.xyz, r11, c4\n"
       "texkill t1\nmov oDepth, r0.x\nmov oC0, r11\n",
   };
-  for (const char* source : vertexShaders) {
-    SCOPED_TRACE(source);
-    std::string log;
-    const std::string glsl = Glsl(source);
-    const GLuint p = GlTestContext::Link(glsl, passPixel, log);
-    EXPECT_NE(p, 0u) << log << "\n" << glsl;
-    glDeleteProgram(p);
-  }
-  for (const char* source : pixelShaders) {
-    SCOPED_TRACE(source);
-    std::string log;
-    const std::string glsl = Glsl(source);
-    const GLuint p = GlTestContext::Link(passVertex, glsl, log);
-    EXPECT_NE(p, 0u) << log << "\n" << glsl;
-    glDeleteProgram(p);
-  }
+  for (const char* source : vertexShaders) ExpectLinks(Glsl(source), passPixel, source);
+  for (const char* source : pixelShaders) ExpectLinks(passVertex, Glsl(source), source);
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -227,10 +221,7 @@ TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
     const std::string glsl = Glsl(text.c_str());
     ASSERT_FALSE(glsl.empty());
     const bool pixel = entry.path().extension() == ".psh";
-    std::string log;
-    const GLuint p = GlTestContext::Link(pixel ? passVertex : glsl, pixel ? glsl : passPixel, log);
-    EXPECT_NE(p, 0u) << log << "\n" << glsl;
-    glDeleteProgram(p);
+    ExpectLinks(pixel ? passVertex : glsl, pixel ? glsl : passPixel, text);
     ++count;
   }
   EXPECT_EQ(count, 18);  // 8 skinning, 4 effect vertex and 6 effect pixel shaders
