@@ -1,5 +1,6 @@
 #include "ShaderAssembler.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <charconv>
@@ -56,6 +57,22 @@ std::vector<std::string> SplitOperands(std::string_view s) {
     }
   }
   if (!Trim(cur).empty() || !out.empty()) out.emplace_back(Trim(cur));
+  return out;
+}
+
+// Directive operands: separated by blanks or commas.
+std::vector<std::string> SplitWords(std::string_view s) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
   return out;
 }
 
@@ -144,6 +161,10 @@ public:
       if (ended) break;
     }
     if (!version_) throw AsmError{"no shader version line (e.g. vs_1_1)"};
+    if (!table_.empty()) {
+      const auto ctab = ConstantTable();
+      out_.insert(out_.begin() + 1, ctab.begin(), ctab.end());
+    }
     out_.push_back(token::kEnd);
     return out_;
   }
@@ -172,6 +193,10 @@ private:
     const std::string word = Lower(line.substr(0, sp));
     const std::string_view rest = sp == std::string_view::npos ? std::string_view{} : Trim(line.substr(sp));
     if (word == "end") return true;
+    if (word.front() == '.') {
+      Directive(word, SplitWords(rest), rest);
+      return false;
+    }
     Instruction(word, SplitOperands(rest), coIssue);
     return false;
   }
@@ -437,6 +462,83 @@ private:
     return RegisterToken(r) | (swizzle << 16) | (static_cast<uint32_t>(mod) << 24);
   }
 
+  // .constant NAME cN [COUNT] / .sampler NAME sN / .creator TEXT: the constant table the
+  // compiler would write, as a comment after the version token.
+  void Directive(const std::string& word, const std::vector<std::string>& ops, std::string_view rest) {
+    if (word == ".creator") {
+      creator_ = std::string(rest);
+      return;
+    }
+    if (word != ".constant" && word != ".sampler") throw AsmError{"unknown directive '" + word + "'"};
+    const bool sampler = word == ".sampler";
+    if (ops.size() < 2 || ops.size() > (sampler ? 2u : 3u)) throw AsmError{word + " takes a name, a register" + (sampler ? "" : " and a count")};
+    const Reg r = ParseRegister(ops[1], *version_);
+    if (r.type != (sampler ? RegType::Sampler : RegType::Const)) throw AsmError{word + " needs a " + (sampler ? "s#" : "c#") + " register"};
+    const uint32_t count = ops.size() == 3 ? ParseNumber(Trim(ops[2]), "register count") : 1;
+    table_.push_back({ops[0], sampler, r.number, count});
+  }
+
+  struct TableEntry {
+    std::string name;
+    bool sampler;
+    uint32_t reg, count;
+  };
+
+  std::vector<uint32_t> ConstantTable() {
+    std::sort(table_.begin(), table_.end(), [](const TableEntry& a, const TableEntry& b) { return a.name < b.name; });
+    std::vector<uint8_t> data;
+    auto u16 = [&](size_t at, uint32_t v) {
+      data[at] = static_cast<uint8_t>(v);
+      data[at + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    auto u32 = [&](size_t at, uint32_t v) {
+      u16(at, v & 0xFFFF);
+      u16(at + 2, v >> 16);
+    };
+    auto text = [&](const std::string& t) {
+      const uint32_t at = static_cast<uint32_t>(data.size());
+      data.insert(data.end(), t.begin(), t.end());
+      data.push_back(0);
+      while (data.size() % 4) data.push_back(0xAB);
+      return at;
+    };
+    constexpr uint32_t kHeader = 28, kRecord = 20;
+    data.resize(kHeader + kRecord * table_.size());
+    for (size_t i = 0; i < table_.size(); ++i) {
+      const TableEntry& e = table_[i];
+      const size_t record = kHeader + kRecord * i;
+      u32(record, text(e.name));
+      u16(record + 4, e.sampler ? 3 : 2);
+      u16(record + 6, e.reg);
+      u16(record + 8, e.count);
+      const uint32_t type = static_cast<uint32_t>(data.size());
+      data.resize(data.size() + 16);
+      // sampler2D {OBJECT, SAMPLER2D, 1, 1, 1}; float4 {VECTOR, FLOAT, 1, 4, count}
+      u16(type, e.sampler ? 4 : 1);
+      u16(type + 2, e.sampler ? 12 : 3);
+      u16(type + 4, 1);
+      u16(type + 6, e.sampler ? 1 : 4);
+      u16(type + 8, e.sampler ? 1 : e.count);
+      u32(record + 12, type);
+    }
+    const uint32_t target = text(version_->Name());
+    const uint32_t creator = text(creator_);
+    u32(0, kHeader);
+    u32(4, creator);
+    u32(8, version_->Token());
+    u32(12, static_cast<uint32_t>(table_.size()));
+    u32(16, kHeader);
+    u32(24, target);
+    std::vector<uint32_t> out = {token::kComment | static_cast<uint32_t>(data.size() / 4 + 1) << 16, token::kCtabFourCC};
+    for (size_t i = 0; i < data.size(); i += 4) {
+      out.push_back(static_cast<uint32_t>(data[i]) | static_cast<uint32_t>(data[i + 1]) << 8 |
+                    static_cast<uint32_t>(data[i + 2]) << 16 | static_cast<uint32_t>(data[i + 3]) << 24);
+    }
+    return out;
+  }
+
+  std::vector<TableEntry> table_;
+  std::string creator_ = "shaderasm";
   std::optional<ShaderVersion> version_;
   std::vector<uint32_t> out_;
 };

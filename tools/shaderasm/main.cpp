@@ -1,10 +1,14 @@
 // shaderasm: assembles readable shader source into Direct3D 9 shader files.
 //   shaderasm SOURCE OUTPUT          one file
 //   shaderasm --folder SRCDIR OUTDIR every *.vsh and *.psh of SRCDIR to OUTDIR/<name>.bin
+//   shaderasm --cpp NAME SOURCE OUTPUT   a C++ header holding the tokens as the array NAME,
+//                                        for programs built into the client
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "ShaderAssembler.h"
@@ -13,23 +17,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool AssembleFile(const fs::path& source, const fs::path& output) {
+std::optional<std::vector<uint32_t>> AssembleSource(const fs::path& source) {
   std::ifstream in(source, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "shaderasm: cannot read %s\n", source.c_str());
-    return false;
+    return std::nullopt;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto result = shaderasm::Assemble(text);
-  if (!result.tokens) {
-    std::fprintf(stderr, "%s: %s\n", source.c_str(), result.error.c_str());
-    return false;
-  }
-  const auto bytes = shaderasm::ToBytes(*result.tokens);
+  if (!result.tokens) std::fprintf(stderr, "%s: %s\n", source.c_str(), result.error.c_str());
+  return result.tokens;
+}
+
+// Writes through a temporary file, so a failed run never leaves half an output.
+bool WriteOutput(const fs::path& output, const std::string& bytes) {
   const fs::path temp = output.string() + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "shaderasm: cannot write %s\n", output.c_str());
       return false;
@@ -39,6 +44,26 @@ bool AssembleFile(const fs::path& source, const fs::path& output) {
   fs::rename(temp, output, ec);
   if (ec) std::fprintf(stderr, "shaderasm: cannot write %s: %s\n", output.c_str(), ec.message().c_str());
   return !ec;
+}
+
+bool AssembleFile(const fs::path& source, const fs::path& output) {
+  const auto tokens = AssembleSource(source);
+  if (!tokens) return false;
+  const auto bytes = shaderasm::ToBytes(*tokens);
+  return WriteOutput(output, std::string(bytes.begin(), bytes.end()));
+}
+
+bool AssembleHeader(const std::string& name, const fs::path& source, const fs::path& output) {
+  const auto tokens = AssembleSource(source);
+  if (!tokens) return false;
+  std::string text = "// Assembled by shaderasm from " + source.filename().string() + "; do not edit.\n#pragma once\n"
+                     "#include <cstdint>\n\ninline constexpr uint32_t " + name + "[] = {";
+  for (size_t i = 0; i < tokens->size(); ++i) {
+    char word[16];
+    std::snprintf(word, sizeof word, "0x%08X,", (*tokens)[i]);
+    text += (i % 8 == 0 ? "\n    " : " ") + std::string(word);
+  }
+  return WriteOutput(output, text + "\n};\n");
 }
 
 bool AssembleFolder(const fs::path& sources, const fs::path& outputs) {
@@ -58,7 +83,9 @@ bool AssembleFolder(const fs::path& sources, const fs::path& outputs) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--folder") return AssembleFolder(argv[2], argv[3]) ? 0 : 1;
+  if (argc == 5 && std::string(argv[1]) == "--cpp") return AssembleHeader(argv[2], argv[3], argv[4]) ? 0 : 1;
   if (argc == 3) return AssembleFile(argv[1], argv[2]) ? 0 : 1;
-  std::fprintf(stderr, "usage: shaderasm SOURCE OUTPUT\n       shaderasm --folder SRCDIR OUTDIR\n");
+  std::fprintf(stderr, "usage: shaderasm SOURCE OUTPUT\n       shaderasm --folder SRCDIR OUTDIR\n"
+               "       shaderasm --cpp NAME SOURCE OUTPUT\n");
   return 2;
 }

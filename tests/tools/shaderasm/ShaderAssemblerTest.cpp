@@ -38,6 +38,23 @@ TEST(ShaderAssembler, EncodesPixelShaderModelTwoWithLengths) {
                                    0x02000001, 0x800F0800, 0x80E40000, 0x0000FFFF}));
 }
 
+TEST(ShaderAssembler, WritesTheConstantTableAfterTheVersion) {
+  const auto t = Tokens("ps_2_0\n"
+                        ".creator example\n"
+                        ".constant Tint c0\n"
+                        ".sampler Image s0\n"
+                        "def c1, 0.5, 0.5, 0.5, 1.0\n"
+                        "mov oC0, c0\n");
+  const std::vector<uint32_t> table = {
+      0xFFFF0200, 0x0022FFFE, 0x42415443, 0x0000001C, 0x0000007C, 0xFFFF0200, 0x00000002, 0x0000001C, 0x00000000,
+      0x00000074, 0x00000044, 0x00000003, 0x00000001, 0x0000004C, 0x00000000, 0x0000005C, 0x00000002, 0x00000001,
+      0x00000064, 0x00000000, 0x67616D49, 0xABAB0065, 0x000C0004, 0x00010001, 0x00000001, 0x00000000, 0x746E6954,
+      0xABABAB00, 0x00030001, 0x00040001, 0x00000001, 0x00000000, 0x325F7370, 0xAB00305F, 0x6D617865, 0x00656C70};
+  ASSERT_GT(t.size(), table.size());
+  EXPECT_EQ(std::vector<uint32_t>(t.begin(), t.begin() + static_cast<long>(table.size())), table);
+  EXPECT_EQ(t[table.size()], 0x05000051u);  // the def follows the table
+}
+
 TEST(ShaderAssembler, EncodesPixelShaderModelOneModifiers) {
   EXPECT_EQ(Tokens("ps_1_4\ntexld r0, t0\nmul_x2 r0, r0, v0_bx2\n"),
             (std::vector<uint32_t>{0xFFFF0104, 0x00000042, 0x800F0000, 0xB0E40000, 0x00000005, 0x810F0000, 0x80E40000,
@@ -71,6 +88,8 @@ TEST(ShaderAssembler, ReportsErrorsWithLineNumbers) {
       {"ps_2_0\ndef c0, 1.0, abc, 0, 0\n", "line 2: bad number 'abc'"},
       {"vs_1_1\nmov r0, r1_foo\n", "line 2: unknown source modifier '_foo'"},
       {"", "no shader version line"},
+      {"ps_2_0\n.constant Tint s0\n", "line 2: .constant needs a c# register"},
+      {"ps_2_0\n.pragma x\n", "line 2: unknown directive '.pragma'"},
   };
   for (const auto& c : cases) {
     const auto result = shaderasm::Assemble(c.source);

@@ -2,6 +2,9 @@
 // of the target (never at edges, where rasterisation rules could differ).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +97,14 @@ protected:
   GLuint texture_ = 0;
 };
 
+void ExpectLinks(const std::string& vertex, const std::string& pixel, const std::string& source) {
+  SCOPED_TRACE(source);
+  std::string log;
+  const GLuint p = GlTestContext::Link(vertex, pixel, log);
+  EXPECT_NE(p, 0u) << log << "\n" << vertex << "\n" << pixel;
+  glDeleteProgram(p);
+}
+
 void ExpectNear(const std::array<int, 4>& got, const std::array<int, 4>& want) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)], 2) << "channel " << i;
 }
@@ -149,6 +160,90 @@ TEST_F(ShaderGl, KilledPixelsLeaveTheTargetAlone) {
                           "ps_2_0\ndcl t0\ndcl v0\ntexkill t0\nmov oC0, v0\n",
                           {{0, kIdentity}, {4, {0.5f, -0.5f, 0, 0}}, {5, {1, 1, 1, 1}}}, {}, {}, {0, 0, 0, 0}};
   ExpectNear(Draw(killed), killed.expected);
+}
+
+}  // namespace
+
+namespace {
+
+// Every instruction the translator accepts, in each model, compiles and links.
+TEST_F(ShaderGl, EveryTranslatedInstructionCompiles) {
+  const std::string passVertex = Glsl("vs_1_1\ndcl_position v0\nmov oPos, v0\n");
+  const std::string passPixel = Glsl(kPassColour);
+  const char* vertexShaders[] = {
+      "vs_1_1\ndcl_position v0\ndcl_normal v1\n"
+      "add r0, v0, c0\nsub r0, r0, -c1\nmad r0, r0, c2, v1\nmul r1, r0, c3\nrcp r1.x, r0.w\nrsq r1.y, r0.x\n"
+      "dp3 r2.x, r0, r1\ndp4 r2.y, r0, r1\nmin r3, r0, r1\nmax r3, r3, r2\nslt r4, r0, r1\nsge r4, r4, r3\n"
+      "exp r5.x, r0.y\nlog r5.y, r0.z\nexpp r5, r0.w\nlogp r6, r0.x\nlit r6, r5\ndst r7, r6, r5\nfrc r7.xy, r7\n"
+      "m4x4 r8, v0, c10\nm4x3 r8.xyz, v0, c10\nm3x4 r9, v1, c10\nm3x3 r9.xyz, v1, c10\nm3x2 r9.xy, v1, c10\n"
+      "mov a0.x, r9.x\nmov r10, c[a0.x + 20]\nmov oPos, r10\nmov oD0, r7\nmov oD1, r6\nmov oT7, r4\n"
+      "mov oFog, r3.x\nmov oPts, r2.x\n",
+      "vs_2_0\ndcl_position v0\ndcl_texcoord3 v5\ndefi i0, 2, 0, 1, 0\ndefb b1, true\ndef c30, 1, 2, 3, 4\n"
+      "pow r0, v0.x, c0.y\ncrs r1.xyz, v0, v5\nsgn r2, r1, r3, r4\nabs r2, r2\nnrm r3, r2\n"
+      "sincos r4.xy, r3.x, c1, c2\nlrp r5, c0, r4, r3\nmova a0.xy, r5\nmov r6, c[a0.y + 4]\n"
+      "rep i0\nadd r6, r6, c30\nendrep\nif b1\nmov r6.x, c5.x\nelse\nmov r6.y, c5.y\nendif\n"
+      "if b0\nadd r6, r6, c6\nendif\nifc_lt r6.x, c7.x\nmov r6.z, c7.z\nendif\n"
+      "loop aL, i1\nadd r6, r6, c[aL + 8]\nbreakc_gt r6.x, c8.x\nendloop\ncall l1\ncallnz l2, b2\n"
+      "mov oPos, r6\nret\nlabel l1\nadd r6, r6, c9\nret\nlabel l2\nmov oD0, r6\nret\n",
+  };
+  const char* pixelShaders[] = {
+      "ps_1_1\ntex t0\ntexcoord t1\ntexbem t2, t0\ntexbeml t3, t0\nmul r0, t2, t3\n"
+      "cnd r1, r0.a, t1, v0\nlrp r0, r1, t0, v1_bias\ndp3_sat r1, t0_bx2, v0_bx2\nmad_x2 r0, r0, 1-r1, -c0\n"
+      "texkill t1\n",
+      "ps_1_2\ntex t0\ntexreg2ar t1, t0\ntexreg2gb t2, t0\ntexreg2rgb t3, t0\ndp4 r0, t1, t2\n"
+      "cmp r0, r0, t3, c1\nadd_d2 r0, r0, t3\n",
+      "ps_1_4\ntexcrd r0.rgb, t0_dz\ntexld r1, t1_dw\nbem r2.rg, r0, r1\nphase\ntexld r3, r2\n"
+      "mul_x4 r0, r3, v0\ncnd r0, r0, r1, v1\nadd_sat r5, r0, c0_x2\ntexdepth r5\n",
+      "ps_2_0\ndcl t0\ndcl t1.xy\ndcl v0\ndcl_2d s0\ndcl_cube s1\ndcl_volume s2\n"
+      "texld r0, t0, s0\ntexldp r1, t0, s0\ntexldb r2, t0, s0\ntexld r3, t0, s1\ntexld r4, t0, s2\n"
+      "dp2add r5, r0, r1, c0.x\nrcp r6.x, r5.x\nrsq r6.y, r5.y\nexp r6.z, r5.z\nlog r6.w, r5.w\n"
+      "pow r7, r6.x, r6.y\nfrc r7, r7\nabs r8, r7\nnrm r8, r8\ncrs r9.xyz, r8, r7\nsincos r9.xy, r6.x, c1, c2\n"
+      "min r10, r9, r4\nmax r10, r10, r3\ncmp r11, r10, r2, r1\nlrp r11, c3, r11, r10\nm3x3 r0.xyz, r11, c4\n"
+      "texkill t1\nmov oDepth, r0.x\nmov oC0, r11\n",
+  };
+  for (const char* source : vertexShaders) ExpectLinks(Glsl(source), passPixel, source);
+  for (const char* source : pixelShaders) ExpectLinks(passVertex, Glsl(source), source);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every shader the game ships translates, and links with a partner of the other stage.
+TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
+  const std::string passVertex = Glsl("vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, v0\nmov oT0, v0\n");
+  const std::string passPixel = Glsl(kPassColour);
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(RYN_GAME_SHADER_SOURCES)) {
+    const std::string text = ReadText(entry.path());
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string glsl = Glsl(text.c_str());
+    ASSERT_FALSE(glsl.empty());
+    const bool pixel = entry.path().extension() == ".psh";
+    ExpectLinks(pixel ? passVertex : glsl, pixel ? glsl : passPixel, text);
+    ++count;
+  }
+  EXPECT_EQ(count, 18);  // 8 skinning, 4 effect vertex and 6 effect pixel shaders
+}
+
+// One skinned vertex set through the skinning shader: bone at c9 (identity), lit from the
+// front: colour = diffuse x N.L + emissive.
+TEST_F(ShaderGl, SkinningShaderLightsAndPlacesVertices) {
+  const std::string source = ReadText(std::filesystem::path(RYN_GAME_SHADER_SOURCES) / "skinmesh1.vsh");
+  const Program skinned = {source.c_str(), kPassColour,
+                           {{0, {1, 32, 0, 765.01f}},
+                            {1, {0, 0, -1, 0}},
+                            {2, kIdentity},
+                            {6, {1, 1000, 0.001f, 0}},
+                            {7, {0.1f, 0.1f, 0.1f, 1}},
+                            {8, {0.5f, 0.25f, 0, 1}},
+                            {9, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}},
+                            {92, kIdentity}},
+                           {},
+                           {{2, {0, 0, 0, 0}}, {3, {0, 0, -1, 0}}, {4, {0.5f, 0.5f, 0, 0}}},
+                           {153, 89, 26, 255}};
+  ExpectNear(Draw(skinned), skinned.expected);
 }
 
 }  // namespace
