@@ -3,6 +3,8 @@
 #include <cstring>
 #include <limits>
 
+#include "patchcore/text/text.h"
+
 namespace patchcore::fullzip {
 
 namespace {
@@ -35,40 +37,10 @@ struct Bytes {
   std::uint64_t u64(std::uint64_t at) { return le(at, 8); }
 };
 
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > kU64Max - b ? kU64Max : a + b; }
-
-std::string utf8_lossy_name(std::string_view raw) {
+// The stored name as UTF-8 (invalid bytes replaced), with '\\' turned into '/'.
+std::string entry_name(std::string_view raw) {
   std::string out;
-  std::size_t i = 0;
-  while (i < raw.size()) {
-    const unsigned char c = static_cast<unsigned char>(raw[i]);
-    std::size_t n = 0;
-    std::uint32_t cp = 0;
-    if (c < 0x80) { n = 1; cp = c; }
-    else if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    bool valid = n > 0 && i + n <= raw.size();
-    for (std::size_t k = 1; valid && k < n; ++k) {
-      const unsigned char b = static_cast<unsigned char>(raw[i + k]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (valid && ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    out.append(raw.substr(i, n));
-    i += n;
-  }
-  for (char& ch : out) {
-    if (ch == '\\') ch = '/';
-  }
+  for (char32_t cp : text::decode_utf8_lossy(raw)) text::append_utf8(out, cp == U'\\' ? U'/' : cp);
   return out;
 }
 
@@ -185,7 +157,7 @@ Result<CentralDirectory> read_central_directory(const remote::Remote& remote, st
     std::uint64_t offset = dir.u32(at + 42);
     if (!dir.ok || sig != kCentralSig || dir_bytes.size() - at < 46) return refuse("entrada");
     if (n > dir_bytes.size() - at - 46) return refuse("nome");
-    const std::string name = utf8_lossy_name(std::string_view(dir_bytes).substr(at + 46, n));
+    const std::string name = entry_name(std::string_view(dir_bytes).substr(at + 46, n));
     if (m > dir_bytes.size() - at - 46 - n) return refuse("extra");
     if (stored == 0xFFFFFFFF || plain == 0xFFFFFFFF || offset == 0xFFFFFFFF) {
       if (m < 4) return refuse("zip64");
@@ -221,8 +193,8 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> entry_range(const Central
   const auto it = dir.entries.find(name);
   if (it == dir.entries.end()) return std::nullopt;
   const EntryInfo& e = it->second;
-  std::uint64_t end = sat_add(sat_add(sat_add(e.header_offset, 30), e.name_len), 1024);
-  end = std::min(sat_add(end, e.stored_size), dir.size);
+  std::uint64_t end = text::saturating_add(text::saturating_add(text::saturating_add(e.header_offset, 30), e.name_len), 1024);
+  end = std::min(text::saturating_add(end, e.stored_size), dir.size);
   return std::make_pair(e.header_offset, end);
 }
 

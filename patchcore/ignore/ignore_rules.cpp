@@ -1,15 +1,10 @@
 #include "patchcore/ignore/ignore_rules.h"
 
+#include "patchcore/text/text.h"
+
 namespace patchcore::ignore {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The rules the launcher starts with. Comments are for the people who edit the list.
 constexpr std::string_view kDefaultRules =
@@ -68,50 +63,16 @@ bool match_at(std::u32string_view p, std::u32string_view t) {
 
 }  // namespace
 
-std::u32string to_u32(std::string_view s) {
-  std::u32string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if (c < 0x80) { n = 1; cp = c; }
-    else if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    bool valid = n > 0 && i + n <= s.size();
-    for (std::size_t k = 1; valid && k < n; ++k) {
-      const unsigned char b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (valid && ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                  (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
-      out += U'\uFFFD';
-      i += 1;
-      continue;
-    }
-    out += cp;
-    i += n;
-  }
-  return out;
-}
+std::u32string to_u32(std::string_view s) { return text::decode_utf8_lossy(s); }
 
 bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_at(pattern, text); }
 
-IgnoreRules IgnoreRules::parse(std::string_view text) {
+IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
   IgnoreRules out;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-    line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
+  std::string_view line;
+  while (text::next_content_line(rules_text, line)) {
     const bool negation = line.front() == '!';
-    if (negation) line = trim(line.substr(1));
+    if (negation) line = text::trim_blanks(line.substr(1));
     IgnoreRule rule;
     if (!line.empty() && line.front() == '/') {
       rule.anchored = true;

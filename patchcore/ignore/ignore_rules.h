@@ -16,7 +16,7 @@ struct IgnoreRule {
 
 class IgnoreRules {
 public:
-  static IgnoreRules parse(std::string_view text);
+  static IgnoreRules parse(std::string_view rules_text);
   // `path` uses '/' separators (the text of a SafePath).
   bool is_ignored(std::string_view path, bool is_dir) const;
 

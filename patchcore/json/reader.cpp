@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "patchcore/text/text.h"
+
 namespace patchcore::json {
 
 namespace {
@@ -19,26 +21,6 @@ int hex_value(char c) {
   return -1;
 }
 
-// Length of the UTF-8 sequence starting at s[i], 0 when it is not a valid one.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  std::size_t n;
-  std::uint32_t cp;
-  if (c < 0x80) return 1;
-  if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-  else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-  else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-  else return 0;
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-  return n;
-}
 
 }  // namespace
 
@@ -80,24 +62,6 @@ void Reader::enter() {
   if (++depth_ > kMaxDepth) fail("recursion limit exceeded");
 }
 
-void Reader::append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 std::string Reader::parse_string_body() {
   std::string out;
   const auto read_hex4 = [&]() -> std::uint32_t {
@@ -122,7 +86,8 @@ std::string Reader::parse_string_body() {
       fail("control character (\\u0000-\\u001F) found while parsing a string");
     }
     if (c != '\\') {
-      const std::size_t n = utf8_sequence(s_, pos_);
+      char32_t cp = 0;
+      const std::size_t n = text::utf8_sequence(s_, pos_, cp);
       if (n == 0) {
         ++pos_;
         fail("invalid unicode code point");
@@ -155,7 +120,7 @@ std::string Reader::parse_string_body() {
           if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        append_utf8(out, cp);
+        text::append_utf8(out, cp);
         break;
       }
       default: fail("invalid escape");

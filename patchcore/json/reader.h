@@ -80,7 +80,6 @@ private:
   std::string parse_string_body();  // after the opening quote
   void parse_number_text(std::string& text, bool& is_float, bool& negative);
   void expect_literal(std::string_view word);
-  void append_utf8(std::string& out, std::uint32_t cp);
 
   std::string_view s_;
   std::size_t pos_ = 0;

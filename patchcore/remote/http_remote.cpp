@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "patchcore/ignore/safe_path.h"
+#include "patchcore/text/text.h"
 
 namespace patchcore::remote {
 
@@ -44,13 +45,6 @@ bool header_is(std::string_view line, std::string_view name) {
     if (c != name[i]) return false;
   }
   return true;
-}
-
-std::string lower_ascii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return s;
 }
 
 }  // namespace
@@ -572,7 +566,7 @@ Status HttpRemote::fetch_chunk(std::string_view path, const ChunkJob& chunk, con
 }
 
 Result<LimitedBody> get_limited(const Agent& agent, const std::string& url, std::uint64_t limit) {
-  const std::string lower = lower_ascii(url);
+  const std::string lower = text::lower_ascii(url);
   if (!lower.starts_with("https://") && !lower.starts_with("http://")) {
     return UpdateError::other("URL nao e http(s): " + url);
   }

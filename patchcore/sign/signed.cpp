@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "patchcore/text/text.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,13 +14,6 @@
 namespace patchcore::sign {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,20 +33,9 @@ int base64_value(char c) {
 
 }  // namespace
 
-Result<VerifyingKey> parse_key_text(std::string_view text) {
+Result<VerifyingKey> parse_key_text(std::string_view key_text) {
   std::string_view key_line;
-  bool found = false;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
-    line = trim(line);
-    if (line.empty() || line.front() == '#') continue;
-    key_line = line;
-    found = true;
-    break;
-  }
-  if (!found) return UpdateError::other("patch-signing.pub sem chave");
+  if (!text::next_content_line(key_text, key_line)) return UpdateError::other("patch-signing.pub sem chave");
   if (key_line.size() % 2 != 0) {
     return UpdateError::other("patch-signing.pub: hex invalido: numero impar de digitos");
   }

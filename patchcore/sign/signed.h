@@ -19,7 +19,7 @@ struct VerifyingKey {
 // Builds the key from a key text: LF lines (a CR before the LF ignored), trimmed; empty
 // lines and lines starting with '#' skipped; the first other line is 64 hex digits.
 // Fails with Other and the message that names the fault.
-Result<VerifyingKey> parse_key_text(std::string_view text);
+Result<VerifyingKey> parse_key_text(std::string_view key_text);
 
 // The key text built into the program (the build setting ZEF_UPDATE_PUBLIC_KEY).
 std::string built_in_key_text();

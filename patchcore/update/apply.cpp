@@ -12,6 +12,7 @@
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/sync/channel.h"
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
 namespace patchcore::update {
@@ -51,8 +52,6 @@ struct WorkerMessage {
 };
 
 using WorkerChannel = sync::Channel<WorkerMessage>;
-
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 std::vector<WorkUnit> make_units(const std::vector<PlanEntry>& plan, const fullzip::CentralDirectory* dir) {
   std::vector<WorkUnit> units;
@@ -269,7 +268,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
 
   // 3. Total bytes.
   std::uint64_t total = 0;
-  for (const WorkItem* item : kept) total = sat_add(total, item->entry->size);
+  for (const WorkItem* item : kept) total = text::saturating_add(total, item->entry->size);
 
   // 4. The full archive's index, when the archive exists.
   std::optional<TargetIndex> full_index_storage;

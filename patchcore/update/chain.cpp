@@ -5,6 +5,7 @@
 
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
 namespace patchcore::update {
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FallBack {};  // the chain cannot serve: the full plan runs instead
-
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
 
 // Checks every unpacked file on the thread pool; the first error in path order wins.
 Result<std::vector<StagedFile>> check_unpacked(const UpdateContext& ctx, const fs::path& folder,
@@ -44,13 +43,13 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
   const fs::path archive = dirs.run_download / (std::to_string(r.cliver) + ".zip");
   std::uint64_t received = 0;
   const remote::OnBytes on_bytes = [&](std::uint64_t n) {
-    received = sat_add(received, n);
+    received = text::saturating_add(received, n);
     ctx.progress(Progress::downloading(patch.name, done + std::min(received, patch.size), total));
   };
   if (Status st = ctx.remote->download("zips/" + patch.name, archive, patch.size, on_bytes); !st.ok()) {
     return st.error();
   }
-  done = sat_add(done, patch.size);
+  done = text::saturating_add(done, patch.size);
   ctx.progress(Progress::downloading(patch.name, done, total));
   auto hash = scan::hash_file(archive);
   if (!hash.ok()) return hash.error();
@@ -88,7 +87,7 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
   for (const std::string& path : r.deleted) {
     auto safe = ignore::safe_relative_path(path);
     if (!safe.ok()) return safe.error();
-    const std::string lower = lower_ascii(safe->text);
+    const std::string lower = text::lower_ascii(safe->text);
     if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false) ||
         release_index.lower_paths.count(lower) || latest_index.lower_paths.count(lower)) {
       continue;
@@ -136,7 +135,7 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
   TargetIndex previous = std::move(*first_index);
 
   std::uint64_t total = 0, done = 0;
-  for (const Release& r : releases) total = sat_add(total, r.patch ? r.patch->size : 0);
+  for (const Release& r : releases) total = text::saturating_add(total, r.patch ? r.patch->size : 0);
 
   std::vector<StagedStep> steps;
   for (const Release& r : releases) {

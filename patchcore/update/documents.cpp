@@ -1,5 +1,6 @@
 // The server's documents as the runs fetch them, and the rules that tie each document to
 // its place: a document that contradicts the others is treated like a bad signature.
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
 namespace patchcore::update {
@@ -33,16 +34,8 @@ bool is_lower_hex64(const std::string& s) {
 
 }  // namespace
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return out;
-}
-
 bool is_protected_file(std::string_view path_text) {
-  const std::string lower = lower_ascii(path_text);
+  const std::string lower = text::lower_ascii(path_text);
   return lower == "version.ini" || lower.substr(0, lower.find('/')) == "launcher_cache";
 }
 
@@ -52,7 +45,7 @@ Result<TargetIndex> build_target_index(const Manifest& manifest) {
     auto safe = ignore::safe_relative_path(path);
     if (!safe.ok()) return safe.error();
     if (!is_lower_hex64(entry.sha256)) return UpdateError::unsafe_path(path);
-    if (!index.lower_paths.insert(lower_ascii(safe->text)).second) return UpdateError::unsafe_path(path);
+    if (!index.lower_paths.insert(text::lower_ascii(safe->text)).second) return UpdateError::unsafe_path(path);
     index.by_path[safe->text] = ExpectedEntry{entry.sha256, entry.size};
     index.files.push_back(TargetFile{std::move(*safe), entry.sha256, entry.size});
   }
@@ -111,13 +104,11 @@ Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest&
       possible = false;
       break;
     }
-    patch_total = patch_total > UINT64_MAX - r.patch->size ? UINT64_MAX : patch_total + r.patch->size;
+    patch_total = text::saturating_add(patch_total, r.patch->size);
   }
   if (possible) {
     std::uint64_t full_size = 0;
-    for (const auto& entry : files) {
-      full_size = full_size > UINT64_MAX - entry.second.size ? UINT64_MAX : full_size + entry.second.size;
-    }
+    for (const auto& entry : files) full_size = text::saturating_add(full_size, entry.second.size);
     if (patch_total < (1ull << 63) && patch_total * 2 < full_size) return Plan{Plan::Chain{releases}};
   }
   return full();

@@ -56,7 +56,6 @@ Result<Manifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver);
 
 // "version.ini" and everything below "launcher_cache" (ASCII case ignored).
 bool is_protected_file(std::string_view path_text);
-std::string lower_ascii(std::string_view text);
 
 struct Plan {
   struct UpToDate {};

@@ -1,5 +1,6 @@
 // The full plan: every file of the latest manifest through the application of the
 // manifest, the files the skipped releases removed deleted, then version.ini.
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
 namespace patchcore::update {
@@ -33,7 +34,7 @@ Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
       for (const std::string& path : given->deleted) {
         auto safe = ignore::safe_relative_path(path);
         if (!safe.ok()) return safe.error();
-        const std::string lower = lower_ascii(safe->text);
+        const std::string lower = text::lower_ascii(safe->text);
         if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false) ||
             target.lower_paths.count(lower) || !seen.insert(lower).second) {
           continue;

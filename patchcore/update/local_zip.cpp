@@ -6,6 +6,7 @@
 #include <set>
 
 #include "patchcore/fileio/output_file.h"
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
 namespace patchcore::update {
@@ -27,43 +28,10 @@ constexpr char16_t kCp437High[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if (c < 0x80) { n = 1; cp = c; }
-    else if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
-}
-
 std::string from_cp437(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
-    const char32_t cp = c < 0x80 ? c : kCp437High[c - 0x80];
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    text::append_utf8(out, c < 0x80 ? c : kCp437High[c - 0x80]);
   }
   return out;
 }
@@ -106,7 +74,7 @@ Result<std::vector<std::string>> install_local_full_zip(const fs::path& archive,
     const char* raw = zip_get_name(za.get(), index, ZIP_FL_ENC_RAW);
     if (!raw) return archive_error(za.get());
     const std::string_view bytes(raw);
-    const std::string name = valid_utf8(bytes) ? std::string(bytes) : from_cp437(bytes);
+    const std::string name = text::is_utf8(bytes) ? std::string(bytes) : from_cp437(bytes);
     if (!name.empty() && (name.back() == '/' || name.back() == '\\')) continue;
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
@@ -116,7 +84,7 @@ Result<std::vector<std::string>> install_local_full_zip(const fs::path& archive,
     }
     auto safe = ignore::safe_relative_path(name);
     if (!safe.ok()) return safe.error();
-    if (!seen.insert(lower_ascii(safe->text)).second) return UpdateError::unsafe_path(name);
+    if (!seen.insert(text::lower_ascii(safe->text)).second) return UpdateError::unsafe_path(name);
     entries.push_back(Entry{index, std::move(*safe)});
   }
   std::vector<std::string> written;

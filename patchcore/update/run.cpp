@@ -1,3 +1,4 @@
+#include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 #include "patchcore/update/update.h"
 
@@ -11,14 +12,12 @@ struct CacheGuard {
   ~CacheGuard() { clean_cache_dirs(dirs); }
 };
 
-std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
-
 // The releases after the installed one, while a patch chain can still beat half the
 // full size.
 Result<std::vector<Release>> collect_releases(const UpdateContext& ctx, const InstalledVersion& installed,
                                               const LatestDocuments& docs) {
   std::uint64_t full_size = 0;
-  for (const auto& entry : docs.manifest.files) full_size = sat_add(full_size, entry.second.size);
+  for (const auto& entry : docs.manifest.files) full_size = text::saturating_add(full_size, entry.second.size);
   std::vector<Release> releases;
   std::uint64_t patch_total = 0;
   for (std::uint64_t c = static_cast<std::uint64_t>(installed.cliver) + 1; c <= docs.latest.cliver; ++c) {
@@ -28,7 +27,7 @@ Result<std::vector<Release>> collect_releases(const UpdateContext& ctx, const In
       return r.error();
     }
     if (!r->patch) break;
-    patch_total = sat_add(patch_total, r->patch->size);
+    patch_total = text::saturating_add(patch_total, r->patch->size);
     releases.push_back(std::move(*r));
     if (patch_total >= (1ull << 63) || patch_total * 2 >= full_size) break;
   }

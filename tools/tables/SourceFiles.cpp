@@ -120,6 +120,32 @@ std::vector<uint8_t> Build(const std::string& kind, const std::vector<SourceLine
     }
     return Bytes(WriteItemHelp(items));
   }
+  if (kind == "mix") {  // "record <index> <value> <name>", then up to 9 "line <code> <text>"
+    std::vector<MixSpec> records;
+    for (const auto& l : lines) {
+      if (Word(l, 0) == "record") {
+        records.push_back({Tail(l, 3), static_cast<int>(Number(Word(l, 1), l.number)), static_cast<int>(Number(Word(l, 2), l.number)), {}});
+      } else if (Word(l, 0) == "line" && !records.empty() && records.back().lines.size() < 9) {
+        records.back().lines.emplace_back(static_cast<uint16_t>(std::strtoul(Word(l, 1).c_str(), nullptr, 16)), Tail(l, 2));
+      } else {
+        throw std::runtime_error("line " + std::to_string(l.number) + ": expected a record or one of its 9 lines");
+      }
+    }
+    return Bytes(WriteMixHelp(records));
+  }
+  if (kind == "attributes") {  // <x0> <z0> <x1> <z1> <bits>, world cells
+    std::vector<AttributeArea> areas;
+    for (const auto& l : lines) {
+      AttributeArea a;
+      a.x0 = static_cast<int>(Number(Word(l, 0), l.number));
+      a.z0 = static_cast<int>(Number(Word(l, 1), l.number));
+      a.x1 = static_cast<int>(Number(Word(l, 2), l.number));
+      a.z1 = static_cast<int>(Number(Word(l, 3), l.number));
+      a.bits = static_cast<uint8_t>(Number(Word(l, 4), l.number));
+      areas.push_back(a);
+    }
+    return WriteAttributeMap(areas);
+  }
   throw std::runtime_error("unknown table kind " + kind);
 }
 

@@ -1,5 +1,6 @@
 #include "TableWriters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -152,6 +153,16 @@ std::string WriteMixHelp(const std::vector<MixSpec>& records) {
     }
   }
   return text;
+}
+
+std::vector<uint8_t> WriteAttributeMap(const std::vector<AttributeArea>& areas) {
+  constexpr int kSide = 1024;
+  std::vector<uint8_t> file(static_cast<size_t>(kSide) * kSide, 0);
+  for (const AttributeArea& a : areas)
+    for (int z = std::max(a.z0, 0) / 4; z <= a.z1 / 4 && z < kSide; ++z)
+      for (int x = std::max(a.x0, 0) / 4; x <= a.x1 / 4 && x < kSide; ++x)
+        file[static_cast<size_t>(z) * kSide + static_cast<size_t>(x)] |= a.bits;
+  return file;
 }
 
 bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes) {

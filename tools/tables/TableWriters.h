@@ -57,6 +57,14 @@ std::vector<uint8_t> WriteItemIcons(const std::map<int, uint32_t>& icons);
 std::string WriteItemHelp(const std::vector<HelpSpec>& items);
 std::string WriteMixHelp(const std::vector<MixSpec>& records);
 
+// "Env\AttributeMap.dat": 1024 x 1024 bytes, one per 4 x 4 world cells; each area sets
+// its bits on the cells from (x0, z0) to (x1, z1) inclusive (world cells).
+struct AttributeArea {
+  int x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+  uint8_t bits = 0;
+};
+std::vector<uint8_t> WriteAttributeMap(const std::vector<AttributeArea>& areas);
+
 bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool SaveFile(const std::string& path, const std::string& text);
 

@@ -1,6 +1,7 @@
 // ryn-tables: builds the client's table files from readable text sources.
 //   ryn-tables <kind> <source.txt> <output>
-// kinds: items, strings, names, servers, servers-text, skills, prices, icons, help
+// kinds: items, strings, names, servers, servers-text, skills, prices, icons, help, mix,
+// attributes
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <items|strings|names|servers|servers-text|skills|prices|icons|help> <source> <output>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <items|strings|names|servers|servers-text|skills|prices|icons|help|mix|attributes> <source> <output>\n", argv[0]);
     return 2;
   }
   std::ifstream in(argv[2], std::ios::binary);

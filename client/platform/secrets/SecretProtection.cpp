@@ -41,10 +41,8 @@ bool ReadKeyFile(const std::filesystem::path& file, Key& key) {
 bool CreateKeyFile(const std::filesystem::path& file, Key& key) {
   std::error_code ec;
   const auto folder = file.parent_path();
-  if (!folder.empty()) {
-    std::filesystem::create_directories(folder, ec);
-    ::chmod(folder.c_str(), 0700);
-  }
+  // Only a folder made here is closed to others; an existing one is left as it is.
+  if (!folder.empty() && std::filesystem::create_directories(folder, ec)) ::chmod(folder.c_str(), 0700);
   const std::string temporary = file.string() + ".new." + std::to_string(::getpid());
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;

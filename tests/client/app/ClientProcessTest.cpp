@@ -1,5 +1,6 @@
-// The client as a whole program: started in a game folder, one per user, closed by the
-// desktop. Runs under Xvfb, or SDL's offscreen driver when there is no display.
+// The client as a whole program in a game folder made by the tools: one per user, paced
+// frames, closed by the desktop, and relaunched after a restart request. Runs under Xvfb,
+// or SDL's offscreen driver when there is no display.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,8 +9,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "SceneFileWriters.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -19,18 +22,25 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+const char kBanner[] =
+    "------------------------------------------\r\n"
+    ">>> Logging system turn on.\r\n"
+    ">> mark \r\n";
+
 class ClientProcess : public ::testing::Test {
 protected:
   void SetUp() override {
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
     setenv("RYN_MESSAGE_BOXES", "stderr", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    fs::create_directory(folder.Path() / "game");
-    fs::copy_file(RYN_BINARY, folder.Path() / "game" / "RYN");
+    ASSERT_TRUE(scenefiles::MakeGameFolder((folder.Path() / "game").string(), "127.0.0.1"));
   }
 
+  void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
+  fs::path Game() const { return folder.Path() / "game"; }
+
   pid_t Start() {
-    const std::string program = (folder.Path() / "game" / "RYN").string();
+    const std::string program = (Game() / "RYN").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
@@ -45,13 +55,29 @@ protected:
 
   std::string Log() const { return folder.Read("game/clientlogs.log"); }
 
+  // Polls until the condition holds; false after the time-out.
+  template <class Condition>
+  static bool WaitFor(Condition condition, std::chrono::seconds timeout = 60s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  static int FramesIn(const std::string& log) {
+    const auto closed = log.find("Window closed after ");
+    return closed == std::string::npos ? -1 : std::atoi(log.c_str() + closed + 20);
+  }
+
   testsupport::TempFolder folder;
 };
 
 TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
+  Install(RYN_BINARY);
   const pid_t client = Start();
-  for (int i = 0; i < 100 && Log().find(">> mark") == std::string::npos; ++i)
-    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> mark") != std::string::npos; })) << Log();
   std::this_thread::sleep_for(500ms);
 
   // A second start while the first runs ends at once and leaves the log alone.
@@ -62,15 +88,40 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   kill(client, SIGTERM);  // the desktop asks the program to end: a close request
   EXPECT_EQ(WaitExit(client), 0);
   const std::string log = Log();
-  EXPECT_EQ(log.rfind("------------------------------------------\r\n"
-                      ">>> Logging system turn on.\r\n"
-                      ">> mark \r\n",
-                      0),
-            0u)
-      << log;
-  const auto closed = log.find("Window closed after ");
-  ASSERT_NE(closed, std::string::npos) << log;
-  EXPECT_GT(std::atoi(log.c_str() + closed + 20), 5) << "frames ran";
+  EXPECT_EQ(log.rfind(kBanner, 0), 0u) << log;
+  // Paced at 60 frames a second: half a second and more runs well over 5 frames.
+  EXPECT_GT(FramesIn(log), 5) << log;
+}
+
+TEST_F(ClientProcess, MissingGameDataEndsTheStartWithItsMessage) {
+  Install(RYN_BINARY);
+  fs::remove(Game() / "SkillData.bin");
+  EXPECT_EQ(WaitExit(Start()), 0);
+  EXPECT_NE(Log().find("Initialize Data Failed\r\n"), std::string::npos) << Log();
+}
+
+TEST_F(ClientProcess, ARestartRequestStartsANewClient) {
+  Install(RESTART_PROBE_BINARY);
+  std::ofstream(Game() / "restart-once") << "";
+  const pid_t first = Start();
+  EXPECT_EQ(WaitExit(first), 0);
+  EXPECT_FALSE(fs::exists(Game() / "restart-once"));
+
+  // The new copy found the single-instance lock free and runs on its own.
+  pid_t second = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& entry : fs::directory_iterator(Game())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("pid-", 0) == 0 && std::atoi(name.c_str() + 4) != first)
+        second = std::atoi(name.c_str() + 4);
+    }
+    return second != 0;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> mark") != std::string::npos; })) << Log();
+  std::this_thread::sleep_for(300ms);
+  kill(second, SIGTERM);
+  EXPECT_TRUE(WaitFor([&] { return kill(second, 0) != 0; })) << "the new client ends on close";
+  EXPECT_GT(FramesIn(Log()), 0) << Log();
 }
 
 }  // namespace

@@ -87,6 +87,52 @@ TEST_F(PatchUpdateRun, FolderTwoReleasesBehindIsUpdatedByThePatchChain) {
   expect_run_shape(reports_, 3);
 }
 
+TEST_F(PatchUpdateRun, PatchLackingAChangedFileFallsBackToTheFullPlan) {
+  const auto releases = three_releases();
+  const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
+  Tree incomplete = releases[2].files;
+  for (const char* unchanged : {"data/big.pak", "Env/Field0101.dat", "RYN.exe"}) incomplete.erase(unchanged);
+  replace_patch(3, incomplete);  // RYN.exe changed in release 3 but is missing
+  write_tree(game_, with_version(releases[0].files, "1.0.0", 1));
+
+  auto result = patchcore::update::run_update(context(*remote, publisher_->key()));
+
+  ASSERT_TRUE(result.ok()) << result.error().debug();
+  EXPECT_TRUE(saw_download_of(reports_, "patch-3.zip"));
+  EXPECT_EQ(snapshot(game_), with_version(releases[2].files, "1.2.0", 3));
+}
+
+TEST_F(PatchUpdateRun, PatchWithAFileItsReleaseDoesNotListIsRefused) {
+  const auto releases = three_releases();
+  const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
+  Tree extra = {{"RYN.exe", "exe v3"}, {"data/new.dat", "new in 3"}, {"texto com espaco.txt", "ola"},
+                {"version.ini", "[client]\r\nversion=9.9.9\r\ncliver=99\r\n"}, {"Config.bin", "theirs"},
+                {"data/stowaway.bin", "not in the manifest"}};
+  replace_patch(3, extra);
+  write_tree(game_, with_version(releases[0].files, "1.0.0", 1));
+  const Tree before = snapshot(game_);
+
+  auto result = patchcore::update::run_update(context(*remote, publisher_->key()));
+
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().display(), "hash nao confere: data/stowaway.bin");
+  EXPECT_EQ(snapshot(game_), before);
+}
+
+TEST_F(PatchUpdateRun, PatchCarryingVersionFileAndPlayersFilesNeverPutsThemInPlace) {
+  const auto releases = three_releases();
+  const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");
+  replace_patch(3, {{"RYN.exe", "exe v3"}, {"data/new.dat", "new in 3"}, {"texto com espaco.txt", "ola"},
+                    {"version.ini", "[client]\r\nversion=9.9.9\r\ncliver=99\r\n"}, {"Config.bin", "theirs"},
+                    {"launcher_cache/x.bin", "x"}});
+  write_tree(game_, with_version(releases[0].files, "1.0.0", 1));
+
+  auto result = patchcore::update::run_update(context(*remote, publisher_->key()));
+
+  ASSERT_TRUE(result.ok()) << result.error().debug();
+  EXPECT_EQ(snapshot(game_), with_version(releases[2].files, "1.2.0", 3));
+}
+
 TEST_F(PatchUpdateRun, CurrentFolderIsLeftAloneAndReportsItsRelease) {
   const auto releases = three_releases();
   const auto remote = patchcore::remote::HttpRemote::make({publish(releases)}, "ZefLauncher/1.0.0");

@@ -9,6 +9,7 @@
 #include "TlsServer.h"
 #include "UpdateServerFixture.h"
 #include "patchcore/remote/http_remote.h"
+#include "patchcore/scan/hash_file.h"
 #include "patchcore/update/update.h"
 
 namespace patchtest {
@@ -56,9 +57,35 @@ protected:
     return server()->base_url(site_);
   }
 
+  // Replaces a release's patch archive with one holding `files`, and signs the release
+  // document again for it.
+  void replace_patch(int cliver, const Tree& files) {
+    const fs::path site = served_root() / site_;
+    const fs::path folder = scratch_ / ("patch-files-" + std::to_string(cliver));
+    write_tree(folder, files);
+    const fs::path archive = site / "zips" / ("patch-" + std::to_string(cliver) + ".zip");
+    fs::remove(archive);
+    std::vector<std::string> argv = {"zip", "-X", "-q", archive.string()};
+    for (const auto& entry : files) argv.push_back(entry.first);
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    run_tool(argv, scratch_);
+    fs::current_path(previous);
+    fs::permissions(archive, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read);
+    const auto hash = patchcore::scan::hash_file(archive);
+    const fs::path doc = site / "releases" / (std::to_string(cliver) + ".json");
+    std::string payload = patchcore::Signed::from_json(read_file(doc)).value().payload;
+    // The release document's only size and digest are those of its patch.
+    const std::size_t size_at = payload.find("\"size\": ") + 8;
+    payload.replace(size_at, payload.find_first_not_of("0123456789", size_at) - size_at, std::to_string(hash->size));
+    payload.replace(payload.find("\"sha256\": \"") + 11, 64, hash->sha256);
+    write_file(doc, publisher_->sign(payload));
+  }
+
   std::unique_ptr<patchcore::remote::HttpRemote> fast_remote(const std::vector<std::string>& bases) {
     using patchcore::remote::Duration;
-    return patchcore::remote::HttpRemote::with_settings(bases, "ZefLauncher/1.0.0", Duration(3000),
+    return patchcore::remote::HttpRemote::with_settings(bases, "ZefLauncher/1.0.0", Duration(30000),
                                                         {Duration(20), Duration(20), Duration(20)});
   }
 

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "Compress.h"
 #include "MemoryRemote.h"
 #include "TempFolder.h"
 #include "patchcore/fullzip/full_archive.h"
@@ -25,26 +26,12 @@ struct Entry {
   bool zip64_plain_only = false;  // sizes 0xFFFFFFFF, extra holds only the plain size
 };
 
-std::string deflate_raw(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, in.size()), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
 std::string bytes_of(const tools::ByteWriter& w) { return std::string(w.Bytes().begin(), w.Bytes().end()); }
 
 std::string build_zip(const std::vector<Entry>& entries, const std::string& comment = {}) {
   tools::ByteWriter body, dir;
   for (const Entry& e : entries) {
-    const std::string stored = e.method == 8 ? deflate_raw(e.content) : e.content;
+    const std::string stored = e.method == 8 ? patchtest::compress(e.content, patchtest::Wrapping::Raw) : e.content;
     const std::uint32_t offset = static_cast<std::uint32_t>(body.Size());
     body.U32(0x04034b50).U16(20).U16(e.flags).U16(e.method).U32(0).U32(0);
     body.U32(static_cast<std::uint32_t>(stored.size())).U32(static_cast<std::uint32_t>(e.content.size()));

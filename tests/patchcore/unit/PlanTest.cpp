@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <zlib.h>
 
+#include "Compress.h"
 #include "MemoryRemote.h"
 #include "TempFolder.h"
 #include "patchcore/scan/hash_file.h"
@@ -14,20 +15,6 @@ namespace {
 
 using namespace patchcore;
 namespace fs = std::filesystem;
-
-std::string gzip(const std::string& in) {
-  z_stream z{};
-  deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&z, in.size()) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 std::string quoted(const std::string& s) {
   std::string out = "\"";
@@ -63,7 +50,7 @@ protected:
     std::string listing;
     for (const auto& [path, bytes] : files) {
       const std::string digest = scan::sha256_hex(bytes);
-      remote_.files[objects::object_path(digest)] = gzip(bytes);
+      remote_.files[objects::object_path(digest)] = patchtest::compress(bytes, patchtest::Wrapping::Gzip);
       listing += (listing.empty() ? "" : ", ") + quoted(path) + ": {\"sha256\": \"" + digest +
                  "\", \"size\": " + std::to_string(bytes.size()) + "}";
     }
@@ -246,6 +233,20 @@ TEST_F(PatchPlan, GameRunningStopsTheRunBeforeAnythingIsTouched) {
   ctx_.is_game_running = [&] { return ++asks > 1; };
   EXPECT_EQ(update::run_update(ctx_).error().kind(), UpdateErrorKind::GameRunning);
   EXPECT_TRUE(fs::is_empty(ctx_.game_dir));
+}
+
+TEST_F(PatchPlan, DirectFirstInstallWritesStraightIntoTheGameFolder) {
+  put_release(2, "1.0.0", {{"a.bin", "aaa"}, {"sub/b.bin", "bbb"}});
+  ctx_.direct_first_install = true;
+  ctx_.fail_after = 0;
+  EXPECT_EQ(update::run_update(ctx_).error().kind(), UpdateErrorKind::Injected);
+  EXPECT_TRUE(fs::is_empty(ctx_.game_dir)) << "the checks come before the first download";
+  ctx_.fail_after.reset();
+  ASSERT_TRUE(update::run_update(ctx_).ok());
+  for (const Progress& p : reports_) EXPECT_NE(p.kind, Progress::Kind::Applying) << "nothing is moved from staging";
+  EXPECT_EQ(release::read_version_ini(ctx_.game_dir)->cliver, 2u);
+  std::ifstream in(ctx_.game_dir / "sub/b.bin");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "bbb");
 }
 
 TEST_F(PatchPlan, VerifyLeavesAFolderNewerThanTheServerAlone) {

@@ -1,71 +1,53 @@
 #include "game/core/app/WinMain.h"
 
-#include <unistd.h>
+#include <cstring>
 
-#include "game/core/Log.h"
-#include "platform/Clock.h"
-#include "platform/MessageLoop.h"
+#include "game/core/app/NewApp.h"
+#include "game/core/crash/CrashReport.h"
+#include "game/core/profile/RestartTicket.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/SingleInstanceLock.h"
-#include "platform/Window.h"
 
-// The first shape of the client's life: one client per user, the log, the window and a
-// paced message loop that runs frames until the window is closed. The application object
-// with its data, device and scenes takes this place as the client grows.
+int32_t g_RestartRequested = 0;
+
 namespace {
 
-int g_FrameCount = 0;
-bool g_Running = true;
-
-platform::LRESULT WndProc(platform::WindowHandle window, uint32_t message, platform::WPARAM wParam,
-                          platform::LPARAM lParam) {
-  if (message == platform::WM_CLOSE) {
-    LogPrintf("Window closed after %d frames\r\n", g_FrameCount);
-    LogClose();
-    window->Destroy();
-    platform::PostQuitMessage(0);
-    g_Running = false;
-    return 0;
-  }
-  return platform::DefWindowProc(window, message, wParam, lParam);
-}
-
-void RunFrame() {
-  ++g_FrameCount;
-  platform::Sleep(16);
+// A restart left a ticket behind: the new process logs in again by itself.
+void TakeOverRestartTicket() {
+  AutoLoginRecord ticket;
+  if (ConsumeRestartTicket(ticket, CurrentFileTime())) ApplyRestartTicket(ticket);
+  explicit_bzero(&ticket, sizeof ticket);
 }
 
 }  // namespace
 
 int WinMain() {
+  // One client per user: a second start ends at once and touches nothing.
   auto lock = platform::SingleInstanceLock::Acquire("RYN");
   if (!lock) return 0;
-  if (chdir(platform::ExecutableDirectory().c_str()) != 0) return 1;
+  GetExeDirectory();
+  InstallCrashHandlers();
+  TakeOverRestartTicket();
 
-  LogOpen();
-  LogWrite("------------------------------------------\r\n");
-  LogWrite(">>> Logging system turn on.\r\n");
-  LogWrite(">> mark \r\n");
-
-  platform::WindowDesc desc;
-  desc.title = "RYNHALLOW MMORPG";
-  desc.proc = WndProc;
-  desc.openGl = false;
-  if (!platform::Window::Create(desc)) {
-    LogPrintf("Initialize Render Failed\r\n");
-    LogClose();
-    return 1;
+  auto* app = new NewApp;
+  if (app->Initialize(1) == 0) {
+    delete app;
+    return 0;
   }
+  const int result = app->Run();
+  delete app;
+  if (!g_RestartRequested) return result;
 
-  platform::Msg msg;
-  while (g_Running) {
-    if (platform::PeekMessage(msg, true)) {
-      if (msg.message == platform::WM_QUIT) break;
-      platform::TranslateMessage(msg);
-      platform::DispatchMessage(msg);
-    } else {
-      RunFrame();
-    }
+  // The new copy must find the lock free.
+  lock->Release();
+  if (!platform::RelaunchSelf()) {
+    platform::DeleteFile(kRestartTicketFile);
+    platform::MessageBox(nullptr,
+                         "Não foi possível reiniciar. Abra o jogo novamente para aplicar as "
+                         "opções.",
+                         "RYN", platform::MB_OK);
   }
-  return 0;
+  return result;
 }

@@ -137,7 +137,7 @@ void HandleCrash(const platform::FaultInfo* info) {
   WriteCrashText(info, path);
   std::snprintf(name, sizeof name, "%s.dmp", base);
   PathIn(path, sizeof path, name);
-  if (info) platform::WriteFaultDump(path, *info);
+  platform::WriteFaultDump(path, info ? *info : platform::FaultInfo{});
   const CrashContext& c = g_CrashContext;
   LogPrintf("CRASH code=0x%x addr=%p state=%s goal=%s pos=(%d,%d)\r\n", info ? info->exceptionCode : 0u,
             info ? info->address : nullptr, OrDash(c.State), OrDash(c.Goal), c.CellX, c.CellZ);

@@ -18,7 +18,3 @@ int32_t g_Language = 0;
 const char* StrDef(int n) {
   return n >= 0 && n < kStrDefCount ? g_StrDef[n] : "";
 }
-
-const ItemListEntry* FindItem(int index) {
-  return index >= 0 && index < kItemCount ? &g_ItemList[static_cast<std::size_t>(index)] : nullptr;
-}

@@ -56,5 +56,3 @@ extern int32_t g_Language;
 
 // String-table entry n, or an empty text for a number outside the table.
 const char* StrDef(int n);
-// The item's definition, or null for an index outside 0..6499.
-const ItemListEntry* FindItem(int index);

@@ -1,9 +1,12 @@
 // A client stand-in that installs the crash handlers in the folder it is given and then
-// dies the way it is told: crash_child <write|abort|stack|divide|twice> <folder>
+// dies the way it is told: crash_child <write|abort|stack|divide|twice|handled> <folder>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "game/core/Log.h"
@@ -30,6 +33,8 @@ __attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) { r
 
 int main(int argc, char** argv) {
   if (argc != 3 || ::chdir(argv[2]) != 0) return 2;
+  const rlimit noCore{0, 0};  // the faults are expected: no core files
+  setrlimit(RLIMIT_CORE, &noCore);
   std::snprintf(g_ExeDirectory, sizeof g_ExeDirectory, "%s", argv[2]);
   LogOpen();
   if (!InstallCrashHandlers()) return 3;
@@ -38,6 +43,13 @@ int main(int argc, char** argv) {
   if (!std::strcmp(mode, "abort")) std::abort();
   if (!std::strcmp(mode, "stack")) return Recurse(0);
   if (!std::strcmp(mode, "divide")) return Divide(7, argc - 3);
+  if (!std::strcmp(mode, "handled")) {  // a handled exception, then a breakpoint trap
+    try {
+      throw std::runtime_error("handled");
+    } catch (const std::exception&) {
+    }
+    raise(SIGTRAP);
+  }
   if (!std::strcmp(mode, "twice")) {  // a second thread faults while the first reports
     std::thread other([] { InvalidWrite(); });
     InvalidWrite();

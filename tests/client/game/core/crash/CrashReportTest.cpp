@@ -99,6 +99,15 @@ TEST(CrashChildTest, OnlyTheFirstOfTwoFaultingThreadsReports) {
   EXPECT_EQ(FilesIn(folder.Path() / "crashes", ".dmp").size(), 1u);
 }
 
+TEST(CrashChildTest, HandledExceptionsAndBreakpointsAreNotReported) {
+  testsupport::TempFolder folder;
+  const int status = RunChild("handled", folder.Path());
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTRAP);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "crash_report.txt"));
+  EXPECT_EQ(ReadFile(folder.Path() / kLogFileName).find("CRASH"), std::string::npos);
+}
+
 class CrashTextTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -89,7 +89,7 @@ TEST(LoginProfileTest, PasswordsAreSavedProtectedAndLoadBack) {
   std::string file = p.folder.Read(kLoginProfileFile);
   EXPECT_NE(file.find("password=\r\n"), std::string::npos);  // auto_login off: not stored
   EXPECT_NE(file.find("numeric=$p:"), std::string::npos);
-  EXPECT_EQ(file.find("1234"), std::string::npos);
+  EXPECT_EQ(file.find("numeric=1234"), std::string::npos);  // hex digits may hold "1234" by chance
   EXPECT_NE(file.find("account=\r\n"), std::string::npos);  // neither remembered nor automatic
 
   g_LoginProfile.AutoLogin = 1;

@@ -1,0 +1,3 @@
+#include "game/characters/KNHuman.h"
+
+int32_t g_HumanCount = 0;

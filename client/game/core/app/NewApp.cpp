@@ -1,0 +1,252 @@
+// The application object's life: construction, the data and options, the window, the
+// systems, and the clean-up at the end.
+#include "game/core/app/NewApp.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "game/core/Log.h"
+#include "game/core/TimerManager.h"
+#include "game/core/app/DisplayModesStandIn.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/StartupData.h"
+#include "game/core/input/EventTranslator.h"
+#include "game/core/net/PacketSocket.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/SoundManager.h"
+#include "game/render/RenderDevice.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+
+NewApp* g_App = nullptr;
+platform::WindowHandle g_hWnd = nullptr;
+int32_t g_LoginFadeFlag = 1;
+int32_t g_TextureDetail = 30;
+
+namespace {
+
+// "Change.exe" is an updater the launcher may leave next to the program. It is run from
+// the program's own folder by its full path, without a shell, and only when it is there:
+// a file of that name in whatever folder the client was started from is never run.
+void StartChangeProgram() {
+  const std::filesystem::path folder = platform::ExecutableDirectory();
+  const std::filesystem::path program = folder / "Change.exe";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(program, ec)) platform::StartProgram(program, {}, folder);
+}
+
+void WriteLogBanner() {
+  LogWrite("------------------------------------------\r\n");
+  LogWrite(">>> Logging system turn on.\r\n");
+  LogWrite(">> mark \r\n");
+}
+
+}  // namespace
+
+NewApp::NewApp() {
+  g_App = this;
+  StartChangeProgram();
+  std::error_code ec;
+  std::filesystem::current_path(platform::ExecutableDirectory(), ec);
+  FillChanceTable();
+  LoadStrDef();
+  if (LogOpen()) WriteLogBanner();
+  std::snprintf(Title, sizeof Title, "%s", "RYNHALLOW MMORPG");
+}
+
+NewApp::~NewApp() {
+  if (TimerPeriodSet) platform::timeEndPeriod(1);
+  LogClose();
+  if (g_App == this) g_App = nullptr;
+}
+
+void NewApp::SetObjectManager(ObjectManager* objects) {
+  Objects = objects;
+  g_ObjectManager = objects;
+}
+
+int NewApp::Initialize(int fullscreenDefault) {
+  if (!TimerPeriodSet) TimerPeriodSet = platform::timeBeginPeriod(1) ? 1 : 0;
+  Fullscreen = fullscreenDefault;
+  Width = 800, Height = 600, SoundVolume = 0, BitsPerPixel = 16;
+  LoadEffectNames();
+
+  LoadClientSettings();
+  g_SettingsLoaded = 1;
+  SoundVolume = g_Settings.sfx_volume;
+  MusicVolume = g_Settings.music_volume;
+  Fullscreen = g_Settings.display_mode == 0 ? 1 : 0;
+  g_LoginFadeFlag = g_ConfigBinBytes.size() >= 18
+                        ? static_cast<int16_t>(g_ConfigBinBytes[16] | (g_ConfigBinBytes[17] << 8))
+                        : 1;
+  g_TextureDetail = 30;
+  ClientSettings::Apply(g_Settings);
+
+  ChooseWindowSize();
+  ApplyClientSize(Width, Height);
+  LoadServerGroups();
+  if (!CreateMainWindow()) return 0;
+  return ReadDataFiles() ? InitializeSystems() : 0;
+}
+
+void NewApp::ChooseWindowSize() {
+  const int mode = g_Settings.display_mode;
+  if (mode == 2) {
+    BitsPerPixel = 32;
+    return;  // borderless takes the desktop size, which the device records
+  }
+  const bool storedWordUsable =
+      g_ConfigBinBytes.size() < 4 ||
+      [] {
+        const int word = static_cast<int16_t>(g_ConfigBinBytes[2] | (g_ConfigBinBytes[3] << 8));
+        return word >= 1 && word <= 19;
+      }();
+  const int index = g_Settings.res_index;
+  if (storedWordUsable && index >= 1 && index <= 19 &&
+      IsResolutionAllowed(ResolutionAt(index).width, ResolutionAt(index).height, mode)) {
+    Width = ResolutionAt(index).width, Height = ResolutionAt(index).height;
+    BitsPerPixel = 32;
+    return;
+  }
+  const int chosen = PickDefaultResolution(mode);
+  if (chosen >= 1 && chosen <= 19) {
+    Width = ResolutionAt(chosen).width, Height = ResolutionAt(chosen).height;
+    ClientSettings settings = g_Settings;
+    settings.res_index = chosen;
+    ClientSettings::Save(settings);
+  }
+}
+
+bool NewApp::CreateMainWindow() {
+  const bool popup = Fullscreen != 0 || g_Settings.display_mode == 2;
+  WindowStyle = popup ? (platform::WS_POPUP | platform::WS_VISIBLE)
+                      : (platform::WS_VISIBLE | platform::WS_CAPTION | platform::WS_SYSMENU |
+                         platform::WS_MINIMIZEBOX);
+  platform::WindowDesc desc;
+  desc.title = Title;
+  desc.width = Width;
+  desc.height = Height;
+  desc.style = WindowStyle;
+  desc.proc = WndProc;
+  desc.openGl = false;  // nothing draws into it until the renderer lands
+  Window = platform::Window::Create(desc);
+  g_hWnd = Window;
+  if (Window != nullptr) return true;
+  LogPrintf("Create Window Failed\r\n");
+  return false;
+}
+
+bool NewApp::ReadDataFiles() {
+  const bool serverList = LoadServerList() != 0;
+  const bool skills = LoadSkillData();
+  const bool items = LoadItemList() != 0;
+  const bool language = LoadLanguage();
+  if (!serverList || !skills || !items || !language) {
+    platform::MessageBox(Window, "Initialize Data Failed", "Error", platform::MB_OK);
+    LogPrintf("Initialize Data Failed\r\n");
+    LogClose();
+    return false;
+  }
+  LoadAttributeMap();
+  LoadItemIcons();
+  LoadItemNames();
+  LoadUIStrings();
+  LoadItemPrices();
+  platform::DeleteFile("Change.exe");
+  LoadMixHelp();
+  return LoadItemHelp(Window);
+}
+
+int NewApp::InitializeSystems() {
+  Render = new RenderDevice(Width, Height, BitsPerPixel, Fullscreen);
+  if (!g_SettingsLoaded) {
+    LoadClientSettings();
+    g_SettingsLoaded = 1;
+  }
+  Render->Borderless = g_Settings.display_mode == 2 ? 1 : 0;
+  if (Fullscreen) Render->ApplyDisplayMode();
+  if (Render->Create(Window) == 0) {
+    platform::MessageBox(Window, "Initialize Render Failed.", "Error", platform::MB_OK);
+    LogPrintf("Initialize Render Failed\r\n");
+    return 0;
+  }
+
+  InitializeSound();
+
+  Input = new EventTranslator(Window);
+  g_EventTranslator = Input;
+
+  Clock = new TimerManager;
+  g_TimerManager = Clock;
+
+  Objects = new ObjectManager;
+  Objects->InvalidateDeviceObjects();
+  Objects->RestoreDeviceObjects();
+
+  Connection = new PacketSocket;
+  if (!Connection->Startup()) {
+    LogPrintf("Initialize Socket Failed");
+    return 0;
+  }
+  g_PacketSocket = Connection;
+
+  Clock->SetServerTime(0);
+  Active = 1;
+
+  const int memoryMb = Render->GetAvailableTextureMemMb();
+  g_TextureDetail = memoryMb > 64 ? 30 : memoryMb >= 57 ? 20 : memoryMb >= 49 ? 10 : 0;
+  ClientSettings::Apply(g_Settings);
+  return 1;
+}
+
+void NewApp::InitializeSound() {
+  if (SoundVolume > 0 && Sound == nullptr && Window != nullptr) {
+    Sound = new SoundManager;
+    g_SoundManager = Sound;
+    if (Sound->Init(Window) < 0) {
+      LogPrintf("Initialize Sound Failed\r\n");
+      delete Sound;
+      Sound = nullptr;
+    }
+  }
+  if (SoundVolume <= 0) {
+    delete Sound;
+    Sound = nullptr;
+  } else if (Sound != nullptr) {
+    // 100 is full volume; each step below it is a quarter of a decibel, down to -25 dB.
+    Sound->SetVolume(std::clamp((SoundVolume - 100) * 25, -2500, 0));
+  }
+}
+
+int NewApp::Cleanup() {
+  if (CleanedUp) return 1;
+  CleanedUp = 1;
+  Fullscreen = 0;
+  delete Objects;
+  Objects = nullptr;
+  g_ObjectManager = nullptr;
+  delete Clock;
+  Clock = nullptr;
+  g_TimerManager = nullptr;
+  delete Render;
+  Render = nullptr;
+  delete Sound;
+  Sound = nullptr;
+  if (Connection != nullptr) {
+    Connection->Close();
+    delete Connection;
+    Connection = nullptr;
+  }
+  g_PacketSocket = nullptr;
+  delete Input;
+  Input = nullptr;
+  g_EventTranslator = nullptr;
+  return 1;
+}

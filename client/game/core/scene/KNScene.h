@@ -1,0 +1,128 @@
+#pragma once
+// The base class of every scene: a tree node with fixed child groups, the render-pass
+// nodes, a UI root with the notice bar, two message boxes, message lines and input-method
+// indicators, the two terrain field slots with the movement window, and a recorded camera
+// path. Input reaches its UI only while it is the current scene.
+#include <cstdint>
+
+#include "game/core/scene/TreeNode.h"
+
+class SControlContainer;
+class SMessageBox;
+class SMessagePanel;
+class SText;
+class KNGround;
+class KNSky;
+class KNSun;
+class KNHuman;
+class KNObjectContainer;
+
+// One point of a recorded camera path (28 bytes in the file).
+struct CameraPoint {
+  uint32_t time = 0;      // ms from the start of the path
+  uint16_t relative = 0;  // 1 = the offset is relative to the player
+  uint16_t reserved = 0;
+  float x = 0, y = 0, z = 0;  // look-at offset (y is the height)
+  float yaw = 0, pitch = 0;
+};
+inline constexpr int kCameraPointSize = 28;
+inline constexpr int kCameraPathCapacity = 1000;
+
+class KNScene : public TreeNode {
+public:
+  KNScene();
+  ~KNScene() override;
+
+  int OnPacketEvent(int type, const uint8_t* packet) override;
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+  int OnKeyDownEvent(int key) override;
+  int OnKeyUpEvent(int key) override;
+  int OnCharEvent(int character, intptr_t lParam) override;
+  int FrameMove(uint32_t time) override;
+
+  virtual SControlContainer* GetControlContainer() { return ControlContainer; }
+  virtual int LoadLayout(const char* name);
+  virtual int OnEvent16(int, int, int) { return 0; }
+  virtual int ReadLayoutFile(const char* fileName);
+  virtual int32_t FindResourceId(const char* name);
+  virtual int InitializeScene();
+  virtual int OnFocusEvent(int value);
+  virtual int FocusWantsImeOff();
+  virtual int OnControlEvent(uint32_t controlId, int code);
+  virtual int OnCommand(int command);
+  virtual int ResetScene();
+  virtual void OnResize() {}
+  virtual int OnMouseWheel(int, int, int) { return 0; }
+  virtual void OnEvent27() {}
+
+  // One step of the camera path (called by FrameMove while a path plays).
+  void PlayCameraPath();
+  // Loads "<name>.bin" into CameraPath.
+  void ReadCameraPos(const char* name);
+  // Reports damaged or missing game data to the server (packet 700).
+  void SendCriticalDataError(int code, int a, int b, int c, int d);
+  // Loads the neighbouring field toward a direction (0 west, 1 east, 2 south, 3 north).
+  virtual void LoadField(int direction);
+
+  bool IsCurrent() const;
+
+  int32_t Kind = 0;
+  SControlContainer* ControlContainer = nullptr;
+  TreeNode* EffectGroup = nullptr;
+  TreeNode* ObjectGroup = nullptr;
+  TreeNode* CharacterGroup = nullptr;
+  TreeNode* ThirdGroup = nullptr;
+  TreeNode* OverlayGroup = nullptr;
+  KNGround* Ground = nullptr;
+  KNSky* Sky = nullptr;
+  KNSun* Sun = nullptr;
+  KNHuman* Player = nullptr;
+  int32_t OptionFlag = 0;
+  int32_t FieldHalted = 0;
+  int32_t SubclassWord1 = 0;
+  SText* MessageLines[10] = {};
+  SText* StatusTexts[4] = {};
+  SText* ImeDescriptionText = nullptr;
+  SText* ImeModeText = nullptr;
+  int32_t SubclassWords[16] = {};
+  TreeNode* TerrainGroup = nullptr;
+  KNGround* FieldGrounds[2] = {};
+  KNObjectContainer* FieldObjects[2] = {};
+  int32_t CurrentSlot = 0;
+  void* CursorObject = nullptr;
+  int32_t SubclassWord2 = 0;
+  void* CursorCharacter = nullptr;
+  SMessagePanel* NoticePanel = nullptr;
+  SMessageBox* QuestionBox = nullptr;
+  SMessageBox* InfoBox = nullptr;
+  int8_t MoveWindow[256][256] = {};      // height / 10 per world unit, 127 = blocked
+  int8_t MoveWindowBase[256][256] = {};
+  int32_t SubclassWord3 = 0;
+  int16_t CameraPathState = -1;
+  uint32_t CameraPathStart = 0;
+  uint8_t CameraPathSmooth = 0;
+  int32_t SubclassWords2[2] = {};
+  uint32_t FieldLoadTime = 0;
+  int32_t FieldSettled = 0;
+  uint32_t CameraPathCount = 0;
+  CameraPoint CameraPath[kCameraPathCapacity] = {};
+  int32_t LastWords[2] = {};  // the first is cleared when the connection closes
+
+private:
+  void CreateGroups();
+  void CreateBuiltInControls();
+  void ReadImeState();
+  void HandleConnectionClosed();
+  void ShowNotice(const char* text, int32_t duration);
+  void HandleNoticeText(const char* text);
+  void HandleLetter(const char* text);
+  void ChatStep(const char* text);
+  void HandleStringMessage(int type, const uint8_t* packet, uint16_t size);
+  void HandleChatNotice(const uint8_t* packet, uint16_t size);
+  void CheckFieldEdges();
+};
+
+// 1 while a left-button press that the UI took is held.
+extern int32_t g_UIMouseLatch;
+// 1 during the dispatch of a fresh left-button press.
+extern int32_t g_LeftPressStarted;

@@ -1,0 +1,334 @@
+#include "game/core/scene/ObjectManager.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "game/core/app/NewApp.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/input/EventTranslator.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/SceneWalk.h"
+#include "game/field/KNFieldScene.h"
+#include "game/pregame/KNSelectCharScene.h"
+#include "game/pregame/KNSelectServerScene.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
+#include "game/ui/SMessageBox.h"
+#include "game/windows/ClientSettings.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNObject.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageLoop.h"
+
+ObjectManager* g_ObjectManager = nullptr;
+KNScene* g_CurrentScene = nullptr;
+
+namespace {
+
+// A consuming walk of the current scene's live nodes: stops at the first node whose
+// operation answers exactly 1.
+template <class Visit>
+void OfferToScene(Visit visit) {
+  WalkTree(g_CurrentScene, [&](TreeNode* node) {
+    if (node->Removed) return WalkStep::Skip;
+    return visit(node) == 1 ? WalkStep::Stop : WalkStep::Enter;
+  });
+}
+
+TreeNode* FindLive(TreeNode* root, int32_t id) {
+  if (id == 0) return nullptr;
+  TreeNode* found = nullptr;
+  WalkTree(root, [&](TreeNode* node) {
+    if (node->Removed) return WalkStep::Skip;
+    if (node->Id != id) return WalkStep::Enter;
+    found = node;
+    return WalkStep::Stop;
+  });
+  return found;
+}
+
+void ClearTargetsOfChildren(TreeNode* parent, const TreeNode* gone) {
+  if (parent == nullptr) return;
+  for (TreeNode* child = parent->FirstChild; child != nullptr; child = child->NextSibling)
+    if (child->Target == gone) child->Target = nullptr;
+}
+
+void FailScene(const char* text) {
+  platform::MessageBox(g_hWnd, text, "Error", platform::MB_SYSTEMMODAL);
+  platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+}
+
+KNScene* CreateScene(int32_t number) {
+  switch (number) {
+    case kSceneField: return new KNFieldScene;
+    case kSceneSelectChar: return new KNSelectCharScene;
+    case kSceneSelectServer: return new KNSelectServerScene;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+ObjectManager::ObjectManager() {
+  g_ObjectManager = this;
+  if (g_App != nullptr) g_App->SetObjectManager(this);
+  std::memset(SkillBar, 255, sizeof SkillBar);
+  LoadRC();
+  LoadAniSound();
+  PickedObject = nullptr;
+  Root = new TreeNode(0);
+  Camera = new KNCamera;
+  Camera->farValue = 20.0f;
+  Root->AddChild(Camera);
+  g_CurrentScene = nullptr;
+}
+
+ObjectManager::~ObjectManager() {
+  delete Root;
+  g_CurrentScene = nullptr;
+  if (g_ObjectManager == this) g_ObjectManager = nullptr;
+}
+
+void ObjectManager::OnPacketEvent(int type, const uint8_t* packet) {
+  KNScene* scene = g_CurrentScene;
+  if (scene == nullptr) return;
+  if (scene->Kind == kKindSelectChar && packet != nullptr && ReadU16(packet + 4) == 0x182) {
+    // Storage updates during character selection are taken here and never offered on.
+    const uint16_t size = ReadU16(packet + 0);
+    if (size >= 24 && ReadU16(packet + 12) == 2) {
+      const uint16_t slot = ReadU16(packet + 14);
+      if (slot <= 127) std::memcpy(StorageItems[slot], packet + 16, 8);
+    }
+    return;
+  }
+  OfferToScene([&](TreeNode* node) { return node->OnPacketEvent(type, packet); });
+}
+
+void ObjectManager::OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) {
+  OfferToScene([&](TreeNode* node) { return node->OnMouseEvent(message, wParam, x, y); });
+}
+
+void ObjectManager::OnKeyDownEvent(int key) {
+  OfferToScene([&](TreeNode* node) { return node->OnKeyDownEvent(key); });
+}
+
+void ObjectManager::OnKeyUpEvent(int key) {
+  OfferToScene([&](TreeNode* node) { return node->OnKeyUpEvent(key); });
+}
+
+void ObjectManager::OnCharEvent(int character, intptr_t lParam) {
+  OfferToScene([&](TreeNode* node) { return node->OnCharEvent(character, lParam); });
+}
+
+void ObjectManager::OnEvent6(int a, int b) {
+  OfferToScene([&](TreeNode* node) { return node->OnEvent6(a, b); });
+}
+
+void ObjectManager::UpdateImeForFocus() {
+  if (g_CurrentScene != nullptr && g_CurrentScene->FocusWantsImeOff() != 0 &&
+      g_EventTranslator != nullptr)
+    g_EventTranslator->ForceImeAlphanumeric();
+}
+
+void ObjectManager::OnFocusEvent(int value) {
+  if (g_CurrentScene != nullptr) g_CurrentScene->OnFocusEvent(value);
+}
+
+void ObjectManager::FrameMove(uint32_t time) {
+  WalkTree(g_CurrentScene, [&](TreeNode* node) {
+    if (node->Removed) {
+      PendingPurge = 1;
+      return WalkStep::Skip;
+    }
+    return node->FrameMove(time) != 0 ? WalkStep::Enter : WalkStep::Skip;
+  });
+  if (g_CurrentScene != nullptr && g_RenderDevice != nullptr &&
+      g_RenderDevice->NodeStatisticsRequest != 0)
+    CountNodes(g_CurrentScene->EffectGroup);
+}
+
+void ObjectManager::CountNodes(TreeNode* root, int) {
+  NodesVisited = NodesLive = 0;
+  WalkTree(root, [&](TreeNode* node) {
+    ++NodesVisited;
+    if (node->Removed) return WalkStep::Skip;
+    ++NodesLive;
+    return WalkStep::Enter;
+  });
+}
+
+TreeNode* ObjectManager::FindNode(int32_t id) { return FindLive(g_CurrentScene, id); }
+
+TreeNode* ObjectManager::FindNodeInGroup2(int32_t id) {
+  return g_CurrentScene != nullptr ? FindLive(g_CurrentScene->CharacterGroup, id) : nullptr;
+}
+
+TreeNode* ObjectManager::FindNodeInGroup3(int32_t id) {
+  return g_CurrentScene != nullptr ? FindLive(g_CurrentScene->ThirdGroup, id) : nullptr;
+}
+
+void ObjectManager::RestoreDeviceObjects() {
+  WalkTree(g_CurrentScene, [](TreeNode* node) {
+    node->RestoreDeviceObjects();
+    return WalkStep::Enter;
+  });
+}
+
+void ObjectManager::InvalidateDeviceObjects() {
+  WalkTree(g_CurrentScene, [](TreeNode* node) {
+    node->InvalidateDeviceObjects();
+    return WalkStep::Enter;
+  });
+}
+
+void ObjectManager::RenderUI() {
+  if (UIVisible == 0 || g_CurrentScene == nullptr || g_RenderDevice == nullptr) return;
+  SControlContainer* container = g_CurrentScene->GetControlContainer();
+  if (container == nullptr) return;
+  RenderDevice& device = *g_RenderDevice;
+  device.SetUiTransforms(static_cast<float>(device.Width) / static_cast<float>(device.Height) *
+                         0.94f);
+  device.SetDepthTest(false);
+  for (SControlContainer::Layer& layer : container->layers) {
+    for (UISpriteRecord* record = layer.head; record != nullptr;) {
+      UISpriteRecord* next = record->next;
+      device.DrawUISpriteRecord(*record);
+      record->next = nullptr;
+      record = next;
+    }
+    layer.head = layer.tail = nullptr;
+  }
+  device.SetDepthTest(true);
+}
+
+void ObjectManager::RenderScene() {
+  KNScene* scene = g_CurrentScene;
+  if (scene == nullptr) return;
+  const bool overlayLater = g_RenderDevice != nullptr && g_RenderDevice->PostProcessActive != 0;
+  WalkTree(scene, [&](TreeNode* node) {
+    if (node->Removed || (overlayLater && node == scene->OverlayGroup)) return WalkStep::Skip;
+    return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;
+  });
+}
+
+void ObjectManager::RenderCloseUp(float offset) {
+  auto* object = dynamic_cast<KNObject*>(PickedObject);
+  if (object == nullptr || g_RenderDevice == nullptr) return;
+  const float c = offset < 1.0f ? 1.0f : 0.0f;
+  const float at[3] = {object->x - 0.1f + 0.15f * c, object->height + 2 * offset + c, object->z};
+  const float theta = object->angle + 3.14159265f + c * 3 * 3.14159265f / 4;
+  const float eye[3] = {at[0] + 1.2f * std::cos(theta), at[1] + 0.2f,
+                        at[2] + 1.2f * std::sin(theta)};
+  const float savedEye[3] = {g_RenderDevice->Eye[0], g_RenderDevice->Eye[1],
+                             g_RenderDevice->Eye[2]};
+  const float savedAt[3] = {g_RenderDevice->LookAt[0], g_RenderDevice->LookAt[1],
+                            g_RenderDevice->LookAt[2]};
+  g_RenderDevice->SetView(eye, at);
+  object->Render();
+  g_RenderDevice->SetView(savedEye, savedAt);
+}
+
+void ObjectManager::ChangeScene(int32_t number) {
+  if (number == kSceneRecreate) {
+    RecreateCurrentScene();
+    return;
+  }
+  if (number == SceneNumber) return;
+  SceneNumber = number;
+  Camera->Reset();
+  KNScene* scene = CreateScene(number);
+  if (scene == nullptr) {
+    FailScene("Create Scene Fail.");
+    return;
+  }
+  KNScene* previous = g_CurrentScene;
+  SetCurrentScene(scene);
+  if (g_SCursor != nullptr) g_SCursor->SetState(0);
+  if (scene->InitializeScene() == 0) {
+    // The failed scene never becomes usable: the old one stays current until the close.
+    g_CurrentScene = previous;
+    if (previous != nullptr) previous->Removed = 0;
+    PreviousScene = nullptr;
+    SceneNumber = -1;
+    delete scene;
+    FailScene("Initialize Scene Fail.");
+    return;
+  }
+  Root->AddChild(scene);
+  if (scene->Kind == kKindField && g_CurrentScene == scene) {
+    if (!g_SettingsLoaded) {
+      LoadClientSettings();
+      g_SettingsLoaded = 1;
+    }
+    if (g_ChatSyncArmed != 0 && g_ChatSyncPending != 0) {
+      g_ChatSyncPending = 0;
+      ClientSettings::SyncChatChannels();
+    }
+  }
+}
+
+void ObjectManager::RecreateCurrentScene() {
+  const int32_t number = SceneNumber;
+  SceneNumber = -1;
+  if (number == kSceneField || number == kSceneSelectChar || number == kSceneSelectServer)
+    ChangeScene(number);
+}
+
+void ObjectManager::SetCurrentScene(KNScene* scene) {
+  KNScene* old = g_CurrentScene;
+  PreviousScene = old;
+  g_CurrentScene = scene;
+  if (old == nullptr) return;
+  old->Removed = 1;
+  if (old->NoticePanel != nullptr && scene->NoticePanel != nullptr) {
+    // The notice on screen stays up on the new scene a little longer.
+    SMessagePanel& from = *old->NoticePanel;
+    SMessagePanel& to = *scene->NoticePanel;
+    to.label->SetText(from.label->text);
+    to.Layout();
+    to.visible = from.visible;
+    to.showTime = from.showTime;
+    to.duration = from.duration + 6000;
+  }
+  PendingPurge = 1;
+  ClearTargetsOfChildren(scene, old);
+}
+
+KNScene* ObjectManager::GetCurrentScene() { return g_CurrentScene; }
+
+void ObjectManager::ForgetObject(KNObject* object) {
+  if (object == nullptr || object->scene == nullptr || object->scene->Kind != kKindField) return;
+  WalkTree(object->scene->EffectGroup, [&](TreeNode* node) {
+    if (node->Target == object) node->Target = nullptr;
+    return WalkStep::Enter;
+  });
+}
+
+void ObjectManager::RemoveNode(TreeNode* node) {
+  if (node == nullptr) return;
+  node->Removed = 1;
+  PendingPurge = 1;
+  ClearTargetsOfChildren(g_CurrentScene, node);
+}
+
+void ObjectManager::PurgeRemovedNodes() {
+  KNScene* scene = g_CurrentScene;
+  if (scene == nullptr) return;
+  for (TreeNode* node = scene; node != nullptr;) {
+    if (!node->Removed || node == scene) {
+      node = node->FirstChild != nullptr ? node->FirstChild : NextSkippingChildren(node, scene);
+      continue;
+    }
+    // Deleting takes the subtree with it; go on with the parent's remaining children.
+    TreeNode* parent = node->Parent;
+    delete node;
+    if (parent == nullptr || parent == scene) break;
+    node = parent->FirstChild != nullptr ? parent->FirstChild : NextSkippingChildren(parent, scene);
+  }
+  if (KNScene* previous = PreviousScene) {
+    PreviousScene = nullptr;
+    delete previous;
+  }
+  PendingPurge = 0;
+}

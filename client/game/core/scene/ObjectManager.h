@@ -1,0 +1,126 @@
+#pragma once
+// The one manager of the scene tree. It owns the root node, the camera and the current
+// scene; offers packets and input to the current scene's subtree depth-first until a node
+// consumes them; runs the frame step and the render walks; switches scenes by number;
+// frees removed nodes after the frame; and keeps the player's account and character data
+// that the scenes fill from server packets.
+#include <cstdint>
+
+#include "game/core/scene/TreeNode.h"
+
+class KNCamera;
+class KNScene;
+class KNObject;
+
+// One record of UI\RC.bin: a control's symbolic name and its id.
+struct RCEntry {
+  char name[48];
+  int32_t id;
+};
+inline constexpr int kRCEntryCount = 2560;
+inline constexpr int kRCEntrySize = 52;
+
+// A letter line kept across scene changes; an empty text marks a free line.
+struct PendingLetter {
+  uint32_t color;
+  char text[128];
+};
+
+// Scene numbers (ChangeScene) and scene kinds (KNScene::Kind) are two different codes.
+enum SceneNumber : int32_t {
+  kSceneField = 0, kSceneSelectChar = 5, kSceneSelectServer = 7, kSceneRecreate = 9,
+};
+enum SceneKind : int32_t {
+  kKindField = 30000, kKindSelectChar = 30001, kKindSelectServer = 30004,
+};
+
+class ObjectManager {
+public:
+  ObjectManager();
+  virtual ~ObjectManager();
+  ObjectManager(const ObjectManager&) = delete;
+  ObjectManager& operator=(const ObjectManager&) = delete;
+
+  virtual void OnPacketEvent(int type, const uint8_t* packet);
+  virtual void OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y);
+  virtual void OnKeyDownEvent(int key);
+  virtual void OnKeyUpEvent(int key);
+  virtual void OnCharEvent(int character, intptr_t lParam);
+  virtual void UpdateImeForFocus();
+  virtual void OnFocusEvent(int value);
+  virtual void OnEvent6(int a, int b);
+  virtual void FrameMove(uint32_t time);
+  virtual void CountNodes(TreeNode* root, int unused = 0);
+  virtual TreeNode* FindNode(int32_t id);
+  virtual TreeNode* FindNodeInGroup2(int32_t id);
+  virtual TreeNode* FindNodeInGroup3(int32_t id);
+  virtual void RestoreDeviceObjects();
+  virtual void InvalidateDeviceObjects();
+  virtual void RenderUI();
+  virtual void RenderScene();
+  virtual void RenderCloseUp(float offset);
+  virtual void ChangeScene(int32_t number);
+  virtual void SetCurrentScene(KNScene* scene);
+  virtual KNScene* GetCurrentScene();
+  virtual void ForgetObject(KNObject* object);
+  virtual int LoadRC();
+  virtual void LoadAniSound();
+  virtual KNCamera* GetCamera() { return Camera; }
+
+  // Marks a node removed; PurgeRemovedNodes frees it after the frame.
+  void RemoveNode(TreeNode* node);
+  void PurgeRemovedNodes();
+  // Builds the current scene anew (scene number 9: a field scene after a world entry).
+  void RecreateCurrentScene();
+
+  // Player data, filled by the scenes from server packets. The records belong to the
+  // scenes that fill them and are kept here as their bytes.
+  uint8_t CharacterPage[904] = {};
+  uint8_t StorageItems[128][8] = {};
+  uint8_t OwnCharacter[1040] = {};
+  uint8_t FieldBlock[672] = {};
+  int32_t Counters[2] = {};
+  int32_t StorageCoins = 0;
+  int32_t Words[2] = {};
+  int32_t OwnObjectId = 0;
+  uint8_t PlayerState[324] = {};
+  uint8_t SelectedSlotIndex = 255;
+  int32_t SelectedSlotPage = 0;
+  uint8_t SkillBarPage = 0;
+  uint8_t SkillBar[20];
+  int32_t FieldWord = 0;
+  uint16_t FieldHalfWords[2] = {};
+  uint8_t SelectCharBlock[4][12] = {};
+  RCEntry RCTable[kRCEntryCount] = {};
+  TreeNode* PickedObject = nullptr;
+  int32_t ServerGroup = -1;
+  int32_t ServerChannel = -1;
+  char LoginTexts[300] = {};
+
+  // Tree state.
+  TreeNode* Root = nullptr;
+  int32_t SceneNumber = -1;
+  KNCamera* Camera = nullptr;
+  KNScene* PreviousScene = nullptr;
+  int32_t PendingPurge = 0;
+  int32_t LoginSceneFlag = 0;
+  PendingLetter PendingLetters[100] = {};
+  int32_t UIVisible = 1;
+  int32_t FieldFlag = 0;
+  uint8_t ServerTable[64][32] = {};
+  int32_t ServerTableCount = 0;
+
+  // Diagnostic counters of CountNodes: nodes visited, and those not removed.
+  int32_t NodesVisited = 0, NodesLive = 0;
+};
+
+extern ObjectManager* g_ObjectManager;
+extern KNScene* g_CurrentScene;
+
+// Motion tables of AniSound4.txt: [skin type][column][motion], columns frame time,
+// animation index, sound number.
+inline constexpr int kSkinTypes = 60, kMotions = 56;
+extern int32_t g_AniSound[kSkinTypes][3][kMotions];
+// Skin types 0 and 1: [variant][skin type][column][motion], columns frame time and
+// animation index.
+extern int32_t g_AniSoundVariants[4][2][2][kMotions];

@@ -1,0 +1,57 @@
+#include "game/field/KNFieldScene.h"
+
+#include <string>
+
+#include "game/core/app/NewApp.h"
+#include "game/core/TimerManager.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/field/BotReconnectState.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/SButton.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SListBox.h"
+#include "platform/MessageLoop.h"
+
+BotReconnectState g_BotReconnect;
+BotPathRecorder g_BotPathRecorder;
+
+KNFieldScene::KNFieldScene() {
+  Kind = kKindField;
+  if (g_RenderDevice != nullptr) g_RenderDevice->FogEnabled = 1;
+}
+
+KNFieldScene::~KNFieldScene() = default;
+
+int KNFieldScene::InitializeScene() {
+  if (KNScene::InitializeScene() == 0) return 0;
+  chatList = new SListBox(-1, 200, 8, 0, 400, 300, 128, 0, 4, 1, 2);
+  chatList->SetControlID(65667);
+  ControlContainer->AddControl(chatList);
+  letterList = new SListBox(-1, 100, 8, 0, 200, 300, 128, 0, 4, 1, 2);
+  ControlContainer->AddControl(letterList);
+  letterIndicator = new SControl(0, 0, 16, 16);
+  letterIndicator->SetVisible(0);
+  ControlContainer->AddControl(letterIndicator);
+  return 1;
+}
+
+int KNFieldScene::FrameMove(uint32_t time) {
+  if (g_QuitRequestTime != 0 && g_TimerManager != nullptr &&
+      g_TimerManager->GetServerTime() - g_QuitRequestTime >= 5000)
+    platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+  return KNScene::FrameMove(time);
+}
+
+int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
+  // The quit request: the window's close runs the quit exchange with the server.
+  if (controlId == 65882 && g_App != nullptr)
+    g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
+  return 1;
+}
+
+void KNFieldScene::AddSystemTextToChat(std::string_view text, uint32_t color) {
+  if (chatList == nullptr) return;
+  chatList->AddItem(
+      new SListBoxItem(std::string(text).c_str(), color, 0, 0, 300, 16, 0x77777777, 1));
+  if (g_TimerManager != nullptr) lastChatTime = g_TimerManager->GetServerTime();
+}

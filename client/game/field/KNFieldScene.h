@@ -1,0 +1,47 @@
+#pragma once
+// Stand-in for the field scene until it lands: the members the scene base, the scene tree
+// and the window procedure touch, with the field scene's names.
+#include <cstdint>
+#include <string_view>
+
+#include "game/core/scene/KNScene.h"
+
+class SButton;
+class SControl;
+class SListBox;
+
+// The automatic-hunting assistant's configuration, as the scene base reads it.
+struct BotConfig {
+  int32_t running = 0, loot = 1, flee = 1, flee_hp = 30, support = 0;
+};
+
+class KNFieldScene : public KNScene {
+public:
+  KNFieldScene();
+  ~KNFieldScene() override;
+
+  int InitializeScene() override;
+  // Closes the window 5 s after a quit request the server left unanswered.
+  int FrameMove(uint32_t time) override;
+  int OnControlEvent(uint32_t controlId, int code) override;
+  // A system line in the chat.
+  void AddSystemTextToChat(std::string_view text, uint32_t color);
+
+  BotConfig* botConfig = nullptr;
+  int32_t fixedFarmPoint = 0;
+  int32_t fixedFarmX = 0, fixedFarmZ = 0;
+  int32_t whisperFlag = 1;
+  SButton* whisperButtons[2] = {};
+  SButton* citizenButtons[2] = {};
+  SButton* guildButtons[2] = {};
+  SButton* kingdomButton = nullptr;
+  SListBox* chatList = nullptr;
+  uint32_t lastChatTime = 0;
+  SListBox* letterList = nullptr;
+  SControl* letterIndicator = nullptr;
+  int32_t countdowns[2] = {};
+  int32_t itemTimerHours = 0, itemTimerMinutes = 0, itemTimerSeconds = 0;
+  uint32_t itemTimerStart = 0;
+  int32_t markedCharacterId = 0;
+  int32_t sunOffRequest = 0;
+};

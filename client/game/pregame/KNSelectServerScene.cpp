@@ -1,0 +1,23 @@
+#include "game/pregame/KNSelectServerScene.h"
+
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/SMessageBox.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SControlContainer.h"
+#include "game/core/data/GameTables.h"
+
+KNSelectServerScene::KNSelectServerScene() { Kind = kKindSelectServer; }
+
+int KNSelectServerScene::InitializeScene() {
+  if (g_RenderDevice != nullptr) g_RenderDevice->FogColor = 0;
+  if (g_ObjectManager != nullptr && g_ObjectManager->LoginSceneFlag == 1) {
+    QuestionBox->SetMessage(StrDef(132), 65875, nullptr);
+    QuestionBox->SetVisible(1);
+    g_ObjectManager->LoginSceneFlag = 0;
+  }
+  auto* chat = new SListBox(-1, 100, 8, 0, 400, 280, 128, 0, 4, 1, 2);
+  chat->SetControlID(65667);
+  ControlContainer->AddControl(chat);
+  return KNScene::InitializeScene();
+}

@@ -1,0 +1,145 @@
+#include "SceneFileWriters.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "TableWriters.h"
+#include "common/ByteWriter.h"
+
+namespace scenefiles {
+
+std::vector<uint8_t> WriteRCTable(const std::vector<std::pair<std::string, int32_t>>& entries) {
+  tools::ByteWriter out;
+  for (const auto& [name, id] : entries) out.Text(name.substr(0, 47), 48).I32(id);
+  if (out.Size() < 2560u * 52) out.Zeros(2560u * 52 - out.Size());
+  return out.Bytes();
+}
+
+std::string WriteAniSound(const std::vector<MotionBlock>& blocks) {
+  std::string text;
+  char line[256];
+  for (const MotionBlock& block : blocks) {
+    std::snprintf(line, sizeof line, "skin%02d %d\n", block.skinType, block.skinType);
+    text += line;
+    for (size_t m = 0; m < 56; ++m) {
+      const Motion motion = m < block.motions.size() ? block.motions[m] : Motion{};
+      if (block.skinType == 0 || block.skinType == 1) {
+        std::snprintf(line, sizeof line, "motion%02zu %d %d %d %d %d %d %d %d %d\n", m,
+                      motion.animation[0], motion.frameTime[0], motion.animation[1],
+                      motion.frameTime[1], motion.animation[2], motion.frameTime[2],
+                      motion.animation[3], motion.frameTime[3], motion.sound);
+      } else {
+        std::snprintf(line, sizeof line, "motion%02zu %d %d %d\n", m, motion.animation[0],
+                      motion.frameTime[0], motion.sound);
+      }
+      text += line;
+    }
+  }
+  return text;
+}
+
+std::vector<uint8_t> WriteLayout(const std::vector<LayoutControl>& controls) {
+  tools::ByteWriter out;
+  for (const LayoutControl& control : controls) {
+    out.U32(control.type);
+    for (int32_t field : control.fields) out.I32(field);
+    if (control.type == 13) out.Text(control.text, 128);
+  }
+  return out.Bytes();
+}
+
+LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t width,
+                    int32_t height) {
+  return {1, {id, parent, -1, x, y, width, height, static_cast<int32_t>(0xFF202020), 4, 0}, {}};
+}
+
+std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines) {
+  std::string text;
+  char head[16];
+  for (const auto& [color, line] : lines) {
+    std::snprintf(head, sizeof head, "%06X", color & 0xFFFFFF);
+    text += head + (" " + line) + "\n";
+  }
+  return text;
+}
+
+std::string WriteNumberedLines(
+    const std::vector<std::pair<int32_t, std::pair<uint32_t, std::string>>>& lines) {
+  std::string text;
+  char head[32];
+  for (const auto& [number, entry] : lines) {
+    // The number is padded so that the text starts at index 10.
+    std::snprintf(head, sizeof head, "%-3d %06X", number, entry.first & 0xFFFFFF);
+    text += head + (" " + entry.second) + "\n";
+  }
+  return text;
+}
+
+std::vector<uint8_t> WriteCameraPath(const std::vector<CameraPointSpec>& points, int64_t count) {
+  tools::ByteWriter out;
+  out.U32(static_cast<uint32_t>(count >= 0 ? count : static_cast<int64_t>(points.size())));
+  for (const CameraPointSpec& p : points)
+    out.U32(p.time).U16(p.relative).U16(0).F32(p.x).F32(p.y).F32(p.z).F32(p.yaw).F32(p.pitch);
+  return out.Bytes();
+}
+
+std::string WriteVersionIni(int32_t version) {
+  return "[client]\ncliver=" + std::to_string(version) + "\n";
+}
+
+std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups) {
+  std::string text;
+  for (const auto& [number, name] : groups) text += std::to_string(number) + " " + name + "\n";
+  return text;
+}
+
+namespace {
+
+bool Save(const std::filesystem::path& folder, const std::string& name,
+          const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories((folder / name).parent_path());
+  return tables::SaveFile((folder / name).string(), bytes);
+}
+
+bool Save(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
+  std::filesystem::create_directories((folder / name).parent_path());
+  return tables::SaveFile((folder / name).string(), text);
+}
+
+}  // namespace
+
+bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
+  const std::filesystem::path folder(path);
+  std::map<int, std::string> strings = {
+      {13, "Conexao perdida."},
+      {132, "Voce foi desconectado."},
+      {1005, "Bem-vindo, %s!"},
+      {1010, "Servidor em manutencao."},
+  };
+  std::vector<tables::ItemSpec> items(1);
+  items[0].index = 1;
+  items[0].name = "Espada";
+  const std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
+  std::vector<tables::HelpSpec> help(1);
+  help[0].index = 1;
+  help[0].lines = {{0xFFFFFF, "Uma espada."}};
+
+  bool ok = true;
+  ok &= Save(folder, "UI/strdef.bin", tables::WriteStrDef(strings));
+  ok &= Save(folder, "ItemList.bin", tables::WriteItemList(items));
+  ok &= Save(folder, "SkillData.bin", tables::WriteSkillData({}));
+  ok &= Save(folder, "serverlist.txt", tables::WriteServerListText(servers));
+  ok &= Save(folder, "itemhelp.dat", tables::WriteItemHelp(help));
+  ok &= Save(folder, "Lang.txt", std::string("0\n"));
+  ok &= Save(folder, "sn.bin", WriteServerGroups({{1, "Rynhallow"}}));
+  ok &= Save(folder, "version.ini", WriteVersionIni(1));
+  ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
+  ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
+  ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
+  ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
+  ok &= Save(folder, "UI/DemoCamAction4.bin",
+             WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
+  return ok;
+}
+
+}  // namespace scenefiles

@@ -1,0 +1,61 @@
+#pragma once
+// Writers of the files the client's scenes and start-up read: the control-name table
+// "UI\RC.bin", the motion table "AniSound4.txt", compiled UI layout files, the UI text
+// lists, camera paths, "version.ini" and "sn.bin". Each returns the whole file.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace scenefiles {
+
+// "UI\RC.bin": always the full 2560 records; names cut to 47 characters.
+std::vector<uint8_t> WriteRCTable(const std::vector<std::pair<std::string, int32_t>>& entries);
+
+// One motion of AniSound4.txt. Skin types 0 and 1 carry four variants of animation index
+// and frame time; the others one.
+struct Motion {
+  int32_t animation[4] = {};
+  int32_t frameTime[4] = {};
+  int32_t sound = 0;
+};
+struct MotionBlock {
+  int32_t skinType = 0;
+  std::vector<Motion> motions;  // 56 are written; missing ones are zero
+};
+std::string WriteAniSound(const std::vector<MotionBlock>& blocks);
+
+// One control record of a layout file: its type and the record's 32-bit fields in file
+// order (control id and parent id first). An edit line (13) also takes its initial text.
+struct LayoutControl {
+  uint32_t type = 0;
+  std::vector<int32_t> fields;
+  std::string text;  // type 13 only: the 128-byte initial text
+};
+std::vector<uint8_t> WriteLayout(const std::vector<LayoutControl>& controls);
+// A panel record (type 1) at a place, for the common case.
+LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t width,
+                    int32_t height);
+
+// A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
+std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);
+std::string WriteNumberedLines(
+    const std::vector<std::pair<int32_t, std::pair<uint32_t, std::string>>>& lines);
+
+struct CameraPointSpec {
+  uint32_t time = 0;
+  uint16_t relative = 0;
+  float x = 0, y = 0, z = 0, yaw = 0, pitch = 0;
+};
+// A camera path "<name>.bin"; `count` overrides the stored count when not negative.
+std::vector<uint8_t> WriteCameraPath(const std::vector<CameraPointSpec>& points,
+                                     int64_t count = -1);
+
+std::string WriteVersionIni(int32_t version);
+std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups);
+
+// A whole game folder the client starts in: every table and text the start-up reads,
+// the server-selection layout and the files above, with a game server at `serverAddress`.
+bool MakeGameFolder(const std::string& folder, const std::string& serverAddress);
+
+}  // namespace scenefiles
