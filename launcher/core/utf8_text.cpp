@@ -1,38 +1,11 @@
 #include "utf8_text.h"
 
+#include "patchcore/ignore/ignore_rules.h"
+
 namespace launcher {
 
-std::u32string decode_utf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    const int extra = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra <= 0) {
-      out.push_back(extra == 0 ? b0 : 0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t value = b0 & (0x3Fu >> extra);
-    int k = 1;
-    for (; k <= extra && i + static_cast<std::size_t>(k) < text.size(); ++k) {
-      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) break;
-      value = (value << 6) | (b & 0x3Fu);
-    }
-    constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    const bool complete = k > extra;
-    if (complete && value >= kMin[extra] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-      out.push_back(value);
-      i += static_cast<std::size_t>(extra) + 1;
-    } else {
-      out.push_back(0xFFFD);
-      i += static_cast<std::size_t>(k);  // skip the lead byte and the continuation bytes seen
-    }
-  }
-  return out;
-}
+// The engine's decoder: the launcher and the engine read server and file texts alike.
+std::u32string decode_utf8(std::string_view text) { return patchcore::ignore::to_u32(text); }
 
 std::string encode_utf8(std::u32string_view text) {
   std::string out;

@@ -29,12 +29,14 @@ constexpr const char* kBridgeScript =
 
 }  // namespace
 
-// Posts into the GTK main context. Events still queued when the loop ends are dropped.
+// Posts into the GTK main context. Events posted before the loop runs wait for it (start-up
+// posts some); once the loop has ended posting fails and queued events are dropped.
 class GtkProxy final : public EventLoopProxy {
 public:
   struct Target {
     std::mutex lock;
-    std::function<void(AppEvent)> deliver;  // empty once the loop has ended
+    std::function<void(AppEvent)> deliver;  // set while the loop runs
+    bool ended = false;
   };
 
   explicit GtkProxy(std::shared_ptr<Target> target) : target_(std::move(target)) {}
@@ -42,7 +44,7 @@ public:
   bool post(AppEvent event) override {
     {
       std::lock_guard guard(target_->lock);
-      if (!target_->deliver) return false;
+      if (target_->ended) return false;
     }
     struct Job {
       std::shared_ptr<Target> target;
@@ -175,6 +177,7 @@ GtkHost::~GtkHost() {
   {
     std::lock_guard guard(state_->target->lock);
     state_->target->deliver = nullptr;
+    state_->target->ended = true;
   }
   if (state_->window) gtk_widget_destroy(state_->window);
   if (state_->context) g_object_unref(state_->context);
@@ -261,6 +264,7 @@ int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
   {
     std::lock_guard guard(state_->target->lock);
     state_->target->deliver = nullptr;
+    state_->target->ended = true;
   }
   g_main_loop_unref(state_->loop);
   state_->loop = nullptr;

@@ -128,6 +128,11 @@
     };
   }
   function openable(entry) { return !!(entry.slug || entry.cliver != null || entry.url); }
+  function makeOpenable(row, entry) {
+    if (!openable(entry)) return;
+    row.classList.add('openable');
+    row.addEventListener('click', function () { openEntry(entry); });
+  }
   function byDate(a, b) {
     var da = a.entry.date || '', db = b.entry.date || '';
     if (da !== db) return da < db ? 1 : -1;
@@ -162,10 +167,7 @@
       var tag = el('span');
       setTag(tag, entry.kind);
       row.appendChild(tag);
-      if (openable(entry)) {
-        row.classList.add('openable');
-        row.addEventListener('click', function () { openEntry(entry); });
-      }
+      makeOpenable(row, entry);
       list.appendChild(row);
     });
     if (model.tab === 'home') buildHero(entries);
@@ -227,10 +229,7 @@
       var row = el('div', 'event-row');
       row.appendChild(el('span', 'when', dayMonth(entry.date)));
       row.appendChild(el('span', 'title', entry.title));
-      if (openable(entry)) {
-        row.classList.add('openable');
-        row.addEventListener('click', function () { openEntry(entry); });
-      }
+      makeOpenable(row, entry);
       box.appendChild(row);
     });
   }

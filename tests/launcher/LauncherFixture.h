@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "Eventually.h"
 #include "TlsServer.h"
 #include "UpdateServerFixture.h"
 #include "patchcore/release/version_ini.h"
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 using patchtest::ChildProcess;
 using patchtest::Tree;
 
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::seconds limit = std::chrono::seconds(90)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
 
 struct Release {
   int cliver;

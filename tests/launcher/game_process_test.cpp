@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Eventually.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -16,15 +17,7 @@ extern char** environ;
 namespace launcher {
 namespace {
 
-template <typename Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
+using launchertest::eventually;
 
 // A copy of sleep under a name of its own, so parallel tests never see each other's.
 struct NamedSleeper {

@@ -6,21 +6,14 @@
 #include <chrono>
 #include <thread>
 
+#include "Eventually.h"
 #include "TempFolder.h"
 #include "game_process.h"
 
 namespace launcher {
 namespace {
 
-template <typename Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
+using launchertest::eventually;
 
 TEST(SpawnGame, StartsInTheGameFolderAndLeavesNoZombie) {
   testsupport::TempFolder dir;

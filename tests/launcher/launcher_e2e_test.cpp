@@ -39,8 +39,13 @@ TEST_F(UpdateFlow, EmptyAndOutdatedFoldersReachTheLatestReleaseAndExitZero) {
 
 TEST_F(UpdateFlow, UnreachableServerEndsOfflineWithExitOne) {
   const std::string closed = "https://127.0.0.1:" + std::to_string(patchtest::free_loopback_port()) + "/";
+  // A notice left by the launcher before its restart is shown once and removed.
+  patchtest::write_file(game / "launcher_cache" / "last_verify.txt", "Tudo certo: 3 arquivos verificados.\n");
   EXPECT_EQ(run_launcher({"--client-dir", game.string(), "--base-url", closed, "--exit-when-ready"}), 1) << output();
   const auto text = log();
+  EXPECT_NE(text.find(" verificar arquivos (antes de reabrir): Tudo certo: 3 arquivos verificados.\r\n"),
+            std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(game / "launcher_cache" / "last_verify.txt"));
   EXPECT_NE(text.find(" fase checking: Verificando atualizações…\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find(" atualizacao: erro Network("), std::string::npos) << text;
   EXPECT_NE(text.find(" fase offline: Sem conexão com o servidor de atualização.\r\n"), std::string::npos) << text;

@@ -48,6 +48,16 @@ protected:
     tool({"xdotool", "mousemove", std::to_string(at.x + x), std::to_string(at.y + y), "click", "1"}, scratch);
   }
 
+  // Clicks until the condition holds: on a loaded machine the web view may miss a click
+  // that comes right after the pointer moved.
+  template <typename Condition>
+  bool click_until(Geometry at, int x, int y, Condition condition) {
+    return eventually([&] {
+      click(at, x, y);
+      return eventually(condition, std::chrono::seconds(3));
+    });
+  }
+
   void screenshot(const std::string& name) {
     fs::create_directories(artefacts);
     tool({"import", "-window", "root", (artefacts / (name + ".png")).string()}, scratch);
@@ -84,16 +94,14 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   ASSERT_TRUE(eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); })) << seen;
   screenshot("ready");
 
-  click(at, 958, 597);
-  ASSERT_TRUE(eventually([&] { return fs::exists(game / "played.txt"); })) << log();
+  ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
   EXPECT_EQ(patchtest::read_file(game / "played.txt"), game.string() + "\n");
   EXPECT_NE(log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n"), std::string::npos) << log();
   screenshot("game-started");
 
   // The page's own close button ends the launcher while the game keeps running.
-  click(at, 1100 - 12 - 14, 12 + 12);
   int code = -1;
-  ASSERT_TRUE(eventually([&] { return first.try_wait(code); })) << log();
+  ASSERT_TRUE(click_until(at, 1100 - 12 - 14, 12 + 12, [&] { return first.try_wait(code); })) << log();
   EXPECT_EQ(code, 0);
 
   // A new release while the game runs: the next launcher waits for the game to close.
