@@ -79,7 +79,11 @@ protected:
 TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   patchtest::TlsServer server(server_root);
   const std::string game_script =
-      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\nwhile [ ! -e quit ]; do sleep 0.1; done\n";
+      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
+      // Ends by itself when the test is gone (its folder removed) or after two minutes, so
+      // a failed run never leaves a "game" running that later launchers would wait for.
+      "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 1200 ]; do\n"
+      "  sleep 0.1; i=$((i + 1))\ndone\n";
   Tree release1 = {{"RYN.exe", game_script}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
   publish({{1, "1.0.0", release1}});
   patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");

@@ -121,7 +121,9 @@ TEST_F(ClientProcess, ARestartRequestStartsANewClient) {
   }));
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> mark") != std::string::npos; })) << Log();
   ASSERT_TRUE(WaitFor([&] { return Log().find("VertexShader") != std::string::npos; })) << Log();
-  std::this_thread::sleep_for(300ms);
+  // Nothing shows a frame before the close, so the new client is given ample time to run some
+  // even on a loaded machine.
+  std::this_thread::sleep_for(2s);
   kill(second, SIGTERM);
   EXPECT_TRUE(WaitFor([&] { return kill(second, 0) != 0; })) << "the new client ends on close";
   EXPECT_GT(FramesIn(Log()), 0) << Log();

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "game/core/data/GameTables.h"
+#include "game/ui/SControl.h"
+#include "platform/d3dx/D3DXMath.h"
 
 int32_t g_MoveOriginX = 2048;
 int32_t g_MoveOriginZ = 2048;
@@ -302,3 +304,11 @@ void SplitWord(uint16_t value, uint8_t* low, uint8_t* high) {
   *low = static_cast<uint8_t>(value);
   *high = static_cast<uint8_t>(value >> 8);
 }
+
+void SetIntTriple(D3DXVECTOR3* vector, int x, int y, int z) {
+  vector->x = static_cast<float>(x);
+  vector->y = static_cast<float>(y);
+  vector->z = static_cast<float>(z);
+}
+
+float ScaleVectorX(float x) { return x * 1.20625f * g_UIScaleX; }

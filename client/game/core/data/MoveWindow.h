@@ -5,6 +5,8 @@
 // '6' is +x), at most 23 steps in a 24-byte buffer.
 #include <cstdint>
 
+struct D3DXVECTOR3;
+
 inline constexpr int kMoveWindowSide = 256;
 inline constexpr int kRouteBufferSize = 24;
 inline constexpr int kRouteMaxSteps = 23;
@@ -42,3 +44,7 @@ int32_t CellDistance(int x0, int z0, int x1, int z1);
 float SubCellToWorld(int cell, int8_t offset);
 // Stores a 16-bit value as its low and high byte.
 void SplitWord(uint16_t value, uint8_t* low, uint8_t* high);
+// Stores three whole numbers into a three-component vector.
+void SetIntTriple(D3DXVECTOR3* vector, int x, int y, int z);
+// A horizontal length of the movement display in screen pixels at the current UI scale.
+float ScaleVectorX(float x);

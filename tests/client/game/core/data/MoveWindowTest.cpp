@@ -1,4 +1,6 @@
 #include "game/core/data/MoveWindow.h"
+#include "game/ui/SControl.h"
+#include "platform/d3dx/D3DXMath.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,14 @@ TEST(CellHelpersTest, DistanceSubCellAndWords) {
   SplitWord(0x1234, &low, &high);
   EXPECT_EQ(low, 0x34);
   EXPECT_EQ(high, 0x12);
+
+  D3DXVECTOR3 v{};
+  SetIntTriple(&v, 3, -4, 70000);
+  EXPECT_EQ(v, D3DXVECTOR3(3.0f, -4.0f, 70000.0f));
+  const float scale = g_UIScaleX;
+  g_UIScaleX = 2.0f;
+  EXPECT_FLOAT_EQ(ScaleVectorX(10.0f), 24.125f);
+  g_UIScaleX = scale;
 }
 
 }  // namespace
