@@ -127,28 +127,24 @@ int RenderDevice::SetWorldLighting() {
 
   const bool anisotropic = g_Anisotropy >= 2;
   const uint32_t minFilter = anisotropic ? D3DTEXF_ANISOTROPIC : D3DTEXF_LINEAR;
-  SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-  SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  SetSamplerState(0, D3DSAMP_MINFILTER, minFilter);
-  SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
-  if (anisotropic) SetSamplerState(0, D3DSAMP_MAXANISOTROPY, static_cast<uint32_t>(g_Anisotropy));
-  SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-  SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  SetTextureStageState(1, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  SetTextureStageState(1, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
-  SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
-  SetSamplerState(1, D3DSAMP_MINFILTER, minFilter);
-  SetSamplerState(1, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  SetSamplerState(1, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-  if (anisotropic) SetSamplerState(1, D3DSAMP_MAXANISOTROPY, static_cast<uint32_t>(g_Anisotropy));
+  // Stage 0 modulates the base texture by the lit colour; stage 1 (the detail layer) stays
+  // off until a drawer enables it. Both sample their own coordinate set.
+  auto setStage = [&](uint32_t stage, uint32_t colorOp, uint32_t colorArg2, uint32_t mipFilter) {
+    SetTextureStageState(stage, D3DTSS_COLOROP, colorOp);
+    SetTextureStageState(stage, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    SetTextureStageState(stage, D3DTSS_COLORARG2, colorArg2);
+    SetTextureStageState(stage, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    SetTextureStageState(stage, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetTextureStageState(stage, D3DTSS_ALPHAARG2, D3DTA_CURRENT);
+    SetTextureStageState(stage, D3DTSS_TEXCOORDINDEX, stage);
+    SetSamplerState(stage, D3DSAMP_MINFILTER, minFilter);
+    SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    SetSamplerState(stage, D3DSAMP_MIPFILTER, mipFilter);
+    if (anisotropic)
+      SetSamplerState(stage, D3DSAMP_MAXANISOTROPY, static_cast<uint32_t>(g_Anisotropy));
+  };
+  setStage(0, D3DTOP_MODULATE, D3DTA_DIFFUSE, D3DTEXF_LINEAR);
+  setStage(1, D3DTOP_DISABLE, D3DTA_CURRENT, D3DTEXF_NONE);
   SetTextureStageState(2, D3DTSS_COLOROP, D3DTOP_DISABLE);
   return 1;
 }
