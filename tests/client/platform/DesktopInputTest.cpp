@@ -1,9 +1,11 @@
 // The desktop's mouse device, pointer position, input contexts and accelerators, fed by
-// real SDL events through the window layer's pump (under Xvfb or the offscreen driver).
+// SDL events through the window layer's pump. The windows are SDL's offscreen ones: on a
+// shared X display other programs' windows take the focus away at any moment.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Accelerators.h"
@@ -29,6 +31,7 @@ LRESULT Record(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lPar
 class DesktopInput : public ::testing::Test {
 protected:
   DesktopInput() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // read when the first window opens
     g_seen.clear();
     WindowDesc desc;
     desc.width = 320;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -29,11 +30,14 @@ namespace {
 
 using namespace platform;
 
-// Writes mouse presses and commands; ends the loop at the first one, or after many frames
-// when nothing comes.
+// Writes mouse presses and commands and ends the loop at the first one. On a shared X
+// display another program's window may take the focus (and with it the mouse and the held
+// keys) between the injected events, so the injection is repeated every few hundred frames
+// until something arrives, and the loop gives up after many frames.
 class LoopScene : public KNScene {
 public:
   explicit LoopScene(std::vector<std::string>* trace) : trace_(trace) {}
+  std::function<void()> inject;
   int OnMouseEvent(uint32_t message, uintptr_t, int x, int y) override {
     if (message != WM_LBUTTONDOWN) return 0;
     return Note("press " + std::to_string(x) + "," + std::to_string(y));
@@ -41,6 +45,7 @@ public:
   int OnCommand(int command) override { return Note("command " + std::to_string(command)); }
   int FrameMove(uint32_t) override {
     if (++frames == 20000) PostQuitMessage(1);
+    if (frames % 300 == 0 && inject) inject();
     return 0;
   }
 
@@ -231,15 +236,18 @@ TEST_F(InputWindow, NewScenesShowTheConversionMode) {
 
 TEST_F(InputWindow, AltSlashIsCommand104InTheLoop) {
   ASSERT_EQ(app->InitializeInput(), 1);
-  InstallScene();
-  app->Active = 1;  // frames give up after a while should the command never come
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym = {SDL_SCANCODE_LALT, SDLK_LALT, 0, 0};
-  Push(e);
-  e.key.keysym = {SDL_SCANCODE_SLASH, SDLK_SLASH, 0, 0};
-  Push(e);
+  LoopScene* scene = InstallScene();
+  app->Active = 1;
+  scene->inject = [&] {
+    for (const auto& [scan, sym] : {std::pair{SDL_SCANCODE_LALT, SDLK_LALT}, std::pair{SDL_SCANCODE_SLASH, SDLK_SLASH}}) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.state = SDL_PRESSED;
+      e.key.keysym = {scan, sym, 0, 0};
+      Push(e);
+    }
+  };
+  scene->inject();
   EXPECT_EQ(app->Run(), 0);
   EXPECT_EQ(trace, (std::vector<std::string>{"command 104"}));
 }
@@ -247,21 +255,24 @@ TEST_F(InputWindow, AltSlashIsCommand104InTheLoop) {
 TEST_F(InputWindow, ClickReachesTheSceneThroughTheMousePoll) {
   ASSERT_EQ(app->InitializeInput(), 1);
   RenderDevice device(320, 240, 32, 0);  // the back buffer the cursor is placed in
-  InstallScene();
+  LoopScene* scene = InstallScene();
   app->Active = 1;
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = app->Window->SdlId();
-  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-  Push(e);
-  e = {};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.windowID = app->Window->SdlId();
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = SDL_PRESSED;
-  e.button.clicks = 1;
-  e.button.x = 40, e.button.y = 50;
-  Push(e);
+  scene->inject = [&] {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = app->Window->SdlId();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = app->Window->SdlId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = 40, e.button.y = 50;
+    Push(e);
+  };
+  scene->inject();
   EXPECT_EQ(app->Run(), 0);
   EXPECT_EQ(trace, (std::vector<std::string>{"press 40,50"}));
   EXPECT_EQ(g_LastClickX, 40);  // the window procedure only noted where
