@@ -75,7 +75,7 @@ void NewApp::RunFrame() {
   if (Clock != nullptr) SmoothClock(*Clock, t0);
   const uint32_t t = Clock != nullptr ? Clock->GetServerTime() : 0;
   ApplyPendingResolution();
-  DeviceResetRequested = 0;  // the stand-in device has nothing to rebuild
+  ApplyDeviceResetRequest();
   if (Input != nullptr) {
     Input->PollMouse();
     Input->UpdateCamera();
