@@ -186,8 +186,7 @@ int NewApp::InitializeSystems() {
 
   InitializeSound();
 
-  Input = new EventTranslator(Window);
-  g_EventTranslator = Input;
+  if (InitializeInput() == 0) return 0;
 
   Clock = new TimerManager;
   g_TimerManager = Clock;

@@ -45,6 +45,10 @@ public:
   virtual EventTranslator* GetEventTranslator() { return Input; }
 
   int InitializeSystems();
+  // Input: the translator with its mouse and input context (start-up), and the window
+  // procedure's answer to a keyboard-layout change.
+  int InitializeInput();
+  void OnInputLanguageChange(platform::WindowHandle window);
   // Creates, updates or removes the sound effects from SoundVolume (0..100).
   void InitializeSound();
   platform::LRESULT MsgProc(platform::WindowHandle window, uint32_t message,

@@ -94,6 +94,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       if (wParam == VK_F10) return MsgProc(window, down ? WM_KEYDOWN : WM_KEYUP, VK_F10, lParam);
       break;
     }
+    case WM_INPUTLANGCHANGE: OnInputLanguageChange(window); break;
     case WM_IME_ENDCOMPOSITION:
       if (Input != nullptr && scene != nullptr) {
         if (scene->ImeModeText != nullptr) scene->ImeModeText->SetVisible(0);
