@@ -17,6 +17,7 @@ namespace {
 
 // An arrow with its tip at the top left: 'X' outline, '.' fill, ' ' transparent.
 constexpr int kPictureSize = 16;
+// clang-format off
 constexpr std::array<const char*, kPictureSize> kArrow = {
     "X               ",
     "XX              ",
@@ -35,6 +36,7 @@ constexpr std::array<const char*, kPictureSize> kArrow = {
     "X    X..X       ",
     "     XXXX       ",
 };
+// clang-format on
 constexpr uint32_t kOutline = 0xFF000000;
 constexpr uint32_t kNormalFill = 0xFFFFFFFF;
 constexpr uint32_t kSecondFill = 0xFFE8B830;  // gold: an item is carried
@@ -44,7 +46,9 @@ Cursor* s_current = nullptr;
 // cursor that is already shown is not set again.
 bool s_shown = false;
 
-bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool VideoReady() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 // The system's cursor is made once a video system runs: a cursor loaded before the window
 // opened gets it when it is first shown.
@@ -104,10 +108,16 @@ CursorHandle SetCursor(CursorHandle cursor) {
   return previous;
 }
 
-CursorHandle GetCursor() { return s_current; }
+CursorHandle GetCursor() {
+  return s_current;
+}
 
-int CursorResource(CursorHandle cursor) { return cursor != nullptr ? cursor->resource : 0; }
+int CursorResource(CursorHandle cursor) {
+  return cursor != nullptr ? cursor->resource : 0;
+}
 
-int CursorSize(CursorHandle cursor) { return cursor != nullptr ? cursor->size : 0; }
+int CursorSize(CursorHandle cursor) {
+  return cursor != nullptr ? cursor->size : 0;
+}
 
 }  // namespace platform
