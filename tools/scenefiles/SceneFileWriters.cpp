@@ -6,6 +6,7 @@
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "common/ByteWriter.h"
+#include "game/render/ObjectBinFormat.h"
 
 namespace scenefiles {
 
@@ -88,6 +89,32 @@ std::string WriteVersionIni(int32_t version) {
   return "[client]\ncliver=" + std::to_string(version) + "\n";
 }
 
+std::string WriteMeshList(const std::vector<std::pair<int32_t, std::string>>& meshes) {
+  std::string text;
+  for (const auto& [index, path] : meshes) text += std::to_string(index) + " " + path + "\r\n";
+  return text;
+}
+
+std::string WriteSkinList(const std::vector<SkinSpec>& skins) {
+  std::string text;
+  for (const SkinSpec& s : skins)
+    text += std::to_string(s.skinType) + " " + std::to_string(s.motionCount) + " " +
+            std::to_string(s.partCount) + " " + s.prefix + "\r\n";
+  return text;
+}
+
+std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain) {
+  tools::ByteWriter out;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < dataformat::kObjectFootprintBytes; ++i) {
+    const uint8_t stored = dataformat::ScrambleObjectByte(i < plain.size() ? plain[i] : 0, i);
+    sum += dataformat::ObjectCheckTerm(stored, i);
+    out.U8(stored);
+  }
+  out.U32(sum);
+  return out.Bytes();
+}
+
 std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups) {
   std::string text;
   for (const auto& [number, name] : groups) text += std::to_string(number) + " " + name + "\n";
@@ -159,6 +186,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
   ok &= SaveShaders(folder);
+  // The first frame's mesh tables: the skin list, the mesh list and the footprints.
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
+  ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
+  ok &= Save(folder, "object.bin", WriteObjectBin({}));
   return ok;
 }
 
