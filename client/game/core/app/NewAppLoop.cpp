@@ -8,6 +8,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/scene/SceneWalk.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
 #include "platform/Clock.h"
@@ -71,6 +72,7 @@ void NewApp::RunFrame() {
     Input->UpdateCamera();
   }
   if (Objects != nullptr) Objects->FrameMove(t);
+  if (Music != nullptr) Music->Service();
   RenderFrame();
   Pace();
   if (Render != nullptr && Render->meshDataLoaded == 0) FirstFrameWork();
