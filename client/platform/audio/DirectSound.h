@@ -29,6 +29,20 @@ struct WAVEFORMATEX {
 };
 inline constexpr uint16_t WAVE_FORMAT_PCM = 1;
 
+namespace dsound {
+// The record of plain PCM audio with the block size and byte rate filled in.
+constexpr WAVEFORMATEX PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+  WAVEFORMATEX f;
+  f.wFormatTag = WAVE_FORMAT_PCM;
+  f.nChannels = channels;
+  f.nSamplesPerSec = rate;
+  f.wBitsPerSample = bits;
+  f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
+  f.nAvgBytesPerSec = f.nBlockAlign * rate;
+  return f;
+}
+}  // namespace dsound
+
 struct DSBUFFERDESC {
   uint32_t dwFlags = 0;
   uint32_t dwBufferBytes = 0;

@@ -122,13 +122,8 @@ void MusicStream::Probe() {
 }
 
 bool MusicStream::CreateBuffer() {
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<uint16_t>(Channels);
-  format.nSamplesPerSec = static_cast<uint32_t>(SampleRate);
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = static_cast<uint16_t>(2 * Channels);
-  format.nAvgBytesPerSec = format.nBlockAlign * format.nSamplesPerSec;
+  const WAVEFORMATEX format =
+      dsound::PcmFormat(static_cast<uint16_t>(Channels), static_cast<uint32_t>(SampleRate), 16);
   DSBUFFERDESC desc;
   desc.dwFlags = kStreamFlags;
   desc.dwBufferBytes = BufferSize;

@@ -12,16 +12,7 @@ namespace {
 
 constexpr uint32_t kAllControls = DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN | DSBCAPS_CTRLFREQUENCY;
 
-WAVEFORMATEX Pcm(uint16_t channels, uint32_t rate, uint16_t bits) {
-  WAVEFORMATEX f;
-  f.wFormatTag = WAVE_FORMAT_PCM;
-  f.nChannels = channels;
-  f.nSamplesPerSec = rate;
-  f.wBitsPerSample = bits;
-  f.nBlockAlign = static_cast<uint16_t>(channels * bits / 8);
-  f.nAvgBytesPerSec = f.nBlockAlign * rate;
-  return f;
-}
+using dsound::PcmFormat;
 
 class Mixing : public ::testing::Test {
 protected:
@@ -31,7 +22,7 @@ protected:
   std::unique_ptr<IDirectSoundBuffer> Buffer(const std::vector<int16_t>& samples,
                                              uint16_t channels = 1, uint32_t rate = 44100,
                                              uint32_t flags = kAllControls) {
-    const WAVEFORMATEX format = Pcm(channels, rate, 16);
+    const WAVEFORMATEX format = PcmFormat(channels, rate, 16);
     DSBUFFERDESC desc;
     desc.dwFlags = flags;
     desc.dwBufferBytes = static_cast<uint32_t>(samples.size() * 2);
@@ -106,7 +97,7 @@ TEST_F(Mixing, OutOfRangeSettingsAndMissingControlsAreRefused) {
 
 TEST_F(Mixing, OnlyPlainPcmBuffersAreMade) {
   std::unique_ptr<IDirectSoundBuffer> buffer;
-  WAVEFORMATEX format = Pcm(2, 22050, 16);
+  WAVEFORMATEX format = PcmFormat(2, 22050, 16);
   DSBUFFERDESC desc;
   desc.dwBufferBytes = 400;
   EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_INVALIDPARAM);  // no format
@@ -114,11 +105,11 @@ TEST_F(Mixing, OnlyPlainPcmBuffersAreMade) {
   for (auto change :
        {+[](WAVEFORMATEX& f) { f.wFormatTag = 2; }, +[](WAVEFORMATEX& f) { f.wBitsPerSample = 24; },
         +[](WAVEFORMATEX& f) { f.nChannels = 6; }, +[](WAVEFORMATEX& f) { f.nBlockAlign = 3; }}) {
-    format = Pcm(2, 22050, 16);
+    format = PcmFormat(2, 22050, 16);
     change(format);
     EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_BADFORMAT);
   }
-  format = Pcm(2, 22050, 16);
+  format = PcmFormat(2, 22050, 16);
   desc.dwBufferBytes = 3;  // less than one frame
   EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_INVALIDPARAM);
   EXPECT_EQ(buffer, nullptr);
@@ -227,7 +218,7 @@ TEST_F(Mixing, VoicesAddUpAndClipAtFullScale) {
 }
 
 TEST_F(Mixing, EightBitAudioIsCenteredOn128) {
-  const WAVEFORMATEX format = Pcm(1, 44100, 8);
+  const WAVEFORMATEX format = PcmFormat(1, 44100, 8);
   DSBUFFERDESC desc;
   desc.dwBufferBytes = 4;
   desc.lpwfxFormat = &format;

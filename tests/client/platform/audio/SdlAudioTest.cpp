@@ -14,13 +14,7 @@ TEST(SdlAudio, TheOutputThreadAdvancesAPlayingBuffer) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::shared_ptr<IDirectSound8> device;
   ASSERT_EQ(DirectSoundCreate8(device), DS_OK);
-  WAVEFORMATEX format;
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = 2;
-  format.nSamplesPerSec = 22050;
-  format.wBitsPerSample = 16;
-  format.nBlockAlign = 4;
-  format.nAvgBytesPerSec = 88200;
+  const WAVEFORMATEX format = dsound::PcmFormat(2, 22050, 16);
   DSBUFFERDESC desc;
   desc.dwFlags = DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
   desc.dwBufferBytes = 88200;  // one second
