@@ -1,11 +1,13 @@
 #include "SceneFileWriters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "common/ByteWriter.h"
+#include "game/render/ObjectBinFormat.h"
 
 namespace scenefiles {
 
@@ -88,6 +90,32 @@ std::string WriteVersionIni(int32_t version) {
   return "[client]\ncliver=" + std::to_string(version) + "\n";
 }
 
+std::string WriteMeshList(const std::vector<std::pair<int32_t, std::string>>& meshes) {
+  std::string text;
+  for (const auto& [index, path] : meshes) text += std::to_string(index) + " " + path + "\r\n";
+  return text;
+}
+
+std::string WriteSkinList(const std::vector<SkinSpec>& skins) {
+  std::string text;
+  for (const SkinSpec& s : skins)
+    text += std::to_string(s.skinType) + " " + std::to_string(s.motionCount) + " " +
+            std::to_string(s.partCount) + " " + s.prefix + "\r\n";
+  return text;
+}
+
+std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain) {
+  tools::ByteWriter out;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < dataformat::kObjectFootprintBytes; ++i) {
+    const uint8_t stored = dataformat::ScrambleObjectByte(i < plain.size() ? plain[i] : 0, i);
+    sum += dataformat::ObjectCheckTerm(stored, i);
+    out.U8(stored);
+  }
+  out.U32(sum);
+  return out.Bytes();
+}
+
 std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups) {
   std::string text;
   for (const auto& [number, name] : groups) text += std::to_string(number) + " " + name + "\n";
@@ -127,6 +155,27 @@ bool SaveShaders(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::vector<uint8_t> WriteToneWave(int hertz, int milliseconds, uint32_t rate) {
+  const uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
+  tools::ByteWriter out;
+  out.Raw("RIFF", 4).U32(36 + frames * 2).Raw("WAVE", 4);
+  out.Raw("fmt ", 4).U32(16).U16(1).U16(1).U32(rate).U32(rate * 2).U16(2).U16(16);
+  out.Raw("data", 4).U32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    out.I16(static_cast<int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hertz * t))));
+  }
+  return out.Bytes();
+}
+
+std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
+  std::string text;
+  for (const SoundSpec& sound : sounds) {
+    text += std::to_string(sound.index) + " " + sound.name + " " + std::to_string(sound.copies) + "\n";
+  }
+  return text;
+}
+
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
@@ -158,7 +207,13 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
+  ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
+  ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
+  // The first frame's mesh tables: the skin list, the mesh list and the footprints.
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
+  ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
+  ok &= Save(folder, "object.bin", WriteObjectBin({}));
   return ok;
 }
 

@@ -2,6 +2,7 @@
 // Ctrl+Shift+R walk, the UI scale and text metrics after a change, the game's cursor and
 // device resets asked for by the options.
 #include "DisplayFixture.h"
+#include "game/render/MeshManager.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
@@ -277,7 +278,7 @@ TEST_F(DisplayRoad, WithoutAWindowMousePositionsStayAsTheyCame) {
 }
 
 TEST_F(DisplayRoad, TheOptionsResetTheDeviceOnlyForNewMsaaOrVsync) {
-  app->Render->meshDataLoaded = 1;  // past the first frame
+  app->Render->meshManager = new MeshManager;  // past the first frame
   struct Case {
     int msaa, vsync;
     int failures;
