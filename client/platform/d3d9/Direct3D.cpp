@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/d3d9/Device.h"
+#include "platform/d3d9/DisplaySettings.h"
 #include "platform/d3d9/Formats.h"
 
 namespace {
@@ -86,6 +87,14 @@ HRESULT IDirect3D9::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* mode
   const auto* a = Adapter(adapter);
   if (!a || !mode) return D3DERR_INVALIDCALL;
   *mode = a->desktopMode;
+  // The first adapter drives the screen, whose mode a full-screen game may have changed
+  // since the adapter was described.
+  const d3d9::ScreenMode now = adapter == 0 ? d3d9::Display().Current() : d3d9::ScreenMode{};
+  if (now.width != 0 && now.height != 0) {
+    mode->Width = now.width;
+    mode->Height = now.height;
+    if (now.refreshRate != 0) mode->RefreshRate = now.refreshRate;
+  }
   return D3D_OK;
 }
 

@@ -15,6 +15,13 @@ public:
     if (!Ready() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
     return Convert(mode);
   }
+  ScreenMode Current() override {
+    SDL_DisplayMode mode{};
+    // Without a video system nothing has changed the screen: no answer rather than
+    // starting one here.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetCurrentDisplayMode(0, &mode) != 0) return {};
+    return Convert(mode);
+  }
   std::vector<ScreenMode> Modes() override {
     std::vector<ScreenMode> modes;
     if (!Ready()) return modes;

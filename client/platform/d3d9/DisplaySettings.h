@@ -16,6 +16,8 @@ class DisplaySettings {
 public:
   virtual ~DisplaySettings() = default;
   virtual ScreenMode Desktop() = 0;
+  // The mode the screen shows now: the desktop's until a full-screen game changes it.
+  virtual ScreenMode Current() = 0;
   virtual std::vector<ScreenMode> Modes() = 0;
   // The desktop's work area (the screen without task bars), as a width and a height.
   virtual void WorkArea(uint32_t& width, uint32_t& height) = 0;

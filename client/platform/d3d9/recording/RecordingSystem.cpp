@@ -238,6 +238,7 @@ bool RecordingSystem::Change(platform::WindowHandle, const ScreenMode& mode) {
     if (m.width == mode.width && m.height == mode.height && m.bitsPerPixel == mode.bitsPerPixel &&
         (mode.refreshRate == 0 || m.refreshRate == mode.refreshRate)) {
       current = mode;
+      changed_ = true;
       return true;
     }
   return false;

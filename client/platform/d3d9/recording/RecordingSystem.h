@@ -45,6 +45,7 @@ public:
   // modes, a work area of the desktop less `taskBarHeight`; changes are recorded as
   // "ChangeDisplaySettings(w, h, bits, refresh)" and succeed for listed modes.
   ScreenMode Desktop() override;
+  ScreenMode Current() override { return changed_ ? current : Desktop(); }
   std::vector<ScreenMode> Modes() override;
   void WorkArea(uint32_t& width, uint32_t& height) override;
   bool Change(platform::WindowHandle window, const ScreenMode& mode) override;
@@ -63,6 +64,7 @@ private:
     int skip;
   };
   SystemDescription description_;
+  bool changed_ = false;  // a change has set `current`
   std::vector<std::string> calls_;
   std::map<std::string, Failure, std::less<>> failures_;
   uint32_t presents_ = 0;

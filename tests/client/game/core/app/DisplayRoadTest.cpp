@@ -40,9 +40,7 @@ TEST_F(DisplayRoad, ChangeResultsAndWhatEachLeaves) {
     EXPECT_EQ(app->Height, c.height);
     EXPECT_EQ(app->Render->viewport.Height, static_cast<uint32_t>(c.height));
     EXPECT_EQ(app->Fullscreen, c.fullscreen);
-    if (!c.fullscreen) {
-      EXPECT_EQ(app->Render->presentParams.BackBufferWidth, static_cast<uint32_t>(c.width));
-    }
+    EXPECT_EQ(app->Render->presentParams.BackBufferWidth, static_cast<uint32_t>(c.width));
     using Changes = std::vector<std::pair<int32_t, int>>;
     const Changes expected = c.rebuilt ? Changes{{c.sceneNumber, 1}} : Changes{};
     EXPECT_EQ(scenes->changes, expected);
