@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "platform/Clock.h"
+#include "platform/DesktopInput.h"
+#include "platform/Ime.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlEventTranslator.h"
 #include "platform/Window.h"
@@ -21,8 +23,10 @@ SdlEventTranslator& Translator() {
 void PumpDesktopEvents() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event))
+  while (SDL_PollEvent(&event)) {
+    FeedDesktopInput(event);
     for (const Msg& msg : Translator().Translate(event)) ThreadQueue().Post(msg);
+  }
 }
 
 }  // namespace
@@ -76,9 +80,12 @@ LRESULT DispatchMessage(const Msg& msg) {
   return SendMessage(msg.window, msg.message, msg.wParam, msg.lParam);
 }
 
-LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM) {
+LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(window)) return 0;
   switch (message) {
+    case WM_IME_SETCONTEXT:
+      ImeDefaultSetContext(window, wParam, lParam);
+      return 0;
     case WM_CLOSE:
       window->Destroy();
       return 0;

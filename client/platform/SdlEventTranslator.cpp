@@ -130,6 +130,13 @@ std::vector<Msg> SdlEventTranslator::Translate(const SDL_Event& event) {
     case SDL_KEYDOWN: return TranslateKey(event.key, true);
     case SDL_KEYUP: return TranslateKey(event.key, false);
     case SDL_TEXTINPUT: return TranslateText(event.text);
+    case SDL_TEXTEDITING: return TranslateEditing(event.edit);
+    case SDL_KEYMAPCHANGED: {
+      // The user switched keyboard layouts (or the desktop reloaded its key map).
+      WindowHandle w = focus_ ? focus_ : lookup_(0);
+      if (!w) return {};
+      return {Make(w, WM_INPUTLANGCHANGE, 0, 0)};
+    }
     case SDL_MOUSEMOTION: {
       WindowHandle w = lookup_(event.motion.windowID);
       lastX_ = event.motion.x;
@@ -179,10 +186,25 @@ std::vector<Msg> SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& key, 
   return {Make(w, message, static_cast<WPARAM>(vk), lp)};
 }
 
+std::vector<Msg> SdlEventTranslator::TranslateEditing(const SDL_TextEditingEvent& edit) {
+  WindowHandle w = lookup_(edit.windowID);
+  if (!w) return {};
+  const bool editing = edit.text[0] != '\0';
+  if (editing == composing_) return {};
+  composing_ = editing;
+  // An emptied composition was cancelled or committed: either way it has ended.
+  return {Make(w, editing ? WM_IME_STARTCOMPOSITION : WM_IME_ENDCOMPOSITION, 0, 0)};
+}
+
 std::vector<Msg> SdlEventTranslator::TranslateText(const SDL_TextInputEvent& text) {
   WindowHandle w = lookup_(text.windowID);
   if (!w) return {};
   std::vector<Msg> out;
+  if (composing_) {
+    // Committed text ends the composition before its characters arrive.
+    composing_ = false;
+    out.push_back(Make(w, WM_IME_ENDCOMPOSITION, 0, 0));
+  }
   for (char32_t cp : Utf8ToCodePoints(text.text)) {
     // Characters the code page cannot hold arrive through the input method instead.
     const int byte = CodePointToCp1252(cp);

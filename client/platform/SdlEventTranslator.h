@@ -31,6 +31,7 @@ public:
 private:
   std::vector<Msg> TranslateKey(const SDL_KeyboardEvent& key, bool down);
   std::vector<Msg> TranslateText(const SDL_TextInputEvent& text);
+  std::vector<Msg> TranslateEditing(const SDL_TextEditingEvent& edit);
   std::vector<Msg> TranslateMouseButton(const SDL_MouseButtonEvent& button, bool down);
   std::vector<Msg> TranslateWindow(const SDL_WindowEvent& window);
   WPARAM MouseKeyFlags() const;
@@ -42,6 +43,7 @@ private:
   int lastX_ = 0, lastY_ = 0;          // pointer in client coordinates
   int windowX_ = 0, windowY_ = 0;      // window position on the screen
   WindowHandle focus_ = nullptr;       // the window holding the keyboard focus
+  bool composing_ = false;             // the input method is composing text
 };
 
 }  // namespace platform

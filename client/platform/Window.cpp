@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Ime.h"
 #include "platform/MessageLoop.h"
 #include "platform/MessageQueue.h"
 
@@ -61,6 +62,7 @@ WindowHandle Window::Create(const WindowDesc& desc) {
 
 void Window::Destroy() {
   SendMessage(this, WM_DESTROY, 0, 0);
+  ForgetImeWindow(this);
   {
     std::lock_guard lock(g_windowsLock);
     auto& windows = OpenWindows();

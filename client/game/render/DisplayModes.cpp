@@ -96,32 +96,15 @@ int CursorSizeForScale(float scale) {
   return s < 40.0f ? 32 : s < 56.0f ? 48 : 64;
 }
 
+Resolution DisplaySize(int index, int mode) {
+  if (mode != kDisplayBorderless) return ResolutionAt(index);
+  const d3d9::ScreenMode desktop = DesktopSize();
+  return {desktop.width, desktop.height};
+}
+
 int CurrentDisplayMode(const RenderDevice& device) {
   if (!device.windowed) return kDisplayFullScreen;
   return device.borderless ? kDisplayBorderless : kDisplayWindowed;
-}
-
-int ChangeDisplayResolution(RenderDevice* device, int index, int mode, const ClientSizer& applySize) {
-  if (!device || !device->device) return 1;
-  Resolution size;
-  if (mode == kDisplayBorderless) {
-    const d3d9::ScreenMode desktop = DesktopSize();
-    size = {desktop.width, desktop.height};
-  } else {
-    size = ResolutionAt(index);
-    if (size.width == 0) return 1;
-  }
-  if (!IsResolutionAllowed(size.width, size.height, mode)) return 2;
-  const uint32_t oldWidth = device->width, oldHeight = device->height;
-  const int oldMode = CurrentDisplayMode(*device);
-  device->bitsPerPixel = 32;
-  applySize(size.width, size.height);
-  if (FAILED(device->SetDisplayMode(size.width, size.height, mode))) {
-    applySize(oldWidth, oldHeight);
-    return SUCCEEDED(device->SetDisplayMode(oldWidth, oldHeight, oldMode)) ? 2 : 3;
-  }
-  device->SetViewport(0, 0, device->width, device->height);
-  return 0;
 }
 
 DisplayChangeOutcome DecideDisplayChange(int result, bool prompt, bool revert, int index) {

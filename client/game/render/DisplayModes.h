@@ -1,7 +1,7 @@
 #pragma once
 // The client's picture sizes and window modes: which sizes a mode allows, the default size,
 // the UI scale and text metrics for a client size, mouse positions in back-buffer pixels,
-// the cursor size, and a resolution change with its result and prompt hand-over.
+// the cursor size, and what follows a resolution change (NewApp performs it).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,12 +45,9 @@ void ClientToBackBuffer(int32_t& x, int32_t& y, int32_t clientWidth, int32_t cli
                         uint32_t backBufferWidth, uint32_t backBufferHeight);
 int CursorSizeForScale(float scale);
 
-// The steps of a change the device cannot do itself: the client's size and UI scale.
-using ClientSizer = std::function<void(uint32_t width, uint32_t height)>;
-// Switches the device to the size of `index` (or the desktop for borderless) in `mode`;
-// on failure returns to the old size and mode. 0 applied, 1 nothing done, 2 not allowed or
-// failed and restored, 3 failed and not restored.
-int ChangeDisplayResolution(RenderDevice* device, int index, int mode, const ClientSizer& applySize);
+// The size a change to `index` in `mode` asks for: the desktop for borderless, else the
+// table size; {0, 0} for an index outside the table.
+Resolution DisplaySize(int index, int mode);
 // The mode the device is in now.
 int CurrentDisplayMode(const RenderDevice& device);
 

@@ -77,6 +77,10 @@ public:
   void SetUiTransforms(float aspect);
   void DrawUISpriteRecord(const struct UISpriteRecord& record);
   HRESULT SetDisplayMode(uint32_t newWidth, uint32_t newHeight, int mode);
+  // The text renderer, made for the text metrics in force (no effect when it exists).
+  void CreateTextRenderer();
+  void ReleaseTextRenderer();
+  int32_t textRendererFontHeight = 0;  // the font height it was made for; 0 = none
 
   // Fields read and written by other drawing code.
   IDirect3DTexture9* edgeFadeTexture = nullptr;

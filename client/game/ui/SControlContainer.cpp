@@ -75,3 +75,9 @@ int SControlContainer::OnControlEvent(uint32_t controlId, int code) {
 }
 
 void UILayout(SControlContainer* container) { ++container->layoutPasses; }
+
+void RelayoutForResolution(SControlContainer* container, int, int, float, float, int, int, float) {
+  if (container == nullptr) return;
+  ++container->relayoutPasses;
+  if (container->scene != nullptr) container->scene->OnResize();
+}

@@ -41,7 +41,14 @@ public:
   SControl* captured = nullptr;
   SControl* modalSlots[8] = {};
   int32_t layoutPasses = 0;  // how often UILayout ran on this container
+  int32_t relayoutPasses = 0;  // how often RelayoutForResolution ran on it
 };
 
 // The layout pass after a layout file: re-anchors the top-level controls.
 void UILayout(SControlContainer* container);
+// After a display or UI-scale change: re-anchors and rescales the top-level controls from
+// the old size and margins to the new ones, then lets the scene react (OnResize). Until
+// the layout code lands it only counts the pass and lets the scene react.
+void RelayoutForResolution(SControlContainer* container, int oldWidth, int oldHeight,
+                           float oldOffsetX, float oldOffsetY, int newWidth, int newHeight,
+                           float factor);

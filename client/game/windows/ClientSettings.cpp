@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "game/core/app/GameCursor.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
@@ -29,6 +30,7 @@ void ClientSettings::Apply(const ClientSettings& settings) {
   g_App->SoundVolume = settings.sfx_volume;
   g_App->MusicVolume = settings.music_volume;
   g_App->InitializeSound();
+  if ((settings.hardware_cursor != 0 ? 2 : 0) != g_CursorMode) SetGameCursor(settings.hardware_cursor != 0);
   // Until the graphics options land, the frame rate is capped at 60 unless a cap is set.
   g_App->FrameRateCap = settings.fps_cap > 0 ? settings.fps_cap : 60;
 }
@@ -52,4 +54,10 @@ void ClientSettings::SyncChatChannels() {
     SendChatChannelToggle(channel, wanted[channel]);
     g_ChatChannelsSent[channel] = wanted[channel];
   }
+}
+
+void EnsureClientSettingsLoaded() {
+  if (g_SettingsLoaded) return;
+  LoadClientSettings();
+  g_SettingsLoaded = 1;
 }

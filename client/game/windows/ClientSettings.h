@@ -44,3 +44,6 @@ bool LoadClientSettings();
 extern int32_t g_ChatSyncArmed, g_ChatSyncPending;
 // The switch states last sent, in channel order (kingdom, party, whisper, guild).
 extern uint8_t g_ChatChannelsSent[4];
+
+// Reads the options when they are not loaded yet (and marks them loaded).
+void EnsureClientSettingsLoaded();

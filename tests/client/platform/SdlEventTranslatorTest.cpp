@@ -110,6 +110,37 @@ TEST_F(SdlEventTranslatorTest, ModifiersAreTrackedAndAltMakesSystemKeys) {
   EXPECT_EQ(Key(SDL_KEYDOWN, SDLK_F10)[0].message, WM_SYSKEYDOWN);
 }
 
+TEST_F(SdlEventTranslatorTest, CompositionAndLayoutChangesBecomeImeMessages) {
+  auto editing = [&](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    e.edit.windowID = kWindowId;
+    std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
+    std::vector<uint32_t> messages;
+    for (const Msg& m : translator.Translate(e)) messages.push_back(m.message);
+    return messages;
+  };
+  using Messages = std::vector<uint32_t>;
+  EXPECT_EQ(editing(""), Messages{});  // nothing was being composed
+  EXPECT_EQ(editing("n"), Messages{WM_IME_STARTCOMPOSITION});
+  EXPECT_EQ(editing("ni"), Messages{});
+  EXPECT_EQ(editing(""), Messages{WM_IME_ENDCOMPOSITION});
+  editing("n");
+  auto committed = Text("a");  // committed text ends the composition first
+  ASSERT_EQ(committed.size(), 2u);
+  EXPECT_EQ(committed[0].message, WM_IME_ENDCOMPOSITION);
+  EXPECT_EQ(committed[1].message, WM_CHAR);
+  EXPECT_EQ(Text("b").size(), 1u);
+
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_Event keymap{};
+  keymap.type = SDL_KEYMAPCHANGED;
+  auto changed = translator.Translate(keymap);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].message, WM_INPUTLANGCHANGE);
+  EXPECT_EQ(changed[0].window, kWindow);
+}
+
 TEST_F(SdlEventTranslatorTest, TypedTextBecomesCodePageCharacters) {
   auto chars = Text("aé€");
   ASSERT_EQ(chars.size(), 3u);

@@ -11,7 +11,7 @@
 
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
-#include "game/core/app/DisplayModesStandIn.h"
+#include "game/core/app/GameCursor.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/StartupData.h"
 #include "game/core/input/EventTranslator.h"
@@ -19,7 +19,9 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/core/sound/SoundManager.h"
+#include "game/render/DisplayModes.h"
 #include "game/render/RenderDevice.h"
+#include "game/windows/GraphicsValues.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -93,6 +95,7 @@ int NewApp::Initialize(int fullscreenDefault) {
                         : 1;
   g_TextureDetail = 30;
   ClientSettings::Apply(g_Settings);
+  SetGameCursor(g_Settings.hardware_cursor != 0);
 
   ChooseWindowSize();
   ApplyClientSize(Width, Height);
@@ -103,9 +106,11 @@ int NewApp::Initialize(int fullscreenDefault) {
 
 void NewApp::ChooseWindowSize() {
   const int mode = g_Settings.display_mode;
-  if (mode == 2) {
+  if (mode == kDisplayBorderless) {
+    const Resolution desktop = DisplaySize(0, mode);
+    Width = static_cast<int32_t>(desktop.width), Height = static_cast<int32_t>(desktop.height);
     BitsPerPixel = 32;
-    return;  // borderless takes the desktop size, which the device records
+    return;
   }
   const bool storedWordUsable =
       g_ConfigBinBytes.size() < 4 ||
@@ -187,8 +192,7 @@ int NewApp::InitializeSystems() {
   LoadMusicNames();
   InitializeSound();
 
-  Input = new EventTranslator(Window);
-  g_EventTranslator = Input;
+  if (InitializeInput() == 0) return 0;
 
   Clock = new TimerManager;
   g_TimerManager = Clock;
@@ -210,6 +214,7 @@ int NewApp::InitializeSystems() {
   const int memoryMb = Render->GetAvailableTextureMemMb();
   g_TextureDetail = memoryMb > 64 ? 30 : memoryMb >= 57 ? 20 : memoryMb >= 49 ? 10 : 0;
   ClientSettings::Apply(g_Settings);
+  ApplyBootGraphicsSettings();
   return 1;
 }
 

@@ -16,13 +16,13 @@ class SoundManager;
 class MusicStream;
 
 // A display change asked for by the options or a shortcut, done by the next frame.
-struct DisplayRequest {
-  int32_t pending = 0;
-  int32_t index = 0;
-  int32_t mode = 1;
-  int32_t prompt = 0;
-  int32_t revert = 0;
-  ClientSettings revertTo;
+struct DisplayChangeRequest {
+  uint8_t Pending = 0;
+  int32_t ResolutionIndex = 0;  // 1..19
+  int32_t RequestedMode = 1;    // 0 full screen, 1 window, 2 borderless
+  uint8_t Prompt = 0;           // the options asked: prompt to keep or revert afterwards
+  uint8_t IsRevert = 0;         // this change returns to Previous
+  ClientSettings Previous;      // the settings to return to
 };
 
 class NewApp {
@@ -45,6 +45,10 @@ public:
   virtual EventTranslator* GetEventTranslator() { return Input; }
 
   int InitializeSystems();
+  // Input: the translator with its mouse and input context (start-up), and the window
+  // procedure's answer to a keyboard-layout change.
+  int InitializeInput();
+  void OnInputLanguageChange(platform::WindowHandle window);
   // Creates, updates or removes the sound effects from SoundVolume (0..100), and creates
   // the music player or sets its volume from MusicVolume (0..100).
   void InitializeSound();
@@ -54,12 +58,22 @@ public:
   void RunFrame();
   // Waits until the next frame is due under FrameRateCap.
   void Pace();
-  // The client size; the UI scales follow it.
+  // The client size; the UI scale, the text metrics and the cursor size follow it.
   void ApplyClientSize(int width, int height);
   // The display change of DisplayRequest, when one is pending.
   void ApplyPendingResolution();
 
-  DisplayRequest Display;
+  // Display modes (NewAppDisplay.cpp): mouse positions in back-buffer pixels, the
+  // Ctrl+Shift+R shortcut, a resolution or mode change (0 applied, 1 nothing done, 2 not
+  // allowed or failed and restored, 3 failed and not restored), the UI after one, and the
+  // device reset the options ask for.
+  void ClientToBackBuffer(int32_t& x, int32_t& y) const;
+  void NextResolution();
+  int ChangeResolution(int index, int mode);
+  void RelayoutUi(int oldWidth, int oldHeight, float oldOffsetX, float oldOffsetY, float oldScale);
+  void ApplyDeviceResetRequest();
+
+  DisplayChangeRequest DisplayRequest;
   uint8_t CleanedUp = 0;
   uint8_t RebuildingScene = 0;
   platform::WindowHandle Window = nullptr;
@@ -134,3 +148,9 @@ int32_t ParseClientVersion(const char* text);
 
 // Copies at most count characters into a 16-character buffer, always terminated.
 void CopyString16(char* destination, const char* source, int count);
+
+// The display prompt handed to the options window after a change: 1 keep or revert, 3 the
+// change failed; the tick of the change; the settings to return to.
+extern int32_t g_DisplayPromptCode;
+extern uint32_t g_DisplayPromptTime;
+extern ClientSettings g_DisplayPromptSettings;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/core/TimerManager.h"
+#include "game/core/app/ProgramAccelerators.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
@@ -11,15 +12,19 @@
 #include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
+#include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/MessageLoop.h"
 
 int64_t g_CounterFrequency = 0;
 
 int NewApp::Run() {
+  platform::HACCEL accelerators = LoadProgramAccelerators();
   platform::Msg msg;
-  if (platform::PeekMessage(msg, false) && msg.message == platform::WM_QUIT)
+  if (platform::PeekMessage(msg, false) && msg.message == platform::WM_QUIT) {
+    platform::DestroyAcceleratorTable(accelerators);
     return static_cast<int>(msg.wParam);
+  }
   for (;;) {
     bool taken;
     if (Active == 0) {
@@ -30,12 +35,17 @@ int NewApp::Run() {
     }
     if (taken) {
       if (msg.message == platform::WM_QUIT) break;
-      platform::TranslateMessage(msg);
-      platform::DispatchMessage(msg);
+      const bool command = accelerators != nullptr && Window != nullptr &&
+                           platform::TranslateAccelerator(Window, accelerators, msg) != 0;
+      if (!command) {
+        platform::TranslateMessage(msg);
+        platform::DispatchMessage(msg);
+      }
     } else if (Active == 1) {
       RunFrame();
     }
   }
+  platform::DestroyAcceleratorTable(accelerators);
   return static_cast<int>(msg.wParam);
 }
 
@@ -66,7 +76,7 @@ void NewApp::RunFrame() {
   if (Clock != nullptr) SmoothClock(*Clock, t0);
   const uint32_t t = Clock != nullptr ? Clock->GetServerTime() : 0;
   ApplyPendingResolution();
-  DeviceResetRequested = 0;  // the stand-in device has nothing to rebuild
+  ApplyDeviceResetRequest();
   if (Input != nullptr) {
     Input->PollMouse();
     Input->UpdateCamera();

@@ -4,6 +4,7 @@
 
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
+#include "game/core/app/GameCursor.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
@@ -96,6 +97,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       if (wParam == VK_F10) return MsgProc(window, down ? WM_KEYDOWN : WM_KEYUP, VK_F10, lParam);
       break;
     }
+    case WM_INPUTLANGCHANGE: OnInputLanguageChange(window); break;
     case WM_IME_ENDCOMPOSITION:
       if (Input != nullptr && scene != nullptr) {
         if (scene->ImeModeText != nullptr) scene->ImeModeText->SetVisible(0);
@@ -123,6 +125,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       // Presses reach the tree from the mouse poll; only the place is kept here.
       g_LastClickX = LowWordSigned(lParam);
       g_LastClickY = HighWordSigned(lParam);
+      ClientToBackBuffer(g_LastClickX, g_LastClickY);
       break;
     case WM_IME_SETCONTEXT:
       return DefWindowProc(window, message, lParam == -1 ? 1 : 0, 0x8000000E);
@@ -136,7 +139,10 @@ void NewApp::OnKeyDown(WPARAM key) {
   if (Input == nullptr) return;
   Input->Ctrl = Input->KeyHeld(VK_CONTROL);
   Input->Shift = Input->KeyHeld(VK_SHIFT);
-  if (Input->Ctrl && Input->Shift && key == 'R') return;  // next resolution: display modes
+  if (Input->Ctrl && Input->Shift && key == 'R') {
+    NextResolution();
+    return;
+  }
   if (g_CurrentScene != nullptr && Input->Ctrl && key != VK_CONTROL) {
     if (const int command = CtrlCommand(key)) {
       g_CurrentScene->OnCommand(command);
@@ -151,8 +157,10 @@ void NewApp::OnKeyDown(WPARAM key) {
 }
 
 void NewApp::OnMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
+  ShowCursorForState(g_SCursor != nullptr ? g_SCursor->GetState() : 0);
   if (Input == nullptr) return;
-  const int x = LowWordSigned(lParam), y = HighWordSigned(lParam);
+  int32_t x = LowWordSigned(lParam), y = HighWordSigned(lParam);
+  ClientToBackBuffer(x, y);
   Input->ButtonState = wParam;
   if (g_SCursor != nullptr) g_SCursor->SetPos(static_cast<float>(x), static_cast<float>(y));
   if (Objects != nullptr) Objects->OnMouseEvent(message, wParam, x, y);

@@ -6,6 +6,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/MoveWindow.h"
+#include "game/core/input/EventTranslator.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/ScenePassNodes.h"
@@ -14,6 +15,7 @@
 #include "game/ui/SText.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
+#include "platform/Ime.h"
 
 int32_t g_UIMouseLatch = 0;
 int32_t g_LeftPressStarted = 0;
@@ -113,8 +115,22 @@ void KNScene::CreateBuiltInControls() {
 }
 
 void KNScene::ReadImeState() {
-  // This platform's text input has no native conversion mode: input is alphanumeric.
-  ImeModeText->SetText("En");
+  if (g_EventTranslator == nullptr) return;
+  const platform::WindowHandle window = g_EventTranslator->Window;
+  platform::HIMC context = platform::ImmGetContext(window);
+  uint32_t conversion = 0, sentence = 0;
+  platform::ImmGetConversionStatus(context, &conversion, &sentence);
+  platform::ImmReleaseContext(window, context);
+  if ((conversion & platform::IME_CMODE_NATIVE) == 0) {
+    ImeModeText->SetText("En");
+    return;
+  }
+  ImeModeText->SetText("Ch");
+  char description[256] = {};
+  const uint32_t length =
+      platform::ImmGetDescriptionA(platform::GetKeyboardLayout(0), description, sizeof description);
+  ImeDescriptionText->SetText(description);
+  ImeDescriptionText->SetSize((length * 8.0f + 16.0f) * g_UIScale, 16.0f * g_UIScale);
 }
 
 KNScene::~KNScene() {

@@ -1,4 +1,4 @@
-// Sizes, UI scale and resolution changes over the recording system's screen.
+// Sizes, UI scale and the outcome of a change over the recording system's screen.
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
@@ -81,10 +81,6 @@ protected:
     RenderFixture::SetUp();
     ASSERT_TRUE(Create(800, 600));
   }
-  ClientSizer Sizer() {
-    return [this](uint32_t w, uint32_t h) { sizes.push_back({w, h}); };
-  }
-  std::vector<Resolution> sizes;
 };
 
 TEST_F(DisplayChangeTest, SizesAllowedByMode) {
@@ -97,36 +93,6 @@ TEST_F(DisplayChangeTest, SizesAllowedByMode) {
   EXPECT_FALSE(IsResolutionAllowed(1600, 1024, kDisplayWindowed));  // 1024 + caption > 1040
   EXPECT_FALSE(IsResolutionAllowed(1920, 1080, kDisplayWindowed));
   EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 7, 14}), ValidResolutions(kDisplayFullScreen));
-}
-
-TEST_F(DisplayChangeTest, ChangeResults) {
-  EXPECT_EQ(0, ChangeDisplayResolution(device.get(), 3, kDisplayWindowed, Sizer()));
-  EXPECT_EQ(1024u, device->presentParams.BackBufferWidth);
-  EXPECT_EQ(768u, device->viewport.Height);
-  EXPECT_EQ(1, ChangeDisplayResolution(device.get(), 20, kDisplayWindowed, Sizer()));
-  EXPECT_EQ(1, ChangeDisplayResolution(nullptr, 3, kDisplayWindowed, Sizer()));
-  EXPECT_EQ(2, ChangeDisplayResolution(device.get(), 8, kDisplayFullScreen, Sizer()));
-
-  // Full screen at 1280 x 720 switches the screen; borderless takes the desktop back.
-  system.ClearCalls();
-  EXPECT_EQ(0, ChangeDisplayResolution(device.get(), 4, kDisplayFullScreen, Sizer()));
-  EXPECT_FALSE(device->windowed);
-  EXPECT_EQ(1u, system.CountWithArguments("ChangeDisplaySettings", "1280, 720, 32, 60"));
-  EXPECT_EQ(0, ChangeDisplayResolution(device.get(), 0, kDisplayBorderless, Sizer()));
-  EXPECT_TRUE(device->windowed && device->borderless);
-  EXPECT_EQ(1u, system.CountWithArguments("ChangeDisplaySettings", "1920, 1080, 32, 60"));
-  EXPECT_EQ(1920u, device->presentParams.BackBufferWidth);
-}
-
-TEST_F(DisplayChangeTest, FailedChangeGoesBackOrReportsBothFailed) {
-  sizes.clear();
-  system.FailCall("Reset", D3DERR_INVALIDCALL, 1);
-  EXPECT_EQ(2, ChangeDisplayResolution(device.get(), 3, kDisplayWindowed, Sizer()));
-  ASSERT_EQ(2u, sizes.size());
-  EXPECT_EQ(800u, sizes[1].width);
-  EXPECT_EQ(800u, device->presentParams.BackBufferWidth);
-  system.FailCall("Reset", D3DERR_INVALIDCALL, 2);
-  EXPECT_EQ(3, ChangeDisplayResolution(device.get(), 3, kDisplayWindowed, Sizer()));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(LayoutFiles, BadFilesStopWithALogLineAndKeepWhatWasRead) {
     const char* logged;
   };
   auto truncated = scenefiles::WriteLayout({Panel(20, 0, 0, 0, 10, 10), Panel(21, 0, 0, 0, 10, 10)});
-  truncated.resize(truncated.size() - 6);
+  truncated.erase(truncated.end() - 6, truncated.end());  // the last record cut short
   const Case cases[] = {
       {{}, 1, nullptr},
       {truncated, 0, "Can't Read Resource Data[1] in [UI\\Bad.bin]\r\n"},

@@ -1,0 +1,16 @@
+#include "game/windows/TimedNotice.h"
+
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/ui/SMessageBox.h"
+
+namespace {
+constexpr int32_t kTimedNoticeMs = 4000;
+}
+
+void ShowTimedNotice(const char* text) {
+  KNScene* scene = g_CurrentScene;
+  if (scene == nullptr || scene->NoticePanel == nullptr) return;
+  scene->NoticePanel->SetText(text, kTimedNoticeMs);  // starts now and lays the bar out
+  scene->NoticePanel->Show(1, 1);
+}
