@@ -7,6 +7,7 @@
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "common/ByteWriter.h"
+#include "game/render/ObjectBinFormat.h"
 
 namespace scenefiles {
 
@@ -87,6 +88,32 @@ std::vector<uint8_t> WriteCameraPath(const std::vector<CameraPointSpec>& points,
 
 std::string WriteVersionIni(int32_t version) {
   return "[client]\ncliver=" + std::to_string(version) + "\n";
+}
+
+std::string WriteMeshList(const std::vector<std::pair<int32_t, std::string>>& meshes) {
+  std::string text;
+  for (const auto& [index, path] : meshes) text += std::to_string(index) + " " + path + "\r\n";
+  return text;
+}
+
+std::string WriteSkinList(const std::vector<SkinSpec>& skins) {
+  std::string text;
+  for (const SkinSpec& s : skins)
+    text += std::to_string(s.skinType) + " " + std::to_string(s.motionCount) + " " +
+            std::to_string(s.partCount) + " " + s.prefix + "\r\n";
+  return text;
+}
+
+std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain) {
+  tools::ByteWriter out;
+  uint32_t sum = 0;
+  for (size_t i = 0; i < dataformat::kObjectFootprintBytes; ++i) {
+    const uint8_t stored = dataformat::ScrambleObjectByte(i < plain.size() ? plain[i] : 0, i);
+    sum += dataformat::ObjectCheckTerm(stored, i);
+    out.U8(stored);
+  }
+  out.U32(sum);
+  return out.Bytes();
 }
 
 std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups) {
@@ -183,6 +210,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
+  // The first frame's mesh tables: the skin list, the mesh list and the footprints.
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
+  ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
+  ok &= Save(folder, "object.bin", WriteObjectBin({}));
   return ok;
 }
 

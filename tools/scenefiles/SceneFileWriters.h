@@ -54,6 +54,20 @@ std::vector<uint8_t> WriteCameraPath(const std::vector<CameraPointSpec>& points,
 std::string WriteVersionIni(int32_t version);
 std::string WriteServerGroups(const std::vector<std::pair<int32_t, std::string>>& groups);
 
+// "Mesh\MeshList.txt": "index path" lines.
+std::string WriteMeshList(const std::vector<std::pair<int32_t, std::string>>& meshes);
+
+// One line of "Mesh\BoneAni4.txt".
+struct SkinSpec {
+  int32_t skinType = 0, motionCount = 1, partCount = 1;
+  std::string prefix;
+};
+std::string WriteSkinList(const std::vector<SkinSpec>& skins);
+
+// "object.bin" from the plain footprint masks (missing bytes are 0, extra ones dropped):
+// scrambled, with its check value.
+std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain);
+
 // A whole game folder the client starts in: every table and text the start-up reads,
 // the server-selection layout and the files above, with a game server at `serverAddress`.
 // A RIFF "WAVE" file of 16-bit mono PCM: a sine tone of `hertz` for `milliseconds`.

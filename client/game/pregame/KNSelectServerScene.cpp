@@ -8,6 +8,7 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/core/data/GameTables.h"
+#include "game/world/KNSky.h"
 
 KNSelectServerScene::KNSelectServerScene() {
   Kind = kKindSelectServer;
@@ -24,5 +25,9 @@ int KNSelectServerScene::InitializeScene() {
   auto* chat = new SListBox(-1, 100, 8, 0, 400, 280, 128, 0, 4, 1, 2);
   chat->SetControlID(65667);
   ControlContainer->AddControl(chat);
+  // The backdrop's sky, overcast: the device clears to its colour behind the scene.
+  Sky = new KNSky;
+  AddChild(Sky);
+  Sky->SetSkyState(1, 0, -1);
   return KNScene::InitializeScene();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Log.h"
+#include "game/render/MeshManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -180,6 +181,7 @@ void RenderDevice::ReleaseShaders() {
 }
 
 HRESULT RenderDevice::InvalidateDeviceObjects() {
+  if (meshManager) meshManager->ReleaseAll();
   ReleaseShaders();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
@@ -192,6 +194,8 @@ void RenderDevice::Cleanup() {
     g_BrightnessOption = 50;
     ApplyGamma(true);
   }
+  delete meshManager;
+  meshManager = nullptr;
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
   ReleaseDevice();
@@ -328,7 +332,7 @@ void RenderDevice::ApplyGamma(bool force) {
 float RenderDevice::GetViewRange() const {
   const float s = g_ViewDistanceScale;
   const float r = std::max(s, 1.0f) * g_BaseViewRange;
-  if (!fogEnabled || !frame.hasScene || !frame.hasCamera) return r * 1.25f;
+  if (!fogEnabled || !frame.hasCamera) return r * 1.25f;
   const float e = fogEndBase, d = frame.cameraDistance, limit = r * 0.98f;
   float a = e * s;
   if (s > 1.0f) a = std::max(std::min(a, limit), e);

@@ -12,6 +12,7 @@
 class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
+class MeshManager;
 
 // Program-wide values the device reads or writes.
 extern int g_BrightnessOption;     // 0..100, 50 neutral
@@ -117,7 +118,8 @@ public:
   std::string frameRateText;
   bool switching = false;
   RenderFrameContext frame;
-  int32_t meshDataLoaded = 0;     // the main loop's first-frame work is done
+  int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
+  MeshManager* meshManager = nullptr;  // published by the first frame; owned here
   int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
 
 private:

@@ -23,3 +23,10 @@ void KNCamera::GetEyeAboveGround(float out[3]) const {
   out[1] = lookAt[1] - distance * std::sin(pitch);
   out[2] = lookAt[2] - distance * std::sin(yaw) * std::cos(pitch);
 }
+
+void KNCamera::GetViewDirection(float out[3]) {
+  viewDirection[0] = std::cos(yaw) * std::cos(pitch);
+  viewDirection[1] = std::sin(pitch);
+  viewDirection[2] = std::sin(yaw) * std::cos(pitch);
+  for (int i = 0; i < 3; ++i) out[i] = viewDirection[i];
+}

@@ -15,11 +15,14 @@ public:
   // The eye kept above the ground; without terrain, the eye behind the look-at point.
   void GetEyeAboveGround(float out[3]) const;
   KNObject* GetTarget() const { return target; }
+  // (cos yaw cos pitch, sin pitch, sin yaw cos pitch), also kept as the last view direction.
+  void GetViewDirection(float out[3]);
 
   int32_t mode = 1;
   float yaw = 0, pitch = 0;
   float distance = 0, distance2 = 0, maxDistance = 0;
   float lookAt[3] = {0, 0, 0};
+  float viewDirection[3] = {0, 0, 0};  // the last one computed
   float savedYaw = 0, savedPitch = 0;
   uint32_t timedViewStart = 0;
   int32_t timedViewKind = 0;

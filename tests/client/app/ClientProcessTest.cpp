@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,39 @@ protected:
   testsupport::TempFolder folder;
 };
 
+// Everything a command prints; empty when it cannot run. Each command is bounded in time.
+std::string Output(const std::string& command) {
+  FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  pclose(pipe);
+  return text;
+}
+
+// The colour the screen shows at the centre of the window of that process, read back with
+// ImageMagick's import as 0xRRGGBB; -1 while the window cannot be found or grabbed. The
+// window is looked up by its process first: other clients may run on the same display, and
+// import asked for a window it cannot find would wait for a click.
+int64_t WindowCentreColour(pid_t pid) {
+  const std::string ids = Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'");
+  const long id = std::atol(ids.c_str());
+  if (id <= 0) return -1;
+  const std::string text = Output("import -window " + std::to_string(id) + " -depth 8 -gravity center -crop 1x1+0+0 txt:-");
+  // "# ImageMagick pixel enumeration: ...", then "0,0: (51,51,51)  #333333  grey20".
+  const auto hash = text.rfind('#');
+  if (hash == std::string::npos || text.size() < hash + 7) return -1;
+  return std::strtoll(text.substr(hash + 1, 6).c_str(), nullptr, 16);
+}
+
+bool ColourNear(int64_t colour, int64_t expected) {
+  if (colour < 0) return false;
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(((colour >> shift) & 0xFF) - ((expected >> shift) & 0xFF)) > 8) return false;
+  return true;
+}
+
 TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   Install(RYN_BINARY);
   const pid_t client = Start();
@@ -94,6 +128,30 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   EXPECT_EQ(log.rfind(kBanner, 0), 0u) << log;
   // Paced at 60 frames a second: half a second and more runs well over 5 frames.
   EXPECT_GT(FramesIn(log), 5) << log;
+}
+
+TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  const pid_t client = Start();
+  // Server selection's overcast sky clears the frame to 0x333333, far from black.
+  int64_t colour = -1;
+  const bool shown = WaitFor([&] {
+    colour = WindowCentreColour(client);
+    return ColourNear(colour, 0x333333);
+  });
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+}
+
+TEST_F(ClientProcess, MissingMeshListClosesTheGameWithItsMessage) {
+  Install(RYN_BINARY);
+  fs::remove(Game() / "Mesh" / "MeshList.txt");
+  EXPECT_EQ(WaitExit(Start()), 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Initialize Mesh Manager Failed\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Window closed after "), std::string::npos) << log;
 }
 
 TEST_F(ClientProcess, MissingGameDataEndsTheStartWithItsMessage) {

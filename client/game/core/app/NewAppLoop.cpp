@@ -6,12 +6,9 @@
 #include "game/core/app/ProgramAccelerators.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/input/EventTranslator.h"
-#include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/core/scene/SceneWalk.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
-#include "game/world/KNCamera.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/MessageLoop.h"
@@ -85,7 +82,7 @@ void NewApp::RunFrame() {
   if (Music != nullptr) Music->Service();
   RenderFrame();
   Pace();
-  if (Render != nullptr && Render->meshDataLoaded == 0) FirstFrameWork();
+  if (Render != nullptr && Render->meshManager == nullptr) FirstFrameWork();
   if (Objects != nullptr && Objects->PendingPurge != 0) Objects->PurgeRemovedNodes();
 }
 
@@ -114,37 +111,4 @@ void NewApp::Pace() {
   if (k - 1 > 0) platform::Sleep(static_cast<uint32_t>(k - 1));
   while (seconds() < now + wait) {
   }
-}
-
-void NewApp::FirstFrameWork() {
-  // The mesh tables arrive with the renderer's mesh manager; until then the first frame
-  // only marks them ready and opens server selection.
-  Render->meshDataLoaded = 1;
-  if (Objects != nullptr) Objects->ChangeScene(kSceneSelectServer);
-}
-
-int NewApp::RenderFrame() {
-  if (Render == nullptr) return 1;
-  Render->SetViewport(0, 0, Width, Height);
-  const int begun = Render->BeginFrame(1);
-  if (Objects != nullptr) {
-    float eye[3], at[3];
-    KNCamera& camera = *Objects->GetCamera();
-    camera.GetEyeAboveGround(eye);
-    for (int i = 0; i < 3; ++i) at[i] = camera.lookAt[i];
-    Render->SetView(eye, at);
-  }
-  Render->SetLighting(1);
-  if (Objects != nullptr) Objects->RenderScene();
-  if (begun == 1 && Render->postProcessActive != 0 && g_CurrentScene != nullptr) {
-    // The overlay group comes after post-processing.
-    WalkTree(g_CurrentScene->OverlayGroup, [](TreeNode* node) {
-      if (node->Removed) return WalkStep::Skip;
-      return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;
-    });
-  }
-  Render->SetLighting(3);
-  if (Objects != nullptr) Objects->RenderUI();
-  Render->DrawFPS(1);
-  return 1;
 }

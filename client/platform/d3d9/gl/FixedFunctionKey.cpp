@@ -26,6 +26,19 @@ bool ReadsTexture(uint32_t op, const uint8_t args[3]) {
          op == D3DTOP_BLENDTEXTUREALPHAPM;
 }
 
+// Which coordinates a stage reads and how they are generated and transformed.
+void ReadCoordinates(const std::array<uint32_t, kTextureStageStateCount>& ts, bool preTransformed,
+                     StageKey& stage) {
+  const uint32_t tci = ts[D3DTSS_TEXCOORDINDEX];
+  stage.coordSet = static_cast<uint8_t>(tci & 7);
+  stage.coordGeneration = preTransformed ? 0 : static_cast<uint8_t>((tci >> 16) & 7);
+  if (!preTransformed) {
+    const uint32_t flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
+    stage.transformCount = static_cast<uint8_t>(flags & 7);
+    stage.projected = (flags & D3DTTFF_PROJECTED) ? 1 : 0;
+  }
+}
+
 }  // namespace
 
 FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLayout& layout) {
@@ -95,19 +108,25 @@ FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLa
       stage.alphaArg[2] = D3DTA_CURRENT;
     }
     stage.resultToTemp = ts[D3DTSS_RESULTARG] == D3DTA_TEMP ? 1 : 0;
-    const uint32_t tci = ts[D3DTSS_TEXCOORDINDEX];
-    stage.coordSet = static_cast<uint8_t>(tci & 7);
-    stage.coordGeneration = key.preTransformed ? 0 : static_cast<uint8_t>((tci >> 16) & 7);
-    if (!key.preTransformed) {
-      const uint32_t flags = ts[D3DTSS_TEXTURETRANSFORMFLAGS];
-      stage.transformCount = static_cast<uint8_t>(flags & 7);
-      stage.projected = (flags & D3DTTFF_PROJECTED) ? 1 : 0;
-    }
+    ReadCoordinates(ts, key.preTransformed, stage);
     key.stages[s] = stage;
     key.stageCount = static_cast<uint8_t>(s + 1);
   }
   // The last stage always writes the current colour.
   if (key.stageCount) key.stages[key.stageCount - 1].resultToTemp = 0;
+  return key;
+}
+
+FixedFunctionKey FixedFunctionKey::ForPixelShader(const DeviceState& state, const VertexLayout& layout) {
+  FixedFunctionKey key = From(state, layout);
+  // The shader and its epilogue own the pixel side: only the vertex side shapes the program.
+  key.stages = {};
+  key.specularEnable = key.fogEnable = key.tableFog = key.orthographicFog = 0;
+  key.alphaTest = key.flatShade = 0;
+  key.shaderPixels = 1;
+  key.stageCount = kTextureStageCount;
+  for (uint32_t s = 0; s < kTextureStageCount; ++s)
+    ReadCoordinates(state.stageStates[s], key.preTransformed, key.stages[s]);
   return key;
 }
 

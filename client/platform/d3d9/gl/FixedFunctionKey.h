@@ -42,8 +42,12 @@ struct FixedFunctionKey {
   uint8_t alphaTest = 0;  // D3DCMPFUNC, 0 = off
   uint8_t flatShade = 0;
   uint8_t shaderVaryings = 0;  // the vertex stage is a translated vertex shader
+  uint8_t shaderPixels = 0;    // a translated pixel shader reads the vertex stage's outputs
 
   static FixedFunctionKey From(const DeviceState& state, const VertexLayout& layout);
+  // The vertex processing that feeds a pixel shader: texture coordinates i follow the
+  // coordinate states of stage i, whatever the stage's colour operation.
+  static FixedFunctionKey ForPixelShader(const DeviceState& state, const VertexLayout& layout);
   std::string Bytes() const;
 };
 

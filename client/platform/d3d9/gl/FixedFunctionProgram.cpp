@@ -80,10 +80,18 @@ std::string GenerateVertex(const FixedFunctionKey& key) {
        "uniform vec4 uMaterialSpecular;\nuniform vec4 uMaterialEmissive;\n"
        "uniform float uMaterialPower;\nuniform vec4 uGlobalAmbient;\n"
        "uniform vec3 uFog;\nuniform mat4 uTextureMatrix[8];\n";
-  const char* interpolation = key.flatShade ? "flat " : "";
-  s << interpolation << "out vec4 vDiffuse;\n" << interpolation << "out vec4 vSpecular;\n";
-  s << "out float vFog;\n";
-  for (int st = 0; st < key.stageCount; ++st) s << "out vec4 vStage" << st << ";\n";
+  if (key.shaderPixels) {
+    // A translated pixel shader reads the outputs of Direct3D's vertex processing under
+    // the shader names; the usual results are computed into plain variables first.
+    s << "out vec4 d3d_Color0;\nout vec4 d3d_Color1;\nout vec4 d3d_TexCoord[8];\nout float d3d_Fog;\n"
+         "vec4 vDiffuse;\nvec4 vSpecular;\nfloat vFog;\n";
+    for (int st = 0; st < key.stageCount; ++st) s << "vec4 vStage" << st << ";\n";
+  } else {
+    const char* interpolation = key.flatShade ? "flat " : "";
+    s << interpolation << "out vec4 vDiffuse;\n" << interpolation << "out vec4 vSpecular;\n";
+    s << "out float vFog;\n";
+    for (int st = 0; st < key.stageCount; ++st) s << "out vec4 vStage" << st << ";\n";
+  }
   s << "void main() {\n";
   if (key.preTransformed) {
     s << "  float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;\n"
@@ -175,6 +183,11 @@ std::string GenerateVertex(const FixedFunctionKey& key) {
       s << "  vStage" << st << " = uTextureMatrix[" << st << "] * " << input << ";\n";
     else
       s << "  vStage" << st << " = " << input << ";\n";
+  }
+  if (key.shaderPixels) {
+    s << "  d3d_Color0 = clamp(vDiffuse, 0.0, 1.0);\n  d3d_Color1 = clamp(vSpecular, 0.0, 1.0);\n"
+         "  d3d_Fog = vFog;\n";
+    for (int st = 0; st < key.stageCount; ++st) s << "  d3d_TexCoord[" << st << "] = vStage" << st << ";\n";
   }
   s << "}\n";
   return s.str();
@@ -388,10 +401,12 @@ GLuint LinkProgram(const std::string& vertex, const std::string& fragment, std::
 }
 
 FixedFunctionProgram::FixedFunctionProgram(const FixedFunctionKey& key, std::string& error,
-                                           const std::string* vertexShader)
+                                           const std::string* vertexShader,
+                                           const std::string* pixelShader)
     : key_(key) {
   const GeneratedSource source = GenerateFixedFunction(key);
-  program_ = LinkProgram(vertexShader ? *vertexShader : source.vertex, source.fragment, error);
+  program_ = LinkProgram(vertexShader ? *vertexShader : source.vertex,
+                         pixelShader ? *pixelShader : source.fragment, error);
   if (!program_) return;
   auto at = [this](const char* name) { return glGetUniformLocation(program_, name); };
   at_.worldView = at("uWorldView");

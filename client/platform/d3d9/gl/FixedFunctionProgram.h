@@ -32,10 +32,11 @@ GeneratedSource GenerateFixedFunction(const FixedFunctionKey& key);
 class FixedFunctionProgram {
 public:
   // Compiles and links; `error` gets the log on failure (the program is then unusable).
-  // With `vertexShader`, that GLSL (a translated vertex shader) replaces the generated
-  // vertex stage.
+  // With `vertexShader` (or `pixelShader`), that GLSL, a translated shader, replaces the
+  // generated stage.
   FixedFunctionProgram(const FixedFunctionKey& key, std::string& error,
-                       const std::string* vertexShader = nullptr);
+                       const std::string* vertexShader = nullptr,
+                       const std::string* pixelShader = nullptr);
   ~FixedFunctionProgram();
   FixedFunctionProgram(const FixedFunctionProgram&) = delete;
   FixedFunctionProgram& operator=(const FixedFunctionProgram&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/d3d9/gl/GlBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -69,10 +70,16 @@ GlShader* ShaderOf(const D3DShader* shader) {
   return shader ? static_cast<GlShader*>(shader->backend.get()) : nullptr;
 }
 
-// Alpha test stays a render state under pixel shaders: it runs after the shader.
+// Alpha test and fog stay render states under pixel shaders: they run after the shader.
+// Fog mode 0 is off, 1 takes the vertex stage's fog factor, 2..4 compute a linear, exp or
+// exp2 factor from the pixel's depth (d3d_FogParams: start, end, density, 1 = the
+// projection is orthographic and the depth is z itself).
 const char* kPixelEpilogue =
     "uniform int d3d_AlphaFunc;\n"
     "uniform float d3d_AlphaRef;\n"
+    "uniform int d3d_FogMode;\n"
+    "uniform vec4 d3d_FogColour;\n"
+    "uniform vec4 d3d_FogParams;\n"
     "vec4 d3d_FinishPixel(vec4 color) {\n"
     "  float a = floor(clamp(color.a, 0.0, 1.0) * 255.0 + 0.5);\n"
     "  float r = d3d_AlphaRef;\n"
@@ -80,6 +87,15 @@ const char* kPixelEpilogue =
     "      d3d_AlphaFunc == 3 ? a == r : d3d_AlphaFunc == 4 ? a <= r : d3d_AlphaFunc == 5 ? a > r :\n"
     "      d3d_AlphaFunc == 6 ? a != r : d3d_AlphaFunc == 7 ? a >= r : true;\n"
     "  if (!pass) discard;\n"
+    "  if (d3d_FogMode != 0) {\n"
+    "    float f = d3d_Fog;\n"
+    "    float d = d3d_FogParams.w != 0.0 ? gl_FragCoord.z : 1.0 / gl_FragCoord.w;\n"
+    "    float e = d3d_FogParams.z * d;\n"
+    "    if (d3d_FogMode == 2) f = (d3d_FogParams.y - d) / (d3d_FogParams.y - d3d_FogParams.x);\n"
+    "    if (d3d_FogMode == 3) f = exp(-e);\n"
+    "    if (d3d_FogMode == 4) f = exp(-e * e);\n"
+    "    color.rgb = mix(d3d_FogColour.rgb, color.rgb, clamp(f, 0.0, 1.0));\n"
+    "  }\n"
     "  return color;\n"
     "}\n";
 
@@ -401,6 +417,7 @@ HRESULT GlBackend::OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DS
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width_),
                static_cast<GLsizei>(height_), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   context_->SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+  context_->SetFullscreen(!params.Windowed);
   boundColour_ = boundDepth_ = 0;
   samplerKnown_.fill(false);
   return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_OUTOFVIDEOMEMORY;
@@ -790,11 +807,10 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
   context_->MakeCurrent();
   BindTargets(state);
   ApplyRasterState(state);
-  if (state.vertexShader) {
+  if (state.vertexShader || state.pixelShader) {
     DrawWithShaders(state, draw);
     return;
   }
-  if (state.pixelShader) return;  // a pixel shader needs a vertex shader here
   const FixedFunctionProgram* program = ProgramFor(state, *draw.layout);
   if (!program) return;
   glUseProgram(program->Name());
@@ -808,10 +824,14 @@ void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
 
 struct GlBackend::ShaderProgram {
   GLuint name = 0;
-  std::unique_ptr<FixedFunctionProgram> fixedPixels;  // fixed stages after a vertex shader
-  GLuint owned = 0;                                    // program linked here (both shaders)
+  // The generated half of a program with one translated shader: the fixed stages after a
+  // vertex shader, or the fixed vertex processing before a pixel shader.
+  std::unique_ptr<FixedFunctionProgram> generated;
+  GLuint owned = 0;  // program linked here (both shaders)
   GLint vertexConstants = -1, pixelConstants = -1, fixup = -1, alphaFunc = -1, alphaRef = -1;
+  GLint fogMode = -1, fogColour = -1, fogParams = -1, bumpEnv = -1;
   uint32_t vertexConstantCount = 0, pixelConstantCount = 0;
+  bool fixedVertices = false;  // attributes at the generated program's locations
   std::vector<platform::shader::VertexInput> inputs;
   ~ShaderProgram() {
     if (owned) glDeleteProgram(owned);
@@ -822,27 +842,31 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
                                                       const VertexLayout& layout) {
   GlShader* vertex = ShaderOf(state.vertexShader);
   GlShader* pixel = ShaderOf(state.pixelShader);
-  if (!vertex) return nullptr;
-  std::string key = std::to_string(vertex->serial) + "/";
-  FixedFunctionKey stages;
-  if (pixel) {
-    key += std::to_string(pixel->serial);
-  } else {
-    stages = FixedFunctionKey::From(state, layout);
-    stages.shaderVaryings = 1;
-    stages.flatShade = 0;
-    key += stages.Bytes();
+  if (!vertex && !pixel) return nullptr;
+  std::string key = (vertex ? std::to_string(vertex->serial) : "fixed") + "/" +
+                    (pixel ? std::to_string(pixel->serial) : "fixed") + "/";
+  FixedFunctionKey generatedKey;
+  if (!vertex) {
+    generatedKey = FixedFunctionKey::ForPixelShader(state, layout);
+    key += generatedKey.Bytes();
+  } else if (!pixel) {
+    generatedKey = FixedFunctionKey::From(state, layout);
+    generatedKey.shaderVaryings = 1;
+    generatedKey.flatShade = 0;
+    key += generatedKey.Bytes();
   }
   auto it = shaderPrograms_.find(key);
   if (it != shaderPrograms_.end()) return it->second->name ? it->second.get() : nullptr;
   auto program = std::make_unique<ShaderProgram>();
   std::string error;
-  if (pixel) {
+  if (vertex && pixel) {
     program->owned = LinkProgram(vertex->translated.glsl, pixel->translated.glsl, error);
     program->name = program->owned;
   } else {
-    program->fixedPixels = std::make_unique<FixedFunctionProgram>(stages, error, &vertex->translated.glsl);
-    program->name = program->fixedPixels->Valid() ? program->fixedPixels->Name() : 0;
+    program->generated = std::make_unique<FixedFunctionProgram>(
+        generatedKey, error, vertex ? &vertex->translated.glsl : nullptr,
+        pixel ? &pixel->translated.glsl : nullptr);
+    program->name = program->generated->Valid() ? program->generated->Name() : 0;
   }
   if (program->name) {
     const GLuint p = program->name;
@@ -852,9 +876,14 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
     program->fixup = glGetUniformLocation(p, "d3d_PositionFixup");
     program->alphaFunc = glGetUniformLocation(p, "d3d_AlphaFunc");
     program->alphaRef = glGetUniformLocation(p, "d3d_AlphaRef");
-    program->vertexConstantCount = vertex->translated.floatConstantArraySize;
+    program->fogMode = glGetUniformLocation(p, "d3d_FogMode");
+    program->fogColour = glGetUniformLocation(p, "d3d_FogColour");
+    program->fogParams = glGetUniformLocation(p, "d3d_FogParams");
+    program->bumpEnv = glGetUniformLocation(p, "d3d_BumpEnv");
+    program->vertexConstantCount = vertex ? vertex->translated.floatConstantArraySize : 0;
     program->pixelConstantCount = pixel ? pixel->translated.floatConstantArraySize : 0;
-    program->inputs = vertex->translated.inputs;
+    program->fixedVertices = vertex == nullptr;
+    if (vertex) program->inputs = vertex->translated.inputs;
     for (int unit = 0; unit < 16; ++unit) {
       const GLint sampler = glGetUniformLocation(p, ("d3d_Sampler" + std::to_string(unit)).c_str());
       if (sampler >= 0) glUniform1i(sampler, unit);
@@ -866,12 +895,55 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   return result;
 }
 
+namespace {
+
+// The fog a pixel shader's epilogue applies: the mode and its parameters (see kPixelEpilogue).
+void LoadPixelFog(const DeviceState& state, GLint modeAt, GLint colourAt, GLint paramsAt) {
+  const auto& rs = state.renderStates;
+  GLint mode = 0;
+  if (rs[D3DRS_FOGENABLE]) {
+    switch (rs[D3DRS_FOGTABLEMODE]) {
+      case D3DFOG_LINEAR: mode = 2; break;
+      case D3DFOG_EXP: mode = 3; break;
+      case D3DFOG_EXP2: mode = 4; break;
+      default: mode = 1; break;
+    }
+  }
+  glUniform1i(modeAt, mode);
+  if (mode == 0) return;
+  const D3DCOLOR c = rs[D3DRS_FOGCOLOR];
+  glUniform4f(colourAt, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+              (c >> 24) / 255.0f);
+  const D3DMATRIX& p = state.projection;
+  const bool orthographic = p._14 == 0 && p._24 == 0 && p._34 == 0 && p._44 == 1;
+  glUniform4f(paramsAt, StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
+              StateFloat(rs[D3DRS_FOGDENSITY]), orthographic ? 1.0f : 0.0f);
+}
+
+// Each stage's bump-environment matrix and luminance scale and offset, for bem and texbem.
+void LoadBumpEnvironment(const DeviceState& state, GLint at) {
+  std::array<float, kTextureStageCount * 8> values{};
+  for (uint32_t stage = 0; stage < kTextureStageCount; ++stage) {
+    const auto& ts = state.stageStates[stage];
+    float* v = values.data() + stage * 8;
+    v[0] = StateFloat(ts[D3DTSS_BUMPENVMAT00]);
+    v[1] = StateFloat(ts[D3DTSS_BUMPENVMAT01]);
+    v[2] = StateFloat(ts[D3DTSS_BUMPENVMAT10]);
+    v[3] = StateFloat(ts[D3DTSS_BUMPENVMAT11]);
+    v[4] = StateFloat(ts[D3DTSS_BUMPENVLSCALE]);
+    v[5] = StateFloat(ts[D3DTSS_BUMPENVLOFFSET]);
+  }
+  glUniform4fv(at, static_cast<GLsizei>(kTextureStageCount * 2), values.data());
+}
+
+}  // namespace
+
 void GlBackend::DrawWithShaders(const DeviceState& state, const DrawCall& draw) {
   ShaderProgram* program = ShaderProgramFor(state, *draw.layout);
   if (!program) return;
   glUseProgram(program->name);
   lastProgram_ = nullptr;
-  if (program->fixedPixels) program->fixedPixels->Apply(state);
+  if (program->generated) program->generated->Apply(state);
   const D3DVIEWPORT9& vp = state.viewport;
   // Direct3D pixel centres, rows stored top first.
   if (program->fixup >= 0)
@@ -890,14 +962,20 @@ void GlBackend::DrawWithShaders(const DeviceState& state, const DrawCall& draw) 
     glUniform1i(program->alphaFunc,
                 rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : GLint{D3DCMP_ALWAYS});
   if (program->alphaRef >= 0) glUniform1f(program->alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+  if (program->fogMode >= 0) LoadPixelFog(state, program->fogMode, program->fogColour, program->fogParams);
+  if (program->bumpEnv >= 0) LoadBumpEnvironment(state, program->bumpEnv);
   BindTextures(state);
-  const auto& inputs = program->inputs;
-  auto location = [&inputs](const VertexElement& e) -> GLint {
-    for (const auto& input : inputs)
-      if (input.usage == e.usage && input.usageIndex == e.usageIndex) return input.reg;
-    return -1;
-  };
-  if (!BindVertices(state, draw, location)) return;
+  if (program->fixedVertices) {
+    if (!BindVertices(state, draw, AttributeLocationOf)) return;
+  } else {
+    const auto& inputs = program->inputs;
+    auto location = [&inputs](const VertexElement& e) -> GLint {
+      for (const auto& input : inputs)
+        if (input.usage == e.usage && input.usageIndex == e.usageIndex) return input.reg;
+      return -1;
+    };
+    if (!BindVertices(state, draw, location)) return;
+  }
   IssueDraw(draw);
 }
 

@@ -45,6 +45,13 @@ void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
 
 void GlContext::SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 
+void GlContext::SetFullscreen(bool fullscreen) {
+  if (ownsWindow_) return;
+  const Uint32 wanted = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != wanted)
+    SDL_SetWindowFullscreen(window_, wanted);
+}
+
 void GlContext::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window_, &width, &height);
 }

@@ -20,6 +20,10 @@ public:
   void MakeCurrent();
   void Swap();
   void SetSwapInterval(int interval);
+  // A full-screen swap chain covers the screen in its current mode (the display settings
+  // change the mode itself); a windowed one gives the window back. A window of our own
+  // (no game window) stays as it is.
+  void SetFullscreen(bool fullscreen);
   // Size of the window's drawable in pixels.
   void DrawableSize(int& width, int& height) const;
 

@@ -458,6 +458,97 @@ TEST_F(GlShaderDrawTest, VertexShaderFeedsTheFixedStages) {
   texture->Release();
 }
 
+TEST_F(GlShaderDrawTest, FogStillAppliesAfterAPixelShader) {
+  // The vertex shader hands its fog factor from c4.x through oFog; the pixel shader passes
+  // the colour on; fog blends towards the fog colour by that factor afterwards.
+  IDirect3DVertexShader9* fogging = nullptr;
+  const auto vertexTokens = Assembled(
+      "vs_1_1\ndcl_position v0\ndcl_color v1\nm4x4 oPos, v0, c0\nmov oD0, v1\nmov oFog, c4.x\n");
+  ASSERT_EQ(D3D_OK, device->CreateVertexShader(vertexTokens.data(), &fogging));
+  device->SetVertexShader(fogging);
+  IDirect3DPixelShader9* pass = nullptr;
+  const auto pixelTokens = Assembled("ps_1_1\nmov r0, v0\n");
+  ASSERT_EQ(D3D_OK, device->CreatePixelShader(pixelTokens.data(), &pass));
+  device->SetPixelShader(pass);
+  device->SetRenderState(D3DRS_FOGCOLOR, 0xFF0000FF);
+  device->SetRenderState(D3DRS_FOGSTART, FloatBits(0.0f));
+  device->SetRenderState(D3DRS_FOGEND, FloatBits(1.0f));
+  const float factor[4] = {0.25f, 0, 0, 0};
+  device->SetVertexShaderConstantF(4, factor, 1);
+  struct Case {
+    bool fog;
+    D3DFOGMODE table;
+    D3DCOLOR expected;
+  } cases[] = {
+      {false, D3DFOG_NONE, 0xFFFF0000},
+      {true, D3DFOG_NONE, 0xFF4000BF},    // the vertex's factor 0.25
+      {true, D3DFOG_LINEAR, 0xFF800080},  // per pixel: depth 0.5 of 0..1 (orthographic: z)
+      {true, D3DFOG_EXP, 0xFF9B0064},     // exp(-0.5) with density 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    device->SetRenderState(D3DRS_FOGENABLE, c.fog ? 1 : 0);
+    device->SetRenderState(D3DRS_FOGTABLEMODE, c.table);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawClipQuad(0xFFFF0000);
+    EXPECT_TRUE(ColourNear(device.Centre(), c.expected, 6));
+  }
+  device->SetRenderState(D3DRS_FOGENABLE, 0);
+  device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
+  device->SetVertexShader(vertexShader);
+  fogging->Release();
+  device->SetPixelShader(nullptr);
+  pass->Release();
+}
+
+TEST_F(GlShaderDrawTest, BumpEnvironmentMatrixReachesBem) {
+  IDirect3DPixelShader9* bump = nullptr;
+  const auto tokens = Assembled(
+      "ps_1_4\ndef c0, 0.1, 0.2, 0, 1\ndef c1, 0.5, 0.25, 0, 1\nmov r1, c1\nbem r0.rg, c0, r1\n"
+      "mov r0.ba, c0\n");
+  ASSERT_EQ(D3D_OK, device->CreatePixelShader(tokens.data(), &bump));
+  device->SetPixelShader(bump);
+  const std::pair<D3DTEXTURESTAGESTATETYPE, float> matrix[] = {
+      {D3DTSS_BUMPENVMAT00, 0.5f}, {D3DTSS_BUMPENVMAT01, 0.0f}, {D3DTSS_BUMPENVMAT10, 0.0f},
+      {D3DTSS_BUMPENVMAT11, 1.0f}};
+  for (auto [state, value] : matrix) device->SetTextureStageState(0, state, FloatBits(value));
+  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  DrawClipQuad(0xFFFFFFFF);
+  // (0.1 + 0.5 x 0.5, 0.2 + 1 x 0.25, 0)
+  EXPECT_TRUE(ColourNear(device.Centre(), D3DCOLOR_XRGB(89, 115, 0), 6));
+  for (auto [state, value] : matrix) device->SetTextureStageState(0, state, 0);
+  device->SetPixelShader(nullptr);
+  bump->Release();
+}
+
+// A pixel shader under fixed-function vertex processing, as full-screen passes draw: the
+// pre-transformed quad's colour and texture coordinates reach the shader.
+TEST_F(GlDeviceTest, PixelShaderReadsFixedVertexProcessing) {
+  IDirect3DTexture9* texture = device.SolidTexture(0xFF808080);
+  device->SetTexture(0, texture);
+  struct Case {
+    const char* source;
+    D3DCOLOR expected;
+  } cases[] = {
+      {"ps_1_1\ntex t0\nmul r0, t0, v0\n", 0xFF804020},
+      {"ps_2_0\ndcl t0.xy\ndcl v0\ndcl_2d s0\ntexld r0, t0, s0\nadd r0, r0, v0\nmov oC0, r0\n", 0xFFFFFFC0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    IDirect3DPixelShader9* shader = nullptr;
+    const auto tokens = Assembled(c.source);
+    ASSERT_EQ(D3D_OK, device->CreatePixelShader(tokens.data(), &shader));
+    device->SetPixelShader(shader);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    device.DrawFullQuad(0xFFFF8040);
+    EXPECT_TRUE(ColourNear(device.Centre(), c.expected));
+    device->SetPixelShader(nullptr);
+    shader->Release();
+  }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
 TEST_F(GlShaderDrawTest, UntranslatableShaderIsRefused) {
   const uint32_t garbage[] = {0xFFFE0101, 0x12345678, 0x0000FFFF};
   IDirect3DVertexShader9* shader = nullptr;

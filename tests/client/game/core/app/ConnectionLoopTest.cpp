@@ -22,6 +22,7 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SMessageBox.h"
 #include "platform/MessageLoop.h"
@@ -165,7 +166,8 @@ TEST(ConnectionLoop, TheClientTalksToTheGameServerThroughItsLoop) {
   LogClose();
   LogOpen();
   ASSERT_EQ(app->Initialize(1), 1);
-  app->Render->meshDataLoaded = 1;  // the probe scene stands in for server selection
+  // The first frame's work is taken as done: the probe scene stands in for server selection.
+  app->Render->meshManager = new MeshManager;
   auto* probe = new ProbeScene;
   app->Objects->SetCurrentScene(probe);
   probe->InitializeScene();

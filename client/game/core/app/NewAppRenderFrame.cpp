@@ -1,0 +1,73 @@
+// One frame drawn through the render device: what the device needs to know of the scene,
+// the world and its overlay, the UI, presentation, and the ageing of unused meshes.
+#include "game/core/TimerManager.h"
+#include "game/core/app/NewApp.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/core/scene/SceneWalk.h"
+#include "game/field/KNFieldScene.h"
+#include "game/render/MeshManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNSky.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// The current scene, its sky, the camera and the game clock, as the device reads them to
+// choose the clear colour, place the sun and range the fog.
+RenderFrameContext DescribeFrame(ObjectManager* objects, TimerManager* clock) {
+  RenderFrameContext frame;
+  if (KNScene* scene = g_CurrentScene) {
+    frame.hasScene = true;
+    frame.fieldScene = scene->Kind == kKindField;
+    if (auto* field = dynamic_cast<KNFieldScene*>(scene)) frame.sunOffRequest = &field->sunOffRequest;
+    if (scene->Sky != nullptr) {
+      frame.hasSky = true;
+      frame.skyState = scene->Sky->skyState;
+    }
+  }
+  if (objects != nullptr && objects->GetCamera() != nullptr) {
+    const KNCamera& camera = *objects->GetCamera();
+    frame.hasCamera = true;
+    frame.cameraDistance = camera.distance;
+    for (int i = 0; i < 3; ++i) frame.viewDirection[i] = camera.viewDirection[i];
+  }
+  if (clock != nullptr) {
+    frame.hasClock = true;
+    frame.serverTime = clock->GetServerTime();
+  }
+  return frame;
+}
+
+}  // namespace
+
+int NewApp::RenderFrame() {
+  if (Render == nullptr) return 1;
+  // A lost device draws nothing until it can be reset (the device's frame bracket resets it).
+  if (Render->device && Render->device->TestCooperativeLevel() == D3DERR_DEVICELOST) return 1;
+  Render->frame = DescribeFrame(Objects, Clock);
+  Render->SetViewport(0, 0, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height));
+  const int begun = Render->BeginFrame(true);
+  if (Objects != nullptr) {
+    float eye[3], at[3];
+    KNCamera& camera = *Objects->GetCamera();
+    camera.GetEyeAboveGround(eye);
+    for (int i = 0; i < 3; ++i) at[i] = camera.lookAt[i];
+    Render->SetView(eye, at);
+  }
+  Render->SetLighting(1);
+  if (Objects != nullptr) Objects->RenderScene();
+  if (begun == 1 && Render->postProcessActive != 0 && g_CurrentScene != nullptr) {
+    // The overlay group comes after post-processing.
+    WalkTree(g_CurrentScene->OverlayGroup, [](TreeNode* node) {
+      if (node->Removed) return WalkStep::Skip;
+      return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;
+    });
+  }
+  Render->SetLighting(3);
+  if (Objects != nullptr) Objects->RenderUI();
+  Render->DrawFPS(1);
+  if (Render->meshManager != nullptr) Render->meshManager->AgeMeshes(platform::timeGetTime());
+  return 1;
+}

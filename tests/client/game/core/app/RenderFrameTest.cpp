@@ -1,0 +1,162 @@
+// The frame as the main loop draws it through a recording device in a game folder made by
+// the tools: the first frame's mesh tables and their failure, the scene's sky, camera and
+// clock reaching the device, the lost device, and mesh ageing.
+#include <cmath>
+
+#include "AppFixture.h"
+#include "SceneFileWriters.h"
+#include "game/render/MeshManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNSky.h"
+#include "platform/MessageLoop.h"
+#include "platform/d3d9/DeviceState.h"
+#include "platform/d3d9/recording/RecordingSystem.h"
+
+namespace {
+
+// The recording system outlives the application and its device.
+struct RecordingSystemHolder {
+  d3d9::RecordingSystem system;
+};
+
+class RenderFrameTest : public RecordingSystemHolder, public AppFixture {
+protected:
+  RenderFrameTest() {
+    g_DeviceMsaa = 0;
+    g_DeviceVsync = 1;
+    g_ZoneType = 0;
+    g_ViewDistanceScale = 1.0f;
+    g_BaseViewRange = 70.0f;
+    system.Install();
+    EXPECT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1"));
+    app->Render = new RenderDevice(800, 600, 32, 0);
+    EXPECT_EQ(1, app->Render->Create(nullptr));
+  }
+
+  RenderDevice& Device() { return *app->Render; }
+  D3DCOLOR CentrePixel() {
+    IDirect3DSurface9* back = nullptr;
+    Device().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    const D3DCOLOR colour = d3d9::RecordingSystem::Pixel(*back, 400, 300);
+    back->Release();
+    return colour;
+  }
+  uint32_t State(D3DRENDERSTATETYPE state) {
+    uint32_t value = 0;
+    Device().device->GetRenderState(state, &value);
+    return value;
+  }
+  bool ClosePosted() {
+    platform::Msg msg;
+    while (platform::PeekMessage(msg, true))
+      if (msg.message == platform::WM_CLOSE) return true;
+    return false;
+  }
+  KNSky* AddSky(KNScene* scene, int32_t state) {
+    scene->Sky = new KNSky;
+    scene->AddChild(scene->Sky);
+    scene->Sky->SetSkyState(state, 0, -1);
+    return scene->Sky;
+  }
+};
+
+TEST_F(RenderFrameTest, FirstFrameReadsTheMeshTablesAndOpensServerSelection) {
+  app->RunFrame();
+  ASSERT_NE(nullptr, Device().meshManager);
+  EXPECT_EQ(g_MeshManager, Device().meshManager);
+  EXPECT_EQ(1, Device().meshDataLoaded);
+  EXPECT_STREQ("mesh\\sky.msh", g_MeshManager->meshes[1].name);
+  ASSERT_NE(nullptr, g_CurrentScene);
+  EXPECT_EQ(kKindSelectServer, g_CurrentScene->Kind);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(ClosePosted());
+
+  // The overcast sky of server selection clears the next frame in its colour.
+  app->RunFrame();
+  EXPECT_EQ(0xFF333333u, CentrePixel());
+}
+
+TEST_F(RenderFrameTest, MissingMeshTablesCloseTheGameWithItsMessage) {
+  struct Case {
+    const char* missing;
+    bool boneLine;
+    std::vector<std::string> boxTexts;
+  } cases[] = {
+      {"Mesh/MeshList.txt", false, {"Game data crashed. Install game again."}},
+      {"Mesh/BoneAni4.txt", true, {"Game data crashed. Install game again."}},
+      {"object.bin", false, {"Can't read object.bin", "Game data crashed. Install game again."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    const std::string saved = folder.Read(c.missing);
+    std::filesystem::remove(folder.Path() / c.missing);
+    delete Device().meshManager;
+    Device().meshManager = nullptr;
+    boxes.shown.clear();
+    LogClose();
+    LogOpen();
+
+    app->RunFrame();
+    app->RunFrame();  // the work is done once, not again on the next frame
+    std::vector<std::string> texts;
+    for (const auto& shown : boxes.shown) texts.push_back(shown.text);
+    EXPECT_EQ(c.boxTexts, texts);
+    EXPECT_EQ("Error", boxes.shown.back().caption);
+    EXPECT_EQ(platform::MB_SYSTEMMODAL, boxes.shown.back().style);
+    EXPECT_TRUE(ClosePosted());
+    const std::string log = folder.Read(kLogFileName);
+    EXPECT_EQ(c.boneLine, log.find("Initialize Bone Animation Failed\r\n") != std::string::npos) << log;
+    EXPECT_NE(std::string::npos, log.find("Initialize Mesh Manager Failed\r\n")) << log;
+    EXPECT_EQ(0, Device().meshDataLoaded);
+    EXPECT_EQ(kKindSelectServer, g_CurrentScene->Kind);
+    folder.Write(c.missing, saved);
+  }
+}
+
+TEST_F(RenderFrameTest, SkyCameraAndClockOfTheSceneReachTheDevice) {
+  KNScene* scene = InstallScene(kKindField);
+  AddSky(scene, 2);
+  g_ZoneType = 3;
+  app->Objects->GetCamera()->distance = 15.0f;
+  Device().fogStartBase = 60.0f;
+  Device().fogEndBase = 156.0f;
+  app->Clock->SetServerTime(3'000'000);  // midday of the day cycle
+
+  EXPECT_EQ(1, app->RenderFrame());
+  EXPECT_EQ(0xFF441100u, CentrePixel());
+  EXPECT_FLOAT_EQ(67.0f, d3d9::StateFloat(State(D3DRS_FOGSTART)));
+  EXPECT_FLOAT_EQ(156.0f, d3d9::StateFloat(State(D3DRS_FOGEND)));
+  const float length = std::sqrt(0.354f * 0.354f + 0.866f * 0.866f + 0.354f * 0.354f);
+  EXPECT_NEAR(-0.866f / length, g_SunDirection[1], 2e-3);
+
+  // Outside the zones with a sky colour the frame clears black.
+  g_ZoneType = 1;
+  app->RenderFrame();
+  EXPECT_EQ(0xFF000000u, CentrePixel());
+}
+
+TEST_F(RenderFrameTest, ALostDeviceDrawsNothing) {
+  InstallScene();
+  Device().device->LoseDevice(false);
+  system.ClearCalls();
+  EXPECT_EQ(1, app->RenderFrame());
+  EXPECT_EQ(0u, system.Count("Clear"));
+  EXPECT_EQ(0u, system.Count("BeginScene"));
+  EXPECT_EQ(0u, system.Count("Present"));
+}
+
+TEST_F(RenderFrameTest, FramesAgeUnusedMeshes) {
+  app->RunFrame();
+  MeshManager& meshes = *Device().meshManager;
+  clock.ms = 5'000;
+  meshes.GetMesh(2, 0, 10'000);
+  clock.ms = 15'000;
+  app->RenderFrame();
+  EXPECT_NE(nullptr, meshes.meshes[2].mesh);
+  clock.ms = 16'300;
+  app->RenderFrame();
+  EXPECT_EQ(nullptr, meshes.meshes[2].mesh);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The first frame's mesh tables: the skin list, the mesh list, the footprints of
+// "object.bin" as the tools write them, and the slots' creation and ageing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SceneFileWriters.h"
+#include "TempFolder.h"
+#include "game/render/MeshManager.h"
+#include "game/render/ObjectFootprints.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ScriptedClock.h"
+
+namespace {
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class MeshTables : public ::testing::Test {
+protected:
+  testsupport::TempFolder folder;
+  platform::testing::MessageBoxRecorder boxes;
+  platform::testing::ScriptedClock clock;
+  MeshManager meshes;
+};
+
+TEST_F(MeshTables, FootprintsAreUnscrambledAndChecked) {
+  std::vector<uint8_t> plain(dataformat::kObjectFootprintBytes);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 7 / 256);
+  const std::vector<uint8_t> good = scenefiles::WriteObjectBin(plain);
+  ASSERT_EQ(good.size(), dataformat::kObjectFootprintBytes + 4);
+
+  folder.Write("object.bin", AsText(good));
+  ASSERT_EQ(1, ReadObjectBin());
+  EXPECT_TRUE(std::equal(plain.begin(), plain.end(), g_ObjectFootprints));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  std::vector<uint8_t> flipped = good;
+  flipped[300000] ^= 0x40;
+  std::vector<uint8_t> wrongCheck = good;
+  wrongCheck.back() ^= 1;
+  const std::vector<uint8_t> shortData(good.begin(), good.begin() + 1000);
+  const std::vector<uint8_t> noCheck(good.begin(), good.end() - 2);
+  for (const auto& damaged : {flipped, wrongCheck, shortData, noCheck}) {
+    SCOPED_TRACE(damaged.size());
+    boxes.shown.clear();
+    folder.Write("object.bin", AsText(damaged));
+    EXPECT_EQ(0, ReadObjectBin());
+    ASSERT_EQ(1u, boxes.shown.size());
+    EXPECT_EQ("Object.bin File Crashed", boxes.shown[0].text);
+    EXPECT_EQ("CheckSum Error", boxes.shown[0].caption);
+  }
+
+  boxes.shown.clear();
+  std::filesystem::remove(folder.Path() / "object.bin");
+  EXPECT_EQ(0, ReadObjectBin());
+  ASSERT_EQ(1u, boxes.shown.size());
+  EXPECT_EQ("Can't read object.bin", boxes.shown[0].text);
+  EXPECT_EQ("ERROR", boxes.shown[0].caption);
+}
+
+TEST_F(MeshTables, MeshListNamesTheSlots) {
+  EXPECT_FALSE(meshes.ReadMeshList());
+  const std::string longName(80, 'x');
+  folder.Write("mesh/meshlist.txt",
+               scenefiles::WriteMeshList({{0, "mesh\\a.msh"}, {3047, "effect\\b.msh"}, {3048, "mesh\\c.msh"},
+                                          {-1, "mesh\\d.msh"}, {7, longName}}));
+  ASSERT_TRUE(meshes.ReadMeshList());
+  EXPECT_STREQ("mesh\\a.msh", meshes.meshes[0].name);
+  EXPECT_STREQ("effect\\b.msh", meshes.meshes[3047].name);
+  EXPECT_EQ(std::string(63, 'x'), meshes.meshes[7].name);
+  EXPECT_STREQ("", meshes.meshes[1].name);
+}
+
+TEST_F(MeshTables, SkinListLoadsUntilItsFirstBadLine) {
+  using Skins = std::vector<scenefiles::SkinSpec>;
+  const Skins first = {{0, 186, 8, "mesh\\ch01"}};
+  auto after = [&](Skins more) {
+    Skins all = first;
+    all.insert(all.end(), more.begin(), more.end());
+    return scenefiles::WriteSkinList(all);
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+    bool firstLoaded;
+  } cases[] = {
+      {"two skins", after({{99, 1, 2, "mesh\\m99"}}), 1, true},
+      {"stops at a short line", after({}) + "5 3\r\n", 1, true},
+      {"skin type 100 after a good line", after({{100, 1, 1, "m"}}), 0, true},
+      {"negative skin type", scenefiles::WriteSkinList({{-1, 1, 1, "m"}}), 0, false},
+      {"no motions", scenefiles::WriteSkinList({{0, 0, 8, "mesh\\ch01"}}), 0, false},
+      {"187 motions", scenefiles::WriteSkinList({{0, 187, 8, "mesh\\ch01"}}), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("Mesh/BoneAni4.txt", c.text);
+    EXPECT_EQ(c.result, meshes.InitBoneAnimation());
+    EXPECT_EQ(c.firstLoaded ? "mesh\\ch01" : "", std::string(meshes.skins[0].prefix));
+    EXPECT_EQ(c.firstLoaded ? 186u : 0u, meshes.skins[0].motionCount);
+    EXPECT_EQ(c.firstLoaded ? 8u : 0u, meshes.skins[0].partCount);
+    EXPECT_EQ(c.result == 1 && c.text.find("m99") != std::string::npos ? 2u : 0u, meshes.skins[99].partCount);
+  }
+  std::filesystem::remove(folder.Path() / "Mesh/BoneAni4.txt");
+  EXPECT_EQ(0, meshes.InitBoneAnimation());
+}
+
+TEST_F(MeshTables, MeshesAreAgedAfterTheirTimeToLive) {
+  EXPECT_EQ(nullptr, meshes.GetMesh(3048, 0, 1000));
+  clock.ms = 10'000;
+  KNMesh* mesh = meshes.GetMesh(3047, 1, 180'000);
+  ASSERT_NE(nullptr, mesh);
+  EXPECT_EQ(1, mesh->textureList);
+  EXPECT_EQ(mesh, meshes.GetMesh(3047, 0, 180'000));
+  EXPECT_EQ(0, mesh->textureList);
+
+  meshes.AgeMeshes(10'000 + 180'000);  // exactly its time-to-live: kept
+  EXPECT_EQ(mesh, meshes.meshes[3047].mesh);
+  meshes.AgeMeshes(10'000 + 180'001);  // within 1200 ms of the last pass: no pass
+  EXPECT_EQ(mesh, meshes.meshes[3047].mesh);
+  meshes.AgeMeshes(10'000 + 181'200);
+  EXPECT_EQ(nullptr, meshes.meshes[3047].mesh);
+}
+
+}  // namespace
