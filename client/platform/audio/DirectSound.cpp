@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/audio/Mixer.h"
 
@@ -183,13 +184,19 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC& desc,
                                          std::unique_ptr<IDirectSoundBuffer>& out) {
   if (desc.lpwfxFormat == nullptr) return DSERR_INVALIDPARAM;
   if (!PlainPcm(*desc.lpwfxFormat)) return DSERR_BADFORMAT;
-  if (desc.dwBufferBytes < desc.lpwfxFormat->nBlockAlign) return DSERR_INVALIDPARAM;
+  if (desc.dwBufferBytes < desc.lpwfxFormat->nBlockAlign || desc.dwBufferBytes > DSBSIZE_MAX) {
+    return DSERR_INVALIDPARAM;
+  }
   auto voice = std::make_unique<dsound::Voice>();
   voice->format = *desc.lpwfxFormat;
   voice->format.cbSize = 0;
   const uint32_t bytes = desc.dwBufferBytes - desc.dwBufferBytes % voice->format.nBlockAlign;
   const uint8_t silence = voice->format.wBitsPerSample == 8 ? 128 : 0;
-  voice->data = std::make_shared<std::vector<uint8_t>>(bytes, silence);
+  try {
+    voice->data = std::make_shared<std::vector<uint8_t>>(bytes, silence);
+  } catch (const std::bad_alloc&) {
+    return DSERR_OUTOFMEMORY;
+  }
   out.reset(new IDirectSoundBuffer(mixer_, std::move(voice), desc.dwFlags));
   return DS_OK;
 }

@@ -70,6 +70,7 @@ inline constexpr int32_t DSBPAN_RIGHT = 10000;
 inline constexpr uint32_t DSBFREQUENCY_ORIGINAL = 0;
 inline constexpr uint32_t DSBFREQUENCY_MIN = 100;
 inline constexpr uint32_t DSBFREQUENCY_MAX = 200000;
+inline constexpr uint32_t DSBSIZE_MAX = 0x0FFFFFFF;
 
 inline constexpr HRESULT DS_OK = 0;
 inline constexpr HRESULT DS_NO_VIRTUALIZATION = MakeResult(0x0878000A);
@@ -135,7 +136,8 @@ public:
   IDirectSound8& operator=(const IDirectSound8&) = delete;
 
   HRESULT SetCooperativeLevel(platform::WindowHandle window, uint32_t level);
-  // PCM 8 or 16 bits, 1 or 2 channels; the size must hold at least one block.
+  // PCM 8 or 16 bits, 1 or 2 channels; the size must hold at least one block and at most
+  // DSBSIZE_MAX bytes.
   HRESULT CreateSoundBuffer(const DSBUFFERDESC& desc, std::unique_ptr<IDirectSoundBuffer>& out);
   // A new buffer over the same audio, stopped at position 0 with the source's settings.
   HRESULT DuplicateSoundBuffer(const IDirectSoundBuffer& source,

@@ -34,7 +34,7 @@ protected:
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
     setenv("RYN_MESSAGE_BOXES", "stderr", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here; the game plays into nothing
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here: the real audio thread runs
     ASSERT_TRUE(scenefiles::MakeGameFolder((folder.Path() / "game").string(), "127.0.0.1"));
   }
 

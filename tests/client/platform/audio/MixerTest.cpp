@@ -112,6 +112,8 @@ TEST_F(Mixing, OnlyPlainPcmBuffersAreMade) {
   format = PcmFormat(2, 22050, 16);
   desc.dwBufferBytes = 3;  // less than one frame
   EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_INVALIDPARAM);
+  desc.dwBufferBytes = DSBSIZE_MAX + 1;
+  EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_INVALIDPARAM);
   EXPECT_EQ(buffer, nullptr);
 }
 

@@ -117,6 +117,7 @@ TEST_F(Sounds, BadWaveFilesAreReportedEachTimeTheyAreAskedFor) {
       {"emptydata", Riff(fmt + Chunk("data", ""))},
       {"compressed", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4) + U16(2) + "ab") + data)},
       {"cut", "RIFF"},
+      {"huge", Riff(fmt + "data" + U32(0xFFFFFFF0) + "ab")},  // a size no buffer can have
   };
   std::string list;
   int index = 10;
