@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "game/core/TimerManager.h"
-#include "game/core/app/ProgramAccelerators.h"
 #include "game/core/app/NewApp.h"
+#include "game/core/app/ProgramAccelerators.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/core/app/NewApp.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/render/DisplayModes.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/FindScrollableListBox.h"
 #include "game/ui/SControlContainer.h"
@@ -163,9 +163,7 @@ void EventTranslator::UpdateCursorFromSystem() {
   if (g_SCursor == nullptr || !IsWindow(Window)) return;
   POINT point;
   if (!GetCursorPos(&point) || !ScreenToClient(Window, &point)) return;
-  if (g_RenderDevice != nullptr)
-    ClientToBackBuffer(point.x, point.y, Window->ClientWidth(), Window->ClientHeight(),
-                       g_RenderDevice->width, g_RenderDevice->height);
+  if (g_App != nullptr) g_App->ClientToBackBuffer(point.x, point.y);
   g_SCursor->SetPos(static_cast<float>(point.x), static_cast<float>(point.y));
 }
 
