@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "platform/Messages.h"
+#include "platform/Results.h"
 
 namespace platform::di {
-
-using HRESULT = int32_t;
 
 inline constexpr uint32_t DIRECTINPUT_VERSION = 0x0800;
 
@@ -21,8 +20,6 @@ inline constexpr HRESULT DIERR_OTHERAPPHASPRIO = static_cast<HRESULT>(0x80070005
 inline constexpr HRESULT DIERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = static_cast<HRESULT>(0x8007047Eu);
 inline constexpr HRESULT DIERR_DEVICENOTREG = static_cast<HRESULT>(0x80040154u);
-
-inline constexpr bool Failed(HRESULT result) { return result < 0; }
 
 // Cooperative-level flags.
 enum : uint32_t {

@@ -25,7 +25,7 @@ public:
     reads.push_back(state);
   }
 
-  di::HRESULT Create(uint32_t version, di::IDirectInput8** out) override {
+  HRESULT Create(uint32_t version, di::IDirectInput8** out) override {
     if (failCreate != di::DI_OK) return failCreate;
     (void)version;
     *out = &input_;
@@ -33,8 +33,8 @@ public:
   }
 
   // Scripted failures: the next results of GetDeviceState and Acquire (DI_OK once used up).
-  std::deque<di::HRESULT> readResults, acquireResults;
-  di::HRESULT failCreate = di::DI_OK, failDevice = di::DI_OK, failFormat = di::DI_OK,
+  std::deque<HRESULT> readResults, acquireResults;
+  HRESULT failCreate = di::DI_OK, failDevice = di::DI_OK, failFormat = di::DI_OK,
               failLevel = di::DI_OK;
   std::deque<di::DIMOUSESTATE2> reads;
   // What the game did with the device.
@@ -45,9 +45,9 @@ public:
   bool acquired = false;
 
 private:
-  static di::HRESULT Next(std::deque<di::HRESULT>& results) {
+  static HRESULT Next(std::deque<HRESULT>& results) {
     if (results.empty()) return di::DI_OK;
-    const di::HRESULT r = results.front();
+    const HRESULT r = results.front();
     results.pop_front();
     return r;
   }
@@ -55,28 +55,28 @@ private:
   class Device final : public di::IDirectInputDevice8 {
   public:
     explicit Device(ScriptedMouse& m) : m_(m) {}
-    di::HRESULT SetDataFormat(di::DataFormat f) override {
+    HRESULT SetDataFormat(di::DataFormat f) override {
       m_.format = f;
       return m_.failFormat;
     }
-    di::HRESULT SetCooperativeLevel(WindowHandle w, uint32_t flags) override {
+    HRESULT SetCooperativeLevel(WindowHandle w, uint32_t flags) override {
       m_.levelWindow = w, m_.levelFlags = flags;
       return m_.failLevel;
     }
-    di::HRESULT Acquire() override {
+    HRESULT Acquire() override {
       ++m_.acquires;
-      const di::HRESULT r = Next(m_.acquireResults);
+      const HRESULT r = Next(m_.acquireResults);
       if (r == di::DI_OK) m_.acquired = true;
       return r;
     }
-    di::HRESULT Unacquire() override {
+    HRESULT Unacquire() override {
       ++m_.unacquires;
       m_.acquired = false;
       return di::DI_OK;
     }
-    di::HRESULT GetDeviceState(uint32_t size, void* out) override {
+    HRESULT GetDeviceState(uint32_t size, void* out) override {
       if (size != sizeof(di::DIMOUSESTATE2)) return di::DIERR_INVALIDPARAM;
-      const di::HRESULT r = Next(m_.readResults);
+      const HRESULT r = Next(m_.readResults);
       if (r != di::DI_OK) return r;
       di::DIMOUSESTATE2 state;
       std::copy(last_, last_ + 8, state.rgbButtons);
@@ -98,7 +98,7 @@ private:
   class Input final : public di::IDirectInput8 {
   public:
     explicit Input(ScriptedMouse& m) : m_(m), device_(m) {}
-    di::HRESULT CreateDevice(di::DeviceGuid, di::IDirectInputDevice8** out) override {
+    HRESULT CreateDevice(di::DeviceGuid, di::IDirectInputDevice8** out) override {
       if (m_.failDevice != di::DI_OK) return m_.failDevice;
       *out = &device_;
       return di::DI_OK;

@@ -75,10 +75,10 @@ EventTranslator::~EventTranslator() {
 
 int EventTranslator::CreateMouse() {
   using namespace platform::di;
-  if (Failed(DirectInput8Create(DIRECTINPUT_VERSION, &DirectInput))) return 0;
-  if (Failed(DirectInput->CreateDevice(GUID_SysMouse, &Mouse))) return 0;
-  if (Failed(Mouse->SetDataFormat(c_dfDIMouse2))) return 0;
-  if (Failed(Mouse->SetCooperativeLevel(Window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) return 0;
+  if (FAILED(DirectInput8Create(DIRECTINPUT_VERSION, &DirectInput))) return 0;
+  if (FAILED(DirectInput->CreateDevice(GUID_SysMouse, &Mouse))) return 0;
+  if (FAILED(Mouse->SetDataFormat(c_dfDIMouse2))) return 0;
+  if (FAILED(Mouse->SetCooperativeLevel(Window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) return 0;
   // A window in the background cannot have the mouse yet; the first poll asks again.
   Mouse->Acquire();
   Acquired = 1;
@@ -98,7 +98,7 @@ int EventTranslator::PollMouse() {
   using namespace platform::di;
   if (Mouse == nullptr) return 1;
   DIMOUSESTATE2 state;
-  if (Failed(Mouse->GetDeviceState(sizeof state, &state))) {
+  if (FAILED(Mouse->GetDeviceState(sizeof state, &state))) {
     HRESULT result = Mouse->Acquire();
     for (int i = 0; result == DIERR_INPUTLOST && i < kAcquireRetries; ++i) result = Mouse->Acquire();
     // Nothing was read: no motion this frame, the buttons stay as they were.
