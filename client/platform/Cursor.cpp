@@ -17,6 +17,7 @@ namespace {
 
 // An arrow with its tip at the top left: 'X' outline, '.' fill, ' ' transparent.
 constexpr int kPictureSize = 16;
+// clang-format off
 constexpr std::array<const char*, kPictureSize> kArrow = {
     "X               ",
     "XX              ",
@@ -35,13 +36,19 @@ constexpr std::array<const char*, kPictureSize> kArrow = {
     "X    X..X       ",
     "     XXXX       ",
 };
+// clang-format on
 constexpr uint32_t kOutline = 0xFF000000;
 constexpr uint32_t kNormalFill = 0xFFFFFFFF;
 constexpr uint32_t kSecondFill = 0xFFE8B830;  // gold: an item is carried
 
 Cursor* s_current = nullptr;
+// The system shows s_current already: the game sets its cursor on every mouse move, and a
+// cursor that is already shown is not set again.
+bool s_shown = false;
 
-bool VideoReady() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool VideoReady() {
+  return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 // The system's cursor is made once a video system runs: a cursor loaded before the window
 // opened gets it when it is first shown.
@@ -81,7 +88,7 @@ CursorHandle LoadCursorImage(int resource, int size) {
 
 void DestroyCursor(CursorHandle cursor) {
   if (cursor == nullptr) return;
-  if (s_current == cursor) s_current = nullptr;
+  if (s_current == cursor) s_current = nullptr, s_shown = false;
   // SDL frees its cursors itself when the video system ends.
   if (cursor->sdl != nullptr && VideoReady()) SDL_FreeCursor(cursor->sdl);
   delete cursor;
@@ -89,19 +96,28 @@ void DestroyCursor(CursorHandle cursor) {
 
 CursorHandle SetCursor(CursorHandle cursor) {
   CursorHandle previous = s_current;
+  if (cursor == s_current && s_shown) return previous;
   s_current = cursor;
+  s_shown = false;
   if (VideoReady()) {
     if (cursor != nullptr) MakeSystemCursor(*cursor);
     if (cursor != nullptr && cursor->sdl != nullptr) SDL_SetCursor(cursor->sdl);
     SDL_ShowCursor(cursor != nullptr ? SDL_ENABLE : SDL_DISABLE);
+    s_shown = cursor == nullptr || cursor->sdl != nullptr;
   }
   return previous;
 }
 
-CursorHandle GetCursor() { return s_current; }
+CursorHandle GetCursor() {
+  return s_current;
+}
 
-int CursorResource(CursorHandle cursor) { return cursor != nullptr ? cursor->resource : 0; }
+int CursorResource(CursorHandle cursor) {
+  return cursor != nullptr ? cursor->resource : 0;
+}
 
-int CursorSize(CursorHandle cursor) { return cursor != nullptr ? cursor->size : 0; }
+int CursorSize(CursorHandle cursor) {
+  return cursor != nullptr ? cursor->size : 0;
+}
 
 }  // namespace platform

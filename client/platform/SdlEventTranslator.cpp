@@ -199,6 +199,9 @@ std::vector<Msg> SdlEventTranslator::TranslateEditing(const SDL_TextEditingEvent
 std::vector<Msg> SdlEventTranslator::TranslateText(const SDL_TextInputEvent& text) {
   WindowHandle w = lookup_(text.windowID);
   if (!w) return {};
+  // Typed with the left Alt (a menu or accelerator key), a character is a system character
+  // and no text; the right Alt is the AltGr of many layouts and types text.
+  const uint32_t message = Down(VK_LMENU) && !Down(VK_CONTROL) ? WM_SYSCHAR : WM_CHAR;
   std::vector<Msg> out;
   if (composing_) {
     // Committed text ends the composition before its characters arrive.
@@ -208,7 +211,7 @@ std::vector<Msg> SdlEventTranslator::TranslateText(const SDL_TextInputEvent& tex
   for (char32_t cp : Utf8ToCodePoints(text.text)) {
     // Characters the code page cannot hold arrive through the input method instead.
     const int byte = CodePointToCp1252(cp);
-    if (byte > 0) out.push_back(Make(w, WM_CHAR, static_cast<WPARAM>(byte), 1));
+    if (byte > 0) out.push_back(Make(w, message, static_cast<WPARAM>(byte), 1));
   }
   return out;
 }

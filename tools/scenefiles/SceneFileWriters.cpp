@@ -1,5 +1,6 @@
 #include "SceneFileWriters.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -171,6 +172,27 @@ bool SaveShaders(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::vector<uint8_t> WriteToneWave(int hertz, int milliseconds, uint32_t rate) {
+  const uint32_t frames = rate * static_cast<uint32_t>(milliseconds) / 1000;
+  tools::ByteWriter out;
+  out.Raw("RIFF", 4).U32(36 + frames * 2).Raw("WAVE", 4);
+  out.Raw("fmt ", 4).U32(16).U16(1).U16(1).U32(rate).U32(rate * 2).U16(2).U16(16);
+  out.Raw("data", 4).U32(frames * 2);
+  for (uint32_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    out.I16(static_cast<int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hertz * t))));
+  }
+  return out.Bytes();
+}
+
+std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
+  std::string text;
+  for (const SoundSpec& sound : sounds) {
+    text += std::to_string(sound.index) + " " + sound.name + " " + std::to_string(sound.copies) + "\n";
+  }
+  return text;
+}
+
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
@@ -202,6 +224,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
+  ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
+  ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));

@@ -76,6 +76,16 @@ std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain);
 
 // A whole game folder the client starts in: every table and text the start-up reads,
 // the server-selection layout and the files above, with a game server at `serverAddress`.
+// A RIFF "WAVE" file of 16-bit mono PCM: a sine tone of `hertz` for `milliseconds`.
+std::vector<uint8_t> WriteToneWave(int hertz, int milliseconds, uint32_t rate = 22050);
+// "sound\soundlist.txt": one "index name copies" line a sound.
+struct SoundSpec {
+  int32_t index;
+  std::string name;
+  int32_t copies;
+};
+std::string WriteSoundList(const std::vector<SoundSpec>& sounds);
+
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress);
 
 }  // namespace scenefiles

@@ -1,6 +1,8 @@
 #include "game/pregame/KNSelectServerScene.h"
 
+#include "game/core/app/NewApp.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SListBox.h"
@@ -8,7 +10,10 @@
 #include "game/core/data/GameTables.h"
 #include "game/world/KNSky.h"
 
-KNSelectServerScene::KNSelectServerScene() { Kind = kKindSelectServer; }
+KNSelectServerScene::KNSelectServerScene() {
+  Kind = kKindSelectServer;
+  if (g_App != nullptr && g_App->Music != nullptr) g_App->Music->PlayState(0);  // login music
+}
 
 int KNSelectServerScene::InitializeScene() {
   if (g_RenderDevice != nullptr) g_RenderDevice->fogColour = 0;

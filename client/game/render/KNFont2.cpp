@@ -6,4 +6,6 @@ int32_t g_TextAtlasHeight = 64;
 
 int32_t KNFont2::rebuilds = 0;
 
-void KNFont2::RebuildAll() { ++rebuilds; }
+void KNFont2::RebuildAll() {
+  ++rebuilds;
+}

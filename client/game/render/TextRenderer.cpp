@@ -7,4 +7,6 @@ void RenderDevice::CreateTextRenderer() {
   if (textRendererFontHeight == 0) textRendererFontHeight = g_TextFontHeight;
 }
 
-void RenderDevice::ReleaseTextRenderer() { textRendererFontHeight = 0; }
+void RenderDevice::ReleaseTextRenderer() {
+  textRendererFontHeight = 0;
+}

@@ -30,7 +30,8 @@ void ClientSettings::Apply(const ClientSettings& settings) {
   g_App->SoundVolume = settings.sfx_volume;
   g_App->MusicVolume = settings.music_volume;
   g_App->InitializeSound();
-  if ((settings.hardware_cursor != 0 ? 2 : 0) != g_CursorMode) SetGameCursor(settings.hardware_cursor != 0);
+  const int hardwareCursor = settings.hardware_cursor != 0 ? 1 : 0;
+  if (hardwareCursor * 2 != g_CursorMode) SetGameCursor(hardwareCursor);
   // Until the graphics options land, the frame rate is capped at 60 unless a cap is set.
   g_App->FrameRateCap = settings.fps_cap > 0 ? settings.fps_cap : 60;
 }

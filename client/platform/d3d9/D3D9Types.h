@@ -5,22 +5,13 @@
 #include <cstdint>
 #include <string>
 
-using HRESULT = int32_t;
+#include "platform/Results.h"
+
 using D3DCOLOR = uint32_t;  // 0xAARRGGBB
 using BOOL = int32_t;
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-
-constexpr HRESULT MakeResult(uint32_t bits) { return static_cast<HRESULT>(bits); }
-
 // Result codes.
-inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT D3D_OK = 0;
-inline constexpr HRESULT E_FAIL = MakeResult(0x80004005);
-inline constexpr HRESULT E_NOTIMPL = MakeResult(0x80004001);
-inline constexpr HRESULT E_OUTOFMEMORY = MakeResult(0x8007000E);
-inline constexpr HRESULT E_INVALIDARG = MakeResult(0x80070057);
 inline constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeResult(0x88760818);
 inline constexpr HRESULT D3DERR_DRIVERINTERNALERROR = MakeResult(0x88760827);
 inline constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeResult(0x8876017C);

@@ -34,6 +34,7 @@ protected:
     setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
     setenv("RYN_MESSAGE_BOXES", "stderr", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here; the game plays into nothing
     ASSERT_TRUE(scenefiles::MakeGameFolder((folder.Path() / "game").string(), "127.0.0.1"));
   }
 
@@ -76,6 +77,12 @@ protected:
 };
 
 // Everything a command prints; empty when it cannot run. Each command is bounded in time.
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 std::string Output(const std::string& command) {
   FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
   if (!pipe) return {};
@@ -116,13 +123,10 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   ASSERT_TRUE(WaitFor([&] { return Log().find("VertexShader") != std::string::npos; })) << Log();
   std::this_thread::sleep_for(500ms);
 
-  // A second start while the first runs ends at once and leaves the log alone (the first
-  // may still be adding lines).
-  const std::string before = Log();
+  // A second start while the first runs ends at once and never opens the log (the first
+  // client goes on writing to it).
   EXPECT_EQ(WaitExit(Start()), 0);
-  const std::string after = Log();
-  EXPECT_EQ(after.rfind(before, 0), 0u) << after;
-  EXPECT_EQ(after.find("Logging system turn on", before.size()), std::string::npos) << after;
+  EXPECT_EQ(Count(Log(), ">>> Logging system turn on."), 1u) << Log();
 
   kill(client, SIGTERM);  // the desktop asks the program to end: a close request
   EXPECT_EQ(WaitExit(client), 0);

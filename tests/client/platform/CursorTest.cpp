@@ -13,8 +13,8 @@ TEST(Cursor, ThePictureScalesToTheAskedSize) {
     const std::vector<uint32_t> normal = CursorPixels(kCursorNormal, size);
     const std::vector<uint32_t> second = CursorPixels(kCursorSecond, size);
     ASSERT_EQ(normal.size(), static_cast<size_t>(size * size));
-    EXPECT_EQ(normal[0], 0xFF000000u) << size;                       // the tip: outline
-    EXPECT_EQ(normal[static_cast<size_t>(size - 1)], 0u) << size;   // top right: clear
+    EXPECT_EQ(normal[0], 0xFF000000u) << size;                     // the tip: outline
+    EXPECT_EQ(normal[static_cast<size_t>(size - 1)], 0u) << size;  // top right: clear
     // Inside the arrow the two cursors differ only in their fill.
     const size_t inside = static_cast<size_t>(size / 2) * size + static_cast<size_t>(size / 8);
     EXPECT_EQ(normal[inside] >> 24, 0xFFu) << size;

@@ -149,6 +149,12 @@ TEST_F(SdlEventTranslatorTest, TypedTextBecomesCodePageCharacters) {
   EXPECT_EQ(chars[1].wParam, WPARAM{0xE9});
   EXPECT_EQ(chars[2].wParam, WPARAM{0x80});
   EXPECT_TRUE(Text("日").empty());  // left to the input method
+
+  Key(SDL_KEYDOWN, SDLK_LALT);
+  EXPECT_EQ(Text("/")[0].message, WM_SYSCHAR);  // Alt+'/' is a command, not text
+  Key(SDL_KEYUP, SDLK_LALT);
+  Key(SDL_KEYDOWN, SDLK_RALT);
+  EXPECT_EQ(Text("/")[0].message, WM_CHAR);  // AltGr types
 }
 
 TEST_F(SdlEventTranslatorTest, MouseButtonsMovesAndDoubleClicks) {

@@ -17,6 +17,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/render/DisplayModes.h"
 #include "game/render/RenderDevice.h"
@@ -59,11 +60,15 @@ NewApp::NewApp() {
   std::filesystem::current_path(platform::ExecutableDirectory(), ec);
   FillChanceTable();
   LoadStrDef();
-  if (LogOpen()) WriteLogBanner();
+  if (LogOpen()) {
+    WriteLogBanner();
+    LogStrDefResult();
+  }
   std::snprintf(Title, sizeof Title, "%s", "RYNHALLOW MMORPG");
 }
 
 NewApp::~NewApp() {
+  ReleaseMusic();  // the options create the player before a start that can still fail
   if (TimerPeriodSet) platform::timeEndPeriod(1);
   LogClose();
   if (g_App == this) g_App = nullptr;
@@ -184,6 +189,7 @@ int NewApp::InitializeSystems() {
     return 0;
   }
 
+  LoadMusicNames();
   InitializeSound();
 
   if (InitializeInput() == 0) return 0;
@@ -229,6 +235,28 @@ void NewApp::InitializeSound() {
     // 100 is full volume; each step below it is a quarter of a decibel, down to -25 dB.
     Sound->SetVolume(std::clamp((SoundVolume - 100) * 25, -2500, 0));
   }
+  // Music: 0.3 dB a step below 100, down to -30 dB; 0 is silence.
+  const int32_t music =
+      MusicVolume > 0 ? std::clamp((MusicVolume - 100) * 30, -3000, 0) : DSBVOLUME_MIN;
+  if (Music != nullptr) {
+    Music->SetVolume(music);
+  } else if (MusicVolume > 0) {
+    Music = new MusicStream(music);
+    if (g_CurrentScene != nullptr && g_MusicState >= 0 && g_MusicState < kMusicStateCount) {
+      Music->PlayState(g_MusicState);
+    }
+  }
+}
+
+void NewApp::ReleaseMusic() {
+  if (Music == nullptr) return;
+  Music->Stop();
+  for (const int state : {13, 14}) {
+    if (MusicFallbackNames[state][0] != '\0') platform::DeleteFile(MusicFallbackNames[state]);
+  }
+  Music->ReleaseDevice();
+  delete Music;
+  Music = nullptr;
 }
 
 int NewApp::Cleanup() {
@@ -251,6 +279,7 @@ int NewApp::Cleanup() {
     Connection = nullptr;
   }
   g_PacketSocket = nullptr;
+  ReleaseMusic();
   delete Input;
   Input = nullptr;
   g_EventTranslator = nullptr;

@@ -49,7 +49,8 @@ public:
   // procedure's answer to a keyboard-layout change.
   int InitializeInput();
   void OnInputLanguageChange(platform::WindowHandle window);
-  // Creates, updates or removes the sound effects from SoundVolume (0..100).
+  // Creates, updates or removes the sound effects from SoundVolume (0..100), and creates
+  // the music player or sets its volume from MusicVolume (0..100).
   void InitializeSound();
   platform::LRESULT MsgProc(platform::WindowHandle window, uint32_t message,
                             platform::WPARAM wParam, platform::LPARAM lParam);
@@ -99,6 +100,9 @@ public:
   uint8_t DeviceResetRequested = 0;
   uint8_t TimerPeriodSet = 0;
   uint32_t FramesRun = 0;
+
+  // Music: stops and frees the player, deleting the two tracks it unpacked.
+  void ReleaseMusic();
 
 private:
   bool ReadDataFiles();

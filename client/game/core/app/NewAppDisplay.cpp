@@ -25,11 +25,8 @@ namespace {
 
 // The scenes during which the display may change: the field, character and server
 // selection, and the scene numbers kept for rebuilding.
-bool SceneAllowsDisplayChange(int32_t sceneNumber) {
-  switch (sceneNumber) {
-    case 0: case 5: case 7: case 8: case 9: return true;
-    default: return false;
-  }
+bool SceneAllowsDisplayChange(int32_t n) {
+  return n == 0 || n == 5 || n == 7 || n == 8 || n == 9;
 }
 
 // The UI scale and text metrics of a client size under the UI-scale option.
@@ -162,8 +159,8 @@ void NewApp::ApplyPendingResolution() {
     RelayoutUi(Width, Height, g_UIOffsetX, g_UIOffsetY, previousScale);
   }
 
-  const DisplayChangeOutcome outcome =
-      DecideDisplayChange(result, request.Prompt != 0, request.IsRevert != 0, request.ResolutionIndex);
+  const DisplayChangeOutcome outcome = DecideDisplayChange(
+      result, request.Prompt != 0, request.IsRevert != 0, request.ResolutionIndex);
   if (outcome.saveIndex) SaveOptions(request.ResolutionIndex, g_Settings.display_mode);
   if (outcome.promptCode != 0) {
     g_DisplayPromptCode = outcome.promptCode;
@@ -184,7 +181,8 @@ void NewApp::ApplyPendingResolution() {
 void NewApp::ApplyDeviceResetRequest() {
   if (!DeviceResetRequested) return;
   DeviceResetRequested = 0;
-  if (Render == nullptr || (Render->builtMsaa == g_DeviceMsaa && Render->builtVsync == g_DeviceVsync))
+  if (Render == nullptr ||
+      (Render->builtMsaa == g_DeviceMsaa && Render->builtVsync == g_DeviceVsync))
     return;
   if (FAILED(Render->ResetForGraphics())) LogPrintf("ResetForGraphics FAILED\r\n");
 }

@@ -7,6 +7,7 @@
 #include "game/core/app/NewApp.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
@@ -78,6 +79,7 @@ void NewApp::RunFrame() {
     Input->UpdateCamera();
   }
   if (Objects != nullptr) Objects->FrameMove(t);
+  if (Music != nullptr) Music->Service();
   RenderFrame();
   Pace();
   if (Render != nullptr && Render->meshManager == nullptr) FirstFrameWork();

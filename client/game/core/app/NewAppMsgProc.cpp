@@ -12,6 +12,7 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/characters/KNHuman.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SCursor.h"
@@ -63,11 +64,13 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       }
       if (wParam != WA_INACTIVE) {
         if (Input != nullptr) Input->Alt = 0;
+        if (Music != nullptr && Music->Playing) Music->ApplyVolume(Music->RequestedVolume);
         WindowActive = 1;
       } else if (!g_Closing && Render != nullptr && Fullscreen == 1) {
         window->Show(SW_SHOWMAXIMIZED);
       } else {
         if (Input != nullptr) Input->Alt = 0;
+        if (Music != nullptr && Music->Playing) Music->ApplyVolume(DSBVOLUME_MIN);
         WindowActive = 0;
       }
       break;

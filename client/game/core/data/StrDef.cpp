@@ -13,11 +13,14 @@ namespace {
 
 constexpr size_t kStrDefBytes = sizeof g_StrDef;
 
+const char* g_StrDefProblem = nullptr;  // of the last reading; null when it succeeded
+
 // The constructor reads the table before the log is open; the note then goes to the
-// platform's diagnostics instead.
+// platform's diagnostics at once and into the log when it opens (LogStrDefResult).
 void ReportStrDefFailure(const char* why) {
+  g_StrDefProblem = why;
   if (LogIsOpen()) {
-    LogPrintf("UI\\strdef.bin %s: string table cleared\r\n", why);
+    LogStrDefResult();
   } else {
     platform::Diagnostic(std::string("UI\\strdef.bin ") + why + ": string table cleared");
   }
@@ -25,7 +28,14 @@ void ReportStrDefFailure(const char* why) {
 
 }  // namespace
 
+void LogStrDefResult() {
+  if (g_StrDefProblem != nullptr) {
+    LogPrintf("UI\\strdef.bin %s: string table cleared\r\n", g_StrDefProblem);
+  }
+}
+
 int LoadStrDef() {
+  g_StrDefProblem = nullptr;
   std::memset(g_StrDef, 0, kStrDefBytes);
   DataFile file = OpenDataFile("UI\\strdef.bin", "rb");
   if (!file) {

@@ -28,11 +28,14 @@ class DisplayFixture : public AppFixture {
 protected:
   DisplayFixture() {
     for (int n = 1; n <= 8; ++n)
-      folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", render_testing::Tokens(0xFFFE0101));
+      folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin",
+                   render_testing::Tokens(0xFFFE0101));
     for (int n = 1; n <= 4; ++n)
-      folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", render_testing::Tokens(0xFFFE0101));
+      folder.Write("Shader/vseffect" + std::to_string(n) + ".bin",
+                   render_testing::Tokens(0xFFFE0101));
     for (int n = 1; n <= 6; ++n)
-      folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", render_testing::Tokens(0xFFFF0101));
+      folder.Write("Shader/pseffect" + std::to_string(n) + ".bin",
+                   render_testing::Tokens(0xFFFF0101));
     system.Install();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;

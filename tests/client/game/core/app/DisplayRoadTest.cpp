@@ -25,11 +25,11 @@ TEST_F(DisplayRoad, ChangeResultsAndWhatEachLeaves) {
   };
   const Case cases[] = {
       {3, kDisplayWindowed, kSceneSelectServer, 0, 1024, 768, 0, true},
-      {20, kDisplayWindowed, kSceneSelectServer, 1, 1024, 768, 0, false},    // no such size
-      {4, kDisplayWindowed, 6, 1, 1024, 768, 0, false},                       // scene forbids it
-      {8, kDisplayFullScreen, kSceneSelectChar, 2, 1024, 768, 0, false},      // no such mode
+      {20, kDisplayWindowed, kSceneSelectServer, 1, 1024, 768, 0, false},  // no such size
+      {4, kDisplayWindowed, 6, 1, 1024, 768, 0, false},                    // scene forbids it
+      {8, kDisplayFullScreen, kSceneSelectChar, 2, 1024, 768, 0, false},   // no such mode
       {4, kDisplayFullScreen, kSceneField, 0, 1280, 720, 1, true},
-      {0, kDisplayBorderless, kSceneSelectChar, 0, 1920, 1080, 0, true},      // the desktop
+      {0, kDisplayBorderless, kSceneSelectChar, 0, 1920, 1080, 0, true},  // the desktop
       {2, kDisplayWindowed, kSceneSelectServer, 0, 800, 600, 0, true},
   };
   for (const Case& c : cases) {
@@ -115,7 +115,8 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
       {"not done, failure prompt", 3, 1, 1, 0, 0, 6, 3, "", 7, 1},
       {"both failed, failure prompt", 3, 1, 1, 0, 2, kSceneSelectServer, 3, "", 7, 1},
       {"not allowed, options go back", 8, 0, 1, 0, 0, kSceneSelectServer, 0, applyFailed, 2, 1},
-      {"failed and restored, options go back", 3, 0, 1, 0, 1, kSceneSelectServer, 0, applyFailed, 2, 1},
+      {"failed, restored, options go back", 3, 0, 1, 0, 1, kSceneSelectServer, 0, applyFailed, 2,
+       1},
       {"revert applied", 2, 1, 1, 1, 0, kSceneSelectServer, 0, "", 7, 1},
       {"revert failed", 3, 1, 1, 1, 1, kSceneSelectServer, 0, revertFailed, 7, 1},
       {"shortcut applied, saved", 3, 1, 0, 0, 0, kSceneSelectServer, 0, "", 3, 1},

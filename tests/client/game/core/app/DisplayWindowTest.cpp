@@ -57,6 +57,15 @@ TEST_F(DisplayWindow, MousePositionsAreScaledToTheBackBuffer) {
   SetGameCursor(0);
   EXPECT_EQ(GetCursor(), nullptr);
 
+  // A change of size resizes the window to the new back buffer: positions map one to one.
+  app->Render->mainWindow = app->Window;
+  ASSERT_EQ(app->ChangeResolution(3, kDisplayWindowed), 0);
+  EXPECT_EQ(app->Window->ClientWidth(), 1024);
+  EXPECT_EQ(app->Window->ClientHeight(), 768);
+  trace.clear();
+  Send(WM_MOUSEMOVE, 0, MakeLParam(1000, 700));
+  EXPECT_EQ(trace, (std::vector<std::string>{"mouse 512 1000,700"}));
+
   g_SCursor = nullptr;
   app->Window->Destroy();
   app->Window = nullptr;

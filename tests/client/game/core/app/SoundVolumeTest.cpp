@@ -1,12 +1,18 @@
 // The sound-effect volume of the options: none at 0, a quarter decibel a step below 100.
+#include <cstdio>
+#include <cstring>
+
 #include "AppFixture.h"
+#include "game/core/sound/MusicStream.h"
 #include "game/core/sound/SoundManager.h"
+#include "platform/testing/ManualAudio.h"
 
 namespace {
 
 using SoundVolume = AppFixture;
 
 TEST_F(SoundVolume, FollowsTheOption) {
+  platform::testing::ManualAudio audio;
   app->Window = reinterpret_cast<platform::WindowHandle>(&trace);  // any open window
   struct Case {
     int32_t volume;
@@ -24,6 +30,67 @@ TEST_F(SoundVolume, FollowsTheOption) {
     }
   }
   app->Window = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The music volume of the options (0.3 dB a step, 0 silent) and the muting of the music
+// while the window is inactive.
+TEST_F(SoundVolume, MusicFollowsTheOptionAndTheWindowFocus) {
+  platform::testing::ManualAudio audio;
+  g_hWnd = reinterpret_cast<platform::WindowHandle>(&trace);  // any open window
+  folder.Write("music/login.mp3", "no audio in here: plays as silence");
+  InstallScene();
+  g_MusicState = 0;
+  app->MusicVolume = 50;
+  app->InitializeSound();
+  ASSERT_NE(app->Music, nullptr);
+  ASSERT_TRUE(app->Music->Playing);  // a scene is current: the remembered state plays
+  const auto bufferVolume = [&] {
+    int32_t volume = 1;
+    app->Music->Buffer->GetVolume(&volume);
+    return volume;
+  };
+  struct Case {
+    int32_t option, volume;
+  };
+  for (const Case c : {Case{100, 0}, Case{50, -1500}, Case{1, -2970}, Case{0, -10000},
+                       Case{-5, -10000}, Case{40, -1800}}) {
+    app->MusicVolume = c.option;
+    app->InitializeSound();
+    EXPECT_EQ(app->Music->RequestedVolume, c.volume) << c.option;
+    EXPECT_EQ(bufferVolume(), c.volume) << c.option;
+  }
+  Send(platform::WM_ACTIVATE, platform::WA_INACTIVE);
+  EXPECT_EQ(bufferVolume(), -10000);
+  EXPECT_EQ(app->Music->RequestedVolume, -1800);
+  Send(platform::WM_ACTIVATE, platform::WA_ACTIVE);
+  EXPECT_EQ(bufferVolume(), -1800);
+
+  // Clean-up frees the player and removes the tracks it unpacked.
+  char saved[kMusicNameSize];
+  std::memcpy(saved, MusicFallbackNames[13], sizeof saved);
+  std::snprintf(MusicFallbackNames[13], kMusicNameSize, "%s", "Mesh\\ed.dat");
+  folder.Write("Mesh/ed.dat", "unpacked");
+  app->Cleanup();
+  std::memcpy(MusicFallbackNames[13], saved, sizeof saved);
+  EXPECT_EQ(app->Music, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Mesh/ed.dat"));
+  g_hWnd = nullptr;
+}
+
+TEST_F(SoundVolume, NoMusicPlayerWhileTheOptionIsOff) {
+  platform::testing::ManualAudio audio;
+  app->MusicVolume = 0;
+  app->InitializeSound();
+  EXPECT_EQ(app->Music, nullptr);
+  app->MusicVolume = 30;
+  app->InitializeSound();  // no scene yet: created, silent until a scene asks
+  ASSERT_NE(app->Music, nullptr);
+  EXPECT_FALSE(app->Music->Playing);
+  EXPECT_EQ(app->Music->RequestedVolume, -2100);
 }
 
 }  // namespace

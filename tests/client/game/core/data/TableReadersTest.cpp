@@ -128,6 +128,20 @@ TEST(StrDefTest, ABadTableIsClearedAndLogged) {
   EXPECT_EQ(LoadStrDef(), 0);
 }
 
+TEST(StrDefTest, ANoteWrittenBeforeTheLogOpenedReachesItWhenItOpens) {
+  DataFolder data;
+  LogClose();  // as in the application's constructor, which reads the table first
+  EXPECT_EQ(LoadStrDef(), 0);
+  LogOpen();
+  LogStrDefResult();
+  EXPECT_NE(data.Log().find("UI\\strdef.bin missing: string table cleared"), std::string::npos);
+  data.Write("UI/strdef.bin", tables::WriteStrDef({{2, "Sim"}}));
+  ASSERT_EQ(LoadStrDef(), 1);
+  LogOpen();
+  LogStrDefResult();  // a good table leaves nothing to say
+  EXPECT_EQ(data.Log().find("string table"), std::string::npos);
+}
+
 TEST(ItemNamesTest, ReplacesNamesAndSkipsRecordsOutsideTheTable) {
   DataFolder data;
   data.Write("ItemList.bin", tables::WriteItemList({Sword()}));

@@ -166,6 +166,22 @@ TEST_F(InputWindow, ImeModeOperationsWorkOnTheWindowsContext) {
     EXPECT_EQ(conversion, c.after) << c.open << " " << c.mode;
     EXPECT_EQ(sentence, IME_SMODE_PHRASEPREDICT);
   }
+
+  // A focused control that wants no input method switches it off through the scene tree.
+  struct PlainField : SControl {
+    PlainField() : SControl(0, 0, 10, 10) {}
+    int WantsImeOff() override { return 1; }
+  };
+  KNScene* scene = InstallScene();
+  auto* field = new PlainField;
+  scene->ControlContainer->AddControl(field);
+  ImmSetOpenStatus(context, true);
+  ImmSetConversionStatus(context, IME_CMODE_NATIVE, 0);
+  app->Objects->UpdateImeForFocus();
+  EXPECT_EQ(input.IsImeNative(), 1);  // nothing focused
+  scene->ControlContainer->SetFocus(field);
+  app->Objects->UpdateImeForFocus();
+  EXPECT_EQ(input.IsImeNative(), 0);
 }
 
 TEST_F(InputWindow, LayoutChangeUpdatesTheIndicatorsAndTheContext) {
