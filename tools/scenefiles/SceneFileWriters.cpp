@@ -104,6 +104,23 @@ std::string WriteSkinList(const std::vector<SkinSpec>& skins) {
   return text;
 }
 
+std::vector<uint8_t> WriteBoneFile(const std::vector<std::pair<int32_t, int32_t>>& pairs) {
+  tools::ByteWriter out;
+  for (const auto& [parent, bone] : pairs) out.I32(parent).I32(bone);
+  return out.Bytes();
+}
+
+std::vector<uint8_t> WriteAnimation(uint32_t frames, uint32_t bones) {
+  tools::ByteWriter out;
+  out.U32(frames).U32(bones);
+  for (uint32_t f = 0; f < frames; ++f)
+    for (uint32_t b = 0; b < bones; ++b) {
+      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, static_cast<float>(f), static_cast<float>(b), 0, 1};
+      for (float v : m) out.F32(v);
+    }
+  return out.Bytes();
+}
+
 std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain) {
   tools::ByteWriter out;
   uint32_t sum = 0;
@@ -212,6 +229,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
+  // Skin 0: a root with two bones, standing (0101) and walking (0102).
+  ok &= Save(folder, "Mesh/ch01.bon", WriteBoneFile({{-1, 1}, {1, 2}}));
+  ok &= Save(folder, "Mesh/ch010101.ani", WriteAnimation(2, 3));
+  ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
   return ok;

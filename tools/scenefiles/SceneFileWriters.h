@@ -64,6 +64,12 @@ struct SkinSpec {
 };
 std::string WriteSkinList(const std::vector<SkinSpec>& skins);
 
+// A bone file "<prefix>.bon": (parent, bone) pairs.
+std::vector<uint8_t> WriteBoneFile(const std::vector<std::pair<int32_t, int32_t>>& pairs);
+// An animation file "<prefix>NNNN.ani" of that many frames and bones; the key of bone b in
+// frame f is the identity moved by (f, b, 0).
+std::vector<uint8_t> WriteAnimation(uint32_t frames, uint32_t bones);
+
 // "object.bin" from the plain footprint masks (missing bytes are 0, extra ones dropped):
 // scrambled, with its check value.
 std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain);

@@ -1,10 +1,8 @@
 #include "game/render/MeshManager.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
+#include "game/render/MeshFiles.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
@@ -14,20 +12,6 @@ int16_t g_AnimationIndex[6][60][56] = {};
 namespace {
 
 constexpr uint32_t kAgeingInterval = 1200;  // ms between two ageing passes
-constexpr int kMaxSkinLines = 100;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Copies at most size - 1 characters and terminates.
-template <size_t N>
-void CopyName(char (&destination)[N], const char* source) {
-  const size_t length = std::min(std::strlen(source), N - 1);
-  std::memcpy(destination, source, length);
-  destination[length] = '\0';
-}
 
 }  // namespace
 
@@ -38,28 +22,8 @@ MeshManager::~MeshManager() {
   if (g_MeshManager == this) g_MeshManager = nullptr;
 }
 
-int MeshManager::InitBoneAnimation() {
-  skins.fill(SkinRecord{});
-  const File list(platform::OpenFile("Mesh\\BoneAni4.txt", "rt"));
-  if (!list) return 0;
-  for (int line = 0; line < kMaxSkinLines; ++line) {
-    int skinType = 0, motionCount = 0, partCount = 0;
-    char prefix[256] = {};
-    if (std::fscanf(list.get(), "%d %d %d %255s", &skinType, &motionCount, &partCount, prefix) != 4)
-      break;  // the list ends at the first line without four fields
-    // A negative skin type would index before the table: refused like one above 99.
-    if (skinType < 0 || skinType >= kSkinTypeCount) return 0;
-    if (motionCount < 1 || motionCount > kMaxMotions) return 0;
-    SkinRecord& skin = skins[static_cast<size_t>(skinType)];
-    CopyName(skin.prefix, prefix);
-    skin.motionCount = static_cast<uint32_t>(motionCount);
-    skin.partCount = static_cast<uint32_t>(partCount);
-  }
-  return 1;
-}
-
 bool MeshManager::ReadMeshList() {
-  const File list(platform::OpenFile("Mesh\\MeshList.txt", "rt"));
+  const MeshFile list(platform::OpenFile("Mesh\\MeshList.txt", "rt"));
   if (!list) return false;
   int index = 0;
   char name[256];

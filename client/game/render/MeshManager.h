@@ -5,10 +5,12 @@
 // frame.
 //
 // Until the mesh files are drawn, a slot's mesh is an empty KNMesh that carries only its
-// ageing stamps, and the skin table holds what the skin list says (prefix, motion and
-// part counts) without bone or key-frame data.
+// ageing stamps.
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "platform/d3dx/D3DXMath.h"
 
 constexpr int kMeshSlotCount = 3048;
 constexpr int kSkinTypeCount = 100;
@@ -28,11 +30,24 @@ struct MeshSlot {
   KNMesh* mesh = nullptr;
 };
 
-// One entry of the skin table: what "Mesh\BoneAni4.txt" says of a skin type.
+struct BonePair {
+  int32_t parent = 0;  // -1 for a bone under the root
+  int32_t id = 0;
+};
+
+// One entry of the skin table: a skin type's files, bones and key frames.
 struct SkinRecord {
   char prefix[128] = {};  // path of the skin's files without extension ("mesh\ch01")
   uint32_t partCount = 0;
-  uint32_t motionCount = 0;
+  uint32_t motionCount = 0;  // motion slots; after an index rebuild, the files found
+  std::vector<BonePair> bones;
+  std::array<uint32_t, kMaxMotions> frameCounts{};  // of the loaded motions, in load order
+  uint32_t loadedMotions = 0;
+  uint32_t bonesPerFrame = 0;
+  // Every key frame of every loaded motion, bonesPerFrame matrices each; the bone b of
+  // frame f of a motion starting at frame o is (o + f) x bonesPerFrame + b.
+  std::vector<D3DXMATRIX> keyMatrices;
+  std::vector<D3DXQUATERNION> keyQuaternions;  // skin types 0 and 1: one per key matrix
 };
 
 // Motion numbers by [skin type 0..5][weapon kind - 1][action - 1]; the first frame clears it.
@@ -45,7 +60,8 @@ public:
   MeshManager(const MeshManager&) = delete;
   MeshManager& operator=(const MeshManager&) = delete;
 
-  // Reads the skin list; 1 on success, 0 when it is missing or a line is out of range.
+  // Reads the skin list with each skin's bones and key frames; 0 when the list is missing,
+  // a line is out of range, or a skin's animations cannot be loaded.
   virtual int InitBoneAnimation();
 
   // Fills the slot names from "Mesh\MeshList.txt"; false when the file cannot be opened.
@@ -61,6 +77,13 @@ public:
   uint32_t lastMeshAgeing = 0;
   std::array<MeshSlot, kMeshSlotCount> meshes{};
   std::array<SkinRecord, kSkinTypeCount> skins{};
+  // For each skin type and motion slot, the number of its animation file minus 1.
+  std::array<std::array<int32_t, kMaxMotions>, kSkinTypeCount> motionFiles{};
+
+private:
+  bool LoadBones(SkinRecord& skin);
+  bool RebuildMotionFiles(int skinType);
+  bool LoadMotions(int skinType);
 };
 
 extern MeshManager* g_MeshManager;

@@ -1,9 +1,9 @@
 #include "game/render/ObjectFootprints.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "game/core/data/LittleEndian.h"
+#include "game/render/MeshFiles.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
@@ -13,10 +13,6 @@ namespace {
 
 constexpr size_t kPiece = 16;  // the table is read in 16-byte pieces
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 int Crashed() {
   platform::MessageBox(nullptr, "Object.bin File Crashed", "CheckSum Error", platform::MB_OK);
   return 0;
@@ -25,7 +21,7 @@ int Crashed() {
 }  // namespace
 
 int ReadObjectBin() {
-  const std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile("object.bin", "rb"));
+  const MeshFile file(platform::OpenFile("object.bin", "rb"));
   if (!file) {
     platform::MessageBox(nullptr, "Can't read object.bin", "ERROR", platform::MB_OK);
     return 0;

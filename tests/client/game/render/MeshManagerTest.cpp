@@ -7,6 +7,7 @@
 
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
+#include "game/core/Log.h"
 #include "game/render/MeshManager.h"
 #include "game/render/ObjectFootprints.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -104,6 +105,80 @@ TEST_F(MeshTables, SkinListLoadsUntilItsFirstBadLine) {
   }
   std::filesystem::remove(folder.Path() / "Mesh/BoneAni4.txt");
   EXPECT_EQ(0, meshes.InitBoneAnimation());
+}
+
+// A skin whose list line names "mesh\\ch01": a root with two bones and its animations.
+class BoneTables : public MeshTables {
+protected:
+  void SetUp() override {
+    LogOpen();
+    folder.Write("Mesh/BoneAni4.txt", scenefiles::WriteSkinList({{0, 186, 8, "mesh\\ch01"}}));
+    folder.Write("Mesh/ch01.bon", AsText(scenefiles::WriteBoneFile({{-1, 1}, {1, 2}})));
+  }
+  void TearDown() override { LogClose(); }
+  void Animation(const std::string& name, uint32_t frames, uint32_t bones, size_t cut = 0) {
+    std::vector<uint8_t> bytes = scenefiles::WriteAnimation(frames, bones);
+    bytes.resize(bytes.size() - cut);
+    folder.Write("Mesh/" + name, AsText(bytes));
+  }
+  std::string Log() const { return folder.Read(kLogFileName); }
+  const SkinRecord& Skin() const { return meshes.skins[0]; }
+};
+
+TEST_F(BoneTables, AnimationsFoundInTheFolderLoadIntoOneBlock) {
+  Animation("ch010101.ani", 2, 2);
+  Animation("ch010102.ani", 4, 3, 64);  // promises one matrix more than it holds
+  Animation("CH010103.ANI", 1, 3);      // any letter case
+  Animation("ch010157.ani", 1, 1);      // action 57: not an animation
+  Animation("ch016101.ani", 1, 1);      // weapon kind 61: not an animation
+  ASSERT_EQ(1, meshes.InitBoneAnimation());
+
+  EXPECT_EQ(2u, Skin().bones.size());
+  EXPECT_EQ(1, Skin().bones[1].parent);
+  EXPECT_EQ(3u, Skin().motionCount) << "files 0101..0103";
+  EXPECT_EQ(2u, Skin().loadedMotions) << "the broken 0102 is skipped";
+  EXPECT_EQ(2u, Skin().frameCounts[0]);
+  EXPECT_EQ(1u, Skin().frameCounts[1]) << "0103 moves up into the second motion";
+  EXPECT_EQ(3u, Skin().bonesPerFrame);
+  ASSERT_EQ(9u, Skin().keyMatrices.size());
+  // Frame 1 of motion 0: bones 0 and 1 from the file, bone 2 padded with the identity.
+  EXPECT_EQ(1.0f, Skin().keyMatrices[3 + 1]._41);
+  EXPECT_EQ(1.0f, Skin().keyMatrices[3 + 1]._42);
+  EXPECT_TRUE(D3DXMATRIX(D3DMATRIX::Identity()) == Skin().keyMatrices[3 + 2]);
+  EXPECT_EQ(2.0f, Skin().keyMatrices[6 + 2]._42) << "motion 1 starts after motion 0's frames";
+  EXPECT_EQ(9u, Skin().keyQuaternions.size());
+  EXPECT_FLOAT_EQ(1.0f, Skin().keyQuaternions[0].w);
+  // Kind 1: action 1 is motion 0, action 3 motion 1, action 2 has no file.
+  EXPECT_EQ(0, g_AnimationIndex[0][0][0]);
+  EXPECT_EQ(1, g_AnimationIndex[0][0][2]);
+  const std::string log = Log();
+  EXPECT_NE(std::string::npos, log.find("InitBoneAnimation: ch01 numBone=2 aniTypes=186\r\n")) << log;
+  EXPECT_NE(std::string::npos, log.find("Rebuilt animation index: mesh\\ch01, 3 files\r\n")) << log;
+  EXPECT_NE(std::string::npos, log.find("Invalid animation payload: mesh\\ch010102.ani\r\n")) << log;
+}
+
+TEST_F(BoneTables, AStoredIndexNamesTheFilesAndASkinWithoutAnimationsFails) {
+  Animation("ch010101.ani", 1, 1);
+  Animation("ch010205.ani", 1, 1);
+  std::vector<uint8_t> index(74400, 0);
+  index[0] = 100;  // skin 0, slot 0: file 0101
+  index[4] = 204;  // slot 1: file 0205
+  folder.Write("Mesh/ValidIndex.bin", AsText(index));
+  folder.Write("Mesh/BoneAni4.txt", scenefiles::WriteSkinList({{0, 2, 8, "mesh\\ch01"}}));
+  ASSERT_EQ(1, meshes.InitBoneAnimation());
+  EXPECT_EQ(2u, Skin().loadedMotions);
+  // Skin 0, kind 2: action 5 is motion 1, and so are its fallbacks up to action 10.
+  for (int action = 5; action <= 10; ++action) EXPECT_EQ(1, g_AnimationIndex[0][1][action - 1]) << action;
+  EXPECT_EQ(0, g_AnimationIndex[0][1][10]);
+  EXPECT_EQ(std::string::npos, Log().find("Rebuilt animation index"));
+
+  for (const char* name : {"Mesh/ch010101.ani", "Mesh/ch010205.ani"}) std::filesystem::remove(folder.Path() / name);
+  EXPECT_EQ(0, meshes.InitBoneAnimation());
+  // A missing bone file only leaves the skin without bones and keys.
+  std::filesystem::remove(folder.Path() / "Mesh/ch01.bon");
+  EXPECT_EQ(1, meshes.InitBoneAnimation());
+  EXPECT_TRUE(Skin().keyMatrices.empty());
+  EXPECT_NE(std::string::npos, Log().find("InitBoneAnimation: cannot open mesh\\ch01.bon\r\n"));
 }
 
 TEST_F(MeshTables, MeshesAreAgedAfterTheirTimeToLive) {
