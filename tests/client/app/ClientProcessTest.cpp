@@ -35,6 +35,10 @@ protected:
     setenv("RYN_MESSAGE_BOXES", "stderr", 1);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here: the real audio thread runs
+    // The leak check at exit suspends every thread of the client (GL and audio ones too),
+    // and under heavy load its tracer can crash and turn a clean exit into code 1. These
+    // tests judge the program's behaviour; the unit suites check for leaks.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ASSERT_TRUE(scenefiles::MakeGameFolder((folder.Path() / "game").string(), "127.0.0.1"));
   }
 

@@ -100,10 +100,9 @@ bool InstallCrashHandlers() {
   return platform::InstallFaultHandlers(VectoredCrashHandler, TopLevelExceptionFilter);
 }
 
-void WriteCrashText(const platform::FaultInfo* info, const char* fileName) {
+void WriteCrashText(const platform::FaultInfo* info, const char* fileName, const platform::LocalTime& t) {
   const int fd = ::open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  const platform::LocalTime t = platform::GetLocalTime();
   FdPrintf(fd, "RYN crash report\n");
   FdPrintf(fd, "time=%04d-%02d-%02d %02d:%02d:%02d\n", t.year, t.month, t.day, t.hour, t.minute, t.second);
   FdPrintf(fd, "exeDir=%s\n", g_ExeDirectory);
@@ -132,9 +131,9 @@ void HandleCrash(const platform::FaultInfo* info) {
   char name[96];
   std::snprintf(name, sizeof name, "%s.txt", base);
   PathIn(path, sizeof path, name);
-  WriteCrashText(info, path);
+  WriteCrashText(info, path, t);
   PathIn(path, sizeof path, "crash_report.txt");
-  WriteCrashText(info, path);
+  WriteCrashText(info, path, t);
   std::snprintf(name, sizeof name, "%s.dmp", base);
   PathIn(path, sizeof path, name);
   platform::WriteFaultDump(path, info ? *info : platform::FaultInfo{});

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/Clock.h"
 #include "platform/crash/FaultHandler.h"
 
 inline constexpr int kExeDirectorySize = 260;
@@ -30,8 +31,10 @@ void GetExeDirectory();
 // Creates "crashes" under the program's folder and installs the fault handlers.
 bool InstallCrashHandlers();
 
-// The text report for a fault (or none) into the named file, replacing it.
-void WriteCrashText(const platform::FaultInfo* info, const char* fileName);
+// The text report for a fault (or none) into the named file, replacing it. `when` is the
+// moment of the crash, so that every report of one crash carries the same time.
+void WriteCrashText(const platform::FaultInfo* info, const char* fileName,
+                    const platform::LocalTime& when = platform::GetLocalTime());
 // All reports: dated text and dump in "crashes", "crash_report.txt", the log line.
 void HandleCrash(const platform::FaultInfo* info);
 
