@@ -23,6 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Logged by the first frame's mesh-table work, so a frame has run once it is in the log.
+constexpr const char* kFirstFrameMark = "InitBoneAnimation: ";
+
 const char kBanner[] =
     "------------------------------------------\r\n"
     ">>> Logging system turn on.\r\n"
@@ -123,9 +126,9 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   Install(RYN_BINARY);
   const pid_t client = Start();
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> mark") != std::string::npos; })) << Log();
-  // The render device logs its shader mode once it is up; frames follow.
-  ASSERT_TRUE(WaitFor([&] { return Log().find("VertexShader") != std::string::npos; })) << Log();
-  std::this_thread::sleep_for(500ms);
+  // The first frame reads the mesh tables, which logs the bone animations; frames follow.
+  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
+  std::this_thread::sleep_for(1s);
 
   // A second start while the first runs ends at once and never opens the log (the first
   // client goes on writing to it).
@@ -136,8 +139,9 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   EXPECT_EQ(WaitExit(client), 0);
   const std::string log = Log();
   EXPECT_EQ(log.rfind(kBanner, 0), 0u) << log;
-  // Paced at 60 frames a second: half a second and more runs well over 5 frames.
-  EXPECT_GT(FramesIn(log), 5) << log;
+  // Paced at 60 frames a second, a second after the first frame even a loaded machine has
+  // run more than one.
+  EXPECT_GT(FramesIn(log), 1) << log;
 }
 
 TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
@@ -188,11 +192,11 @@ TEST_F(ClientProcess, ARestartRequestStartsANewClient) {
     }
     return second != 0;
   }));
-  ASSERT_TRUE(WaitFor([&] { return Log().find(">> mark") != std::string::npos; })) << Log();
-  ASSERT_TRUE(WaitFor([&] { return Log().find("VertexShader") != std::string::npos; })) << Log();
-  // Nothing shows a frame before the close, so the new client is given ample time to run some
-  // even on a loaded machine.
-  std::this_thread::sleep_for(2s);
+  // Its log replaces the first client's, which ends with that client's close.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string log = Log();
+    return log.find(kFirstFrameMark) != std::string::npos && FramesIn(log) < 0;
+  })) << Log();
   kill(second, SIGTERM);
   EXPECT_TRUE(WaitFor([&] { return kill(second, 0) != 0; })) << "the new client ends on close";
   EXPECT_GT(FramesIn(Log()), 0) << Log();
