@@ -195,7 +195,7 @@ std::string ForeignIniLines(std::string_view oldText) {
   ForEachLine(oldText, [&out](std::string_view raw) {
     const auto line = SplitLine(raw);
     if (!line || FindKey(line->key) != nullptr) return;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // part of the line end
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);  // part of the line end
     out.append(raw).append("\n");
   });
   return out;
