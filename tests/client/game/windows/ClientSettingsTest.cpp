@@ -115,44 +115,40 @@ TEST_F(OptionFiles, ConfigBinOfEveryLengthIsReadAndSavedKeepingForeignBytes) {
   }
 }
 
+// The template with one word changed, read as the client reads it.
 TEST_F(OptionFiles, ConfigBinWordsAreReadByTheirRules) {
-  struct Case {
+  auto loadWith = [&](size_t offset, int16_t word) {
+    std::string bytes = Words({7000, 7, 2, 50, 50, -1, 57, 2, 1, 1, 1, 0, 0, 0, 1});
+    bytes.replace(offset, 2, Words({word}));
+    folder.Write("Config.bin", bytes);
+    LoadClientSettings();
+  };
+  const struct {
     size_t offset;
     int16_t word;
     int32_t ClientSettings::*field;
     int32_t expected;
-  };
-  const Case cases[] = {
+  } numbers[] = {
       {2, 0, &ClientSettings::res_index, 2},       {2, 20, &ClientSettings::res_index, 2},
       {2, 19, &ClientSettings::res_index, 19},     {18, -3, &ClientSettings::display_mode, 0},
       {18, 5, &ClientSettings::display_mode, 1},   {18, 2, &ClientSettings::display_mode, 2},
       {6, -4, &ClientSettings::sfx_volume, 0},     {12, 300, &ClientSettings::brightness, 100},
       {26, 1, &ClientSettings::key_type, 1},       {26, 2, &ClientSettings::key_type, 0},
   };
-  for (const Case& c : cases) {
-    std::string bytes = Words({7000, 7, 2, 50, 50, -1, 57, 2, 1, 1, 1, 0, 0, 0, 1});
-    bytes.replace(c.offset, 2, Words({c.word}));
-    folder.Write("Config.bin", bytes);
-    LoadClientSettings();
+  for (const auto& c : numbers) {
+    loadWith(c.offset, c.word);
     EXPECT_EQ(g_Settings.*c.field, c.expected) << c.offset << " " << c.word;
   }
-  struct Flag {
+  const struct {
     size_t offset;
     int16_t word;
     uint8_t ClientSettings::*field;
     uint8_t expected;
-  };
-  const Flag flags[] = {{14, 1, &ClientSettings::hardware_cursor, 0},
-                        {14, 0, &ClientSettings::hardware_cursor, 1},
-                        {22, 3, &ClientSettings::invert_camera, 1},
-                        {22, -1, &ClientSettings::invert_camera, 0},
-                        {24, -1, &ClientSettings::dxt_textures, 1},
-                        {24, 1, &ClientSettings::dxt_textures, 0}};
-  for (const Flag& f : flags) {
-    std::string bytes = Words({7000, 7, 2, 50, 50, -1, 57, 2, 1, 1, 1, 0, 0, 0, 1});
-    bytes.replace(f.offset, 2, Words({f.word}));
-    folder.Write("Config.bin", bytes);
-    LoadClientSettings();
+  } flags[] = {{14, 1, &ClientSettings::hardware_cursor, 0}, {14, 0, &ClientSettings::hardware_cursor, 1},
+               {22, 3, &ClientSettings::invert_camera, 1},   {22, -1, &ClientSettings::invert_camera, 0},
+               {24, -1, &ClientSettings::dxt_textures, 1},   {24, 1, &ClientSettings::dxt_textures, 0}};
+  for (const auto& f : flags) {
+    loadWith(f.offset, f.word);
     EXPECT_EQ(g_Settings.*f.field, f.expected) << f.offset << " " << f.word;
   }
 }
