@@ -178,8 +178,12 @@ void NewApp::OnSocketMessage(LPARAM lParam) {
     return;
   }
   int error = 0, info = 0;
-  for (uint8_t* packet = connection->ReadPacket(&error, &info); packet != nullptr && error == 0;
-       packet = connection->ReadPacket(&error, &info)) {
+  for (;;) {
+    uint8_t* packet = connection->ReadPacket(&error, &info);
+    // A packet with a bad check byte is already consumed: the ones after it in the same
+    // receive are still good and would otherwise wait for the next notification.
+    if (error == kReadBadCheckByte) continue;
+    if (packet == nullptr || error != 0) break;
     const uint32_t t = ServerTime();
     g_LastServerTick = ReadU32(packet + 8);
     if (t > g_LastClockCheck + 10000) {
