@@ -78,6 +78,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
     case WM_SETCURSOR: return 0;
     case WM_KEYDOWN: OnKeyDown(wParam); break;
     case WM_KEYUP:
+      if (wParam == VK_SNAPSHOT && Render != nullptr) Render->SaveScreenshot();
       if (Input != nullptr) {
         Input->Ctrl = Input->KeyHeld(VK_CONTROL), Input->Shift = Input->KeyHeld(VK_SHIFT);
         if (wParam < 256 && Input->KeyDown[wParam]) {
