@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "CharacterDescription.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -24,5 +25,8 @@ Frame ServerChallenge();
 Frame StartTime(int32_t seconds);
 // 0x3AE: the server ends the session (header only).
 Frame ServerClose();
+// 0x114: the world entry, 1728 bytes: the character record at 16 and the session values
+// around it; the header ID is 0.
+Frame EnterWorldResult(const CharacterDescription& character);
 
 }  // namespace gameserver

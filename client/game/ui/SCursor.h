@@ -5,7 +5,6 @@
 class SCursor : public SPanel {
 public:
   SCursor();
-  void SetPos(float px, float py) { x = px, y = py; }
   void SetState(int state) { carryState = state; }
   int GetState() const { return carryState; }
 

@@ -266,7 +266,7 @@ void KNScene::HandleNoticeText(const char* notice) {
     if (field != nullptr && t[4] == 'E') {
       if (auto* marked = dynamic_cast<KNHuman*>(
               g_ObjectManager->FindNodeInGroup2(field->markedCharacterId))) {
-        marked->hitPoints = 0;
+        marked->Status.Hp = 0;
         marked->Die();
       }
       field->markedCharacterId = 0;
