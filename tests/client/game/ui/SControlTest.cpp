@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/render/RenderDevice.h"
+#include "game/ui/SCursor.h"
 
 namespace {
 
@@ -82,6 +83,18 @@ TEST_F(SControlTest, OnlyTheFiveDialogIdsAreCentred) {
     EXPECT_EQ(c.centred, dialog ? 1 : 0) << id;
     EXPECT_EQ(c.y, 6) << id;
   }
+}
+
+TEST_F(SControlTest, TheCursorCarriesOneItemAtATime) {
+  SCursor cursor;
+  SControl item(0, 0, 1, 1), other(0, 0, 1, 1);
+  EXPECT_EQ(cursor.PickUp(nullptr), 0);
+  EXPECT_EQ(cursor.PickUp(&item), 1);
+  EXPECT_EQ(cursor.carryState, 2);
+  EXPECT_EQ(cursor.PickUp(&other), 0) << "already carrying";
+  EXPECT_EQ(cursor.TakeCarried(), &item);
+  EXPECT_EQ(cursor.carryState, 0);
+  EXPECT_EQ(cursor.TakeCarried(), nullptr);
 }
 
 }  // namespace
