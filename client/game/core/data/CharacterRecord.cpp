@@ -6,23 +6,17 @@
 #include "game/core/scene/ObjectManager.h"
 
 CharacterStatus DecodeCharacterStatus(const uint8_t* bytes) {
-  CharacterStatus status;
-  RecordReader{bytes}(status);
-  return status;
+  return DecodeRecord<CharacterStatus>(bytes);
 }
-
 void EncodeCharacterStatus(const CharacterStatus& status, uint8_t* bytes) {
-  RecordWriter{bytes}(status);
+  EncodeRecord(status, bytes);
 }
 
 CharacterRecord DecodeCharacterRecord(const uint8_t* bytes) {
-  CharacterRecord record;
-  RecordReader{bytes}(record);
-  return record;
+  return DecodeRecord<CharacterRecord>(bytes);
 }
-
 void EncodeCharacterRecord(const CharacterRecord& record, uint8_t* bytes) {
-  RecordWriter{bytes}(record);
+  EncodeRecord(record, bytes);
 }
 
 std::string_view CharacterRecord::NameText() const {

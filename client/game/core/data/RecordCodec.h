@@ -75,3 +75,16 @@ private:
   uint8_t* bytes_;
   size_t at_ = 0;
 };
+
+// A whole record from its wire bytes, and back.
+template <class Record>
+Record DecodeRecord(const uint8_t* bytes) {
+  Record record;
+  RecordReader{bytes}(record);
+  return record;
+}
+
+template <class Record>
+void EncodeRecord(const Record& record, uint8_t* bytes) {
+  RecordWriter{bytes}(record);
+}
