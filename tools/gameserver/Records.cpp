@@ -1,5 +1,6 @@
 #include "Records.h"
 
+#include "CharacterRecords.h"
 #include "common/ByteWriter.h"
 
 namespace gameserver {
@@ -73,6 +74,18 @@ WhisperText ReadWhisper(const Frame& frame) {
     result.problem = "size " + std::to_string(frame.Size()) + " for a text of " +
                      std::to_string(length) + " characters";
   return result;
+}
+
+Frame EnterWorldResult(const CharacterDescription& c) {
+  constexpr uint32_t kSyncMark = 0x5A434331;
+  tools::ByteWriter w;
+  w.U16(c.tileX).U16(c.tileY);                         // 12
+  WriteCharacterRecord(w, c);                          // 16
+  w.U16(c.slotCode).U16(c.ownId).U16(c.weather);       // 1056
+  for (size_t i = 4; i < c.quickSlots.size(); ++i) w.U8(c.quickSlots[i]);  // 1062
+  w.Zeros(2).I32(c.cp).Zeros(24);                      // 1078; Cp at 1080
+  w.U32(c.syncMark ? kSyncMark : 0).Zeros(616);        // 1108
+  return Make(0x114, w);
 }
 
 }  // namespace gameserver

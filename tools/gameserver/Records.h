@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "CharacterDescription.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -25,6 +26,9 @@ Frame ServerChallenge();
 Frame StartTime(int32_t seconds);
 // 0x3AE: the server ends the session (header only).
 Frame ServerClose();
+// 0x114: the world entry, 1728 bytes: the character record at 16 and the session values
+// around it; the header ID is 0.
+Frame EnterWorldResult(const CharacterDescription& character);
 
 // 0x333, client to server: a chat line, which also carries the chat-channel toggles
 // ("partychat off"). Four zero bytes at 12, then the text at 16, NUL-terminated and at

@@ -11,6 +11,8 @@
 //   send start-time SECONDS      0x7DB
 //   send server-close            0x3AE
 //   send whisper ID "text"       0x333 chat line
+//   send enter-world FILE        0x114 for the character described in FILE (a path relative
+//                                to the script's folder; CharacterDescription.h)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
@@ -24,6 +26,7 @@
 //
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment; time-outs default to 10 s.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,8 +50,9 @@ struct Step {
   std::optional<std::string> whisper;     // Expect: the chat line's text
 };
 
-// Parses a script; throws std::invalid_argument naming the line of the first bad step.
-std::vector<Step> ParseScript(std::string_view text);
+// Parses a script whose files are looked for in `folder`; throws std::invalid_argument
+// naming the line of the first bad step.
+std::vector<Step> ParseScript(std::string_view text, const std::filesystem::path& folder = {});
 
 struct ScriptResult {
   bool ok = true;

@@ -20,14 +20,14 @@ constexpr int32_t kSwingInView = 10;
 
 float MinimumDistance(const KNHuman* player) {
   if (player == nullptr) return 1.2f;
-  return (player->Mounted ? 2.5f : 1.2f) + player->BodySize * 0.00019f;
+  return (player->Mounted ? 2.5f : 1.2f) + player->Status.SizeValue * 0.00019f;
 }
 
 // How far a rider may look up: some mounts would block the view.
 float MountPitchLimit(const KNHuman& player) {
   switch (player.MountType) {
     case 39: case 40: return 0.23f;
-    case 20: return player.MountVariant == 3 ? 0.449f : 0.23f;
+    case 20: return player.MountCode == 3 ? 0.449f : 0.23f;
     case 38: return 0.22f;
     default: return 0.449f;
   }

@@ -191,7 +191,7 @@ void ObjectManager::RenderUI() {
   device.SetUiTransforms(static_cast<float>(device.width) / static_cast<float>(device.height) *
                          0.94f);
   device.SetDepthTest(false);
-  for (SControlContainer::Layer& layer : container->layers) {
+  for (UISpriteLayer& layer : container->layers) {
     for (UISpriteRecord* record = layer.head; record != nullptr;) {
       UISpriteRecord* next = record->next;
       device.DrawUISpriteRecord(*record);
