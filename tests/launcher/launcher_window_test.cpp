@@ -106,7 +106,9 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
       << seen << " at " << at.x << "," << at.y << evidence("page-ready");
   screenshot("ready");
 
-  ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << evidence("play");
+  // The shell makes "played.txt" before pwd writes its line: wait for the whole line.
+  const auto played = [&] { return patchtest::read_file(game / "played.txt").ends_with("\n"); };
+  ASSERT_TRUE(click_until(at, 958, 597, played)) << evidence("play");
   EXPECT_EQ(patchtest::read_file(game / "played.txt"), game.string() + "\n");
   EXPECT_NE(log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n"), std::string::npos) << log();
   screenshot("game-started");
