@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "SceneFileWriters.h"
+#include "SkipWithoutGl.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -145,7 +146,7 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
 }
 
 TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to read the window from";
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
   Install(RYN_BINARY);
   const pid_t client = Start();
   // Server selection's overcast sky clears the frame to 0x333333, far from black.
