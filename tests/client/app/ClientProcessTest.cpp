@@ -170,7 +170,7 @@ TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
 }
 
 TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send the key through";
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send the key through";
   Install(RYN_BINARY);
   const pid_t client = Start();
   ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
