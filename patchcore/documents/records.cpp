@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "patchcore/json/quote.h"
+
 namespace patchcore {
 
 namespace {
@@ -195,42 +197,13 @@ json::Parsed<std::vector<NoteItem>> NoteItem::list_from_json(std::string_view by
   });
 }
 
-namespace {
-
-std::string json_string(const std::string& text) {
-  static const char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
-
 std::string NoteItem::list_to_json(const std::vector<NoteItem>& items) {
   std::string out = "[";
   for (std::size_t i = 0; i < items.size(); ++i) {
     const NoteItem& it = items[i];
     if (i > 0) out += ',';
-    out += "{\"cliver\":" + std::to_string(it.cliver) + ",\"version\":" + json_string(it.version) +
-           ",\"date\":" + json_string(it.date) + ",\"notes\":" + json_string(it.notes) + "}";
+    out += "{\"cliver\":" + std::to_string(it.cliver) + ",\"version\":" + json::quote(it.version) +
+           ",\"date\":" + json::quote(it.date) + ",\"notes\":" + json::quote(it.notes) + "}";
   }
   return out + "]";
 }

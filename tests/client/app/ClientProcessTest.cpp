@@ -15,6 +15,7 @@
 
 #include "OptionListing.h"
 #include "SceneFileWriters.h"
+#include "SkipWithoutGl.h"
 #include "TempFolder.h"
 
 extern char** environ;
@@ -155,7 +156,7 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
 }
 
 TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to read the window from";
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
   Install(RYN_BINARY);
   const pid_t client = Start();
   // Server selection's overcast sky clears the frame to 0x333333, far from black; the
@@ -204,7 +205,7 @@ TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
 }
 
 TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send the key through";
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send the key through";
   Install(RYN_BINARY);
   const pid_t client = Start();
   ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();

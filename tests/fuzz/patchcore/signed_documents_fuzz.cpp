@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/json/quote.h"
 #include "patchcore/sign/signed.h"
 
 namespace {
@@ -37,31 +38,13 @@ const FuzzKey& fuzz_key() {
   return key;
 }
 
-std::string json_string(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + '"';
-}
-
 std::string signed_envelope(std::string_view payload) {
   std::array<unsigned char, crypto_sign_BYTES> sig;
   crypto_sign_detached(sig.data(), nullptr, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(),
                        fuzz_key().secret.data());
   std::array<char, sodium_base64_ENCODED_LEN(crypto_sign_BYTES, sodium_base64_VARIANT_ORIGINAL)> base64;
   sodium_bin2base64(base64.data(), base64.size(), sig.data(), sig.size(), sodium_base64_VARIANT_ORIGINAL);
-  return "{\"payload\":" + json_string(payload) + ",\"sig\":\"" + base64.data() + "\"}";
+  return "{\"payload\":" + json::quote(payload) + ",\"sig\":\"" + base64.data() + "\"}";
 }
 
 template <class R>

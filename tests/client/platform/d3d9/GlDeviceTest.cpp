@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "SkipWithoutGl.h"
 #include "GlTestDevice.h"
 #include "ShaderAssembler.h"
 #include "platform/d3d9/DeviceState.h"
@@ -15,7 +16,7 @@ namespace {
 class GlDeviceTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!device.Ready()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    if (!device.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context here";
     device->SetRenderState(D3DRS_LIGHTING, 0);
     device->SetRenderState(D3DRS_ZENABLE, 0);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -355,7 +356,7 @@ protected:
 };
 
 TEST_F(GlMultisampleTest, MultisampledBackBufferResolvesThroughStretchRect) {
-  if (!device.Ready()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  if (!device.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context here";
   device->SetRenderState(D3DRS_LIGHTING, 0);
   device->BeginScene();
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000080, 1.0f, 0);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "SkipWithoutGl.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "platform/d3d9/Device.h"
@@ -25,9 +26,9 @@ TEST(GlFullscreen, FullScreenSwapChainCoversTheScreenAndWindowedGivesItBack) {
   desc.height = 240;
   desc.proc = platform::DefWindowProc;
   platform::WindowHandle window = platform::Window::Create(desc);
-  if (!window) GTEST_SKIP() << "no window here";
+  if (!window) SKIP_WITHOUT_GL() << "no window here";
   IDirect3D9* direct3d = gl::CreateDirect3D();
-  if (!direct3d) GTEST_SKIP() << "no OpenGL 3.3 context here";
+  if (!direct3d) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context here";
   D3DDISPLAYMODE screen{};
   ASSERT_EQ(D3D_OK, direct3d->GetAdapterDisplayMode(0, &screen));
 

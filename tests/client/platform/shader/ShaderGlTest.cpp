@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SkipWithoutGl.h"
 #include "GlTestContext.h"
 #include "ShaderAssembler.h"
 #include "platform/shader/ShaderTranslator.h"
@@ -41,7 +42,7 @@ protected:
   static constexpr int kSize = 32;
   void SetUp() override {
     gl_ = &GlTestContext::Shared(kSize, kSize);
-    if (!gl_->Ok()) GTEST_SKIP() << "no OpenGL 3.3 context: " << SDL_GetError();
+    if (!gl_->Ok()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context: " << SDL_GetError();
   }
 
   void UploadConstants(GLuint p, const char* name, const std::map<int, std::vector<float>>& constants) {

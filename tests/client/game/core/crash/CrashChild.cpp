@@ -27,7 +27,13 @@ __attribute__((noinline, no_sanitize("address"))) int Recurse(int depth) {
   return Recurse(depth + 1) + frame[0];
 }
 
-__attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) { return a / b; }
+// The divisor is read through a volatile so that no optimiser can see it is zero: a known
+// division by zero is undefined and may be compiled into a trap (SIGILL) in place of the
+// division that faults (SIGFPE).
+__attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) {
+  const volatile int divisor = b;
+  return a / divisor;
+}
 
 }  // namespace
 

@@ -9,7 +9,7 @@ using platform::di::DIERR_INPUTLOST;
 using platform::di::DIERR_NOTACQUIRED;
 using Strings = std::vector<std::string>;
 
-constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4;
+constexpr unsigned kLeft = 1, kRight = 2;
 
 using PollMouse = InputFixture;
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "ProfileFolder.h"
 #include "game/core/profile/SessionSecret.h"
@@ -68,7 +69,8 @@ TEST(RestartTicketTest, RoundTripsThroughProtection) {
   ASSERT_TRUE(SaveRestartTicket(Record(), now));
   const std::vector<uint8_t> bytes = TicketBytes();
   EXPECT_EQ(std::memcmp(bytes.data(), "WRT1", 4), 0);
-  EXPECT_EQ(std::search(bytes.begin(), bytes.end(), "senha", "senha" + 5), bytes.end());
+  const std::string_view password = "senha";
+  EXPECT_EQ(std::search(bytes.begin(), bytes.end(), password.begin(), password.end()), bytes.end());
 
   AutoLoginRecord out;
   ASSERT_TRUE(ConsumeRestartTicket(out, now + 5 * kSecond));
