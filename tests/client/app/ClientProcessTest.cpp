@@ -183,7 +183,7 @@ std::string WindowSize(pid_t pid) {
 }
 
 TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to measure the window on";
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to measure the window on";
   Install(RYN_BINARY);
   const std::string screen = Output("xdotool getdisplaygeometry");
   const std::string screenSize = screen.substr(0, screen.find(' ')) + "x" +
