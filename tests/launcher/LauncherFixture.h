@@ -64,10 +64,11 @@ protected:
       fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   }
 
+  // Started in the scratch folder, so a relative "--client-dir game" names `game`.
   ChildProcess start_launcher(const std::vector<std::string>& args, const fs::path& program = ZEF_TEST_LAUNCHER) {
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess(argv, scratch / "launcher-output.txt");
+    return ChildProcess(argv, scratch / "launcher-output.txt", scratch);
   }
 
   // Runs the launcher to its end; the exit code.

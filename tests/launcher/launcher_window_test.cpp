@@ -87,7 +87,8 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   Tree release1 = {{"RYN.exe", game_script}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
   publish({{1, "1.0.0", release1}});
   patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
-  const std::vector<std::string> args = {"--client-dir", game.string(), "--base-url", server.base_url()};
+  // The game folder named relative to the launcher's working folder.
+  const std::vector<std::string> args = {"--client-dir", game.filename().string(), "--base-url", server.base_url()};
 
   auto first = start_launcher(args);
   ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log() << output();
@@ -95,7 +96,9 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   // The page is up once "JOGAR" turns from grey to copper (a point of the button left of
   // its letters).
   std::string seen;
-  ASSERT_TRUE(eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); })) << seen;
+  const bool ready = eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); });
+  if (!ready) screenshot("not-ready");
+  ASSERT_TRUE(ready) << seen << " at " << at.x << "," << at.y;
   screenshot("ready");
 
   ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
