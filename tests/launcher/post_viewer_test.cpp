@@ -44,13 +44,17 @@ protected:
     for (std::size_t i = before; i < events.size(); ++i) posts.push_back(std::get<PostEv>(events[i]));
     return posts;
   }
-  static PostEv failed(std::string key, PostKind kind) {
+  static PostEv post_event(std::string key, PostKind kind, PostState state, std::string title = {},
+                           std::string date = {}) {
     PostEv e;
     e.key = std::move(key);
     e.kind = kind;
-    e.state = PostState::Failed;
+    e.title = std::move(title);
+    e.date = std::move(date);
+    e.state = state;
     return e;
   }
+  static PostEv failed(std::string key, PostKind kind) { return post_event(std::move(key), kind, PostState::Failed); }
 };
 
 TEST_F(PostViewer, UnknownSlugGivesOneFailedEvent) {
@@ -69,11 +73,7 @@ TEST_F(PostViewer, BodyRendersWithItsListedImagesOnly) {
 
   const auto events = open("patch-1.4.2");
   ASSERT_EQ(events.size(), 2u);
-  PostEv loading;
-  loading.key = "patch-1.4.2";
-  loading.kind = PostKind::Patch;
-  loading.title = "Titulo patch-1.4.2";
-  loading.date = "2025-02-28";
+  const PostEv loading = post_event("patch-1.4.2", PostKind::Patch, PostState::Loading, "Titulo patch-1.4.2", "2025-02-28");
   EXPECT_EQ(events[0], loading);
   PostEv ready = loading;
   ready.state = PostState::Ready;
@@ -121,12 +121,7 @@ TEST_F(PostViewer, NotesRenderAtOnceWithImagesAsText) {
   news::open_note(shared, 43, recorder.sink());
   const auto posts = recorder.of_type<PostEv>();
   ASSERT_EQ(posts.size(), 2u);
-  PostEv ready;
-  ready.key = "patch-42";
-  ready.kind = PostKind::Patch;
-  ready.title = "Notas do patch 1.4.2";
-  ready.date = "2026-10-19";
-  ready.state = PostState::Ready;
+  PostEv ready = post_event("patch-42", PostKind::Patch, PostState::Ready, "Notas do patch 1.4.2", "2026-10-19");
   ready.blocks = {Block::para({Inline::text("Leilao")}), Block::list(false, {{Block::para({Inline::text("icone novo")})}})};
   EXPECT_EQ(posts[0], ready);
   EXPECT_EQ(posts[1], failed("patch-43", PostKind::Patch));
