@@ -58,16 +58,24 @@ struct SignedIndex {
     unsigned char secret[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(key.bytes.data(), secret);
     const std::string file = "news/files/" + std::string(64, 'a');
-    nlohmann::ordered_json posts = nlohmann::ordered_json::array();
-    for (int i = 0; payload.size() < 1000 * 1024; ++i) {
-      posts.push_back({{"slug", "noticia-" + std::to_string(i)}, {"kind", i % 7 == 0 ? "event" : "news"},
-                       {"title", "Câmbio de Platina: novo livro de ofertas " + std::to_string(i)},
-                       {"date", "2026-10-19T12:00:00Z"}, {"summary", "Troque Cash por gold direto com outros jogadores."},
-                       {"cover", file + ".png"}, {"body", file + ".md"}, {"assets", {{"mapa.png", file + ".jpg"}}},
-                       {"url", "https://zefonline.com.br/noticias/" + std::to_string(i)}});
-      if (i % 64 == 0) payload = nlohmann::ordered_json{{"format", 1}, {"generated", "g"}, {"posts", posts}}.dump();
-    }
-    payload = nlohmann::ordered_json{{"format", 1}, {"generated", "g"}, {"posts", posts}}.dump();
+    const auto post = [&file](int i) {
+      return nlohmann::ordered_json{
+          {"slug", "noticia-" + std::to_string(i)}, {"kind", i % 7 == 0 ? "event" : "news"},
+          {"title", "Câmbio de Platina: novo livro de ofertas " + std::to_string(i)}, {"date", "2026-10-19T12:00:00Z"},
+          {"summary", "Troque Cash por gold direto com outros jogadores."}, {"cover", file + ".png"},
+          {"body", file + ".md"}, {"assets", {{"mapa.png", file + ".jpg"}}},
+          {"url", "https://zefonline.com.br/noticias/" + std::to_string(i)}};
+    };
+    // As many posts as keep the envelope (payload escaped, signature added) within 1 MiB.
+    const auto envelope_size = [&post](int count) {
+      nlohmann::ordered_json posts = nlohmann::ordered_json::array();
+      for (int i = 0; i < count; ++i) posts.push_back(post(i));
+      const auto text = nlohmann::ordered_json{{"format", 1}, {"generated", "g"}, {"posts", posts}}.dump();
+      return std::pair{nlohmann::ordered_json{{"payload", text}, {"sig", std::string(88, 'A')}}.dump().size(), text};
+    };
+    int count = static_cast<int>(1048576 / (envelope_size(100).first / 100.0));
+    while (envelope_size(count).first > 1048576) count -= 8;
+    payload = envelope_size(count).second;
     unsigned char sig[64];
     crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), secret);
     char b64[sodium_base64_ENCODED_LEN(64, sodium_base64_VARIANT_ORIGINAL)];
@@ -83,6 +91,7 @@ const SignedIndex& index() {
 }
 
 void BM_OpenSignedIndex(benchmark::State& state) {
+  index();  // made before the clock runs
   for (auto _ : state) {
     auto opened = launcher::news::open_signed_index(index().envelope, index().key);
     if (!opened) state.SkipWithError("index refused");
@@ -93,6 +102,7 @@ void BM_OpenSignedIndex(benchmark::State& state) {
 BENCHMARK(BM_OpenSignedIndex)->Unit(benchmark::kMillisecond);
 
 void BM_NewsIndexReaderAlone(benchmark::State& state) {
+  index();
   for (auto _ : state) benchmark::DoNotOptimize(patchcore::NewsIndex::from_json(index().payload));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * index().payload.size()));
 }

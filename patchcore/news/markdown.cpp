@@ -2,6 +2,8 @@
 
 #include <md4c.h>
 
+#include <cstdint>
+
 #include "patchcore/news/html_entities.h"
 #include "patchcore/news/markdown_tree.h"
 
@@ -16,17 +18,29 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // entities and NUL characters are decoded here because md4c passes them through as written.
 struct Adapter {
   MarkdownTree tree;
+  std::string_view input;
   bool in_code_span = false;
   std::string code_span;
 
   static Adapter& of(void* user) { return *static_cast<Adapter*>(user); }
 
-  static std::string attribute_text(const MD_ATTRIBUTE& attribute) {
+  // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised
+  // (found by fuzzing). Every text lies inside the input, apart from md4c's own one-byte
+  // line breaks; anything else is dropped rather than read.
+  bool plausible(const char* data, std::size_t size) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(input.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(data);
+    if (at >= begin && at <= begin + input.size()) return size <= begin + input.size() - at;
+    return size <= 1;
+  }
+
+  std::string attribute_text(const MD_ATTRIBUTE& attribute) const {
     std::string out;
-    if (attribute.size == 0 || attribute.substr_offsets == nullptr) return out;
+    if (attribute.size == 0 || attribute.substr_offsets == nullptr || attribute.size > input.size()) return out;
     for (unsigned i = 0; attribute.substr_offsets[i] < attribute.size; ++i) {
-      const std::string_view piece(attribute.text + attribute.substr_offsets[i],
-                                   attribute.substr_offsets[i + 1] - attribute.substr_offsets[i]);
+      const MD_OFFSET from = attribute.substr_offsets[i], to = attribute.substr_offsets[i + 1];
+      if (to < from || to > attribute.size) break;
+      const std::string_view piece(attribute.text + from, to - from);
       switch (attribute.substr_types[i]) {
         case MD_TEXT_ENTITY: out += decode_entity(piece); break;
         case MD_TEXT_NULLCHAR: out += kReplacement; break;
@@ -83,10 +97,10 @@ struct Adapter {
       case MD_SPAN_EM: self.tree.start(Element::Emphasis); break;
       case MD_SPAN_STRONG: self.tree.start(Element::Strong); break;
       case MD_SPAN_A:
-        self.tree.start(Element::Link, 0, false, attribute_text(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
+        self.tree.start(Element::Link, 0, false, self.attribute_text(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
         break;
       case MD_SPAN_IMG:
-        self.tree.start(Element::Image, 0, false, attribute_text(static_cast<MD_SPAN_IMG_DETAIL*>(detail)->src));
+        self.tree.start(Element::Image, 0, false, self.attribute_text(static_cast<MD_SPAN_IMG_DETAIL*>(detail)->src));
         break;
       default: self.tree.start(Element::Other); break;
     }
@@ -112,6 +126,7 @@ struct Adapter {
 
   static int text(MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size, void* user) {
     auto& self = of(user);
+    if (!self.plausible(data, size)) return 0;
     const std::string_view piece(data, size);
     if (self.in_code_span) {
       if (type == MD_TEXT_NULLCHAR) self.code_span += kReplacement;
@@ -136,7 +151,7 @@ struct Adapter {
 
 std::vector<Block> render_markdown(std::string_view markdown, const ImageResolver& resolve_image) {
   if (markdown.empty()) return {};
-  Adapter adapter{MarkdownTree(resolve_image), false, {}};
+  Adapter adapter{MarkdownTree(resolve_image), markdown, false, {}};
   MD_PARSER parser{};
   parser.flags = 0;  // CommonMark without extensions: tables, strikethrough and the like stay text
   parser.enter_block = &Adapter::enter_block;
