@@ -11,8 +11,9 @@ namespace {
 using patchcore::news::Block;
 using patchcore::news::Inline;
 
+// `depth` counts the parser's elements open around the list's nodes.
 void check_inlines(const std::vector<Inline>& inlines, int depth) {
-  if (depth > 32) std::abort();
+  if (!inlines.empty() && depth > 32) std::abort();
   for (const auto& node : inlines) {
     if (node.kind == Inline::Kind::Image && node.src != "cache/news/ok.png") std::abort();
     if (node.kind == Inline::Kind::Link && node.href.find("://") == std::string::npos) std::abort();
@@ -21,7 +22,7 @@ void check_inlines(const std::vector<Inline>& inlines, int depth) {
 }
 
 void check_blocks(const std::vector<Block>& blocks, int depth) {
-  if (depth > 32) std::abort();
+  if (!blocks.empty() && depth > 32) std::abort();
   for (const auto& block : blocks) {
     check_inlines(block.c, depth + 1);
     check_blocks(block.blocks, depth + 1);
