@@ -25,13 +25,15 @@ struct Adapter {
   static Adapter& of(void* user) { return *static_cast<Adapter*>(user); }
 
   // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised
-  // (found by fuzzing). Every text lies inside the input, apart from md4c's own one-byte
-  // line breaks; anything else is dropped rather than read.
+  // (found by fuzzing). Every text lies inside the input, apart from md4c's own short
+  // constants (line breaks, and code indentation in pieces of at most 16 blanks); anything
+  // else is dropped rather than read.
+  static constexpr std::size_t kLongestConstant = 16;
   bool plausible(const char* data, std::size_t size) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(input.data());
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     if (at >= begin && at <= begin + input.size()) return size <= begin + input.size() - at;
-    return size <= 1;
+    return size <= kLongestConstant;
   }
 
   std::string attribute_text(const MD_ATTRIBUTE& attribute) const {

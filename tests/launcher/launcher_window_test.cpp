@@ -168,7 +168,8 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   patchtest::write_file(game / "quit", "");
   ASSERT_TRUE(eventually([&] { return log().find(" jogo fechado: atualizacao recomeca\r\n") != std::string::npos; }))
       << log();
-  ASSERT_TRUE(eventually([&] { return count(" fase ready: ") == 2; })) << log();
+  // Phase lines only: a refused click logs "jogar recusado: fase ready: ..." too.
+  ASSERT_TRUE(eventually([&] { return count("Z fase ready: ") == 2; })) << log();
   EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 2u);
   EXPECT_EQ(patchtest::read_file(game / "data/items.bin"), release2["data/items.bin"]);
   second.stop(SIGTERM);

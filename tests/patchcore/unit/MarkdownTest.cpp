@@ -42,6 +42,7 @@ TEST(Markdown, BlockShapes) {
       {"> citado", {B::quote(para(text("citado")))}},
       {">", {B::quote({})}},
       {"```js\nlet a = 1;\n  b\n```", {B::code("let a = 1;\n  b\n")}},
+      {"  ```\n" + std::string(40, ' ') + "fundo\n  ```", {B::code(std::string(38, ' ') + "fundo\n")}},
       {"```\n```", {B::code("")}},
       {"    indentado", {B::code("indentado\n")}},
       {"***", {B::rule()}},
