@@ -11,9 +11,11 @@ namespace {
 using patchcore::news::Block;
 using patchcore::news::Inline;
 
-// `depth` counts the parser's elements open around the list's nodes.
+// `depth` counts the parser's elements open around the list's nodes, counting every
+// paragraph; a paragraph the converter opened itself (loose text in a list item) is no
+// parser element, so inline lists may sit one level deeper.
 void check_inlines(const std::vector<Inline>& inlines, int depth) {
-  if (!inlines.empty() && depth > 32) std::abort();
+  if (!inlines.empty() && depth > 33) std::abort();
   for (const auto& node : inlines) {
     if (node.kind == Inline::Kind::Image && node.src != "cache/news/ok.png") std::abort();
     if (node.kind == Inline::Kind::Link && node.href.find("://") == std::string::npos) std::abort();
