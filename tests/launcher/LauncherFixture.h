@@ -60,6 +60,17 @@ protected:
       argv.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
     }
     patchtest::run_tool(argv, scratch);
+    share_server_tree();
+  }
+
+  // Publishes the posts of a news folder (Markdown files with headers, images beside).
+  void publish_news(const fs::path& folder) {
+    patchtest::run_tool({ZEF_PUBLISHER, "news", "--key", ZEF_TEST_KEY, "--out", server_root.string(), folder.string()},
+                        scratch);
+    share_server_tree();
+  }
+
+  void share_server_tree() {
     for (const auto& entry : fs::recursive_directory_iterator(server_root))
       fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   }
