@@ -293,8 +293,29 @@ ImageResult DecodeBmp(std::span<const uint8_t> file, ImageBounds bounds) {
 
 // ---- PNG and JPEG through stb_image ----------------------------------------------------
 
+uint32_t BigEndianU32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+         static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// stb_image sizes its buffer for a PNG chunk by the length the chunk states before it finds
+// the file too short: a few bytes could ask for gigabytes. Every chunk up to the end chunk
+// must fit in the file (what cannot fit would fail the decode anyway).
+bool PngChunksFit(std::span<const uint8_t> file) {
+  constexpr size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+  if (file.size() < kSignature) return true;  // stb refuses it on its own
+  for (size_t at = kSignature; file.size() - at >= kChunkFrame;) {
+    const uint64_t length = BigEndianU32(file, at);
+    if (length > file.size() - at - kChunkFrame) return false;
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) break;
+    at += kChunkFrame + length;
+  }
+  return true;
+}
+
 ImageResult DecodeWithStb(std::span<const uint8_t> file, D3DXIMAGE_FILEFORMAT fileFormat, ImageBounds bounds) {
   int width = 0, height = 0, channels = 0;
+  if (fileFormat == D3DXIFF_PNG && !PngChunksFit(file)) return Fail("truncated PNG chunk");
   // The header's size is checked before stb allocates the pixels for it.
   const int length = static_cast<int>(std::min<size_t>(file.size(), INT32_MAX));
   if (!stbi_info_from_memory(file.data(), length, &width, &height, &channels)) {

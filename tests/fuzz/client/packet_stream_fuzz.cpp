@@ -34,8 +34,14 @@ bool CutPackets(PacketSocket& connection) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::testing::FakeSockets sockets;
-  PacketSocket connection;
+  // One connection for the process (its two buffers are large): each input is a new
+  // connection on it, as after a reconnect.
+  static platform::testing::FakeSockets& sockets = *new platform::testing::FakeSockets;
+  static PacketSocket& connection = *new PacketSocket;
+  connection.Close();
+  sockets.incoming.clear();
+  sockets.closed.clear();
+  sockets.receiveSizes.clear();
   connection.Socket = sockets.OpenTcp();
   std::size_t at = 0;
   for (std::size_t piece = 0; at < size; ++piece) {

@@ -16,6 +16,7 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "platform/MessageLoop.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace {
@@ -76,5 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   g_PacketSocket = nullptr;
   g_TimerManager = nullptr;
+  // Whatever the scenes posted (a failed scene asks to close) would pile up run after run.
+  platform::Msg posted;
+  while (platform::PeekMessage(posted, true)) {
+  }
   return 0;
 }

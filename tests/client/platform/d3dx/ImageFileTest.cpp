@@ -169,10 +169,12 @@ std::vector<uint8_t> BmpHeader(int32_t width, int32_t height) {
   return w.Bytes();
 }
 
+void BigEndian(tools::ByteWriter& w, uint32_t v) {
+  w.U8(static_cast<uint8_t>(v >> 24)).U8(static_cast<uint8_t>(v >> 16)).U8(static_cast<uint8_t>(v >> 8)).U8(static_cast<uint8_t>(v));
+}
+
 std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
-  auto big = [](tools::ByteWriter& w, uint32_t v) {
-    w.U8(static_cast<uint8_t>(v >> 24)).U8(static_cast<uint8_t>(v >> 16)).U8(static_cast<uint8_t>(v >> 8)).U8(static_cast<uint8_t>(v));
-  };
+  const auto big = BigEndian;
   tools::ByteWriter w;
   const uint8_t signature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   w.Raw(signature, sizeof signature);
@@ -181,6 +183,15 @@ std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height) {
   big(w, width);
   big(w, height);
   w.U8(8).U8(6).U8(0).U8(0).U8(0).U32(0);  // 8-bit RGBA, CRC left zero (stb does not check it)
+  return w.Bytes();
+}
+
+// A small PNG whose image-data chunk claims a gigabyte.
+std::vector<uint8_t> PngWithHugeChunk() {
+  tools::ByteWriter w;
+  w.Raw(PngHeader(8, 2).data(), PngHeader(8, 2).size());
+  BigEndian(w, 0x40000022);
+  w.Raw("IDAT", 4).Zeros(40);
   return w.Bytes();
 }
 
@@ -206,6 +217,7 @@ TEST(ImageFile, HeadersThatAskTooMuchFailWithoutBigAllocations) {
       {"BMP 16384 x 16384 header alone", BmpHeader(16384, 16384), "truncated BMP image data"},
       {"BMP of the most negative height", BmpHeader(4, INT32_MIN), "larger than 16384 x 16384"},
       {"PNG 16385 x 16", PngHeader(16385, 16), "larger than 16384 x 16384"},
+      {"PNG chunk of a gigabyte in 100 bytes", PngWithHugeChunk(), "truncated PNG chunk"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
