@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Log.h"
+#include "game/core/scene/ObjectManager.h"
 #include "game/render/MeshManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -162,6 +163,8 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
   pixelShadersUsable = caps.PixelShaderVersion >= D3DPS_VERSION(1, 1) ? 1 : 0;
   SetViewport(0, 0, width, height);
   for (uint32_t stage = 0; stage < 10; ++stage) device->SetTexture(stage, nullptr);
+  // Nodes of the scene tree hold device resources of their own.
+  if (g_ObjectManager) g_ObjectManager->RestoreDeviceObjects();
   if (HRESULT hr = device->GetRenderTarget(0, &savedBackBuffer); FAILED(hr)) return hr;
   if (HRESULT hr = device->GetDepthStencilSurface(&savedDepthStencil); FAILED(hr)) return hr;
   ResetStateCache();
@@ -182,6 +185,7 @@ void RenderDevice::ReleaseShaders() {
 
 HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (meshManager) meshManager->ReleaseAll();
+  if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);

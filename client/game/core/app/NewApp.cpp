@@ -224,6 +224,8 @@ void NewApp::InitializeSound() {
     g_SoundManager = Sound;
     if (Sound->Init(Window) < 0) {
       LogPrintf("Initialize Sound Failed\r\n");
+      if (!SilentNoted) LogPrintf("No sound output: the game runs without sound\r\n");
+      SilentNoted = 1;
       delete Sound;
       Sound = nullptr;
     }
