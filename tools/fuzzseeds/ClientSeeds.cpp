@@ -51,18 +51,16 @@ std::vector<gameserver::Frame> CommonPackets() {
 
 void PacketSeeds(Seeds& seeds) {
   const auto frames = CommonPackets();
+  // The stream after the server's hello.
   Bytes stream;
-  tools::ByteWriter hello;
-  hello.U32(gameserver::kHello);
-  stream = hello.Bytes();
   for (const auto& frame : frames) {
     const Bytes wire = gameserver::Encode(frame);
     stream.insert(stream.end(), wire.begin(), wire.end());
   }
   seeds["packet_stream"]["common-packets"] = stream;
-  seeds["packet_stream"]["hello-only"] = hello.Bytes();
+  seeds["packet_stream"]["one-packet"] = gameserver::Encode(frames[0]);
   Bytes broken = stream;
-  broken[4 + 3] ^= 0x40;  // the first packet's check byte
+  broken[3] ^= 0x40;  // the first packet's check byte
   seeds["packet_stream"]["bad-check-then-good"] = broken;
 
   // Scene selectors: 0 server selection, 1 character selection, 2 field, 3 base scene;

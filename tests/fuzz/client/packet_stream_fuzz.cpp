@@ -1,5 +1,5 @@
-// The game connection's receive side: the input is the byte stream the server sends (its
-// hello first), arriving in pieces of varying size. Each piece is received and cut into
+// The game connection's receive side: the input is the byte stream the server sends after
+// its hello, arriving in pieces of varying size. Each piece is received and cut into
 // deciphered packets the way the window procedure reads them, a packet with a bad check
 // byte dropped and the reading going on, until the framing fails or the stream ends.
 #include <algorithm>
@@ -23,7 +23,7 @@ bool CutPackets(PacketSocket& connection) {
   int error = 0, info = 0;
   for (;;) {
     const uint8_t* packet = connection.ReadPacket(&error, &info);
-    if (packet == nullptr) return error != 2;
+    if (packet == nullptr) return error != kReadBadFraming;
     // A packet handed out lies whole inside the receive buffer.
     const int size = PacketSizeField(packet);
     const uint8_t* buffer = connection.ReceiveBuffer.get();
@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sockets.closed.clear();
   sockets.receiveSizes.clear();
   connection.Socket = sockets.OpenTcp();
+  connection.HelloDone = 1;
   std::size_t at = 0;
   for (std::size_t piece = 0; at < size; ++piece) {
     const std::size_t n = std::min(kPieces[piece % std::size(kPieces)], size - at);
