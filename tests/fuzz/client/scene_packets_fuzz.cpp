@@ -57,7 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::testing::ScriptedClock clock;
   TimerManager timer;
   g_TimerManager = &timer;
-  RecordingConnection connection;
+  // One connection for the process (its buffers are large): each input is a new connection.
+  static RecordingConnection& connection = *new RecordingConnection;
+  connection.Close();
+  connection.Queued.clear();
+  connection.sockets.incoming.clear();
+  connection.sockets.sent.clear();
+  connection.sockets.closed.clear();
+  connection.sockets.receiveSizes.clear();
+  connection.Socket = connection.sockets.OpenTcp();
+  connection.HelloDone = 1;
   g_PacketSocket = &connection;
   {
     auto objects = std::make_unique<ObjectManager>();
