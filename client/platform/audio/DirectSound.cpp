@@ -10,8 +10,8 @@ namespace {
 
 bool PlainPcm(const WAVEFORMATEX& f) {
   return f.wFormatTag == WAVE_FORMAT_PCM && (f.nChannels == 1 || f.nChannels == 2) &&
-         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec > 0 &&
-         f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
+         (f.wBitsPerSample == 8 || f.wBitsPerSample == 16) && f.nSamplesPerSec >= DSBFREQUENCY_MIN &&
+         f.nSamplesPerSec <= DSBFREQUENCY_MAX && f.nBlockAlign == f.nChannels * f.wBitsPerSample / 8;
 }
 
 }  // namespace
@@ -187,6 +187,7 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC& desc,
   if (desc.dwBufferBytes < desc.lpwfxFormat->nBlockAlign || desc.dwBufferBytes > DSBSIZE_MAX) {
     return DSERR_INVALIDPARAM;
   }
+  if (mixer_->VoiceCount() >= dsound::Mixer::kMaxVoices) return DSERR_OUTOFMEMORY;
   auto voice = std::make_unique<dsound::Voice>();
   voice->format = *desc.lpwfxFormat;
   voice->format.cbSize = 0;
@@ -203,6 +204,7 @@ HRESULT IDirectSound8::CreateSoundBuffer(const DSBUFFERDESC& desc,
 
 HRESULT IDirectSound8::DuplicateSoundBuffer(const IDirectSoundBuffer& source,
                                             std::unique_ptr<IDirectSoundBuffer>& out) {
+  if (mixer_->VoiceCount() >= dsound::Mixer::kMaxVoices) return DSERR_OUTOFMEMORY;
   auto voice = std::make_unique<dsound::Voice>();
   {
     std::lock_guard lock(mixer_->Lock());

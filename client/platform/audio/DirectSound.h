@@ -136,8 +136,9 @@ public:
   IDirectSound8& operator=(const IDirectSound8&) = delete;
 
   HRESULT SetCooperativeLevel(platform::WindowHandle window, uint32_t level);
-  // PCM 8 or 16 bits, 1 or 2 channels; the size must hold at least one block and at most
-  // DSBSIZE_MAX bytes.
+  // PCM 8 or 16 bits, 1 or 2 channels, DSBFREQUENCY_MIN..MAX frames a second; the size must
+  // hold at least one block and at most DSBSIZE_MAX bytes. Past Mixer::kMaxVoices buffers
+  // (duplicates included) this and DuplicateSoundBuffer give DSERR_OUTOFMEMORY.
   HRESULT CreateSoundBuffer(const DSBUFFERDESC& desc, std::unique_ptr<IDirectSoundBuffer>& out);
   // A new buffer over the same audio, stopped at position 0 with the source's settings.
   HRESULT DuplicateSoundBuffer(const IDirectSoundBuffer& source,

@@ -43,6 +43,11 @@ void Mixer::Remove(Voice* voice) {
   voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
+size_t Mixer::VoiceCount() {
+  std::lock_guard lock(mutex_);
+  return voices_.size();
+}
+
 void Mixer::Mix(int16_t* out, size_t frames) {
   std::lock_guard lock(mutex_);
   sum_.assign(frames * 2, 0.0f);

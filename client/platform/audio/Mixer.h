@@ -32,6 +32,10 @@ struct Voice {
 
 class Mixer {
 public:
+  // Buffers one device holds at most, duplicates included: far more than the game's sound
+  // list asks for, and few enough that a list asking millions of copies fails at once.
+  static constexpr size_t kMaxVoices = 4096;
+
   // Output frames the output asks for at a time: how far ahead of the play position the
   // write position lies.
   explicit Mixer(uint32_t outputRate = 44100, uint32_t periodFrames = 0);
@@ -48,6 +52,7 @@ public:
   std::mutex& Lock() { return mutex_; }
   void Add(Voice* voice);
   void Remove(Voice* voice);
+  size_t VoiceCount();
 
 private:
   void MixVoice(Voice& voice, size_t frames);

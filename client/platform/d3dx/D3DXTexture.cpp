@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "platform/d3dx/TextureBuilder.h"
@@ -45,15 +46,21 @@ HRESULT Upload(IDirect3DTexture9* texture, const std::vector<d3dx::ImageLevel>& 
   return D3D_OK;
 }
 
-}  // namespace
+// An image is refused when it is larger than any texture the device can hold.
+d3dx::ImageBounds DeviceBounds(const D3DCAPS9& caps) {
+  d3dx::ImageBounds bounds;
+  if (caps.MaxTextureWidth) bounds.width = caps.MaxTextureWidth;
+  if (caps.MaxTextureHeight) bounds.height = caps.MaxTextureHeight;
+  return bounds;
+}
 
-HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size, uint32_t width,
-                                            uint32_t height, uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
-                                            D3DPOOL pool, uint32_t filter, uint32_t mipFilter, D3DCOLOR colorKey,
-                                            D3DXIMAGE_INFO* srcInfo, void* /*palette*/, IDirect3DTexture9** texture) {
-  if (!device || !data || size == 0 || !texture) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
-  const auto decoded = d3dx::DecodeImage(std::span(static_cast<const uint8_t*>(data), size));
+HRESULT CreateTextureFromImage(IDirect3DDevice9* device, const void* data, uint32_t size, uint32_t width,
+                               uint32_t height, uint32_t mipLevels, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
+                               uint32_t filter, uint32_t mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo,
+                               IDirect3DTexture9** texture) {
+  D3DCAPS9 caps;
+  device->GetDeviceCaps(&caps);
+  const auto decoded = d3dx::DecodeImage(std::span(static_cast<const uint8_t*>(data), size), DeviceBounds(caps));
   if (!decoded.image) return D3DXERR_INVALIDDATA;
   const d3dx::Image& image = *decoded.image;
   const d3dx::ImageLevel& top = image.levels.front();
@@ -61,8 +68,6 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     *srcInfo = {top.width, top.height, 1, static_cast<uint32_t>(image.levels.size()), image.format, D3DRTYPE_TEXTURE,
                 image.fileFormat};
   }
-  D3DCAPS9 caps;
-  device->GetDeviceCaps(&caps);
   d3dx::TextureRequest request;
   request.width = TextureSide(width, top.width, caps.MaxTextureWidth);
   request.height = TextureSide(height, top.height, caps.MaxTextureHeight);
@@ -76,17 +81,35 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
   request.mipFilter = Filter(mipFilter, D3DX_FILTER_BOX);
   request.colourKey = colorKey;
 
+  // The levels are built before the texture exists, so running out of memory leaves nothing behind.
+  const std::vector<d3dx::ImageLevel> levels = d3dx::BuildTextureLevels(image, request);
   IDirect3DTexture9* created = nullptr;
   HRESULT hr = device->CreateTexture(request.width, request.height, request.levels, usage, request.format, pool,
                                      &created, nullptr);
   if (FAILED(hr)) return hr;
-  hr = Upload(created, d3dx::BuildTextureLevels(image, request));
+  hr = Upload(created, levels);
   if (FAILED(hr)) {
     created->Release();
     return hr;
   }
   *texture = created;
   return D3D_OK;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, uint32_t size, uint32_t width,
+                                            uint32_t height, uint32_t mipLevels, uint32_t usage, D3DFORMAT format,
+                                            D3DPOOL pool, uint32_t filter, uint32_t mipFilter, D3DCOLOR colorKey,
+                                            D3DXIMAGE_INFO* srcInfo, void* /*palette*/, IDirect3DTexture9** texture) {
+  if (!device || !data || size == 0 || !texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  try {
+    return CreateTextureFromImage(device, data, size, width, height, mipLevels, usage, format, pool, filter, mipFilter,
+                                  colorKey, srcInfo, texture);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT D3DXCreateTextureFromFileInMemory(IDirect3DDevice9* device, const void* data, uint32_t size,

@@ -2,17 +2,17 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/d3d9/Dxt.h"
 #include "platform/d3d9/Formats.h"
 
 namespace d3dx {
 namespace {
-
-// Largest side accepted from a file; bigger headers are treated as damaged.
-constexpr uint32_t kMaxSide = 16384;
 
 uint32_t U16(std::span<const uint8_t> b, size_t at) { return static_cast<uint32_t>(b[at] | b[at + 1] << 8); }
 uint32_t U32(std::span<const uint8_t> b, size_t at) {
@@ -21,6 +21,14 @@ uint32_t U32(std::span<const uint8_t> b, size_t at) {
 }
 
 ImageResult Fail(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// Why a header's size is refused, or empty when the bounds hold it.
+std::string SizeProblem(const char* kind, uint64_t width, uint64_t height, ImageBounds bounds) {
+  if (width == 0 || height == 0) return std::string("bad ") + kind + " image size";
+  if (width <= bounds.width && height <= bounds.height) return {};
+  return std::string(kind) + " image " + std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
+         std::to_string(bounds.width) + " x " + std::to_string(bounds.height);
+}
 
 ImageLevel NewLevel(D3DFORMAT format, uint32_t width, uint32_t height) {
   ImageLevel level;
@@ -67,13 +75,13 @@ D3DFORMAT FormatFromMasks(uint32_t flags, const Masks& m) {
   return D3DFMT_UNKNOWN;
 }
 
-ImageResult DecodeDds(std::span<const uint8_t> file) {
+ImageResult DecodeDds(std::span<const uint8_t> file, ImageBounds bounds) {
   if (file.size() < kDdsHeaderEnd) return Fail("truncated DDS header");
   const uint32_t height = U32(file, 12), width = U32(file, 16);
   const uint32_t mipCount = U32(file, 28);
   const uint32_t pfFlags = U32(file, 80), fourCC = U32(file, 84);
   if (U32(file, 112) & (kCaps2Cubemap | kCaps2Volume)) return Fail("DDS cube and volume textures are not supported");
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return Fail("bad DDS image size");
+  if (auto problem = SizeProblem("DDS", width, height, bounds); !problem.empty()) return Fail(std::move(problem));
   D3DFORMAT format = D3DFMT_UNKNOWN;
   if (pfFlags & kPfFourCC) {
     format = static_cast<D3DFORMAT>(fourCC);
@@ -93,11 +101,11 @@ ImageResult DecodeDds(std::span<const uint8_t> file) {
   size_t at = kDdsHeaderEnd;
   for (uint32_t i = 0; i < levels; ++i) {
     const uint32_t w = std::max<uint32_t>(1, width >> i), h = std::max<uint32_t>(1, height >> i);
-    ImageLevel level = NewLevel(format, w, h);
-    if (file.size() - at < level.bytes.size()) {
+    if (file.size() - at < d3d9::SurfaceBytes(format, w, h)) {
       if (i == 0) return Fail("truncated DDS image data");
       break;  // keep the complete levels; missing ones are built later
     }
+    ImageLevel level = NewLevel(format, w, h);
     std::memcpy(level.bytes.data(), file.data() + at, level.bytes.size());
     at += level.bytes.size();
     image.levels.push_back(std::move(level));
@@ -161,7 +169,14 @@ D3DCOLOR TgaColour(const uint8_t* p, uint32_t bits, bool alpha) {
   }
 }
 
-ImageResult DecodeTga(std::span<const uint8_t> file) {
+// The fewest bytes that can hold `pixels` pixels: raw, or run-length packets of at most 128.
+uint64_t TgaLeastDataBytes(uint64_t pixels, bool rle, uint32_t bytesPerPixel) {
+  return rle ? (pixels + 127) / 128 * (1 + bytesPerPixel) : pixels * bytesPerPixel;
+}
+
+bool TgaMapEntryReadable(uint32_t bits) { return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+
+ImageResult DecodeTga(std::span<const uint8_t> file, ImageBounds bounds) {
   if (file.size() < 18) return Fail("truncated TGA header");
   const uint32_t idLength = file[0], mapType = file[1], type = file[2];
   const uint32_t mapFirst = U16(file, 3), mapLength = U16(file, 5), mapBits = file[7];
@@ -169,9 +184,10 @@ ImageResult DecodeTga(std::span<const uint8_t> file) {
   const bool rle = type >= 9;
   const uint32_t base = rle ? type - 8 : type;
   if (base < 1 || base > 3 || (type > 3 && type < 9) || type > 11) return Fail("unsupported TGA image type " + std::to_string(type));
-  if (width == 0 || height == 0) return Fail("bad TGA image size");
+  if (auto problem = SizeProblem("TGA", width, height, bounds); !problem.empty()) return Fail(std::move(problem));
   const bool mapped = base == 1;
   if (mapped && (mapType != 1 || bits != 8)) return Fail("unsupported TGA colour map");
+  if (mapped && !TgaMapEntryReadable(mapBits)) return Fail("unsupported TGA colour map entry size " + std::to_string(mapBits));
   if (!mapped && bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) {
     return Fail("unsupported TGA pixel depth " + std::to_string(bits));
   }
@@ -187,6 +203,10 @@ ImageResult DecodeTga(std::span<const uint8_t> file) {
     at += mapBytes;
   }
   if (at > file.size()) return Fail("truncated TGA header");
+  const uint32_t bytesPerPixel = (bits + 7) / 8;
+  if (file.size() - at < TgaLeastDataBytes(uint64_t{width} * height, rle, bytesPerPixel)) {
+    return Fail("truncated TGA image data");
+  }
 
   // The colour map's entries decide alpha for mapped images; 32-bit pixels carry alpha
   // when the descriptor counts alpha bits, as writers set it.
@@ -198,7 +218,7 @@ ImageResult DecodeTga(std::span<const uint8_t> file) {
                                    : D3DFMT_X8R8G8B8;
   ImageLevel level = NewLevel(format, width, height);
   const uint32_t outBytes = d3d9::DescribeFormat(format).bytesPerBlock;
-  TgaPixels pixels(file.subspan(at), rle, (bits + 7) / 8);
+  TgaPixels pixels(file.subspan(at), rle, bytesPerPixel);
   const bool rightToLeft = descriptor & 0x10, topFirst = descriptor & 0x20;
   for (uint32_t i = 0; i < width * height; ++i) {
     const uint8_t* p = pixels.Next();
@@ -223,20 +243,18 @@ ImageResult DecodeTga(std::span<const uint8_t> file) {
 
 // ---- BMP -------------------------------------------------------------------------------
 
-ImageResult DecodeBmp(std::span<const uint8_t> file) {
+ImageResult DecodeBmp(std::span<const uint8_t> file, ImageBounds bounds) {
   if (file.size() < 54) return Fail("truncated BMP header");
   const uint32_t offset = U32(file, 10), infoSize = U32(file, 14);
   const int32_t width = static_cast<int32_t>(U32(file, 18)), rawHeight = static_cast<int32_t>(U32(file, 22));
   const uint32_t bits = U16(file, 28), compression = U32(file, 30);
   if (infoSize < 40) return Fail("unsupported BMP header");
   if (compression != 0) return Fail("unsupported BMP compression " + std::to_string(compression));
-  if (width <= 0 || rawHeight == 0 || width > static_cast<int32_t>(kMaxSide) || rawHeight < -static_cast<int32_t>(kMaxSide) ||
-      rawHeight > static_cast<int32_t>(kMaxSide)) {
-    return Fail("bad BMP image size");
-  }
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return Fail("unsupported BMP depth " + std::to_string(bits));
+  if (width < 0) return Fail("bad BMP image size");
   const uint32_t w = static_cast<uint32_t>(width);
-  const uint32_t h = static_cast<uint32_t>(rawHeight < 0 ? -rawHeight : rawHeight);
+  const uint32_t h = static_cast<uint32_t>(rawHeight < 0 ? -static_cast<int64_t>(rawHeight) : rawHeight);
+  if (auto problem = SizeProblem("BMP", w, h, bounds); !problem.empty()) return Fail(std::move(problem));
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return Fail("unsupported BMP depth " + std::to_string(bits));
   const bool bottomUp = rawHeight > 0;
   const size_t stride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
   if (offset > file.size() || file.size() - offset < stride * h) return Fail("truncated BMP image data");
@@ -275,14 +293,41 @@ ImageResult DecodeBmp(std::span<const uint8_t> file) {
 
 // ---- PNG and JPEG through stb_image ----------------------------------------------------
 
-ImageResult DecodeWithStb(std::span<const uint8_t> file, D3DXIMAGE_FILEFORMAT fileFormat) {
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4), stbi_image_free);
-  if (!pixels) return Fail(std::string("cannot decode image: ") + stbi_failure_reason());
-  if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxSide || static_cast<uint32_t>(height) > kMaxSide) {
-    return Fail("bad image size");
+uint32_t BigEndianU32(std::span<const uint8_t> b, size_t at) {
+  return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+         static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// stb_image sizes its buffer for a PNG chunk by the length the chunk states before it finds
+// the file too short: a few bytes could ask for gigabytes. Every chunk up to the end chunk
+// must fit in the file (what cannot fit would fail the decode anyway).
+bool PngChunksFit(std::span<const uint8_t> file) {
+  constexpr size_t kSignature = 8, kChunkFrame = 12;  // length, type, CRC
+  if (file.size() < kSignature) return true;  // stb refuses it on its own
+  for (size_t at = kSignature; file.size() - at >= kChunkFrame;) {
+    const uint64_t length = BigEndianU32(file, at);
+    if (length > file.size() - at - kChunkFrame) return false;
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) break;
+    at += kChunkFrame + length;
   }
+  return true;
+}
+
+ImageResult DecodeWithStb(std::span<const uint8_t> file, D3DXIMAGE_FILEFORMAT fileFormat, ImageBounds bounds) {
+  int width = 0, height = 0, channels = 0;
+  if (fileFormat == D3DXIFF_PNG && !PngChunksFit(file)) return Fail("truncated PNG chunk");
+  // The header's size is checked before stb allocates the pixels for it.
+  const int length = static_cast<int>(std::min<size_t>(file.size(), INT32_MAX));
+  if (!stbi_info_from_memory(file.data(), length, &width, &height, &channels)) {
+    return Fail(std::string("cannot decode image: ") + stbi_failure_reason());
+  }
+  const char* kind = fileFormat == D3DXIFF_PNG ? "PNG" : "JPEG";
+  if (auto problem = SizeProblem(kind, static_cast<uint32_t>(width), static_cast<uint32_t>(height), bounds); !problem.empty()) {
+    return Fail(std::move(problem));
+  }
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(file.data(), length, &width, &height, &channels, 4), stbi_image_free);
+  if (!pixels) return Fail(std::string("cannot decode image: ") + stbi_failure_reason());
   const bool alpha = channels == 2 || channels == 4;
   const D3DFORMAT format = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   ImageLevel level = NewLevel(format, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
@@ -305,15 +350,15 @@ bool StartsWith(std::span<const uint8_t> file, std::initializer_list<uint8_t> ma
 
 }  // namespace
 
-ImageResult DecodeImage(std::span<const uint8_t> file) {
-  if (file.size() >= 4 && U32(file, 0) == kDdsMagic) return DecodeDds(file);
-  if (StartsWith(file, {'B', 'M'})) return DecodeBmp(file);
-  if (StartsWith(file, {0x89, 'P', 'N', 'G'})) return DecodeWithStb(file, D3DXIFF_PNG);
-  if (StartsWith(file, {0xFF, 0xD8, 0xFF})) return DecodeWithStb(file, D3DXIFF_JPG);
+ImageResult DecodeImage(std::span<const uint8_t> file, ImageBounds bounds) {
+  if (file.size() >= 4 && U32(file, 0) == kDdsMagic) return DecodeDds(file, bounds);
+  if (StartsWith(file, {'B', 'M'})) return DecodeBmp(file, bounds);
+  if (StartsWith(file, {0x89, 'P', 'N', 'G'})) return DecodeWithStb(file, D3DXIFF_PNG, bounds);
+  if (StartsWith(file, {0xFF, 0xD8, 0xFF})) return DecodeWithStb(file, D3DXIFF_JPG, bounds);
   // TGA has no magic number: its header decides.
   if (file.size() >= 18 && file[1] <= 1 && (file[2] == 1 || file[2] == 2 || file[2] == 3 || file[2] == 9 ||
                                              file[2] == 10 || file[2] == 11)) {
-    return DecodeTga(file);
+    return DecodeTga(file, bounds);
   }
   if (file.empty()) return Fail("empty image file");
   return Fail("unknown image file format");

@@ -35,7 +35,14 @@ struct ImageResult {
   std::string error;  // "truncated DDS file", "unsupported TGA image type 32", ...
 };
 
-ImageResult DecodeImage(std::span<const uint8_t> file);
+// Largest image sides a decode accepts; the texture loader passes the device's texture limits.
+// Every size is checked against the bytes the file holds before anything is allocated.
+struct ImageBounds {
+  uint32_t width = 16384;
+  uint32_t height = 16384;
+};
+
+ImageResult DecodeImage(std::span<const uint8_t> file, ImageBounds bounds = {});
 
 // 0xAARRGGBB pixels of a level, any format the decoder produces (DXT decompressed).
 std::vector<D3DCOLOR> ToArgb(D3DFORMAT format, const ImageLevel& level);

@@ -104,7 +104,9 @@ TEST_F(Mixing, OnlyPlainPcmBuffersAreMade) {
   desc.lpwfxFormat = &format;
   for (auto change :
        {+[](WAVEFORMATEX& f) { f.wFormatTag = 2; }, +[](WAVEFORMATEX& f) { f.wBitsPerSample = 24; },
-        +[](WAVEFORMATEX& f) { f.nChannels = 6; }, +[](WAVEFORMATEX& f) { f.nBlockAlign = 3; }}) {
+        +[](WAVEFORMATEX& f) { f.nChannels = 6; }, +[](WAVEFORMATEX& f) { f.nBlockAlign = 3; },
+        +[](WAVEFORMATEX& f) { f.nSamplesPerSec = DSBFREQUENCY_MIN - 1; },
+        +[](WAVEFORMATEX& f) { f.nSamplesPerSec = DSBFREQUENCY_MAX + 1; }}) {
     format = PcmFormat(2, 22050, 16);
     change(format);
     EXPECT_EQ(device->CreateSoundBuffer(desc, buffer), DSERR_BADFORMAT);
@@ -209,6 +211,27 @@ TEST_F(Mixing, DuplicatesShareAudioButNotTheirPlayState) {
   uint32_t status = 0;
   ASSERT_EQ(copy->GetStatus(&status), DS_OK);
   EXPECT_EQ(status, DSBSTATUS_PLAYING);
+}
+
+// A sound list may ask for any number of copies: past the device's limit they are refused
+// at once instead of piling up.
+TEST_F(Mixing, ADeviceHoldsAtMostItsVoiceLimit) {
+  std::vector<std::unique_ptr<IDirectSoundBuffer>> buffers;
+  buffers.push_back(Buffer({1, 2}));
+  std::unique_ptr<IDirectSoundBuffer> copy;
+  while (buffers.size() < dsound::Mixer::kMaxVoices) {
+    ASSERT_EQ(device->DuplicateSoundBuffer(*buffers.front(), copy), DS_OK);
+    buffers.push_back(std::move(copy));
+  }
+  EXPECT_EQ(device->DuplicateSoundBuffer(*buffers.front(), copy), DSERR_OUTOFMEMORY);
+  const WAVEFORMATEX format = PcmFormat(1, 22050, 16);
+  DSBUFFERDESC desc;
+  desc.dwBufferBytes = 4;
+  desc.lpwfxFormat = &format;
+  EXPECT_EQ(device->CreateSoundBuffer(desc, copy), DSERR_OUTOFMEMORY);
+  EXPECT_EQ(copy, nullptr);
+  buffers.pop_back();  // one released makes room for one
+  EXPECT_EQ(device->DuplicateSoundBuffer(*buffers.front(), copy), DS_OK);
 }
 
 TEST_F(Mixing, VoicesAddUpAndClipAtFullScale) {

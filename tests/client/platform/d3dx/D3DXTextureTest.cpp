@@ -135,6 +135,16 @@ TEST_F(D3DXTexture, FailuresLeaveNoTexture) {
   EXPECT_EQ(texture, nullptr);
   EXPECT_EQ(D3DXCreateTextureFromFileInMemory(nullptr, tga.data(), 1, &texture), D3DERR_INVALIDCALL);
 
+  // One texel wider than the device's largest texture: refused as data, not scaled down.
+  D3DCAPS9 caps;
+  device_->GetDeviceCaps(&caps);
+  tools::ByteWriter wide;
+  wide.U8(0).U8(0).U8(3).Zeros(9).U16(static_cast<uint16_t>(caps.MaxTextureWidth + 1)).U16(1).U8(8).U8(0);
+  wide.Zeros(caps.MaxTextureWidth + 1);
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemory(device_, wide.Bytes().data(), static_cast<uint32_t>(wide.Size()), &texture),
+            D3DXERR_INVALIDDATA);
+  EXPECT_EQ(texture, nullptr);
+
   ASSERT_EQ(D3DXCreateTexture(device_, D3DX_DEFAULT, 0, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture), D3D_OK);
   D3DSURFACE_DESC desc;
   texture->GetLevelDesc(0, &desc);

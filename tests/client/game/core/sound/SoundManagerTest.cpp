@@ -85,6 +85,17 @@ TEST_F(Sounds, ARecordCutShortEndsTheListWithANote) {
   EXPECT_NE(Log().find("Cannot Init Sound Index : 6\n"), std::string::npos);
 }
 
+// A list asking more copies of a sound than the device holds gets no sound for that slot
+// (at once, whatever the number), and the slots asking sensibly still play.
+TEST_F(Sounds, ACopyCountBeyondTheDeviceFailsThatSoundOnly) {
+  folder.Write("sound/click.wav", Wav16({1, 2, 3}));
+  Init("1 sound\\click.wav 2000000000\n2 sound\\click.wav 3\n");
+  EXPECT_EQ(manager.GetSound(1), nullptr);
+  EXPECT_NE(Log().find("Load Sound Error 1 : sound\\click.wav\n"), std::string::npos);
+  ASSERT_NE(manager.GetSound(2), nullptr);
+  EXPECT_EQ(manager.GetSound(2)->BufferCount(), 3u);
+}
+
 TEST_F(Sounds, SlotsOutsideTheTableAndSilenceGiveNoSound) {
   folder.Write("sound/click.wav", Wav16({1, 2, 3}));
   Init("1 sound\\click.wav 1\n511 sound\\click.wav 1\n");
@@ -118,6 +129,7 @@ TEST_F(Sounds, BadWaveFilesAreReportedEachTimeTheyAreAskedFor) {
       {"compressed", Riff(Chunk("fmt ", Fmt(2, 1, 22050, 4) + U16(2) + "ab") + data)},
       {"cut", "RIFF"},
       {"huge", Riff(fmt + "data" + U32(0xFFFFFFF0) + "ab")},  // a size no buffer can have
+      {"toofast", Riff(Chunk("fmt ", Fmt(1, 1, 0xE94A5622, 16)) + data)},  // 3.9 GHz
   };
   std::string list;
   int index = 10;

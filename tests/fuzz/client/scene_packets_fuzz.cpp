@@ -1,0 +1,94 @@
+// Packets offered to the scenes: the first byte picks the current scene (the base scene,
+// server selection, character selection or the field; bit 7: the connection closes after
+// the packets), the rest is a run of plain packets, each as long as its own size field
+// says (at least a header, at most what is left). They are enciphered, received and cut
+// by the connection, and handed to the scene tree as the window procedure hands them.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "GameFolder.h"
+#include "game/core/TimerManager.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/net/ProtocolConstants.h"
+#include "game/core/net/testing/RecordingConnection.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "platform/MessageLoop.h"
+#include "platform/testing/ScriptedClock.h"
+
+namespace {
+
+void MakeCurrent(ObjectManager& objects, uint8_t choice) {
+  static constexpr int32_t kScenes[] = {kSceneSelectServer, kSceneSelectChar, kSceneField};
+  if (choice % 4 == 3) {
+    auto* scene = new KNScene;
+    objects.SetCurrentScene(scene);
+    scene->InitializeScene();
+    objects.Root->AddChild(scene);
+    return;
+  }
+  objects.ChangeScene(kScenes[choice % 4]);
+}
+
+// Splits the input into packets of at least a header; the connection writes the sizes.
+std::vector<std::vector<uint8_t>> Packets(const uint8_t* data, std::size_t size) {
+  std::vector<std::vector<uint8_t>> packets;
+  std::size_t at = 0;
+  while (at < size) {
+    const std::size_t left = size - at;
+    std::size_t n = left >= 2 ? ReadU16(data + at) : left;
+    n = std::clamp<std::size_t>(n, std::min<std::size_t>(left, kPacketHeaderSize), left);
+    std::vector<uint8_t> packet(data + at, data + at + n);
+    packet.resize(std::max<std::size_t>(n, kPacketHeaderSize), 0);
+    packets.push_back(std::move(packet));
+    at += n;
+  }
+  return packets;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  fuzz::ClearGameFolder();
+  platform::testing::ScriptedClock clock;
+  TimerManager timer;
+  g_TimerManager = &timer;
+  // One connection for the process (its buffers are large): each input is a new connection.
+  static RecordingConnection& connection = *new RecordingConnection;
+  connection.Close();
+  connection.Queued.clear();
+  connection.sockets.incoming.clear();
+  connection.sockets.sent.clear();
+  connection.sockets.closed.clear();
+  connection.sockets.receiveSizes.clear();
+  connection.Socket = connection.sockets.OpenTcp();
+  connection.HelloDone = 1;
+  g_PacketSocket = &connection;
+  {
+    auto objects = std::make_unique<ObjectManager>();
+    MakeCurrent(*objects, data[0]);
+    for (auto& packet : Packets(data + 1, size - 1)) connection.Deliver(std::move(packet));
+    while (connection.Receive() == ReceiveResult::Received) {
+      int error = 0, info = 0;
+      while (uint8_t* packet = connection.ReadPacket(&error, &info)) {
+        objects->OnPacketEvent(ReadU16(packet + 4), packet);
+        clock.Advance(16);
+      }
+    }
+    if (data[0] & 0x80) {
+      connection.Close();
+      objects->OnPacketEvent(0, nullptr);
+    }
+  }
+  g_PacketSocket = nullptr;
+  g_TimerManager = nullptr;
+  // Whatever the scenes posted (a failed scene asks to close) would pile up run after run.
+  platform::Msg posted;
+  while (platform::PeekMessage(posted, true)) {
+  }
+  return 0;
+}

@@ -1,0 +1,222 @@
+#include "ClientSeeds.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "Framing.h"
+#include "Records.h"
+#include "SceneFileWriters.h"
+#include "ShaderAssembler.h"
+#include "TableWriters.h"
+#include "common/ByteWriter.h"
+
+namespace fuzzseeds {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes FromText(std::string_view text) { return Bytes(text.begin(), text.end()); }
+
+// The first `count` bytes: fixed-size tables are seeded with a few records, which their
+// targets repeat to the table's size.
+Bytes Prefix(const Bytes& bytes, size_t count) { return Bytes(bytes.begin(), bytes.begin() + std::min(count, bytes.size())); }
+
+// A dispatching target's input: the selector byte, then the file.
+Bytes Selected(uint8_t selector, const Bytes& file) {
+  Bytes out{selector};
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A packet as the client holds it after deciphering: the 12-byte header, then the body.
+Bytes Plain(const gameserver::Frame& frame) {
+  tools::ByteWriter w;
+  w.U16(static_cast<uint16_t>(frame.Size())).U8(0).U8(0).U16(frame.type).U16(frame.id).U32(frame.tick);
+  w.Raw(frame.body.data(), frame.body.size());
+  return w.Bytes();
+}
+
+std::vector<gameserver::Frame> CommonPackets() {
+  using namespace gameserver;
+  return {NoticeText("Bem-vindo ao servidor de teste"), ChatNotice("Aviso"), Message(-535),
+          FormattedMessage(12, "Ana 3"), ServerChallenge(), StartTime(7200), ServerMessageBox(), ServerClose()};
+}
+
+void PacketSeeds(Seeds& seeds) {
+  const auto frames = CommonPackets();
+  // The stream after the server's hello.
+  Bytes stream;
+  for (const auto& frame : frames) {
+    const Bytes wire = gameserver::Encode(frame);
+    stream.insert(stream.end(), wire.begin(), wire.end());
+  }
+  seeds["packet_stream"]["common-packets"] = stream;
+  seeds["packet_stream"]["one-packet"] = gameserver::Encode(frames[0]);
+  Bytes broken = stream;
+  broken[3] ^= 0x40;  // the first packet's check byte
+  seeds["packet_stream"]["bad-check-then-good"] = broken;
+
+  // Scene selectors: 0 server selection, 1 character selection, 2 field, 3 base scene;
+  // bit 7 closes the connection afterwards.
+  for (uint8_t scene : {0, 1, 2, 3}) {
+    Bytes input{scene};
+    for (const auto& frame : frames) {
+      const Bytes plain = Plain(frame);
+      input.insert(input.end(), plain.begin(), plain.end());
+    }
+    seeds["scene_packets"]["common-scene-" + std::to_string(scene)] = input;
+  }
+  seeds["scene_packets"]["notice-then-close"] = Selected(0x80, Plain(gameserver::NoticeText("Ate logo")));
+}
+
+void DataTableSeeds(Seeds& seeds) {
+  std::vector<tables::ItemSpec> items(2);
+  items[0].index = 1;
+  items[0].name = "Espada";
+  items[0].effects = {{3, 10}};
+  items[1].index = 2;
+  items[1].name = "Escudo";
+  auto& data = seeds["data_tables"];
+  data["itemlist-records"] = Selected(0, Prefix(tables::WriteItemList(items), 3 * 156));
+  data["strdef-entries"] = Selected(1, Prefix(tables::WriteStrDef({{0, "Conexao perdida."}, {1, "Bem-vindo, %s!"}}), 512));
+  data["itemnames"] = Selected(2, tables::WriteItemNames({{1, "Espada"}, {2, "Escudo"}, {6499, "Ultimo"}}));
+  data["serverlist-bin"] = Selected(3, Prefix(tables::WriteServerListBin({{1, 1, "127.0.0.1"}, {1, 2, "10.0.0.2"}}), 1024));
+  data["skilldata-records"] = Selected(4, Prefix(tables::WriteSkillData({{0, {{2, 40}, {5, 3}}}, {1, {{4, -1}}}}), 2 * 104));
+  data["itemprices"] = Selected(5, tables::WriteItemPrices({{10, 500}, {11, 600}, {0, 0}}));
+  data["itemicons"] = Selected(6, Prefix(tables::WriteItemIcons({{1, 7}, {2, 9}}), 64));
+  data["attributemap-row"] = Selected(7, Prefix(tables::WriteAttributeMap({{0, 0, 40, 8, 3}}), 1024));
+
+  const std::vector<tables::ServerSpec> servers = {{1, 1, "127.0.0.1"}, {2, 3, "10.0.0.2"}};
+  auto& text = seeds["text_tables"];
+  text["serverlist"] = Selected(0, FromText(tables::WriteServerListText(servers)));
+  text["server-groups"] = Selected(1, FromText(scenefiles::WriteServerGroups({{1, "Rynhallow"}, {2, "Ocaso"}})));
+  text["language"] = Selected(2, FromText("3\n"));
+  text["ui-strings"] = Selected(3, FromText("1 Jogar\n2 Sair\n700 Fora\n"));
+  text["effect-names"] = Selected(4, FromText("Fogo Gelo Raio\n"));
+  text["effect-subnames"] = Selected(5, FromText("Queima Congela\n"));
+  text["mixhelp"] = Selected(6, FromText(tables::WriteMixHelp({{"Pocao", 1, 2, {{3, "Mistura"}}}})));
+  text["itemhelp"] = Selected(7, FromText(tables::WriteItemHelp({{1, {{0xFFFFFF, "Uma espada."}, {0xFFCC00, "Rara"}}}})));
+  text["version"] = Selected(8, FromText(scenefiles::WriteVersionIni(12)));
+}
+
+void SceneFileSeeds(Seeds& seeds) {
+  using scenefiles::LayoutControl;
+  seeds["layout"]["panel"] = scenefiles::WriteLayout({scenefiles::Panel(100, 0, 0, 0, 965, 600)});
+  seeds["layout"]["panel-button-list"] = scenefiles::WriteLayout(
+      {scenefiles::Panel(100, 0, 0, 0, 800, 600), LayoutControl{2, {101, 100, 3, 10, 10, 80, 20, 0, 0, 0}, {}},
+       LayoutControl{6, {102, 100, 4, 10, 40, 200, 100, -1, 20, 5, 1, 0, 0}, {}},
+       LayoutControl{12, {103, 100, 10, 200, 100, 16, -1, 0, 1, 0, 0, 0, 0}, {}}});
+  seeds["layout"]["unknown-type"] = scenefiles::WriteLayout({LayoutControl{7, {1, 0}, {}}});
+
+  seeds["camera_path"]["demo"] =
+      scenefiles::WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}});
+  seeds["camera_path"]["relative"] = scenefiles::WriteCameraPath({{0, 1, 1, 2, 3, 0, 0}, {500, 1, 4, 5, 6, 1, 1}});
+  seeds["camera_path"]["count-beyond-points"] = scenefiles::WriteCameraPath({{0, 0, 1, 1, 1, 0, 0}}, 900);
+
+  const auto rc = scenefiles::WriteRCTable({{"IDC_SERVER_LIST", 65667}, {"IDC_OK", 100}});
+  seeds["rc_table"]["two-names"] = Prefix(rc, 3 * 52);
+  seeds["rc_table"]["partial-record"] = Prefix(rc, 70);
+
+  scenefiles::Motion motion;
+  motion.animation[0] = 3;
+  motion.frameTime[0] = 33;
+  motion.sound = 102;
+  seeds["ani_sound"]["skin-2"] = FromText(scenefiles::WriteAniSound({{2, {motion}}}));
+  seeds["ani_sound"]["skins-0-1"] = FromText(scenefiles::WriteAniSound({{0, {motion, motion}}, {1, {}}}));
+
+  const std::string colours = scenefiles::WriteColorLines({{0xFFFFFF, "Primeira"}, {0xFFCC00, "Dourada"}});
+  const std::string numbered = scenefiles::WriteNumberedLines({{1, {0xFFFFFF, "Um"}, }, {3, {0x00FF00, "Tres"}}});
+  for (uint8_t reader = 0; reader < 5; ++reader) {
+    const std::string& file = reader < 2 ? colours : numbered;
+    seeds["text_lists"]["reader-" + std::to_string(reader)] = Selected(reader, FromText(file));
+  }
+
+  seeds["mesh_list"]["demo"] = FromText(scenefiles::WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
+  seeds["mesh_list"]["last-slot"] = FromText(scenefiles::WriteMeshList({{3047, "mesh\\last.msh"}, {3048, "mesh\\past.msh"}}));
+
+  seeds["object_bin"]["first-masks"] = Prefix(scenefiles::WriteObjectBin({1, 2, 3, 4}), 512);
+}
+
+void SkinSeeds(Seeds& seeds) {
+  seeds["bone_ani_list"]["demo"] = FromText(scenefiles::WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
+  seeds["bone_ani_list"]["two-types"] =
+      FromText(scenefiles::WriteSkinList({{0, 2, 1, "mesh\\ch01"}, {3, 1, 1, "mesh\\ch01"}}));
+  seeds["bone_ani_list"]["missing-files"] = FromText(scenefiles::WriteSkinList({{5, 1, 1, "mesh\\none"}}));
+
+  // One skin's row of motion file numbers (file n is "<prefix>NNNN.ani" with NNNN = n + 1).
+  tools::ByteWriter row;
+  row.I32(100).I32(101);
+  row.Zeros(4 * (186 - 2));
+  seeds["valid_index"]["demo-row"] = row.Bytes();
+  seeds["valid_index"]["two-entries"] = Prefix(row.Bytes(), 8);
+
+  seeds["bone_ani_files"]["bones"] = Selected(0, scenefiles::WriteBoneFile({{-1, 1}, {1, 2}, {2, 3}}));
+  seeds["bone_ani_files"]["animation-1"] = Selected(1, scenefiles::WriteAnimation(2, 3));
+  seeds["bone_ani_files"]["animation-2"] = Selected(2, scenefiles::WriteAnimation(3, 4));
+}
+
+void SoundSeeds(Seeds& seeds) {
+  seeds["sound_list"]["demo"] = FromText(scenefiles::WriteSoundList({{102, "sound\\enter.wav", 2}}));
+  seeds["sound_list"]["edges"] =
+      FromText(scenefiles::WriteSoundList({{1, "sound\\enter.wav", 1}, {511, "sound\\enter.wav", 3}, {512, "x", 1}}));
+  seeds["wave_file"]["tone-22050"] = scenefiles::WriteToneWave(660, 20);
+  seeds["wave_file"]["tone-11025"] = scenefiles::WriteToneWave(440, 30, 11025);
+  // Music.txt: from the 17th character on, the file of the line's music state.
+  seeds["music_names"]["two-states"] = FromText("0 Tema inicial   Music\\intro.mp3\n1 Campo          Music\\field.mp3\n");
+  seeds["music_names"]["short-lines"] = FromText("curta\n\n2 Noite          Music\\noite.mp3\n");
+}
+
+void ProfileSeeds(Seeds& seeds) {
+  seeds["login_profile"]["plain"] = FromText(
+      "save_credentials=yes\nremember_user=yes\naccount=ana\nserver_group=2\nserver_channel=1\nchar_slot=3\n");
+  seeds["login_profile"]["older-forms"] = FromText(
+      "# older keys\nuser = ana\npass=$x:6162\nnumeric=1234\nslot=15\nip=10.0.0.2\nauto_login=1\nauto_char=0\n");
+  seeds["login_profile"]["sealed"] = FromText("password=$p:00112233445566778899aabbccddeeff\nuse_direct_ip=no\n");
+
+  tools::ByteWriter ticket;
+  ticket.Raw("WRT1", 4).U32(1).U32(1000000).U32(0).Text("ana", 16).Text("127.0.0.1", 64).I32(1).I32(2).I32(3);
+  ticket.U32(8).Raw("sealed!!", 8);
+  seeds["restart_ticket"]["version-1"] = ticket.Bytes();
+  seeds["restart_ticket"]["header-only"] = Prefix(ticket.Bytes(), 112);
+}
+
+void ShaderSeeds(Seeds& seeds, const std::filesystem::path& repository) {
+  for (const char* name : {"skinmesh1.vsh", "vseffect1.vsh", "pseffect1.psh", "pseffect4.psh"}) {
+    const Bytes source = ReadFile(repository / "tools" / "shaderasm" / "shaders" / name);
+    const auto assembled = shaderasm::Assemble(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()));
+    if (assembled.tokens) seeds["shader"][std::filesystem::path(name).stem().string()] = shaderasm::ToBytes(*assembled.tokens);
+  }
+}
+
+void ImageSeeds(Seeds& seeds, const std::filesystem::path& repository) {
+  // The files ImageMagick wrote for the decoder tests (TGA, DDS, BMP, PNG).
+  const auto folder = repository / "tests" / "client" / "platform" / "d3dx" / "images";
+  for (const char* name : {"tga-32-rle.tga", "tga-mapped.tga", "grey.tga", "dds-dxt5.dds", "dds-argb.dds", "bmp-24.bmp",
+                           "source.png"}) {
+    seeds["image"][name] = ReadFile(folder / name);
+  }
+}
+
+}  // namespace
+
+Seeds ClientSeeds(const std::string& repository) {
+  Seeds seeds;
+  PacketSeeds(seeds);
+  DataTableSeeds(seeds);
+  SceneFileSeeds(seeds);
+  SkinSeeds(seeds);
+  SoundSeeds(seeds);
+  ProfileSeeds(seeds);
+  ShaderSeeds(seeds, repository);
+  ImageSeeds(seeds, repository);
+  return seeds;
+}
+
+}  // namespace fuzzseeds
