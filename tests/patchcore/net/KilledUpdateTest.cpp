@@ -12,16 +12,6 @@ namespace {
 
 class PatchKilledUpdate : public UpdateServerTest {};
 
-std::string hex_key(const patchcore::sign::VerifyingKey& key) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : key.bytes) {
-    out += digits[b >> 4];
-    out += digits[b & 15];
-  }
-  return out;
-}
-
 // Many files of a useful size, so that the kills land in every phase of the run.
 std::vector<Publisher::ReleaseSpec> releases_for_kills() {
   Tree r1, r2;
@@ -40,7 +30,7 @@ TEST_F(PatchKilledUpdate, EveryFileIsOldOrNewAfterAKillAndTheNextRunCompletes) {
   // The full plan over content objects: the case with the most files moved one by one.
   const std::string base = publish(releases, {"--no-full", "--no-patch", "2"});
   write_tree(game_, with_version(releases[0].files, "1.0.0", 1));
-  const std::vector<std::string> argv = {ZEF_UPDATE_CHILD, game_.string(), base, hex_key(publisher_->key())};
+  const std::vector<std::string> argv = {ZEF_UPDATE_CHILD, game_.string(), base, publisher_->key_hex()};
 
   // How long a whole run takes here, on a copy of the folder.
   const fs::path timing_copy = scratch_ / "timing";

@@ -73,6 +73,16 @@ public:
 
   const patchcore::sign::VerifyingKey& key() const { return key_; }
   const fs::path& key_file() const { return key_file_; }
+  // The public key as the 64 hex digits a program takes on its command line.
+  std::string key_hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : key_.bytes) {
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    }
+    return out;
+  }
 
   struct ReleaseSpec {
     int cliver;
@@ -83,13 +93,21 @@ public:
   // Writes the server tree for the releases into `out` (world-readable for nginx).
   void publish(const fs::path& out, const std::vector<ReleaseSpec>& releases,
                const std::vector<std::string>& extra_args = {}) {
-    std::vector<std::string> argv = {ZEF_PUBLISHER, "publish", "--key", key_file_.string(), "--out", out.string()};
-    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    std::vector<std::string> specs;
     for (const ReleaseSpec& r : releases) {
       const fs::path folder = scratch_ / ("release-" + std::to_string(r.cliver) + "-" + std::to_string(counter_++));
       write_tree(folder, r.files);
-      argv.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
+      specs.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
     }
+    publish_folders(out, specs, extra_args);
+  }
+
+  // The same from release folders already on disk: "CLIVER=VERSION=FOLDER" each.
+  void publish_folders(const fs::path& out, const std::vector<std::string>& specs,
+                       const std::vector<std::string>& extra_args = {}) {
+    std::vector<std::string> argv = {ZEF_PUBLISHER, "publish", "--key", key_file_.string(), "--out", out.string()};
+    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    argv.insert(argv.end(), specs.begin(), specs.end());
     run_tool(argv, scratch_);
   }
 
