@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <map>
 #include <random>
 #include <string>
@@ -29,19 +30,25 @@ inline void write_file(const fs::path& file, const std::string& bytes) {
 
 inline std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 inline void write_tree(const fs::path& folder, const Tree& tree) {
   for (const auto& [path, bytes] : tree) write_file(folder / path, bytes);
 }
 
-// Every file below the folder.
-inline Tree snapshot(const fs::path& folder) {
+// Every file below the folder, or below it but outside one subfolder.
+inline Tree snapshot(const fs::path& folder, const fs::path& left_out = {}) {
   Tree tree;
   if (!fs::exists(folder)) return tree;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) tree[fs::relative(entry.path(), folder).generic_string()] = read_file(entry.path());
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    if (!left_out.empty() && it->path() == folder / left_out) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) tree[fs::relative(it->path(), folder).generic_string()] = read_file(it->path());
   }
   return tree;
 }
