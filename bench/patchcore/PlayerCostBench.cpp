@@ -1,11 +1,13 @@
 // What a player pays, against the command-line tools doing the same work:
-//   build/release/bench/patchcore/bench_player_cost [--case NAME]... [--pairs N]
+//   build/release/bench/patchcore/bench_player_cost [--case NAME]... [--pairs N] [--keep DIR]
 // An install is a fresh update process bringing an empty folder to a release published
 // by the project's publisher behind nginx over TLS, against `curl` fetching the same full
 // archive (plus `unzip` into an empty folder and one `sync` for the small-file cases).
 // A verify run is a fresh process checking an installed folder, against `openssl dgst
 // -sha256` over the same files in one process per core. Engine and tool runs alternate,
 // every run starts after a `sync`, and each case prints the median of the pairs' ratios.
+// --keep DIR keeps the published releases (and the verified folder) in DIR for the next
+// run, which then skips publishing them.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -66,8 +68,9 @@ void sync_all() { patchtest::run_tool({"sync"}, fs::temp_directory_path()); }
 
 class Bench {
 public:
-  Bench()
-      : root_(patchtest::make_shared_folder("bench-player")),
+  explicit Bench(const fs::path& keep)
+      : keep_(!keep.empty()),
+        root_(keep_ ? shared(keep) : patchtest::make_shared_folder("bench-player")),
         work_(root_ / "work"),
         server_(root_),
         publisher_(work_ / "publisher") {
@@ -75,33 +78,41 @@ public:
   }
   ~Bench() {
     std::error_code ec;
-    fs::remove_all(root_, ec);
+    if (!keep_) fs::remove_all(root_, ec);
   }
 
   std::vector<Pair> run(const Case& c, int pairs) {
     const fs::path release = work_ / (c.name + "-release");
-    const std::uint64_t bytes = make_release_folder(release, c.shape);
-    publisher_.publish_folders(root_ / c.name, {"1=1.0.0=" + release.string()});
-    std::cerr << c.name << ": " << bytes / kMiB << " MiB published\n";
+    const fs::path site = root_ / c.name;
+    if (!fs::exists(site / "latest.json")) {
+      fs::remove_all(release);
+      const std::uint64_t bytes = make_release_folder(release, c.shape);
+      publisher_.publish_folders(site, {"1=1.0.0=" + release.string()});
+      std::cerr << c.name << ": " << bytes / kMiB << " MiB published\n";
+    }
     const std::string base = server_.base_url(c.name);
     std::vector<Pair> out;
     if (c.work == Work::Verify) {
-      const fs::path game = work_ / "verify-game";
-      fs::create_directories(game);
-      run_timed(engine_command(game, base, false), work_ / "logs");
+      const fs::path game = work_ / (c.name + "-game");
+      if (!fs::exists(game / "version.ini")) {
+        fs::create_directories(game);
+        run_timed(engine_command(game, base, false), work_ / "logs");
+      }
       const auto lists = balanced_lists(release, game, std::thread::hardware_concurrency());
       for (int i = 0; i < pairs; ++i) {
         out.push_back(pair_of(i, [&] { return measured(engine_command(game, base, true)); },
                               [&] { return openssl_together(lists); }));
       }
-      fs::remove_all(game);
+      if (!keep_) fs::remove_all(game);
     } else {
       for (int i = 0; i < pairs; ++i) {
         out.push_back(pair_of(i, [&] { return install_once(base); }, [&] { return tools_once(c); }));
       }
     }
-    fs::remove_all(release);
-    fs::remove_all(root_ / c.name);
+    if (!keep_) {
+      fs::remove_all(release);
+      fs::remove_all(site);
+    }
     return out;
   }
 
@@ -185,6 +196,14 @@ private:
     return run_together(lists, work_ / "logs");
   }
 
+  static fs::path shared(const fs::path& dir) {
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    return fs::absolute(dir);
+  }
+
+  bool keep_;
   fs::path root_;
   fs::path work_;
   patchtest::TlsServer server_;
@@ -205,13 +224,15 @@ const char* goal_of(Work w) {
 int main(int argc, char** argv) {
   std::vector<std::string> wanted;
   int pairs = 5;
+  fs::path keep;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--case") wanted.push_back(argv[i + 1]);
     else if (flag == "--pairs") pairs = std::max(1, std::atoi(argv[i + 1]));
+    else if (flag == "--keep") keep = argv[i + 1];
   }
-  std::cout << "load before: " << load() << "\n";
-  Bench bench;
+  std::cout << "load before: " << load() << std::endl;
+  Bench bench(keep);
   std::printf("%-27s %9s %9s %7s  %-22s %9s %9s\n", "case", "engine s", "tool s", "ratio", "goal", "eng. MiB",
               "tool MiB");
   for (const Case& c : all_cases()) {

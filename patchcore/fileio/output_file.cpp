@@ -75,11 +75,11 @@ Status OutputFile::write(std::string_view bytes) {
   return success();
 }
 
-void OutputFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
-  // Only a hint: a failure shows again when the batch is made durable.
-  if (flush().ok()) {
-    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
-  }
+Status OutputFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
+  PATCHCORE_TRY(flush());
+  // Only a request: a write-back failure is reported when the batch is made durable.
+  ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+  return success();
 }
 
 Status OutputFile::flush_and_close() {

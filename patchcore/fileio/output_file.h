@@ -26,9 +26,9 @@ public:
   Status seek(std::uint64_t offset);
   Status write(std::string_view bytes);
   Status flush();
-  // Asks the system to start writing [offset, offset + length) to the disk now, without
-  // waiting, so that a later sync of a large file finds little left to do.
-  void start_writeback(std::uint64_t offset, std::uint64_t length);
+  // Flushes the buffer and asks the system to start writing [offset, offset + length) to
+  // the disk now, without waiting, so that a later sync finds little left to do.
+  Status start_writeback(std::uint64_t offset, std::uint64_t length);
   // Flushes the buffer and closes, reporting a failure of either.
   Status flush_and_close();
   // Flushes the buffer and forces the data to the disk, then closes.

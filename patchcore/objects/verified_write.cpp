@@ -10,8 +10,8 @@ namespace patchcore::objects {
 
 namespace {
 constexpr std::size_t kReadBlock = 256 * 1024;
-// A large file starts going to the disk while it is still arriving, so that making the
-// batch durable later finds little left to write.
+// Every written file starts going to the disk while the run goes on (a large one already
+// while it arrives), so that making the batch durable later finds little left to write.
 constexpr std::uint64_t kWritebackStep = 8ull << 20;
 }  // namespace
 
@@ -74,14 +74,16 @@ Status VerifiedWriter::write(std::string_view piece) {
   limit_ -= piece.size();
   if (limit_ == 0) return fail(UpdateError::hash_mismatch(dest_.string()));
   if (count_ - writeback_from_ >= kWritebackStep) {
-    state_->file.start_writeback(writeback_from_, count_ - writeback_from_);
+    st = state_->file.start_writeback(writeback_from_, count_ - writeback_from_);
+    if (!st.ok()) return fail(st.error());
     writeback_from_ = count_;
   }
   return success();
 }
 
 Status VerifiedWriter::finish() {
-  Status st = state_->file.flush_and_close();
+  Status st = state_->file.start_writeback(writeback_from_, count_ - writeback_from_);
+  if (st.ok()) st = state_->file.flush_and_close();
   if (!st.ok()) return fail(st.error());
   if (count_ != expected_.size || state_->hash.hex() != expected_.sha256) {
     return fail(UpdateError::hash_mismatch(dest_.string()));

@@ -64,13 +64,15 @@ inline std::string version_ini(const std::string& version, int cliver) {
   return "[client]\r\nversion=" + version + "\r\ncliver=" + std::to_string(cliver) + "\r\n";
 }
 
-// A signing key made for the test run, and the publisher that writes server trees with it.
+// A signing key made for the test run (or kept in the scratch folder from an earlier
+// run), and the publisher that writes server trees with it.
 class Publisher {
 public:
   explicit Publisher(const fs::path& scratch) : scratch_(scratch) {
     fs::create_directories(scratch_);
     key_file_ = scratch_ / "publisher-key.pem";
-    std::string hex = run_tool({ZEF_PUBLISHER, "keygen", key_file_.string()}, scratch_);
+    const char* command = fs::exists(key_file_) ? "pubkey" : "keygen";
+    std::string hex = run_tool({ZEF_PUBLISHER, command, key_file_.string()}, scratch_);
     while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
     hex = hex.substr(hex.size() - 64);
     auto key = patchcore::sign::parse_key_text(hex);
