@@ -100,6 +100,8 @@ constexpr RecordSyntax kRecords[] = {
     {"start-time", 3, 3,
      [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
     {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
+    {"whisper", 4, 4,
+     [](const auto& w) { return Whisper(static_cast<uint16_t>(Number(w[2], 0, 0xFFFF)), w[3]); }},
     {"packet", 4, 5, AnyPacket},
 };
 
@@ -117,7 +119,12 @@ Step ParseExpect(const std::vector<std::string>& w) {
   NeedWords(w, 2, 6);
   Step s;
   s.kind = Step::Kind::Expect;
-  s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+  if (w[0] == "expect-whisper") {
+    s.type = kWhisperType;
+    s.whisper = w[1];
+  } else {
+    s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+  }
   for (size_t i = 2; i < w.size(); ++i) {
     const size_t eq = w[i].find('=');
     if (eq == std::string::npos) {
@@ -151,7 +158,7 @@ Step ParseStep(const std::vector<std::string>& w) {
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
-  } else if (verb == "expect") {
+  } else if (verb == "expect" || verb == "expect-whisper") {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);
@@ -184,6 +191,10 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
+  if (!s.whisper) return {};
+  const WhisperText line = ReadWhisper(f);
+  if (!line.problem.empty()) return line.problem;
+  if (line.text != *s.whisper) return "text \"" + line.text + "\", expected \"" + *s.whisper + "\"";
   return {};
 }
 

@@ -26,6 +26,9 @@ constexpr size_t kMatrixBytes = 64;
 constexpr uint32_t kMaxBonesInFile = 100;
 constexpr uint64_t kMaxTotalFrames = 1'000'000;
 constexpr uint64_t kMaxKeyBytes = 0x7FFFFFFF;  // one skin's key block must fit in 31 bits
+// Animation files are numbered with four digits ("%04d"), so an index entry names file
+// entry + 1 in 1..9999; anything else names no file the game can have.
+constexpr int32_t kMaxFileIndex = 9998;
 
 std::string AnimationFileName(const SkinRecord& skin, int32_t fileIndex) {
   char number[16];
@@ -134,6 +137,7 @@ int MeshManager::InitBoneAnimation() {
   const MeshFile list(platform::OpenFile("Mesh\\BoneAni4.txt", "rt"));
   if (!list) return 0;
   const bool indexRead = ReadValidIndex(motionFiles);
+  std::array<bool, kSkinTypeCount> listed{};
   for (int line = 0; line < kMaxSkinLines; ++line) {
     int skinType = 0, motionCount = 0, partCount = 0;
     char prefix[256] = {};
@@ -142,6 +146,13 @@ int MeshManager::InitBoneAnimation() {
     // A negative skin type would index before the table: refused like one above 99.
     if (skinType < 0 || skinType >= kSkinTypeCount) return 0;
     if (motionCount < 1 || motionCount > kMaxMotions) return 0;
+    // A skin's record and motions are filled once; a second line for it would load its
+    // motions again on top of the first ones.
+    if (listed[static_cast<size_t>(skinType)]) {
+      LogPrintf("InitBoneAnimation: skin type %d listed again, line ignored\r\n", skinType);
+      continue;
+    }
+    listed[static_cast<size_t>(skinType)] = true;
     SkinRecord& skin = skins[static_cast<size_t>(skinType)];
     CopyName(skin.prefix, prefix);
     skin.motionCount = static_cast<uint32_t>(motionCount);
@@ -210,6 +221,10 @@ bool MeshManager::LoadMotions(int skinType) {
   std::vector<Motion> valid;
   uint64_t totalFrames = 0;
   for (uint32_t slot = 0; slot < skin.motionCount; ++slot) {
+    if (files[slot] < 0 || files[slot] > kMaxFileIndex) {
+      LogPrintf("Invalid animation index: %s slot %u holds %d\r\n", skin.prefix, slot, files[slot]);
+      continue;
+    }
     const std::string name = AnimationFileName(skin, files[slot]);
     const MeshFile file(platform::OpenFile(name, "rb"));
     if (!file) continue;

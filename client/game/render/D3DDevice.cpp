@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/core/Log.h"
+#include "game/render/PostShaderPrograms.h"
 #include "game/render/SurfaceFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -137,6 +138,7 @@ void D3DDevice::FillAdapterRecord(const AdapterEntry& adapter) {
                                                      D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &probe, nullptr));
     ReleaseAndClear(probe);
   }
+  if (postProcessing) postProcessing = CanCreatePostShaders();
   adapterInfo.postProcessingSupport = postProcessing;
   auto textureFormat = [&](D3DFORMAT format) {
     return SUCCEEDED(direct3d->CheckDeviceFormat(combo.adapterOrdinal, combo.deviceType,
@@ -146,6 +148,16 @@ void D3DDevice::FillAdapterRecord(const AdapterEntry& adapter) {
   };
   dxt1Supported = textureFormat(D3DFMT_DXT1);
   dxt3Supported = textureFormat(D3DFMT_DXT3);
+}
+
+bool D3DDevice::CanCreatePostShaders() {
+  for (const uint32_t* program : PostShaderPrograms) {
+    IDirect3DPixelShader9* shader = nullptr;
+    const bool created = SUCCEEDED(device->CreatePixelShader(program, &shader)) && shader;
+    ReleaseAndClear(shader);
+    if (!created) return false;
+  }
+  return true;
 }
 
 HRESULT D3DDevice::CreateDevice() {

@@ -116,6 +116,8 @@ protected:
   DeviceSettings& ActiveSettings() { return settingsWindowed ? windowedSettings : fullscreenSettings; }
   void RestoreWindowBounds();
   void FillAdapterRecord(const AdapterEntry& adapter);
+  // Whether the device creates every post-processing pixel shader (each released at once).
+  bool CanCreatePostShaders();
   void ReadBackBufferDesc();
 
 private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Log.h"
+#include "game/core/scene/ObjectManager.h"
 #include "game/render/MeshManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -13,11 +14,8 @@
 #include "platform/d3d9/DeviceState.h"
 
 RenderDevice* g_RenderDevice = nullptr;
-int g_BrightnessOption = 50;
-float g_ViewDistanceScale = 1.0f;
 float g_BaseViewRange = 540.0f;
 int g_ZoneType = 0;
-int g_Anisotropy = 0;
 int g_MinimapWidth = 256, g_MinimapHeight = 256;
 
 namespace {
@@ -162,6 +160,8 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
   pixelShadersUsable = caps.PixelShaderVersion >= D3DPS_VERSION(1, 1) ? 1 : 0;
   SetViewport(0, 0, width, height);
   for (uint32_t stage = 0; stage < 10; ++stage) device->SetTexture(stage, nullptr);
+  // Nodes of the scene tree hold device resources of their own.
+  if (g_ObjectManager) g_ObjectManager->RestoreDeviceObjects();
   if (HRESULT hr = device->GetRenderTarget(0, &savedBackBuffer); FAILED(hr)) return hr;
   if (HRESULT hr = device->GetDepthStencilSurface(&savedDepthStencil); FAILED(hr)) return hr;
   ResetStateCache();
@@ -182,6 +182,7 @@ void RenderDevice::ReleaseShaders() {
 
 HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (meshManager) meshManager->ReleaseAll();
+  if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
@@ -191,7 +192,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
 void RenderDevice::Cleanup() {
   if (device) {
     // The neutral ramp goes back before anything is released.
-    g_BrightnessOption = 50;
+    g_GammaBrightness = 50;
     ApplyGamma(true);
   }
   delete meshManager;
@@ -315,7 +316,7 @@ int RenderDevice::DrawFPS(int present) {
 }
 
 void RenderDevice::ApplyGamma(bool force) {
-  const int b = g_BrightnessOption;
+  const int b = g_GammaBrightness;
   if (b == 50 && !force) return;
   if (!device) return;
   D3DGAMMARAMP ramp;

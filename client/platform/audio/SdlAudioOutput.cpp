@@ -1,5 +1,6 @@
 // The real output: an SDL audio device whose callback thread pulls from the mixer.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -25,6 +26,24 @@ private:
   SDL_AudioDeviceID device_;
 };
 
+// ALSA's library prints its own errors to stderr: a dozen lines for every attempt to open
+// a device on a machine without a sound card, where the game runs silent by design. SDL
+// loads the library by name when it tries its ALSA driver; the handler set here on the
+// same library drops those lines, and SDL still reports the failure through its error.
+void DropAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+  static const bool quiet = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept: it holds the handler
+    if (alsa == nullptr) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    return set != nullptr && set(&DropAlsaError) == 0;
+  }();
+  static_cast<void>(quiet);
+}
+
 void Pull(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
                                   static_cast<size_t>(bytes) / 4);
@@ -33,6 +52,7 @@ void Pull(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> OpenSdlOutput(Mixer& mixer) {
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::Diagnostic(std::string("Audio unavailable: ") + SDL_GetError());
     return nullptr;

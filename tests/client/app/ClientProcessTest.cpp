@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "OptionListing.h"
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
 
@@ -100,19 +101,28 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// The colour the screen shows at the centre of the window of that process, read back with
-// ImageMagick's import as 0xRRGGBB; -1 while the window cannot be found or grabbed. The
-// window is looked up by its process first: other clients may run on the same display, and
-// import asked for a window it cannot find would wait for a click.
-int64_t WindowCentreColour(pid_t pid) {
-  const std::string ids = Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'");
-  const long id = std::atol(ids.c_str());
-  if (id <= 0) return -1;
-  const std::string text = Output("import -window " + std::to_string(id) + " -depth 8 -gravity center -crop 1x1+0+0 txt:-");
+// The X window of that process, looked up by its process first: other clients may run on
+// the same display. 0 while it cannot be found.
+long ClientWindow(pid_t pid) {
+  return std::atol(Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'").c_str());
+}
+
+// The centre pixel of an image as ImageMagick reads it ("import -window N" grabs a window,
+// a file name reads the file), as 0xRRGGBB; -1 when nothing could be read.
+int64_t CentreColour(const std::string& tool, const std::string& source) {
+  const std::string text = Output(tool + " " + source + " -depth 8 -gravity center -crop 1x1+0+0 txt:-");
   // "# ImageMagick pixel enumeration: ...", then "0,0: (51,51,51)  #333333  grey20".
   const auto hash = text.rfind('#');
   if (hash == std::string::npos || text.size() < hash + 7) return -1;
   return std::strtoll(text.substr(hash + 1, 6).c_str(), nullptr, 16);
+}
+
+// The colour the screen shows at the centre of the window of that process; -1 while the
+// window cannot be found or grabbed (import asked for a window it cannot find would wait
+// for a click).
+int64_t WindowCentreColour(pid_t pid) {
+  const long id = ClientWindow(pid);
+  return id <= 0 ? -1 : CentreColour("import -window", std::to_string(id));
 }
 
 bool ColourNear(int64_t colour, int64_t expected) {
@@ -148,15 +158,68 @@ TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to read the window from";
   Install(RYN_BINARY);
   const pid_t client = Start();
-  // Server selection's overcast sky clears the frame to 0x333333, far from black.
+  // Server selection's overcast sky clears the frame to 0x333333, far from black; the
+  // default brightness (57) lifts it through the gamma ramp to 0x3A3A3A.
   int64_t colour = -1;
   const bool shown = WaitFor([&] {
     colour = WindowCentreColour(client);
-    return ColourNear(colour, 0x333333);
+    return ColourNear(colour, 0x3A3A3A);
   });
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0);
   EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+}
+
+// The window's size as "WIDTHxHEIGHT" once the client shows it; empty until then.
+std::string WindowSize(pid_t pid) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return {};
+  const std::string shell = Output("xdotool getwindowgeometry --shell " + std::to_string(id));
+  const auto width = shell.find("WIDTH="), height = shell.find("HEIGHT=");
+  if (width == std::string::npos || height == std::string::npos) return {};
+  return std::to_string(std::atoi(shell.c_str() + width + 6)) + "x" +
+         std::to_string(std::atoi(shell.c_str() + height + 7));
+}
+
+TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to measure the window on";
+  Install(RYN_BINARY);
+  const std::string screen = Output("xdotool getdisplaygeometry");
+  const std::string screenSize = screen.substr(0, screen.find(' ')) + "x" +
+                                 std::to_string(std::atoi(screen.c_str() + screen.find(' ') + 1));
+  const struct {
+    const char* listing;
+    std::string size;
+  } cases[] = {{"res_index 2\ndisplay_mode 1\n", "800x600"},
+               {"res_index 2\ndisplay_mode 2\n", screenSize}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(c.listing), Game().string()));
+    const pid_t client = Start();
+    std::string size;
+    WaitFor([&] { return (size = WindowSize(client)) == c.size; });
+    kill(client, SIGTERM);
+    EXPECT_EQ(WaitExit(client), 0);
+    EXPECT_EQ(size, c.size) << c.listing << Log();
+  }
+}
+
+TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send the key through";
+  Install(RYN_BINARY);
+  const pid_t client = Start();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
+  long window = 0;
+  ASSERT_TRUE(WaitFor([&] { return (window = ClientWindow(client)) > 0; }));
+  // Sent to the window itself: another client may hold the focus of the shared display.
+  Output("xdotool key --window " + std::to_string(window) + " Print");
+  const fs::path shot = Game() / "ScreenShot" / "Capture0000.bmp";
+  const bool saved = WaitFor([&] { return fs::exists(shot); });
+  // The close is handled after the key's message, so the file is whole once the client ends.
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  ASSERT_TRUE(saved) << Log();
+  const int64_t colour = CentreColour("convert", shot.string());
+  EXPECT_TRUE(ColourNear(colour, 0x333333)) << "server selection's sky, seen 0x" << std::hex << colour;
 }
 
 TEST_F(ClientProcess, MissingMeshListClosesTheGameWithItsMessage) {

@@ -93,6 +93,7 @@ public:
   ObjectManager* Objects = nullptr;
   PacketSocket* Connection = nullptr;
   int32_t SoundVolume = 0, MusicVolume = 0;
+  uint8_t SilentNoted = 0;  // the log has said once that there is no sound output
   int32_t Maximized = 1;
   uint8_t WindowActive = 1;
   int32_t FrameRateCap = 0;

@@ -78,6 +78,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
     case WM_SETCURSOR: return 0;
     case WM_KEYDOWN: OnKeyDown(wParam); break;
     case WM_KEYUP:
+      if (wParam == VK_SNAPSHOT && Render != nullptr) Render->SaveScreenshot();
       if (Input != nullptr) {
         Input->Ctrl = Input->KeyHeld(VK_CONTROL), Input->Shift = Input->KeyHeld(VK_SHIFT);
         if (wParam < 256 && Input->KeyDown[wParam]) {
@@ -178,8 +179,12 @@ void NewApp::OnSocketMessage(LPARAM lParam) {
     return;
   }
   int error = 0, info = 0;
-  for (uint8_t* packet = connection->ReadPacket(&error, &info); packet != nullptr && error == 0;
-       packet = connection->ReadPacket(&error, &info)) {
+  for (;;) {
+    uint8_t* packet = connection->ReadPacket(&error, &info);
+    // A packet with a bad check byte is already consumed: the ones after it in the same
+    // receive are still good and would otherwise wait for the next notification.
+    if (error == kReadBadCheckByte) continue;
+    if (packet == nullptr || error != 0) break;
     const uint32_t t = ServerTime();
     g_LastServerTick = ReadU32(packet + 8);
     if (t > g_LastClockCheck + 10000) {

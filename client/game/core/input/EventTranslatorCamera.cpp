@@ -9,7 +9,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/windows/ClientSettings.h"
+#include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 
 namespace {
@@ -68,7 +68,7 @@ int EventTranslator::UpdateCamera() {
   }
   if (camera->mode == 0) {
     const bool orbiting = MiddleButton || (Alt && RightButton);
-    if (!g_Settings.camera_lock && orbiting && scene->Ground != nullptr) {
+    if (!g_CameraLock && orbiting && scene->Ground != nullptr) {
       camera->pitch = std::clamp(camera->pitch - VerticalMotion * 0.002f, kLowestPitch, kHighestPitch);
       camera->yaw += HorizontalMotion * 0.0049f;
       if (camera->yaw > 2 * kPi)

@@ -32,7 +32,7 @@ uint8_t* PacketSocket::ReadPacket(int* errorCode, int* errorInfo) {
     if (ReceiveLength - ReadPosition < 4) return nullptr;
     const uint32_t hello = ReadU32(ReceiveBuffer.get() + ReadPosition);
     if (hello != kConnectionHello) {
-      *errorCode = 2;
+      *errorCode = kReadBadFraming;
       *errorInfo = static_cast<int>(hello);
       return nullptr;
     }
@@ -46,7 +46,7 @@ uint8_t* PacketSocket::ReadPacket(int* errorCode, int* errorInfo) {
   if (size < kPacketHeaderSize) {
     // The stream's framing is lost: nothing after this point can be trusted.
     ReceiveLength = ReadPosition = 0;
-    *errorCode = 2;
+    *errorCode = kReadBadFraming;
     *errorInfo = size;
     return nullptr;
   }
@@ -55,7 +55,7 @@ uint8_t* PacketSocket::ReadPacket(int* errorCode, int* errorInfo) {
   ReadPosition += size;
   if (ReadPosition == ReceiveLength) ReadPosition = ReceiveLength = 0;
   if (!CipherPacket(packet, size, false)) {
-    *errorCode = 1;
+    *errorCode = kReadBadCheckByte;
     *errorInfo = size;
     return nullptr;
   }

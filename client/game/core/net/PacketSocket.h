@@ -65,6 +65,10 @@ public:
   int32_t LastError = 0;
 };
 
+// Error codes of ReadPacket.
+inline constexpr int kReadBadCheckByte = 1;  // the packet was consumed; the stream goes on
+inline constexpr int kReadBadFraming = 2;    // a bad Size or a wrong hello
+
 // LastError values of QueuePacket.
 inline constexpr int32_t kQueueRefused = 1;
 inline constexpr int32_t kQueueNoSocket = 10;

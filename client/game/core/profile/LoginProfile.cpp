@@ -46,7 +46,7 @@ bool DecodeHex(std::string_view hex, std::vector<uint8_t>& bytes, size_t limit) 
 
 void CopyField(char* out, size_t size, std::string_view text) {
   const size_t n = std::min(text.size(), size - 1);
-  std::memcpy(out, text.data(), n);
+  if (n > 0) std::memcpy(out, text.data(), n);  // an empty view may have no data at all
   std::memset(out + n, 0, size - n);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/core/Log.h"
 #include "game/core/data/DataFile.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
@@ -20,7 +21,7 @@ bool ReadMotion(std::FILE* f, int skinType, int motion) {
     int animation = 0, frameTime = 0, sound = 0;
     if (std::fscanf(f, "%63s %d %d %d\n", name, &animation, &frameTime, &sound) != 4)
       return false;
-    if (skinType >= kSkinTypes) return true;  // no room in the tables: the block is skipped
+    if (skinType < 0 || skinType >= kSkinTypes) return true;  // no room in the tables: skipped
     g_AniSound[skinType][0][motion] = frameTime;
     g_AniSound[skinType][1][motion] = animation;
     g_AniSound[skinType][2][motion] = sound;
@@ -64,6 +65,8 @@ void ObjectManager::LoadAniSound() {
     char name[64];
     int skinType = 0;
     if (std::fscanf(f.get(), "%63s %d\n", name, &skinType) != 2) return;
+    if (skinType < 0 || skinType >= kSkinTypes)
+      LogPrintf("AniSound4.txt: skin type %d out of range, block skipped\r\n", skinType);
     for (int motion = 0; motion < kMotions; ++motion)
       if (!ReadMotion(f.get(), skinType, motion)) return;
   }

@@ -28,6 +28,20 @@ TEST_F(D3DDeviceTest, CreatesAWindowedDeviceWithMixedVertexProcessing) {
   EXPECT_TRUE(device->adapterInfo.postProcessingSupport);
 }
 
+TEST_F(D3DDeviceTest, PostProcessingNeedsEveryPostShaderToBeCreated) {
+  // The five post-processing programs are the first pixel shaders the creation makes.
+  for (int failing : {-1, 0, 4}) {
+    SCOPED_TRACE(failing);
+    system.ClearCalls();
+    if (failing >= 0) system.FailCall("CreatePixelShader", D3DERR_INVALIDCALL, 1, failing);
+    ASSERT_TRUE(Create()) << "the game runs on without post-processing";
+    EXPECT_EQ(failing < 0, device->adapterInfo.postProcessingSupport);
+    EXPECT_EQ(failing < 0 ? 5u + 6u : failing + 1u + 6u, system.Count("CreatePixelShader"))
+        << "the probe stops at its first failure; the six effect shaders follow";
+    device.reset();
+  }
+}
+
 TEST_F(D3DDeviceTest, MsaaChoiceIsTheLargestSupportedCountNotAboveTheRequest) {
   struct Case {
     int request;

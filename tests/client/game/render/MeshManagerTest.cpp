@@ -181,6 +181,42 @@ TEST_F(BoneTables, AStoredIndexNamesTheFilesAndASkinWithoutAnimationsFails) {
   EXPECT_NE(std::string::npos, Log().find("InitBoneAnimation: cannot open mesh\\ch01.bon\r\n"));
 }
 
+TEST_F(BoneTables, ASkinListedTwiceKeepsItsFirstLine) {
+  Animation("ch010101.ani", 1, 1);
+  folder.Write("Mesh/ch02.bon", AsText(scenefiles::WriteBoneFile({{-1, 1}})));
+  Animation("ch020101.ani", 500, 1);
+  // Every slot of skin 0 names file 0101, so the first line loads all 186 motions.
+  std::vector<uint8_t> index(74400, 0);
+  for (int slot = 0; slot < 186; ++slot) index[4 * slot] = 100;
+  folder.Write("Mesh/ValidIndex.bin", AsText(index));
+  folder.Write("Mesh/BoneAni4.txt",
+               scenefiles::WriteSkinList({{0, 186, 8, "mesh\\ch01"}, {0, 1, 3, "mesh\\ch02"}}));
+  ASSERT_EQ(1, meshes.InitBoneAnimation());
+  EXPECT_STREQ("mesh\\ch01", Skin().prefix);
+  EXPECT_EQ(8u, Skin().partCount);
+  EXPECT_EQ(186u, Skin().loadedMotions);
+  EXPECT_EQ(186u, Skin().keyMatrices.size());
+  EXPECT_EQ(1u, Skin().frameCounts[185]);
+  EXPECT_NE(std::string::npos, Log().find("InitBoneAnimation: skin type 0 listed again, line ignored\r\n")) << Log();
+}
+
+TEST_F(BoneTables, IndexEntriesThatNameNoFourDigitFileAreSkipped) {
+  Animation("ch010101.ani", 1, 1);
+  std::vector<uint8_t> index(74400, 0);
+  const int32_t entries[] = {100, 0x7FFFFFFF, -1, 9999};
+  for (size_t slot = 0; slot < std::size(entries); ++slot)
+    for (int byte = 0; byte < 4; ++byte)
+      index[4 * slot + byte] = static_cast<uint8_t>(static_cast<uint32_t>(entries[slot]) >> (8 * byte));
+  folder.Write("Mesh/ValidIndex.bin", AsText(index));
+  folder.Write("Mesh/BoneAni4.txt", scenefiles::WriteSkinList({{0, 4, 8, "mesh\\ch01"}}));
+  ASSERT_EQ(1, meshes.InitBoneAnimation());
+  EXPECT_EQ(1u, Skin().loadedMotions);
+  for (const char* line : {"Invalid animation index: mesh\\ch01 slot 1 holds 2147483647\r\n",
+                           "Invalid animation index: mesh\\ch01 slot 2 holds -1\r\n",
+                           "Invalid animation index: mesh\\ch01 slot 3 holds 9999\r\n"})
+    EXPECT_NE(std::string::npos, Log().find(line)) << line;
+}
+
 TEST_F(MeshTables, MeshesAreAgedAfterTheirTimeToLive) {
   EXPECT_EQ(nullptr, meshes.GetMesh(3048, 0, 1000));
   clock.ms = 10'000;

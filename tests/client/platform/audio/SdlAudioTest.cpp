@@ -2,8 +2,12 @@
 // so SDL's dummy driver stands in for one; each test runs in a process of its own.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/audio/DirectSound.h"
@@ -40,6 +44,27 @@ TEST(SdlAudio, AnUnusableDriverLeavesTheGameSilent) {
   std::shared_ptr<IDirectSound8> device;
   EXPECT_EQ(DirectSoundCreate8(device), DSERR_NODRIVER);
   EXPECT_EQ(device, nullptr);
+}
+
+TEST(SdlAudio, ALibraryThatFindsNoDeviceKeepsItsComplaintsOffTheTerminal) {
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW)) {
+    dlclose(alsa);
+  } else {
+    GTEST_SKIP() << "no ALSA library: SDL cannot try its ALSA driver";
+  }
+  // A configuration that defines no device at all, so the open fails on any machine.
+  const std::string config = testing::TempDir() + "no-devices.conf";
+  std::FILE* file = std::fopen(config.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  std::shared_ptr<IDirectSound8> device;
+  testing::internal::CaptureStderr();
+  const HRESULT created = DirectSoundCreate8(device);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(created, DSERR_NODRIVER);
+  EXPECT_EQ(printed, "");
 }
 
 }  // namespace

@@ -210,21 +210,25 @@ std::string ReadText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every shader the game ships translates, and links with a partner of the other stage.
+// Every shader the game ships (its shader files and the programs built into the client)
+// translates, and links with a partner of the other stage.
 TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
   const std::string passVertex = Glsl("vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, v0\nmov oT0, v0\n");
   const std::string passPixel = Glsl(kPassColour);
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(RYN_GAME_SHADER_SOURCES)) {
-    const std::string text = ReadText(entry.path());
-    SCOPED_TRACE(entry.path().filename().string());
-    const std::string glsl = Glsl(text.c_str());
-    ASSERT_FALSE(glsl.empty());
-    const bool pixel = entry.path().extension() == ".psh";
-    ExpectLinks(pixel ? passVertex : glsl, pixel ? glsl : passPixel, text);
-    ++count;
+  for (const char* folder : {RYN_GAME_SHADER_SOURCES, RYN_BUILT_IN_SHADER_SOURCES}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string text = ReadText(entry.path());
+      SCOPED_TRACE(entry.path().filename().string());
+      const std::string glsl = Glsl(text.c_str());
+      ASSERT_FALSE(glsl.empty());
+      const bool pixel = entry.path().extension() == ".psh";
+      ExpectLinks(pixel ? passVertex : glsl, pixel ? glsl : passPixel, text);
+      ++count;
+    }
   }
-  EXPECT_EQ(count, 18);  // 8 skinning, 4 effect vertex and 6 effect pixel shaders
+  // 8 skinning, 4 effect vertex and 6 effect pixel shaders; the post-processing copy pass.
+  EXPECT_EQ(count, 19);
 }
 
 // One skinned vertex set through the skinning shader: bone at c9 (identity), lit from the

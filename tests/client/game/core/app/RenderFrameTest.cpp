@@ -15,6 +15,18 @@
 
 namespace {
 
+// A node that holds device resources: it notes when the device asks for them.
+class DeviceNode : public TreeNode {
+public:
+  DeviceNode(std::string name, std::vector<std::string>* trace) : name_(std::move(name)), trace_(trace) {}
+  void InvalidateDeviceObjects() override { trace_->push_back(name_ + " invalidate"); }
+  void RestoreDeviceObjects() override { trace_->push_back(name_ + " restore"); }
+
+private:
+  std::string name_;
+  std::vector<std::string>* trace_;
+};
+
 // The recording system outlives the application and its device.
 struct RecordingSystemHolder {
   d3d9::RecordingSystem system;
@@ -144,6 +156,27 @@ TEST_F(RenderFrameTest, ALostDeviceDrawsNothing) {
   EXPECT_EQ(0u, system.Count("Clear"));
   EXPECT_EQ(0u, system.Count("BeginScene"));
   EXPECT_EQ(0u, system.Count("Present"));
+}
+
+TEST_F(RenderFrameTest, ADeviceResetReachesEveryNodeOfTheScene) {
+  KNScene* scene = InstallScene();
+  auto* live = new DeviceNode("live", &trace);
+  auto* removed = new DeviceNode("removed", &trace);
+  scene->AddChild(live);
+  live->AddChild(removed);
+  removed->Removed = 1;  // still holds its resources until it is freed
+  removed->AddChild(new DeviceNode("under-removed", &trace));
+  ASSERT_EQ(D3D_OK, Device().ResetForGraphics());
+  EXPECT_EQ(trace, (std::vector<std::string>{"live invalidate", "removed invalidate", "under-removed invalidate",
+                                             "live restore", "removed restore", "under-removed restore"}));
+
+  // A lost device takes the same road when the frame finally resets it.
+  trace.clear();
+  Device().device->LoseDevice(false);
+  Device().resetPending = true;
+  Device().device->MakeResettable();
+  EXPECT_EQ(S_OK, Device().BeginFrame(true));
+  EXPECT_EQ(6u, trace.size());
 }
 
 TEST_F(RenderFrameTest, FramesAgeUnusedMeshes) {

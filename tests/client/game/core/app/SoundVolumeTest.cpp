@@ -32,6 +32,22 @@ TEST_F(SoundVolume, FollowsTheOption) {
   app->Window = nullptr;
 }
 
+TEST_F(SoundVolume, WithoutASoundOutputTheLogSaysOnceThatTheGameIsSilent) {
+  platform::testing::ManualAudio audio;
+  audio.available = false;
+  app->Window = reinterpret_cast<platform::WindowHandle>(&trace);  // any open window
+  app->SoundVolume = 80;
+  app->InitializeSound();
+  app->InitializeSound();  // the options are applied once more at the end of start-up
+  EXPECT_EQ(app->Sound, nullptr);
+  const std::string log = folder.Read(kLogFileName);
+  const std::string line = "No sound output: the game runs without sound\r\n";
+  const auto first = log.find(line);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+  app->Window = nullptr;
+}
+
 }  // namespace
 
 namespace {

@@ -132,6 +132,24 @@ TEST_F(WindowProcedure, PacketsOfOneReceiveArriveInOrderAndNudgeTheClockOnce) {
   EXPECT_EQ(g_LastClockCheck, 100000u);
 }
 
+TEST_F(WindowProcedure, APacketWithABadCheckByteIsDroppedAndTheRestOfTheReceiveDispatched) {
+  InstallScene();
+  std::vector<uint8_t> stream;
+  for (uint16_t type : {0x900, 0x902, 0x901}) {
+    std::vector<uint8_t> packet(16);
+    SetPacketSizeField(packet.data(), 16);
+    WriteU16(packet.data() + 4, type);
+    packet[2] = 3;
+    CipherPacket(packet.data(), 16, true);
+    if (type == 0x902) packet[3] ^= 0x5A;  // damaged on the way
+    stream.insert(stream.end(), packet.begin(), packet.end());
+  }
+  connection->sockets.Deliver(stream);
+  Send(kSocketMessage, connection->Socket, FD_READ);
+  EXPECT_EQ(trace, (std::vector<std::string>{"packet 2304", "packet 2305"}));
+  EXPECT_EQ(connection->ReceiveLength, 0) << "all three consumed";
+}
+
 TEST_F(WindowProcedure, RestartOutsideTheFieldClosesTheWindow) {
   app->Objects->ChangeScene(kSceneSelectServer);
   g_RestartRequested = 0;

@@ -60,7 +60,7 @@ TEST_F(Camera, OrbitNeedsItsButtonsAGroundAndNoLock) {
   for (const Case c : {Case{2, false, true}, Case{0, false, true}, Case{kMiddle, true, true},
                        Case{kMiddle, false, false}}) {
     camera->yaw = 1;
-    g_Settings.camera_lock = c.locked;
+    g_CameraLock = c.locked;
     scene->Ground = c.ground ? &ground : nullptr;
     Move(100, 0, 0, c.buttons);
     EXPECT_FLOAT_EQ(camera->yaw, 1) << c.buttons << c.locked << c.ground;
@@ -68,7 +68,7 @@ TEST_F(Camera, OrbitNeedsItsButtonsAGroundAndNoLock) {
 }
 
 TEST_F(Camera, InvertedCameraTurnsAndZoomsTheOtherWay) {
-  g_Settings.invert_camera = 1;
+  g_InvertCamera = 1;
   camera->yaw = 1;
   Move(100, 0, 240);
   EXPECT_FLOAT_EQ(camera->yaw, 1 - 0.49f);

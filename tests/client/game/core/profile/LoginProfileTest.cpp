@@ -121,6 +121,7 @@ TEST(LoginProfileTest, OldFormsStillLoadAndAreRewrittenProtected) {
   EXPECT_STREQ(a.Password, "velha");
   EXPECT_STREQ(a.NumericPassword, "$x:zz");  // not hexadecimal: the text itself
   EXPECT_STREQ(LoadFrom(p, "password=$x:abc\n").Password, "$x:abc");  // odd: plain
+  EXPECT_STREQ(LoadFrom(p, "password=$x:\n").Password, "");  // the prefix alone: nothing encoded
   EXPECT_STREQ(LoadFrom(p, "password=plain-text-longer-than-15\n").Password, "plain-text-long");
 
   LoadFrom(p, "auto_login=yes\npassword=" + legacy + "\n");

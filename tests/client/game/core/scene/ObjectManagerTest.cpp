@@ -2,11 +2,13 @@
 #include <cstring>
 
 #include "SceneFixture.h"
+#include "game/core/Log.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNObject.h"
 #include "game/ui/SMessageBox.h"
+#include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "SceneFileWriters.h"
 
@@ -190,14 +192,15 @@ TEST_F(ObjectManagerTest, SceneNineBuildsTheCurrentSceneAnew) {
 TEST_F(ObjectManagerTest, TheFieldSceneSendsTheChatChannelsThatChanged) {
   g_SettingsLoaded = 1;
   g_Settings.chat_pvt = 0;
-  g_ChatSyncArmed = 1;
+  g_ChatSyncEnabled = 1;
   g_ChatSyncPending = 1;
   objects->OwnObjectId = 42;
   objects->ChangeScene(kSceneField);
   ASSERT_EQ(socket.Queued.size(), 1u);
+  EXPECT_EQ(socket.Queued[0].size(), 144u);
   EXPECT_EQ(ReadU16(socket.Queued[0].data() + 4), 0x333);
   EXPECT_EQ(ReadU16(socket.Queued[0].data() + 6), 42);
-  EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued[0].data() + 12), "whisper off");
+  EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued[0].data() + 16), "whisper off");
   EXPECT_EQ(g_ChatSyncPending, 0);
 }
 
@@ -233,8 +236,11 @@ TEST_F(ObjectManagerTest, MotionTablesReadBothLineFormats) {
   walk.sound = 7;
   scenefiles::Motion roar;
   roar.animation[0] = 3, roar.frameTime[0] = 55, roar.sound = 9;
-  folder.Write("AniSound4.txt", scenefiles::WriteAniSound({{1, {walk}}, {70, {roar}}, {5, {walk, roar}}}));
+  folder.Write("AniSound4.txt",
+               scenefiles::WriteAniSound({{1, {walk}}, {70, {roar}}, {-1, {roar}}, {5, {walk, roar}}}));
+  LogOpen();
   objects->LoadAniSound();
+  LogClose();
   EXPECT_EQ(g_AniSound[1][0][0], 40);  // variant 0 copied into the main table
   EXPECT_EQ(g_AniSound[1][1][0], 10);
   EXPECT_EQ(g_AniSound[1][2][0], 7);
@@ -243,6 +249,10 @@ TEST_F(ObjectManagerTest, MotionTablesReadBothLineFormats) {
   EXPECT_EQ(g_AniSound[5][1][1], 3) << "a block with no room is skipped, the next one read";
   EXPECT_EQ(g_AniSound[5][0][1], 55);
   EXPECT_EQ(g_AniSound[5][2][1], 9);
+  const std::string log = folder.Read(kLogFileName);
+  for (const char* line : {"AniSound4.txt: skin type 70 out of range, block skipped\r\n",
+                           "AniSound4.txt: skin type -1 out of range, block skipped\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 
 TEST_F(ObjectManagerTest, ForgettingAnObjectClearsTheEffectsThatFollowIt) {
