@@ -75,21 +75,33 @@ Status OutputFile::write(std::string_view bytes) {
   return success();
 }
 
-Status OutputFile::sync_and_close() {
+Status OutputFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
+  PATCHCORE_TRY(flush());
+  // Only a request: a write-back failure is reported when the batch is made durable.
+  ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+  return success();
+}
+
+Status OutputFile::flush_and_close() {
   Status flushed = flush();
   if (!flushed.ok()) {
     close();
     return flushed;
   }
-  if (::fsync(fd_) != 0) {
-    const int err = errno;
-    close();
-    return UpdateError::io_errno(err);
-  }
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) return UpdateError::io_errno(errno);
   return success();
+}
+
+Status OutputFile::sync_and_close() {
+  Status flushed = flush();
+  if (flushed.ok() && ::fsync(fd_) != 0) flushed = UpdateError::io_errno(errno);
+  if (!flushed.ok()) {
+    close();
+    return flushed;
+  }
+  return flush_and_close();
 }
 
 Status rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {

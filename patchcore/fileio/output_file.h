@@ -1,7 +1,7 @@
 #pragma once
-// Files the engine writes: an 8 KiB write buffer in front of a POSIX descriptor, flushed
-// to the disk before the rename that puts a file in place, so a crash after the rename
-// never leaves a name pointing at a file with holes.
+// Files the engine writes: an 8 KiB write buffer in front of a POSIX descriptor. Files
+// staged for the game folder are closed without forcing them to the disk one by one: the
+// run makes a whole batch durable before the renames that put it in place (durability.h).
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -26,6 +26,11 @@ public:
   Status seek(std::uint64_t offset);
   Status write(std::string_view bytes);
   Status flush();
+  // Flushes the buffer and asks the system to start writing [offset, offset + length) to
+  // the disk now, without waiting, so that a later sync finds little left to do.
+  Status start_writeback(std::uint64_t offset, std::uint64_t length);
+  // Flushes the buffer and closes, reporting a failure of either.
+  Status flush_and_close();
   // Flushes the buffer and forces the data to the disk, then closes.
   Status sync_and_close();
   void close();

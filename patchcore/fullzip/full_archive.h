@@ -1,15 +1,17 @@
 #pragma once
 // The full archive of the game on the update server, read in place by ranged requests:
-// its central directory first, then single entries, streamed or cut out of a block of
-// neighbouring entries fetched in one request. Every entry is verified while written.
+// its central directory first, then single entries streamed on their own or as they pass
+// in a block of neighbouring entries fetched in one request. Every entry is verified
+// while written, and no entry is ever held whole in memory.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
-#include "patchcore/objects/byte_source.h"
 #include "patchcore/objects/verified_write.h"
 #include "patchcore/remote/remote.h"
 
@@ -30,41 +32,29 @@ struct CentralDirectory {
   std::uint64_t size = 0;
 };
 
-// A sequential reader over [start, end) of a remote file, at most 8 MiB per request.
-class RangeReader final : public objects::ByteSource {
-public:
-  RangeReader(const remote::Remote& remote, std::string path, std::uint64_t total, std::uint64_t start,
-              std::uint64_t end)
-      : remote_(remote), path_(std::move(path)), total_(total), next_(start), end_(end) {}
-  Result<std::size_t> read(char* buffer, std::size_t size) override;
-  // Reads exactly `n` bytes or fails (a short range is an invalid archive).
-  Result<std::string> read_exact(std::size_t n);
-  void set_end(std::uint64_t end) { end_ = end; }
-  Status skip(std::uint64_t n);
-
-private:
-  const remote::Remote& remote_;
-  std::string path_;
-  std::uint64_t total_;
-  std::uint64_t next_;
-  std::uint64_t end_;
-  std::string buffer_;
-  std::size_t pos_ = 0;
-};
-
 Result<CentralDirectory> read_central_directory(const remote::Remote& remote, std::string path, std::uint64_t size);
 
 // The bytes that hold an entry's local header and data, estimated from the directory.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> entry_range(const CentralDirectory& dir,
                                                                     const std::string& name);
 
+// Streams one entry into `dest` in ranged requests of at most 8 MiB.
 Status install_entry(const CentralDirectory& dir, const std::string& name, const std::filesystem::path& dest,
                      const ExpectedEntry& expected, const objects::WriteProgress& progress);
 
-// Writes the entry from an already fetched block that starts at `block_start` in the
-// archive, or streams it when the block does not hold it whole.
-Status install_from_block(const CentralDirectory& dir, std::string_view block, std::uint64_t block_start,
-                          const std::string& name, const std::filesystem::path& dest, const ExpectedEntry& expected,
-                          const objects::WriteProgress& progress);
+// One entry of a block and what its installation reports: the bytes written and its end.
+struct BlockEntry {
+  const std::string* name = nullptr;
+  std::filesystem::path dest;
+  const ExpectedEntry* expected = nullptr;
+  objects::WriteProgress progress;
+  std::function<void()> done;
+};
+
+// Fetches [start, end) of the archive in one ranged request and installs the entries, in
+// the given (archive) order, from the bytes as they pass. An entry the block does not hold
+// whole is streamed on its own afterwards. Once `stop` is set no further entry starts.
+Status install_block(const CentralDirectory& dir, std::uint64_t start, std::uint64_t end,
+                     const std::vector<BlockEntry>& entries, const std::atomic<bool>& stop);
 
 }  // namespace patchcore::fullzip

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -52,55 +51,21 @@ Result<std::size_t> FileSource::read(char* buffer, std::size_t size) {
   return n;
 }
 
-struct InflateSource::State {
-  z_stream z{};
-  bool ready = false;
-  bool finished = false;
-  bool input_ended = false;
-  char input[64 * 1024];
-};
-
-InflateSource::InflateSource(ByteSource& inner, Format format) : inner_(inner), state_(std::make_unique<State>()) {
-  const int bits = format == Format::RawDeflate ? -15 : 15 + 16;
-  state_->ready = inflateInit2(&state_->z, bits) == Z_OK;
-}
-
-InflateSource::~InflateSource() {
-  if (state_->ready) inflateEnd(&state_->z);
-}
-
 Result<std::size_t> InflateSource::read(char* buffer, std::size_t size) {
-  State& s = *state_;
-  if (!s.ready) return UpdateError::io_message("falha ao iniciar o descompressor");
-  if (s.finished || size == 0) return std::size_t{0};
-  s.z.next_out = reinterpret_cast<Bytef*>(buffer);
-  s.z.avail_out = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-  while (s.z.avail_out > 0) {
-    if (s.z.avail_in == 0 && !s.input_ended) {
-      auto n = inner_.read(s.input, sizeof s.input);
+  if (size == 0) return std::size_t{0};
+  while (!inflater_.ended()) {
+    if (inflater_.needs_input() && !input_ended_) {
+      auto n = inner_.read(input_.get(), 64 * 1024);
       if (!n.ok()) return n.error();
-      if (*n == 0) {
-        s.input_ended = true;
-      } else {
-        s.z.next_in = reinterpret_cast<Bytef*>(s.input);
-        s.z.avail_in = static_cast<uInt>(*n);
-      }
+      if (*n == 0) input_ended_ = true;
+      inflater_.set_input(std::string_view(input_.get(), *n));
     }
-    const uInt before = s.z.avail_out;
-    const int rc = inflate(&s.z, Z_NO_FLUSH);
-    if (rc == Z_STREAM_END) {
-      s.finished = true;
-      break;
-    }
-    if (rc != Z_OK && rc != Z_BUF_ERROR) {
-      return UpdateError::io_message(std::string("dados comprimidos corrompidos: ") + (s.z.msg ? s.z.msg : "?"));
-    }
-    if (s.z.avail_out == before && s.z.avail_in == 0 && s.input_ended) {
-      return UpdateError::io_message("dados comprimidos terminaram antes do fim");
-    }
-    if (s.z.avail_out < before) break;  // hand out what is there
+    auto out = inflater_.inflate_into(buffer, size);
+    if (!out.ok()) return out.error();
+    if (*out > 0) return out;
+    if (inflater_.needs_input() && input_ended_) return inflater_.finish().error();
   }
-  return size - s.z.avail_out;
+  return std::size_t{0};
 }
 
 }  // namespace patchcore::objects

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "patchcore/error/update_error.h"
+#include "patchcore/objects/inflater.h"
 
 namespace patchcore::objects {
 
@@ -56,17 +57,15 @@ private:
 // Damaged data, a bad trailer or a stream cut short are read errors.
 class InflateSource final : public ByteSource {
 public:
-  enum class Format { RawDeflate, Gzip };
-  InflateSource(ByteSource& inner, Format format);
-  ~InflateSource() override;
-  InflateSource(const InflateSource&) = delete;
-  InflateSource& operator=(const InflateSource&) = delete;
+  using Format = Inflater::Format;
+  InflateSource(ByteSource& inner, Format format) : inner_(inner), inflater_(format) {}
   Result<std::size_t> read(char* buffer, std::size_t size) override;
 
 private:
-  struct State;
   ByteSource& inner_;
-  std::unique_ptr<State> state_;
+  Inflater inflater_;
+  bool input_ended_ = false;
+  std::unique_ptr<char[]> input_ = std::make_unique<char[]>(64 * 1024);
 };
 
 }  // namespace patchcore::objects

@@ -99,7 +99,7 @@ Status HttpRemote::download(std::string_view path, const std::filesystem::path& 
     fileio::OutputFile file;
     result = file.create(part);
     if (result.ok()) result = file.set_length(size);
-    if (result.ok()) result = file.sync_and_close();
+    if (result.ok()) result = file.flush_and_close();
     if (result.ok()) {
       std::atomic<bool> cancel{false};
       ChunkChannel channel;
@@ -109,12 +109,6 @@ Status HttpRemote::download(std::string_view path, const std::filesystem::path& 
       };
       result = download_chunks_parallel(channel, plan.chunk_count, plan.chunk_size, size, part, cancel, *this,
                                         path, forward);
-    }
-    if (result.ok()) {
-      // The chunks wrote through their own descriptors; force the whole file down once.
-      fileio::OutputFile sync;
-      result = sync.open_existing(part);
-      if (result.ok()) result = sync.sync_and_close();
     }
     if (result.ok()) result = fileio::rename_over(part, dest);
     if (!result.ok()) fileio::remove_quietly(part);

@@ -497,7 +497,7 @@ Status HttpRemote::fetch_to_writer(std::string_view path, const std::filesystem:
     return success();
   };
   req.finish = [&]() -> Status {
-    PATCHCORE_TRY(file.sync_and_close());
+    PATCHCORE_TRY(file.flush_and_close());
     return fileio::rename_over(part, dest);
   };
   req.abandon = [&] {
@@ -507,8 +507,8 @@ Status HttpRemote::fetch_to_writer(std::string_view path, const std::filesystem:
   return request(path, req);
 }
 
-Result<std::string> HttpRemote::fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
-                                            std::uint64_t total) const {
+Status HttpRemote::fetch_range_to(std::string_view path, std::uint64_t start, std::uint64_t len, std::uint64_t total,
+                                  const RangeSink& sink) const {
   const std::string shown(path);
   if (len < 1 || start > UINT64_MAX - len || start + len > total) {
     return UpdateError::other("leitura fora de " + shown + ": " + std::to_string(start) + "+" + std::to_string(len) +
@@ -516,25 +516,41 @@ Result<std::string> HttpRemote::fetch_range(std::string_view path, std::uint64_t
   }
   if (len > kFetchLimit) return UpdateError::other("leitura parcial grande demais: " + shown);
   const std::uint64_t last = start + len - 1;
-  std::string body;
+  std::uint64_t delivered = 0;  // bytes the sink has had, over every attempt
+  std::uint64_t received = 0;   // bytes of this attempt's body
   Request req;
   req.range = "bytes=" + std::to_string(start) + "-" + std::to_string(last);
   req.expected_content_range = "bytes " + std::to_string(start) + "-" + std::to_string(last) + "/" + std::to_string(total);
   req.start = [&] {
-    body.clear();
-    body.reserve(len);
+    received = 0;
     return success();
   };
   req.block = [&](std::string_view block) -> Status {
-    const std::uint64_t room = len - body.size();
-    body.append(block.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(room, block.size()))));
-    return success();
+    // Bytes past the range are not read; bytes an earlier attempt delivered are skipped.
+    const std::uint64_t at = received;
+    received += block.size();
+    if (at >= len) return success();
+    block = block.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), len - at)));
+    if (at + block.size() <= delivered) return success();
+    block.remove_prefix(static_cast<std::size_t>(delivered > at ? delivered - at : 0));
+    delivered += block.size();
+    return sink(block);
   };
   req.finish = [&]() -> Status {
-    if (body.size() < len) return UpdateError::network("leitura parcial incompleta: " + shown);
+    if (received < len) return UpdateError::network("leitura parcial incompleta: " + shown);
     return success();
   };
-  PATCHCORE_TRY(request(path, req));
+  return request(path, req);
+}
+
+Result<std::string> HttpRemote::fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
+                                            std::uint64_t total) const {
+  std::string body;
+  PATCHCORE_TRY(fetch_range_to(path, start, len, total, [&](std::string_view block) {
+    if (body.empty()) body.reserve(static_cast<std::size_t>(len));
+    body.append(block);
+    return success();
+  }));
   return body;
 }
 

@@ -79,6 +79,8 @@ public:
                          const OnBytes& on_bytes) const override;
   Result<std::string> fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
                                   std::uint64_t total) const override;
+  Status fetch_range_to(std::string_view path, std::uint64_t start, std::uint64_t len, std::uint64_t total,
+                        const RangeSink& sink) const override;
   Status download(std::string_view path, const std::filesystem::path& dest, std::uint64_t size,
                   const OnBytes& on_bytes) const override;
 

@@ -15,6 +15,10 @@ namespace patchcore::remote {
 // retry receives again are not reported twice.
 using OnBytes = std::function<void(std::uint64_t)>;
 
+// Receives the bytes of a ranged read in order as they arrive, each byte once; its error
+// stops the read and is the read's result.
+using RangeSink = std::function<Status(std::string_view)>;
+
 class Remote {
 public:
   virtual ~Remote() = default;
@@ -26,6 +30,10 @@ public:
   // Exactly `len` bytes from `start` of a file of `total` bytes.
   virtual Result<std::string> fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
                                           std::uint64_t total) const = 0;
+  // The same range streamed into `sink` without holding it in memory. A retry that reads
+  // the range again hands on only what the sink has not had yet.
+  virtual Status fetch_range_to(std::string_view path, std::uint64_t start, std::uint64_t len, std::uint64_t total,
+                                const RangeSink& sink) const = 0;
   // A file whose size a signed document gives; large files come in parallel chunks.
   virtual Status download(std::string_view path, const std::filesystem::path& dest, std::uint64_t size,
                           const OnBytes& on_bytes) const = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct FileHash {
 
 // The file's digest and size, read in 256 KiB blocks; Io for an open or read failure.
 Result<FileHash> hash_file(const std::filesystem::path& path);
+// The same for a file that holds `size` bytes; nothing, without reading it, for a file of
+// another size. The size read is in the result: a file may grow while it is read.
+Result<std::optional<FileHash>> hash_file_of_size(const std::filesystem::path& path, std::uint64_t size);
 
 std::string sha256_hex(std::string_view bytes);
 

@@ -2,18 +2,19 @@
 // fetch only what differs (from the full archive when it holds the same bytes, else from
 // content objects), verify every file into staging, then move each into place.
 #include <sys/stat.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <thread>
 
+#include "patchcore/fileio/durability.h"
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/sync/channel.h"
 #include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
+#include "patchcore/update/work_items.h"
 
 namespace patchcore::update {
 
@@ -21,15 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kCheckChunk = 64;
 constexpr std::uint64_t kMaxWorkers = 8;
 constexpr std::uint64_t kBlockSpan = 4ull << 20;
 constexpr std::uint64_t kBlockGap = 256ull << 10;
-
-struct WorkItem {
-  ignore::SafePath path;
-  const ExpectedEntry* entry = nullptr;
-};
 
 struct PlanEntry {
   fs::path dest;
@@ -112,16 +107,12 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
     return success();
   }
   if (!dir) return UpdateError::other("zip completo ausente");
-  auto bytes = remote.fetch_range(dir->path, unit.start, unit.end - unit.start, dir->size);
-  if (!bytes.ok()) return bytes.error();
+  std::vector<fullzip::BlockEntry> entries;
   for (std::size_t i : unit.indices) {
-    if (stop.load()) return success();
     const PlanEntry& e = plan.at(i);
-    PATCHCORE_TRY(fullzip::install_from_block(*dir, *bytes, unit.start, e.item->path.text, e.dest, *e.item->entry,
-                                              progress_for(i)));
-    done(i);
+    entries.push_back({&e.item->path.text, e.dest, e.item->entry, progress_for(i), [&done, i] { done(i); }});
   }
-  return success();
+  return fullzip::install_block(*dir, unit.start, unit.end, entries, stop);
 }
 
 Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& units, const std::vector<PlanEntry>& plan,
@@ -188,11 +179,6 @@ Status game_checks(const UpdateContext& ctx) {
 
 }  // namespace
 
-bool file_is_current(const fs::path& game_dir, const ignore::SafePath& path, const ExpectedEntry& expected) {
-  auto hash = scan::hash_file(game_dir / path.path);
-  return hash.ok() && hash->sha256 == expected.sha256 && hash->size == expected.size;
-}
-
 Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& rules, const fs::path& folder,
                                                     const TargetIndex& index, const std::string& relative) {
   auto safe = ignore::safe_relative_path(relative);
@@ -238,32 +224,16 @@ Status delete_file(const fs::path& game_dir, const fs::path& relative) {
 Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs,
                                     const std::vector<std::string>& paths, const TargetIndex& target,
                                     const Latest& latest) {
-  // 1. Select.
-  std::vector<WorkItem> items;
-  for (const std::string& text : paths) {
-    auto safe = ignore::safe_relative_path(text);
-    if (!safe.ok()) return safe.error();
-    if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false)) continue;
-    const auto it = target.by_path.find(safe->text);
-    if (it == target.by_path.end()) return UpdateError::not_found(safe->text);
-    items.push_back(WorkItem{std::move(*safe), &it->second});
-  }
+  // 1. Select, 2. check what is already right.
+  auto selected = select_items(ctx, paths, target);
+  if (!selected.ok()) return selected.error();
+  const std::vector<WorkItem>& items = *selected;
   VerifyReport report;
   report.checked = items.size();
-
-  // 2. Check what is already right, 64 files at a time on the thread pool.
   std::vector<const WorkItem*> kept;
-  ctx.progress(Progress::verifying(0, items.size()));
-  for (std::size_t begin = 0; begin < items.size(); begin += kCheckChunk) {
-    const std::size_t end = std::min(items.size(), begin + kCheckChunk);
-    std::vector<char> current(end - begin, 0);
-    tbb::parallel_for(begin, end, [&](std::size_t i) {
-      current[i - begin] = file_is_current(ctx.game_dir, items[i].path, *items[i].entry) ? 1 : 0;
-    });
-    for (std::size_t i = begin; i < end; ++i) {
-      if (!current[i - begin]) kept.push_back(&items[i]);
-    }
-    ctx.progress(Progress::verifying(end, items.size()));
+  const std::vector<char> current = check_items(ctx, items);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!current[i]) kept.push_back(&items[i]);
   }
 
   // 3. Total bytes.
@@ -279,9 +249,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
     } else {
       auto manifest = fetch_manifest(ctx, *latest.full_cliver);
       if (!manifest.ok()) return manifest.error();
-      auto index = build_target_index(*manifest);
-      if (!index.ok()) return index.error();
-      full_index_storage = std::move(*index);
+      full_index_storage = std::move(manifest->index);
       full_index = &*full_index_storage;
     }
   }
@@ -324,8 +292,9 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
     PATCHCORE_TRY(apply_parallel(ctx, units, plan, dir ? &*dir : nullptr, total));
   }
 
-  // 11. Commit, one rename per file.
+  // 11. Commit, one rename per file, once the whole batch is on the disk.
   if (!direct && !plan.empty()) {
+    PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
     PATCHCORE_TRY(game_checks(ctx));
     CommitProgress progress{&ctx, 0, plan.size()};
     for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{e.item->path, e.dest}));

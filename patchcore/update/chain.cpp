@@ -3,6 +3,7 @@
 // the releases are committed one by one, version.ini after each.
 #include <tbb/parallel_for.h>
 
+#include "patchcore/fileio/durability.h"
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/text/text.h"
@@ -62,10 +63,8 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
 
   auto manifest = fetch_manifest(ctx, r.cliver);
   if (!manifest.ok()) return manifest.error();
-  if (!(manifest->version == r.version)) return UpdateError::bad_signature();
-  auto index = build_target_index(*manifest);
-  if (!index.ok()) return index.error();
-  release_index = std::move(*index);
+  if (!(manifest->manifest.version == r.version)) return UpdateError::bad_signature();
+  release_index = std::move(manifest->index);
 
   auto staged = check_unpacked(ctx, folder, release_index, *written);
   if (!staged.ok()) return staged.error();
@@ -103,12 +102,14 @@ Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedS
                                    const Manifest& latest_manifest) {
   CommitProgress progress{&ctx, 0, 0};
   for (const StagedStep& s : steps) progress.total += s.files.size();
+  // Every release's unpacked files reach the disk before the first of them is moved.
+  PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
   if (ctx.is_game_running()) return UpdateError::game_running();
   if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
   for (const StagedStep& step : steps) {
     for (const ignore::SafePath& gone : step.deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path));
     for (const StagedFile& file : step.files) PATCHCORE_TRY(commit_staged_file(progress, file));
-    PATCHCORE_TRY(release::write_version_ini(ctx.game_dir, step.version, step.cliver));
+    PATCHCORE_TRY(record_version(ctx, step.version, step.cliver));
   }
   ctx.progress(Progress::finished(latest_manifest.cliver, latest_manifest.version));
   return latest_manifest.version;
@@ -130,9 +131,7 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
     if (installed_manifest.error().is(UpdateErrorKind::NotFound)) return fall_back();
     return installed_manifest.error();
   }
-  auto first_index = build_target_index(*installed_manifest);
-  if (!first_index.ok()) return first_index.error();
-  TargetIndex previous = std::move(*first_index);
+  TargetIndex previous = std::move(installed_manifest->index);
 
   std::uint64_t total = 0, done = 0;
   for (const Release& r : releases) total = text::saturating_add(total, r.patch ? r.patch->size : 0);

@@ -52,13 +52,13 @@ Result<TargetIndex> build_target_index(const Manifest& manifest) {
   return index;
 }
 
-Result<Manifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver) {
+Result<IndexedManifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver) {
   auto manifest = fetch_signed<Manifest>(ctx, "manifests/" + std::to_string(cliver) + ".json");
   if (!manifest.ok()) return manifest.error();
   if (manifest->cliver != cliver) return UpdateError::bad_signature();
   auto index = build_target_index(*manifest);
   if (!index.ok()) return index.error();
-  return manifest;
+  return IndexedManifest{std::move(*manifest), std::move(*index)};
 }
 
 Result<LatestDocuments> fetch_latest(const UpdateContext& ctx) {
@@ -71,8 +71,8 @@ Result<LatestDocuments> fetch_latest(const UpdateContext& ctx) {
   }
   auto manifest = fetch_manifest(ctx, latest->cliver);
   if (!manifest.ok()) return manifest.error();
-  if (!(manifest->version == latest->version)) return UpdateError::bad_signature();
-  return LatestDocuments{std::move(*latest), std::move(*manifest)};
+  if (!(manifest->manifest.version == latest->version)) return UpdateError::bad_signature();
+  return LatestDocuments{std::move(*latest), std::move(manifest->manifest), std::move(manifest->index)};
 }
 
 Result<Release> fetch_release(const UpdateContext& ctx, std::uint32_t cliver) {

@@ -45,14 +45,27 @@ struct TargetIndex {
 
 Result<TargetIndex> build_target_index(const Manifest& manifest);
 
+// A manifest with the index built from it: a run parses each manifest once and indexes
+// it once.
+struct IndexedManifest {
+  Manifest manifest;
+  TargetIndex index;
+};
+
 struct LatestDocuments {
   Latest latest;
   Manifest manifest;
+  TargetIndex index;
 };
 
 Result<LatestDocuments> fetch_latest(const UpdateContext& ctx);
 Result<Release> fetch_release(const UpdateContext& ctx, std::uint32_t cliver);
-Result<Manifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver);
+Result<IndexedManifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t cliver);
+
+// Writes "version.ini" once everything it names is on the disk: the file system of the
+// game folder is synced first, so no renamed or deleted file of the release can be lost
+// while the version file already names it.
+Status record_version(const UpdateContext& ctx, const Version& version, std::uint32_t cliver);
 
 // "version.ini" and everything below "launcher_cache" (ASCII case ignored).
 bool is_protected_file(std::string_view path_text);

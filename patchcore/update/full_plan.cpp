@@ -50,7 +50,7 @@ Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
     if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
   }
   for (const ignore::SafePath& gone : deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path));
-  PATCHCORE_TRY(release::write_version_ini(ctx.game_dir, latest.version, latest.cliver));
+  PATCHCORE_TRY(record_version(ctx, latest.version, latest.cliver));
   ctx.progress(Progress::finished(latest.cliver, latest.version));
   return latest.version;
 }

@@ -106,7 +106,7 @@ Result<std::vector<std::string>> install_local_full_zip(const fs::path& archive,
       if (n == 0) break;
       st = out.write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
-    if (st.ok()) st = out.sync_and_close();
+    if (st.ok()) st = out.flush_and_close();
     if (st.ok()) st = fileio::rename_over(part, dest);
     if (!st.ok()) {
       out.close();

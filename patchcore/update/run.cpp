@@ -54,8 +54,6 @@ Result<Version> run_update(const UpdateContext& ctx) {
     if (!collected.ok()) return collected.error();
     releases = std::move(*collected);
   }
-  auto index = build_target_index(docs->manifest);
-  if (!index.ok()) return index.error();
   Plan plan = choose_plan(installed, docs->latest, releases, docs->manifest.files);
   if (std::holds_alternative<Plan::UpToDate>(plan.choice)) {
     if (!installed) return UpdateError::other("plano inconsistente");
@@ -63,11 +61,11 @@ Result<Version> run_update(const UpdateContext& ctx) {
     return installed->version;
   }
   if (auto* full = std::get_if<Plan::Full>(&plan.choice)) {
-    return apply_full_plan(ctx, dirs, full->paths, docs->latest, *index, installed, releases);
+    return apply_full_plan(ctx, dirs, full->paths, docs->latest, docs->index, installed, releases);
   }
   if (!installed) return UpdateError::other("plano inconsistente");
-  return run_patch_chain(ctx, dirs, std::get<Plan::Chain>(plan.choice).releases, *installed, docs->manifest, *index,
-                         docs->latest);
+  return run_patch_chain(ctx, dirs, std::get<Plan::Chain>(plan.choice).releases, *installed, docs->manifest,
+                         docs->index, docs->latest);
 }
 
 Result<VerifyReport> verify_and_repair(const UpdateContext& ctx) {
@@ -82,11 +80,10 @@ Result<VerifyReport> verify_and_repair(const UpdateContext& ctx) {
     ctx.progress(Progress::finished(installed->cliver, installed->version));
     return VerifyReport{};
   }
-  auto index = build_target_index(docs->manifest);
-  if (!index.ok()) return index.error();
   std::vector<std::string> paths;
+  paths.reserve(docs->manifest.files.size());
   for (const auto& entry : docs->manifest.files) paths.push_back(entry.first);
-  auto report = apply_manifest(ctx, dirs, paths, *index, docs->latest);
+  auto report = apply_manifest(ctx, dirs, paths, docs->index, docs->latest);
   if (!report.ok()) return report.error();
   const bool current = installed && installed->version == docs->latest.version && installed->cliver == docs->latest.cliver;
   if (!current) {
@@ -94,7 +91,7 @@ Result<VerifyReport> verify_and_repair(const UpdateContext& ctx) {
       if (ctx.is_game_running()) return UpdateError::game_running();
       if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
     }
-    PATCHCORE_TRY(release::write_version_ini(ctx.game_dir, docs->latest.version, docs->latest.cliver));
+    PATCHCORE_TRY(record_version(ctx, docs->latest.version, docs->latest.cliver));
   }
   ctx.progress(Progress::finished(docs->latest.cliver, docs->latest.version));
   return report;

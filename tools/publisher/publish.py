@@ -25,10 +25,11 @@ file name ("![alt](photo.png)") becomes one of the post's assets under that name
 
 Every document is a signed envelope {"payload": "<json text>", "sig": "<base64>"} whose
 Ed25519 signature covers the payload text's UTF-8 bytes. Signing goes through the openssl
-command line, archives through zip and gzip.
+command line, archives through zip; objects are gzip members (no name, time 0).
 """
 import argparse
 import base64
+import gzip
 import hashlib
 import json
 import datetime
@@ -126,10 +127,8 @@ def publish(args):
         for rel, (digest, _size) in files.items():
             obj = os.path.join(out, "objects", digest[:2], digest)
             if not os.path.exists(obj):
-                os.makedirs(os.path.dirname(obj), exist_ok=True)
-                with open(obj, "wb") as f:
-                    run(["gzip", "-n", "-c", os.path.join(folder, rel)], stdout=f)
-                os.chmod(obj, 0o644)
+                with open(os.path.join(folder, rel), "rb") as f:
+                    write(obj, gzip.compress(f.read(), compresslevel=6, mtime=0))
         write_signed(args.key, out, "manifests/%d.json" % cliver, {
             "cliver": cliver, "version": version,
             "files": {rel: {"sha256": d, "size": s} for rel, (d, s) in sorted(files.items())}})

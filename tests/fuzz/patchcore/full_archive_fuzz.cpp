@@ -2,6 +2,7 @@
 // records), then each small entry installed by streaming and from a fetched block, stored
 // or deflated, through the verified write. Entries are written under a scratch folder.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   names.resize(std::min(names.size(), kMaxEntries));
 
   const auto dest = fuzz::ScratchFolder::root() / "entry";
-  const std::string_view whole(remote.files["full/full.zip"]);
+  const std::atomic<bool> stop{false};
   for (const std::string& name : names) {
     const ExpectedEntry expected{std::string(64, '0'), dir->entries.at(name).size};
     (void)fullzip::install_entry(*dir, name, dest, expected, nullptr);
     const auto range = fullzip::entry_range(*dir, name);
-    if (!range || range->first > range->second) continue;
-    const std::string_view block = whole.substr(range->first, range->second - range->first);
-    (void)fullzip::install_from_block(*dir, block, range->first, name, dest, expected, nullptr);
+    if (!range || range->first >= range->second) continue;
+    const std::vector<fullzip::BlockEntry> block = {{&name, dest, &expected, nullptr, [] {}}};
+    (void)fullzip::install_block(*dir, range->first, range->second, block, stop);
   }
   return 0;
 }

@@ -65,9 +65,23 @@ public:
     code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     return true;
   }
+  // Waits until the process stops itself (SIGSTOP) or ends; true when it stopped.
+  bool wait_stopped() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    while (waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
+    if (WIFSTOPPED(status)) return true;
+    pid_ = -1;
+    return false;
+  }
+  void resume() {
+    if (pid_ > 0) kill(pid_, SIGCONT);
+  }
   void stop(int signal) {
     if (pid_ <= 0) return;
     kill(pid_, signal);
+    kill(pid_, SIGCONT);  // a stopped process acts on the signal only once it runs again
     wait();
   }
 

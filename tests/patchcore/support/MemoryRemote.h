@@ -35,6 +35,13 @@ public:
     if (start + len > total || total != body->size()) return patchcore::UpdateError::other("leitura fora");
     return body->substr(start, len);
   }
+  // The range in one piece, through fetch_range so that a test can fail it.
+  patchcore::Status fetch_range_to(std::string_view path, std::uint64_t start, std::uint64_t len, std::uint64_t total,
+                                   const patchcore::remote::RangeSink& sink) const override {
+    auto bytes = fetch_range(path, start, len, total);
+    if (!bytes.ok()) return bytes.error();
+    return sink(*bytes);
+  }
   patchcore::Status download(std::string_view path, const std::filesystem::path& dest, std::uint64_t,
                              const patchcore::remote::OnBytes& on_bytes) const override {
     return fetch_to_writer(path, dest, on_bytes);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <map>
 #include <random>
 #include <string>
@@ -29,19 +30,25 @@ inline void write_file(const fs::path& file, const std::string& bytes) {
 
 inline std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 inline void write_tree(const fs::path& folder, const Tree& tree) {
   for (const auto& [path, bytes] : tree) write_file(folder / path, bytes);
 }
 
-// Every file below the folder.
-inline Tree snapshot(const fs::path& folder) {
+// Every file below the folder, or below it but outside one subfolder.
+inline Tree snapshot(const fs::path& folder, const fs::path& left_out = {}) {
   Tree tree;
   if (!fs::exists(folder)) return tree;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) tree[fs::relative(entry.path(), folder).generic_string()] = read_file(entry.path());
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    if (!left_out.empty() && it->path() == folder / left_out) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file()) tree[fs::relative(it->path(), folder).generic_string()] = read_file(it->path());
   }
   return tree;
 }
@@ -57,13 +64,15 @@ inline std::string version_ini(const std::string& version, int cliver) {
   return "[client]\r\nversion=" + version + "\r\ncliver=" + std::to_string(cliver) + "\r\n";
 }
 
-// A signing key made for the test run, and the publisher that writes server trees with it.
+// A signing key made for the test run (or kept in the scratch folder from an earlier
+// run), and the publisher that writes server trees with it.
 class Publisher {
 public:
   explicit Publisher(const fs::path& scratch) : scratch_(scratch) {
     fs::create_directories(scratch_);
     key_file_ = scratch_ / "publisher-key.pem";
-    std::string hex = run_tool({ZEF_PUBLISHER, "keygen", key_file_.string()}, scratch_);
+    const char* command = fs::exists(key_file_) ? "pubkey" : "keygen";
+    std::string hex = run_tool({ZEF_PUBLISHER, command, key_file_.string()}, scratch_);
     while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
     hex = hex.substr(hex.size() - 64);
     auto key = patchcore::sign::parse_key_text(hex);
@@ -73,6 +82,16 @@ public:
 
   const patchcore::sign::VerifyingKey& key() const { return key_; }
   const fs::path& key_file() const { return key_file_; }
+  // The public key as the 64 hex digits a program takes on its command line.
+  std::string key_hex() const {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : key_.bytes) {
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    }
+    return out;
+  }
 
   struct ReleaseSpec {
     int cliver;
@@ -83,13 +102,21 @@ public:
   // Writes the server tree for the releases into `out` (world-readable for nginx).
   void publish(const fs::path& out, const std::vector<ReleaseSpec>& releases,
                const std::vector<std::string>& extra_args = {}) {
-    std::vector<std::string> argv = {ZEF_PUBLISHER, "publish", "--key", key_file_.string(), "--out", out.string()};
-    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    std::vector<std::string> specs;
     for (const ReleaseSpec& r : releases) {
       const fs::path folder = scratch_ / ("release-" + std::to_string(r.cliver) + "-" + std::to_string(counter_++));
       write_tree(folder, r.files);
-      argv.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
+      specs.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
     }
+    publish_folders(out, specs, extra_args);
+  }
+
+  // The same from release folders already on disk: "CLIVER=VERSION=FOLDER" each.
+  void publish_folders(const fs::path& out, const std::vector<std::string>& specs,
+                       const std::vector<std::string>& extra_args = {}) {
+    std::vector<std::string> argv = {ZEF_PUBLISHER, "publish", "--key", key_file_.string(), "--out", out.string()};
+    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
+    argv.insert(argv.end(), specs.begin(), specs.end());
     run_tool(argv, scratch_);
   }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <map>
 #include <random>
 
 #include "Compress.h"
@@ -96,28 +98,64 @@ TEST_F(PatchFullArchive, NamesSeparatorsEncryptionAndDuplicates) {
             UpdateErrorKind::HashMismatch);
 }
 
-TEST_F(PatchFullArchive, LongLocalExtraFieldStillInstallsAndABlockFallsBackToStreaming) {
-  const std::string content = "entry with a long local extra field";
-  auto dir = read(build_zip({{"x.bin", content, 8, 0, 2000}}));
+TEST_F(PatchFullArchive, BlockServesTheEntriesItHoldsAndStreamsTheOthersAlone) {
+  const std::string longer = "entry with a long local extra field";
+  auto dir = read(build_zip({{"a.bin", "first in the block"}, {"x.bin", longer, 8, 0, 2000}, {"y.bin", "short one", 0},
+                             {"z.bin", "after the block"}}));
   ASSERT_TRUE(dir.ok());
-  const auto range = fullzip::entry_range(*dir, "x.bin");
-  ASSERT_TRUE(range);
-  const std::string block = remote_.files["full/f.zip"].substr(range->first, range->second - range->first);
-  const int before = remote_.ranged_reads;
-  ASSERT_TRUE(fullzip::install_from_block(*dir, block, range->first, "x.bin", folder_.Path() / "x", expect(content),
-                                          nullptr)
-                  .ok());
-  EXPECT_EQ(folder_.Read("x"), content);
-  EXPECT_GT(remote_.ranged_reads, before) << "the block did not hold the entry: it was streamed";
+  const auto a = fullzip::entry_range(*dir, "a.bin"), x = fullzip::entry_range(*dir, "x.bin"),
+             y = fullzip::entry_range(*dir, "y.bin");
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::uint64_t end;
+    bool stop;
+    int requests;  // the block's own and those of entries streamed alone
+    std::vector<std::string> done;
+  } cases[] = {
+      {"every entry inside", {"a.bin", "x.bin", "y.bin"}, y->second, false, 1, {"a.bin", "x.bin", "y.bin"}},
+      // x's local extra field is longer than its estimated range: a block that ends there
+      // does not hold its data, so it streams alone (and needs a second request for it).
+      {"one entry streamed alone", {"a.bin", "x.bin"}, x->second, false, 3, {"a.bin", "x.bin"}},
+      {"an entry past the block's end", {"a.bin", "z.bin"}, a->second, false, 2, {"a.bin", "z.bin"}},
+      {"stopped before the first entry", {"a.bin", "y.bin"}, y->second, true, 1, {}},
+  };
+  const std::map<std::string, std::string> contents = {
+      {"a.bin", "first in the block"}, {"x.bin", longer}, {"y.bin", "short one"}, {"z.bin", "after the block"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto out = folder_.Path() / c.what;
+    std::vector<ExpectedEntry> expected;
+    for (const std::string& name : c.names) expected.push_back(expect(contents.at(name)));
+    std::vector<std::string> done;
+    std::vector<fullzip::BlockEntry> entries;
+    for (std::size_t k = 0; k < c.names.size(); ++k) {
+      entries.push_back({&c.names[k], out / c.names[k], &expected[k], nullptr, [&, k] { done.push_back(c.names[k]); }});
+    }
+    const std::atomic<bool> stop{c.stop};
+    const int before = remote_.ranged_reads;
+    ASSERT_TRUE(fullzip::install_block(*dir, a->first, c.end, entries, stop).ok());
+    EXPECT_EQ(remote_.ranged_reads - before, c.requests);
+    EXPECT_EQ(done, c.done);
+    for (const std::string& name : c.done) EXPECT_EQ(folder_.Read(std::string(c.what) + "/" + name), contents.at(name));
+  }
+}
 
-  auto small = read(build_zip({{"y.bin", "short one"}}));
-  const auto r = fullzip::entry_range(*small, "y.bin");
-  const std::string y_block = remote_.files["full/f.zip"].substr(r->first, r->second - r->first);
-  const int reads = remote_.ranged_reads;
-  ASSERT_TRUE(fullzip::install_from_block(*small, y_block, r->first, "y.bin", folder_.Path() / "y", expect("short one"),
-                                          nullptr)
-                  .ok());
-  EXPECT_EQ(remote_.ranged_reads, reads) << "a block that holds the entry costs no request";
+TEST_F(PatchFullArchive, DamagedEntryInABlockFailsTheBlockAndLeavesNoTemporaryFile) {
+  auto dir = read(build_zip({{"a.bin", "first in the block"}, {"b.bin", "second in the block"}}));
+  ASSERT_TRUE(dir.ok());
+  remote_.files["full/f.zip"][dir->entries.at("b.bin").header_offset + 30 + 5 + 2] ^= 0x55;  // b's deflate data
+  const auto a = fullzip::entry_range(*dir, "a.bin"), b = fullzip::entry_range(*dir, "b.bin");
+  const std::string names[] = {"a.bin", "b.bin"};
+  const ExpectedEntry expected[] = {expect("first in the block"), expect("second in the block")};
+  std::vector<fullzip::BlockEntry> entries;
+  for (int k = 0; k < 2; ++k) entries.push_back({&names[k], folder_.Path() / names[k], &expected[k], nullptr, [] {}});
+  const std::atomic<bool> stop{false};
+  auto st = fullzip::install_block(*dir, a->first, b->second, entries, stop);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(folder_.Read("a.bin"), "first in the block");
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "b.bin"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "b.bin.tmp"));
 }
 
 // A failure of the network in the middle of an entry's deflate stream reaches the caller

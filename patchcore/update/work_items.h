@@ -1,0 +1,27 @@
+#pragma once
+// The first two steps of applying a manifest: which of the given paths the run works on,
+// and which of those already hold their target content. Both run on every core; the
+// calling thread takes part and makes every progress report itself.
+#include <string>
+#include <vector>
+
+#include "patchcore/update/engine.h"
+
+namespace patchcore::update {
+
+struct WorkItem {
+  ignore::SafePath path;
+  const ExpectedEntry* entry = nullptr;
+};
+
+// The paths that are neither protected nor ignored, in the given order. The first unsafe
+// path, or the first path the target does not list, in that order, ends the selection
+// before any file is read.
+Result<std::vector<WorkItem>> select_items(const UpdateContext& ctx, const std::vector<std::string>& paths,
+                                           const TargetIndex& target);
+
+// For each item, whether the game folder already holds its content. Reports Verifying
+// with 0, then after every 64 items in order, then the count.
+std::vector<char> check_items(const UpdateContext& ctx, const std::vector<WorkItem>& items);
+
+}  // namespace patchcore::update
