@@ -1,8 +1,6 @@
 #include "assets.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "read_file.h"
 #include "utf8_text.h"
 
 namespace launcher {
@@ -63,11 +61,7 @@ std::optional<std::string> read_cached(std::string_view path, std::string_view p
   if (path.size() <= prefix.size() || path.substr(0, prefix.size()) != prefix) return std::nullopt;
   const auto name = path.substr(prefix.size());
   if (!is_cache_name(name)) return std::nullopt;
-  std::ifstream in(folder / std::string(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  return read_file(folder / std::string(name));
 }
 
 SchemeResponse serve(std::string_view uri, const std::filesystem::path& feed_cache,

@@ -1,5 +1,7 @@
 #include "endpoints.h"
 
+#include "patchcore/remote/http_remote.h"
+
 #include "utf8_text.h"
 
 namespace launcher {
@@ -71,6 +73,10 @@ std::string choose_status_url(const std::optional<patchcore::LauncherConfig>& co
   if (config && config->status_url)
     if (auto url = checked_url(*config->status_url)) return *url;
   return kDefaultStatusUrl;
+}
+
+std::shared_ptr<const patchcore::remote::Remote> news_remote(const std::vector<std::string>& base_urls) {
+  return patchcore::remote::HttpRemote::make(base_urls, user_agent());
 }
 
 }  // namespace update

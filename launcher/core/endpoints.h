@@ -1,12 +1,14 @@
 #pragma once
 // Where the launcher fetches from: the update server's base URLs and the status URL, from
 // the command line, the signed "launcher.json" or the built-in defaults.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/remote/remote.h"
 #include "patchcore/sign/signed.h"
 
 namespace launcher {
@@ -30,6 +32,10 @@ std::vector<std::string> choose_base_urls(const std::optional<std::string>& comm
                                           const std::optional<std::string>& config_bytes,
                                           const patchcore::sign::VerifyingKey& key);
 std::string choose_status_url(const std::optional<patchcore::LauncherConfig>& config);
+
+// A remote over the base URLs with the launcher's user agent, for the news thread and each
+// opened post.
+std::shared_ptr<const patchcore::remote::Remote> news_remote(const std::vector<std::string>& base_urls);
 
 }  // namespace update
 }  // namespace launcher

@@ -25,9 +25,28 @@ std::string_view toast_word(ToastKind kind) {
   return "info";
 }
 
+ojson inlines_json(const std::vector<patchcore::news::Inline>& inlines) {
+  using Kind = patchcore::news::Inline::Kind;
+  ojson out = ojson::array();
+  for (const auto& node : inlines) {
+    ojson item;
+    switch (node.kind) {
+      case Kind::Text: item["t"] = "text"; item["s"] = node.s; break;
+      case Kind::Strong: item["t"] = "strong"; item["c"] = inlines_json(node.c); break;
+      case Kind::Em: item["t"] = "em"; item["c"] = inlines_json(node.c); break;
+      case Kind::Code: item["t"] = "code"; item["s"] = node.s; break;
+      case Kind::Link: item["t"] = "link"; item["href"] = node.href; item["c"] = inlines_json(node.c); break;
+      case Kind::Image: item["t"] = "image"; item["src"] = node.src; item["alt"] = node.alt; break;
+      case Kind::Break: item["t"] = "break"; break;
+    }
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
 ojson feed_item_json(const FeedItem& item) {
   ojson out;
-  out["kind"] = item.kind;
+  out["kind"] = post_kind_word(item.kind);
   out["date"] = item.date;
   out["title"] = item.title;
   if (item.summary) out["summary"] = *item.summary;
@@ -67,12 +86,12 @@ struct JsonOf {
   }
   void operator()(const PostEv& e) {
     out["key"] = e.key;
-    out["kind"] = e.kind;
+    out["kind"] = post_kind_word(e.kind);
     out["title"] = e.title;
     out["date"] = e.date;
     out["url"] = optional_value(e.url);
-    out["state"] = e.state;
-    out["blocks"] = e.blocks;
+    out["state"] = post_state_word(e.state);
+    out["blocks"] = blocks_json(e.blocks);
   }
   void operator()(const SettingsEv& e) {
     out["settings"] = ojson::parse(e.settings.dump());
@@ -92,6 +111,48 @@ struct JsonOf {
 std::string_view phase_word(Phase phase) {
   const auto index = static_cast<std::size_t>(phase);
   return index < kPhaseWords.size() ? kPhaseWords[index] : "error";
+}
+
+std::string_view post_kind_word(PostKind kind) {
+  switch (kind) {
+    case PostKind::Patch: return "patch";
+    case PostKind::Event: return "event";
+    case PostKind::Warn: return "warn";
+    case PostKind::News: break;
+  }
+  return "news";
+}
+
+std::string_view post_state_word(PostState state) {
+  switch (state) {
+    case PostState::Ready: return "ready";
+    case PostState::Failed: return "failed";
+    case PostState::Loading: break;
+  }
+  return "loading";
+}
+
+ojson blocks_json(const std::vector<patchcore::news::Block>& blocks) {
+  using Kind = patchcore::news::Block::Kind;
+  ojson out = ojson::array();
+  for (const auto& block : blocks) {
+    ojson item;
+    switch (block.kind) {
+      case Kind::Heading: item["t"] = "heading"; item["level"] = block.level; item["c"] = inlines_json(block.c); break;
+      case Kind::Para: item["t"] = "para"; item["c"] = inlines_json(block.c); break;
+      case Kind::List:
+        item["t"] = "list";
+        item["ordered"] = block.ordered;
+        item["items"] = ojson::array();
+        for (const auto& entry : block.items) item["items"].push_back(blocks_json(entry));
+        break;
+      case Kind::Quote: item["t"] = "quote"; item["c"] = blocks_json(block.blocks); break;
+      case Kind::Code: item["t"] = "code"; item["s"] = block.s; break;
+      case Kind::Rule: item["t"] = "rule"; break;
+    }
+    out.push_back(std::move(item));
+  }
+  return out;
 }
 
 std::string_view event_type(const Event& event) {

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "patchcore/news/blocks.h"
+
 namespace launcher {
 
 enum class Phase : std::uint8_t {
@@ -57,23 +59,31 @@ struct NoteItem {
   bool operator==(const NoteItem&) const = default;
 };
 
+// What a post announces, as the page names it. The engine's NewsKind lists the same words
+// in another order: convert by name (`post_kind`).
+enum class PostKind : std::uint8_t { News = 0, Patch = 1, Event = 2, Warn = 3 };
+std::string_view post_kind_word(PostKind kind);
+
+enum class PostState : std::uint8_t { Loading = 0, Ready = 1, Failed = 2 };
+std::string_view post_state_word(PostState state);
+
 struct FeedItem {
-  std::string kind;  // a PostKind word: "news", "patch", "event", "warn"
+  PostKind kind = PostKind::News;
   std::string date;
   std::string title;
   std::optional<std::string> summary, url, image, slug;
   bool operator==(const FeedItem&) const = default;
 };
 
-// An opened post. The body is the converter's block tree, already in its JSON form.
+// An opened post with its body as the Markdown converter's block tree.
 struct PostEv {
   std::string key;
-  std::string kind;
+  PostKind kind = PostKind::News;
   std::string title;
   std::string date;
   std::optional<std::string> url;
-  std::string state;  // "loading", "ready", "failed"
-  nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
+  PostState state = PostState::Loading;
+  std::vector<patchcore::news::Block> blocks;
   bool operator==(const PostEv&) const = default;
 };
 
@@ -123,5 +133,8 @@ Event make_toast(ToastKind kind, std::string_view text);
 }
 
 nlohmann::ordered_json note_item_json(const NoteItem& item);
+
+// The page's form of a rendered body: {"t": kind word, ...members}.
+nlohmann::ordered_json blocks_json(const std::vector<patchcore::news::Block>& blocks);
 
 }  // namespace launcher

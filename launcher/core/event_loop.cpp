@@ -5,8 +5,10 @@
 
 #include <thread>
 
+#include "endpoints.h"
 #include "external_url.h"
 #include "game_process.h"
+#include "post_viewer.h"
 #include "prefs.h"
 
 extern char** environ;
@@ -48,7 +50,7 @@ void dispatch_update_command(EventLoopContext& context, const Command& command, 
       update::start_worker(handle.updater, false);
       break;
     case CommandKind::OpenPost:
-      news::open_post(handle.news, command.text, handle.sink);
+      news::open_post(handle.news, command.text, handle.sink, context.game_dir, update::news_remote(handle.base_urls));
       break;
     case CommandKind::OpenNote:
       news::open_note(handle.news, command.cliver, handle.sink);

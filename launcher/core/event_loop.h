@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_event.h"
+#include "demo.h"
 #include "instance_guard.h"
 #include "launch_options.h"
 #include "launcher_log.h"

@@ -4,6 +4,16 @@
 
 namespace launcher {
 
+std::filesystem::path choose_game_dir(const LaunchOptions& options,
+                                      const std::optional<std::filesystem::path>& running_executable) {
+  const std::filesystem::path dir = options.client_dir ? *options.client_dir
+                                    : running_executable ? running_executable->parent_path()
+                                                         : std::filesystem::path();
+  std::error_code ec;
+  const auto absolute = dir.empty() ? std::filesystem::current_path(ec) : std::filesystem::absolute(dir, ec);
+  return ec ? (dir.empty() ? "." : dir) : absolute;
+}
+
 std::optional<std::uint64_t> parse_decimal_u64(const std::string& text) {
   std::size_t i = (!text.empty() && text[0] == '+') ? 1 : 0;
   if (i == text.size()) return std::nullopt;

@@ -24,6 +24,12 @@ struct LaunchOptions {
 // Reads the arguments after the program name.
 LaunchOptions parse_command_line(const std::vector<std::string>& args);
 
+// The game folder: "--client-dir", else the folder of the running program, else the current
+// folder; always absolute. The game is started inside the folder by its path joined to the
+// folder, which a relative folder would send one level too deep.
+std::filesystem::path choose_game_dir(const LaunchOptions& options,
+                                      const std::optional<std::filesystem::path>& running_executable);
+
 // An unsigned 64-bit decimal with an optional leading '+', nothing else.
 std::optional<std::uint64_t> parse_decimal_u64(const std::string& text);
 

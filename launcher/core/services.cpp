@@ -1,24 +1,16 @@
 #include "services.h"
 
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "endpoints.h"
+#include "read_file.h"
 #include "game_process.h"
+#include "news_feed.h"
 #include "patchcore/remote/http_remote.h"
 
 namespace launcher::main {
 
 namespace {
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 std::string joined(const std::vector<std::string>& items) {
   std::string out;
@@ -48,7 +40,7 @@ UpdateHandle start_update_services(const ServiceInputs& in) {
   log_line(in.log, "status: " + status_url);
 
   status::start_status_poller(status_url, in.sink, in.log);
-  auto news_state = news::start(base_urls, in.game_dir, in.sink, in.log);
+  auto news_state = news::start(update::news_remote(base_urls), key, in.game_dir, in.sink, in.log);
   if (auto cached = status::load_notes_cache(in.game_dir); !cached.empty()) {
     news_state->set_notes(cached);
     in.sink(NotesEv{std::move(cached)});

@@ -4,11 +4,6 @@
 
 namespace launcher {
 
-void NewsShared::set_notes(std::vector<NoteItem> items) {
-  std::lock_guard guard(notes_lock);
-  notes = std::move(items);
-}
-
 namespace options {
 
 namespace {
@@ -69,35 +64,4 @@ std::shared_ptr<std::atomic<std::uint8_t>> start_notes_thread(const std::vector<
 
 }  // namespace status
 
-namespace news {
-
-std::shared_ptr<NewsShared> start(const std::vector<std::string>&, const std::filesystem::path&, const EventSink&,
-                                  const LogHandle&) {
-  return std::make_shared<NewsShared>();
-}
-
-void open_post(const std::shared_ptr<NewsShared>&, const std::string& slug, const EventSink& sink) {
-  sink(PostEv{slug, "news", "", "", std::nullopt, "failed", nlohmann::ordered_json::array()});
-}
-
-void open_note(const std::shared_ptr<NewsShared>&, std::uint32_t cliver, const EventSink& sink) {
-  sink(PostEv{"patch-" + std::to_string(cliver), "patch", "", "", std::nullopt, "failed",
-              nlohmann::ordered_json::array()});
-}
-
-}  // namespace news
-
-namespace demo {
-
-std::shared_ptr<DemoHandle> start(const EventSink& sink) {
-  sink(StateEv{Phase::Ready, "Pronto para jogar", 0, 0, 0, std::nullopt});
-  return std::make_shared<DemoHandle>(DemoHandle{sink});
-}
-
-void handle_command(DemoHandle& demo, const Command& command) {
-  if (command.kind == CommandKind::Play)
-    demo.sink(ipc::make_toast(ToastKind::Info, "Demonstração: o jogo não é iniciado."));
-}
-
-}  // namespace demo
 }  // namespace launcher

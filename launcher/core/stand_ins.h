@@ -1,15 +1,14 @@
 #pragma once
-// Start-up and the event loop call the options form, the server status, the news and
-// release-notes threads, the post viewer and demo mode through these names. Until those
-// services arrive they do the least that keeps the page truthful: the options commands
-// answer with the launcher's preferences (which are kept for real) and refuse to save the
-// game's options, the status and news send nothing, and demo mode only shows that it is a demonstration.
+// Start-up and the event loop call the options form, the server status and the
+// release-notes thread through these names. Until those services arrive they do the least
+// that keeps the page truthful: the options commands answer with the launcher's
+// preferences (which are kept for real) and refuse to save the game's options, and the
+// status and notes send nothing.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,15 +17,9 @@
 #include "command.h"
 #include "event.h"
 #include "launcher_log.h"
+#include "news_shared.h"
 
 namespace launcher {
-
-// News, release notes and the news-cache lock, shared by the news, notes and post threads.
-struct NewsShared {
-  std::mutex notes_lock;
-  std::vector<NoteItem> notes;
-  void set_notes(std::vector<NoteItem> items);
-};
 
 namespace options {
 // The page's "settings_get", "settings_save" and "prefs_save"; nothing for other commands.
@@ -44,20 +37,5 @@ std::shared_ptr<std::atomic<std::uint8_t>> start_notes_thread(const std::vector<
                                                               const EventSink& sink, const LogHandle& log,
                                                               const std::shared_ptr<NewsShared>& news);
 }  // namespace status
-
-namespace news {
-std::shared_ptr<NewsShared> start(const std::vector<std::string>& base_urls, const std::filesystem::path& game_dir,
-                                  const EventSink& sink, const LogHandle& log);
-void open_post(const std::shared_ptr<NewsShared>& news, const std::string& slug, const EventSink& sink);
-void open_note(const std::shared_ptr<NewsShared>& news, std::uint32_t cliver, const EventSink& sink);
-}  // namespace news
-
-namespace demo {
-struct DemoHandle {
-  EventSink sink;
-};
-std::shared_ptr<DemoHandle> start(const EventSink& sink);
-void handle_command(DemoHandle& demo, const Command& command);
-}  // namespace demo
 
 }  // namespace launcher

@@ -1,6 +1,7 @@
 #include "utf8_text.h"
 
 #include "patchcore/ignore/ignore_rules.h"
+#include "patchcore/text/text.h"
 
 namespace launcher {
 
@@ -29,11 +30,7 @@ std::string encode_utf8(std::u32string_view text) {
   return out;
 }
 
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
+bool is_unicode_space(char32_t c) { return patchcore::text::is_white_space(c); }
 
 bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 

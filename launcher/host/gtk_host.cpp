@@ -4,15 +4,14 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "assets.h"
 #include "command.h"
 #include "event_loop.h"
 #include "external_url.h"
+#include "gtk_proxy.h"
 
 namespace launcher::host {
 
@@ -29,59 +28,14 @@ constexpr const char* kBridgeScript =
 
 }  // namespace
 
-// Posts into the GTK main context. Events posted before the loop runs wait for it (start-up
-// posts some); once the loop has ended posting fails and queued events are dropped.
-class GtkProxy final : public EventLoopProxy {
-public:
-  struct Target {
-    std::mutex lock;
-    std::function<void(AppEvent)> deliver;  // set while the loop runs
-    bool ended = false;
-  };
-
-  explicit GtkProxy(std::shared_ptr<Target> target) : target_(std::move(target)) {}
-
-  bool post(AppEvent event) override {
-    {
-      std::lock_guard guard(target_->lock);
-      if (target_->ended) return false;
-    }
-    struct Job {
-      std::shared_ptr<Target> target;
-      AppEvent event;
-    };
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          auto* job = static_cast<Job*>(data);
-          std::function<void(AppEvent)> deliver;
-          {
-            std::lock_guard guard(job->target->lock);
-            deliver = job->target->deliver;
-          }
-          if (deliver) deliver(std::move(job->event));
-          return G_SOURCE_REMOVE;
-        },
-        new Job{target_, std::move(event)}, [](gpointer data) { delete static_cast<Job*>(data); });
-    return true;
-  }
-
-private:
-  std::shared_ptr<Target> target_;
-};
-
 struct GtkHost::State {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   WebKitWebContext* context = nullptr;
-  std::shared_ptr<GtkProxy::Target> target = std::make_shared<GtkProxy::Target>();
+  std::shared_ptr<GtkProxy> proxy = std::make_shared<GtkProxy>();
   WebViewSetup setup;
   std::optional<int> exit_code;
   GMainLoop* loop = nullptr;
-
-  void post(AppEvent event) const {
-    GtkProxy(target).post(std::move(event));
-  }
 };
 
 namespace {
@@ -118,14 +72,14 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
-  if (auto command = ipc::parse_command(text)) state->post(app_event::Ipc{std::move(*command)});
+  if (auto command = ipc::parse_command(text)) state->proxy->post(app_event::Ipc{std::move(*command)});
   g_free(text);
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data) {
   const auto* state = static_cast<GtkHost::State*>(data);
-  if (load == WEBKIT_LOAD_STARTED) state->post(app_event::PageLoad{PageLoadKind::Started});
-  if (load == WEBKIT_LOAD_FINISHED) state->post(app_event::PageLoad{PageLoadKind::Finished});
+  if (load == WEBKIT_LOAD_STARTED) state->proxy->post(app_event::PageLoad{PageLoadKind::Started});
+  if (load == WEBKIT_LOAD_FINISHED) state->proxy->post(app_event::PageLoad{PageLoadKind::Finished});
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -144,7 +98,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  static_cast<GtkHost::State*>(data)->post(app_event::CloseRequested{});
+  static_cast<GtkHost::State*>(data)->proxy->post(app_event::CloseRequested{});
   return TRUE;  // the event loop decides
 }
 
@@ -171,14 +125,10 @@ bool GtkHost::init(std::string& error) {
   return true;
 }
 
-GtkHost::GtkHost() : state_(std::make_unique<State>()), proxy_(std::make_shared<GtkProxy>(state_->target)) {}
+GtkHost::GtkHost() : state_(std::make_unique<State>()), proxy_(state_->proxy) {}
 
 GtkHost::~GtkHost() {
-  {
-    std::lock_guard guard(state_->target->lock);
-    state_->target->deliver = nullptr;
-    state_->target->ended = true;
-  }
+  state_->proxy->stop();
   if (state_->window) gtk_widget_destroy(state_->window);
   if (state_->context) g_object_unref(state_->context);
 }
@@ -250,22 +200,15 @@ bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
 
 int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
   state_->loop = g_main_loop_new(nullptr, FALSE);
-  {
-    std::lock_guard guard(state_->target->lock);
-    state_->target->deliver = [this, &handler](AppEvent event) {
-      if (state_->exit_code) return;
-      if (auto code = handler(std::move(event))) {
-        state_->exit_code = code;
-        g_main_loop_quit(state_->loop);
-      }
-    };
-  }
+  state_->proxy->start([this, &handler](AppEvent event) {
+    if (state_->exit_code) return;
+    if (auto code = handler(std::move(event))) {
+      state_->exit_code = code;
+      g_main_loop_quit(state_->loop);
+    }
+  });
   g_main_loop_run(state_->loop);
-  {
-    std::lock_guard guard(state_->target->lock);
-    state_->target->deliver = nullptr;
-    state_->target->ended = true;
-  }
+  state_->proxy->stop();
   g_main_loop_unref(state_->loop);
   state_->loop = nullptr;
   return state_->exit_code.value_or(0);

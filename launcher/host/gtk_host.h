@@ -27,7 +27,8 @@ public:
   GtkHost();
   ~GtkHost() override;
 
-  // The loop's proxy: any thread may post; posts after the loop ended fail.
+  // The loop's proxy: any thread may post, also before the loop runs (the events wait for
+  // it); posts after the loop ended fail.
   ProxyHandle proxy() const { return proxy_; }
 
   bool create_window(std::string& error);

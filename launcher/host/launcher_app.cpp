@@ -13,12 +13,6 @@ namespace launcher::main {
 
 namespace {
 
-std::filesystem::path choose_game_dir(const LaunchOptions& options) {
-  if (options.client_dir) return *options.client_dir;
-  if (const auto exe = update::SelfUpdate::running_executable()) return exe->parent_path();
-  return ".";
-}
-
 // The web view's own data: "ZefLauncher/WebView2" under the user's data folder, or under
 // the temporary folder when the user has none.
 std::filesystem::path web_view_data_dir() {
@@ -32,7 +26,7 @@ std::filesystem::path web_view_data_dir() {
 }  // namespace
 
 int run(const LaunchOptions& options, InstanceGuard& guard, const std::vector<std::string>& arguments) {
-  const auto game_dir = choose_game_dir(options);
+  const auto game_dir = choose_game_dir(options, update::SelfUpdate::running_executable());
   std::error_code ec;
   std::filesystem::create_directories(game_dir, ec);
   if (ec || !std::filesystem::is_directory(game_dir)) {

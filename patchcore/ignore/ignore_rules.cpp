@@ -1,5 +1,7 @@
 #include "patchcore/ignore/ignore_rules.h"
 
+#include <algorithm>
+
 #include "patchcore/text/text.h"
 
 namespace patchcore::ignore {
@@ -30,42 +32,94 @@ constexpr std::string_view kDefaultRules =
     "# Restos do launcher antigo e de um anti-cheat anterior, que nem o jogo nem o launcher usam\r\n"
     "/DotNetZip.dll\r\n/Launcher.bmp\r\n/mimetype\r\n/settings.txt\r\n";
 
-bool match_at(std::u32string_view p, std::u32string_view t) {
-  while (!p.empty()) {
-    if (p[0] == U'*') {
-      if (p.size() >= 2 && p[1] == U'*') {
-        std::u32string_view rest = p.substr(2);
-        // "**/" may also stand for no folder at all.
-        if (!rest.empty() && rest[0] == U'/' && match_at(rest.substr(1), t)) return true;
-        for (std::size_t i = 0; i <= t.size(); ++i) {
-          if (match_at(rest, t.substr(i))) return true;
-        }
-        return false;
-      }
-      std::u32string_view rest = p.substr(1);
-      for (std::size_t i = 0; i <= t.size(); ++i) {
-        if (match_at(rest, t.substr(i))) return true;
-        if (i < t.size() && t[i] == U'/') break;
-      }
-      return false;
+// A pattern as steps of a small automaton. Matching walks the text once, keeping the set
+// of steps still alive, so no pattern makes it backtrack: time grows with the pattern's
+// length times the text's, never exponentially with the number of stars.
+enum class StepKind { Char, AnyChar, Run, DeepRun };
+
+struct Step {
+  StepKind kind;
+  char32_t c = 0;
+};
+
+std::vector<Step> compile(std::u32string_view p) {
+  std::vector<Step> steps;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == U'*' && i + 1 < p.size() && p[i + 1] == U'*') {
+      steps.push_back({StepKind::DeepRun});
+      ++i;
+    } else if (p[i] == U'*') {
+      steps.push_back({StepKind::Run});
+    } else if (p[i] == U'?') {
+      steps.push_back({StepKind::AnyChar});
+    } else {
+      steps.push_back({StepKind::Char, p[i]});
     }
-    if (t.empty()) return false;
-    if (p[0] == U'?') {
-      if (t[0] == U'/') return false;
-    } else if (p[0] != t[0]) {
-      return false;
-    }
-    p.remove_prefix(1);
-    t.remove_prefix(1);
   }
-  return t.empty();
+  return steps;
+}
+
+bool is_run(const Step& step) { return step.kind == StepKind::Run || step.kind == StepKind::DeepRun; }
+
+// The live states of a match: `at[k]` the step k entered, `inside[k]` the run k after it
+// has read at least one character.
+struct States {
+  std::vector<char> at, inside;
+  explicit States(std::size_t steps) : at(steps + 1, 0), inside(steps, 0) {}
+  void clear() {
+    std::fill(at.begin(), at.end(), 0);
+    std::fill(inside.begin(), inside.end(), 0);
+  }
+};
+
+// Adds the states reachable without reading a character: past a run (which may be empty),
+// and past the "/" of "**/", which stands for no folder at all only while the "**" is empty.
+void close_over_empty(const std::vector<Step>& steps, States& s) {
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    if (!is_run(steps[k]) || !(s.at[k] || s.inside[k])) continue;
+    s.at[k + 1] = 1;
+    if (s.at[k] && steps[k].kind == StepKind::DeepRun && k + 1 < steps.size() &&
+        steps[k + 1].kind == StepKind::Char && steps[k + 1].c == U'/')
+      s.at[k + 2] = 1;
+  }
+}
+
+// Whether the step takes the character: only "**" and literal slashes cross folders.
+bool reads(const Step& step, char32_t c) {
+  switch (step.kind) {
+    case StepKind::Char: return c == step.c;
+    case StepKind::DeepRun: return true;
+    case StepKind::AnyChar:
+    case StepKind::Run: return c != U'/';
+  }
+  return false;
+}
+
+bool match_steps(const std::vector<Step>& steps, std::u32string_view t) {
+  States now(steps.size()), next(steps.size());
+  now.at[0] = 1;
+  close_over_empty(steps, now);
+  for (char32_t c : t) {
+    next.clear();
+    bool alive = false;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      const bool live = is_run(steps[k]) ? now.at[k] || now.inside[k] : now.at[k];
+      if (!live || !reads(steps[k], c)) continue;
+      (is_run(steps[k]) ? next.inside[k] : next.at[k + 1]) = 1;
+      alive = true;
+    }
+    if (!alive) return false;
+    close_over_empty(steps, next);
+    std::swap(now, next);
+  }
+  return now.at[steps.size()] != 0;
 }
 
 }  // namespace
 
 std::u32string to_u32(std::string_view s) { return text::decode_utf8_lossy(s); }
 
-bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_at(pattern, text); }
+bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_steps(compile(pattern), text); }
 
 IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
   IgnoreRules out;

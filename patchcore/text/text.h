@@ -25,6 +25,9 @@ bool is_utf8(std::string_view s);
 std::u32string decode_utf8_lossy(std::string_view s);
 void append_utf8(std::string& out, char32_t code_point);
 
+// Unicode White_Space characters.
+bool is_white_space(char32_t code_point);
+
 inline std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }

@@ -60,14 +60,26 @@ protected:
       argv.push_back(std::to_string(r.cliver) + "=" + r.version + "=" + folder.string());
     }
     patchtest::run_tool(argv, scratch);
+    share_server_tree();
+  }
+
+  // Publishes the posts of a news folder (Markdown files with headers, images beside).
+  void publish_news(const fs::path& folder) {
+    patchtest::run_tool({ZEF_PUBLISHER, "news", "--key", ZEF_TEST_KEY, "--out", server_root.string(), folder.string()},
+                        scratch);
+    share_server_tree();
+  }
+
+  void share_server_tree() {
     for (const auto& entry : fs::recursive_directory_iterator(server_root))
       fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   }
 
+  // Started in the scratch folder, so a relative "--client-dir game" names `game`.
   ChildProcess start_launcher(const std::vector<std::string>& args, const fs::path& program = ZEF_TEST_LAUNCHER) {
     std::vector<std::string> argv{program.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return ChildProcess(argv, scratch / "launcher-output.txt");
+    return ChildProcess(argv, scratch / "launcher-output.txt", scratch);
   }
 
   // Runs the launcher to its end; the exit code.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <future>
 
 #include "TempFolder.h"
 #include "patchcore/release/version_ini.h"
@@ -165,7 +166,31 @@ TEST_F(EventLoopTest, VerifyRefusalsAreShownAndLogged) {
             std::string::npos);
   EXPECT_NE(dir.Read("launcher.log").find(" verificar arquivos recusado: Aguarde a atualização em andamento terminar."),
             std::string::npos);
-  command(R"({"cmd":"retry"})");  // a run is active: nothing happens
+}
+
+TEST_F(EventLoopTest, RetryStartsARunOnlyWhenNoneIsActive) {
+  std::atomic<int> runs{0};
+  std::promise<std::uint8_t> done;
+  updater().make_remote = [](std::optional<std::uint32_t>) { return std::unique_ptr<patchcore::remote::Remote>(); };
+  updater().engine.run_update = [&](const patchcore::UpdateContext&) -> patchcore::Result<patchcore::Version> {
+    ++runs;
+    return patchcore::Version{1, 0, 1};
+  };
+  updater().on_done = [&](std::uint8_t outcome) { done.set_value(outcome); };
+  updater().log = context.log;
+
+  updater().busy = true;
+  command(R"({"cmd":"retry"})");  // a run is active: nothing starts
+  EXPECT_TRUE(updater().busy);
+  updater().busy = false;
+  command(R"({"cmd":"retry"})");
+  auto outcome = done.get_future();
+  ASSERT_EQ(outcome.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(outcome.get(), static_cast<std::uint8_t>(Phase::Ready));
+  EXPECT_EQ(runs, 1);
+  const auto log = dir.Read("launcher.log");
+  EXPECT_EQ(log.find(" atualizacao: inicio"), log.rfind(" atualizacao: inicio")) << log;
+  EXPECT_NE(log.find(" fase ready: Pronto para jogar\r\n"), std::string::npos) << log;
 }
 
 TEST_F(EventLoopTest, PreferencesAreSavedAndSentBack) {

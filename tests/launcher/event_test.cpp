@@ -12,7 +12,16 @@ TEST(EventJson, MembersInOrderWithNullsAndOmissions) {
     Event event;
     std::string json;
   };
-  nlohmann::ordered_json blocks = nlohmann::ordered_json::parse(R"([{"t":"para","c":[{"t":"text","s":"x"}]}])");
+  using patchcore::news::Block;
+  using patchcore::news::Inline;
+  const std::vector<Block> blocks = {
+      Block::heading(2, {Inline::text("h")}),
+      Block::para({Inline::strong({Inline::text("s")}), Inline::em({}), Inline::code("c"),
+                   Inline::link("https://a", {Inline::text("l")}), Inline::image("cache/news/x.png", "alt"),
+                   Inline::line_break()}),
+      Block::list(true, {{Block::rule()}, {}}),
+      Block::quote({Block::code("x\n")}),
+  };
   const Case cases[] = {
       {StateEv{Phase::Checking, "Verificando", 0, 0, 0, std::nullopt},
        R"({"type":"state","phase":"checking","text":"Verificando","done":0,"total":0,"speed_bps":0,"eta_s":null})"},
@@ -23,12 +32,19 @@ TEST(EventJson, MembersInOrderWithNullsAndOmissions) {
       {StatusEv{true, std::nullopt}, R"({"type":"status","online":true,"players":null})"},
       {NotesEv{{{42, "1.4.2", "2026-10-19", "a"}}},
        R"({"type":"notes","items":[{"cliver":42,"version":"1.4.2","date":"2026-10-19","notes":"a"}]})"},
-      {FeedEv{{FeedItem{"news", "2026-01-02", "T", {}, {}, {}, {}}}},
+      {FeedEv{{FeedItem{PostKind::News, "2026-01-02", "T", {}, {}, {}, {}}}},
        R"({"type":"feed","items":[{"kind":"news","date":"2026-01-02","title":"T"}]})"},
-      {FeedEv{{FeedItem{"event", "d", "T", "s", "u", "i", "g"}}},
+      {FeedEv{{FeedItem{PostKind::Event, "d", "T", "s", "u", "i", "g"}}},
        R"({"type":"feed","items":[{"kind":"event","date":"d","title":"T","summary":"s","url":"u","image":"i","slug":"g"}]})"},
-      {PostEv{"patch-42", "patch", "T", "d", std::nullopt, "ready", blocks},
-       R"({"type":"post","key":"patch-42","kind":"patch","title":"T","date":"d","url":null,"state":"ready","blocks":[{"t":"para","c":[{"t":"text","s":"x"}]}]})"},
+      {PostEv{"patch-42", PostKind::Patch, "T", "d", std::nullopt, PostState::Ready, blocks},
+       R"({"type":"post","key":"patch-42","kind":"patch","title":"T","date":"d","url":null,"state":"ready","blocks":[)"
+       R"({"t":"heading","level":2,"c":[{"t":"text","s":"h"}]},)"
+       R"({"t":"para","c":[{"t":"strong","c":[{"t":"text","s":"s"}]},{"t":"em","c":[]},{"t":"code","s":"c"},)"
+       R"({"t":"link","href":"https://a","c":[{"t":"text","s":"l"}]},{"t":"image","src":"cache/news/x.png","alt":"alt"},)"
+       R"({"t":"break"}]},{"t":"list","ordered":true,"items":[[{"t":"rule"}],[]]},)"
+       R"({"t":"quote","c":[{"t":"code","s":"x\n"}]}]})"},
+      {PostEv{"s", PostKind::Warn, "", "", "https://u", PostState::Loading, {}},
+       R"({"type":"post","key":"s","kind":"warn","title":"","date":"","url":"https://u","state":"loading","blocks":[]})"},
       {SettingsEv{}, R"({"type":"settings","settings":{},"prefs":{},"game_running":false})"},
       {SettingsEv{nlohmann::json::object(), nlohmann::json::object(), true, "falhou", true},
        R"({"type":"settings","settings":{},"prefs":{},"game_running":true,"read_error":"falhou","saved":true})"},

@@ -54,5 +54,23 @@ TEST(LaunchOptions, FlagsAndIgnoredArguments) {
   EXPECT_TRUE(accepted.macos_startup_check);
 }
 
+TEST(LaunchOptions, TheGameFolderIsAlwaysAbsolute) {
+  const auto here = std::filesystem::current_path();
+  const std::optional<std::filesystem::path> exe = "/opt/zef/ZefLauncher.exe";
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::filesystem::path> running;
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {{"--client-dir", "game"}, exe, here / "game"},
+      {{"--client-dir=../up/game"}, exe, here / "../up/game"},
+      {{"--client-dir", "/srv/game"}, exe, "/srv/game"},
+      {{}, exe, "/opt/zef"},
+      {{}, std::nullopt, here},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_game_dir(parse_command_line(c.args), c.running), c.expected);
+}
+
 }  // namespace
 }  // namespace launcher

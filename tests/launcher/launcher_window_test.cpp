@@ -68,6 +68,47 @@ protected:
     return r > 120 && r > b + 60;
   }
 
+  // The colour's channel i (0 red, 1 green, 2 blue) stands out of the other two.
+  static bool dominant(const std::string& hex, int i) {
+    int c[3];
+    for (int k = 0; k < 3; ++k) c[k] = std::stoi(hex.substr(2 * k, 2), nullptr, 16);
+    return c[i] > 100 && c[i] > c[(i + 1) % 3] + 60 && c[i] > c[(i + 2) % 3] + 60;
+  }
+
+  // Waits until "JOGAR" is copper (a point of the button left of its letters): the page is
+  // up and the game may start.
+  void wait_until_playable(Geometry at) {
+    std::string seen;
+    const bool ready = eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); });
+    if (!ready) screenshot("not-ready");
+    ASSERT_TRUE(ready) << seen << " at " << at.x << "," << at.y;
+  }
+
+  void write_image(const fs::path& file, const std::string& colour) {
+    tool({"/usr/bin/convert", "-size", "96x64", "xc:" + colour, "-strip", file.string()}, scratch);
+  }
+
+  // A news folder: four posts with green covers, the newest with a blue picture in its body
+  // and HTML that would start the game if it ever ran.
+  fs::path write_news_folder(const fs::path& folder) {
+    fs::create_directories(folder);
+    const char* greens[] = {"#00ff00", "#10f010", "#00e000", "#20ff20"};
+    for (int i = 0; i < 4; ++i) {
+      const std::string cover = "capa" + std::to_string(i) + ".png";
+      write_image(folder / cover, greens[i]);
+      std::string body = "Corpo da noticia " + std::to_string(i) + ".\n";
+      if (i == 3)
+        body = "## Ataque\n\n![azul](azul.png)\n\n<script>window.ipc.postMessage('{\"cmd\":\"play\"}')</script>\n\n"
+               "Texto <img src=x onerror=\"window.ipc.postMessage('{&quot;cmd&quot;:&quot;play&quot;}')\"> e "
+               "[jogar](javascript:window.ipc.postMessage('{\"cmd\":\"play\"}')).\n";
+      patchtest::write_file(folder / ("0" + std::to_string(i) + ".md"),
+                            "slug: noticia-" + std::to_string(i) + "\nkind: news\ntitle: Noticia " + std::to_string(i) +
+                                "\ndate: 2026-10-1" + std::to_string(i) + "T12:00:00Z\ncover: " + cover + "\n---\n" + body);
+    }
+    write_image(folder / "azul.png", "#0000ff");
+    return folder;
+  }
+
   std::size_t count(const std::string& what) {
     const auto text = log();
     std::size_t n = 0;
@@ -87,15 +128,13 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   Tree release1 = {{"RYN.exe", game_script}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
   publish({{1, "1.0.0", release1}});
   patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
-  const std::vector<std::string> args = {"--client-dir", game.string(), "--base-url", server.base_url()};
+  // The game folder named relative to the launcher's working folder.
+  const std::vector<std::string> args = {"--client-dir", game.filename().string(), "--base-url", server.base_url()};
 
   auto first = start_launcher(args);
   ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log() << output();
   const auto at = window_position();
-  // The page is up once "JOGAR" turns from grey to copper (a point of the button left of
-  // its letters).
-  std::string seen;
-  ASSERT_TRUE(eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); })) << seen;
+  wait_until_playable(at);
   screenshot("ready");
 
   ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
@@ -133,6 +172,65 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 2u);
   EXPECT_EQ(patchtest::read_file(game / "data/items.bin"), release2["data/items.bin"]);
   second.stop(SIGTERM);
+}
+
+TEST_F(LauncherWindow, NewsFeedOpensPostsInertlyAndSurvivesTheServerGoingAway) {
+  Tree release1 = {{"RYN.exe", "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"}};
+  publish({{1, "1.0.0", release1}});
+  publish_news(write_news_folder(scratch / "news"));
+  const auto cache = game / "launcher_cache" / "news";
+  const std::vector<std::string> args = {"--client-dir", game.string(), "--base-url"};
+  Tree cached;
+  {
+    patchtest::TlsServer server(server_root);
+    auto with_server = args;
+    with_server.push_back(server.base_url());
+    auto launcher = start_launcher(with_server);
+    ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log();
+    ASSERT_TRUE(eventually([&] { return patchtest::snapshot(cache).size() == 4; })) << log();  // index and 3 covers
+    EXPECT_NE(log().find(" noticias: 4 na lista\r\n"), std::string::npos) << log();
+    EXPECT_TRUE(fs::exists(cache / "index.json"));
+    const auto at = window_position();
+    wait_until_playable(at);
+    screenshot("news-feed");
+
+    // The newest post's row: its body arrives and its blue picture shows in the reader.
+    std::string seen;
+    ASSERT_TRUE(click_until(at, 300, 353, [&] { return dominant(seen = pixel(at.x + 80, at.y + 280), 2); }))
+        << seen << log();
+    screenshot("news-post");
+    EXPECT_EQ(patchtest::snapshot(cache).size(), 6u);  // the body and its picture joined the cache
+    EXPECT_EQ(log().find("jogo iniciado"), std::string::npos) << log();
+    EXPECT_FALSE(fs::exists(game / "played.txt"));
+    cached = patchtest::snapshot(cache);
+    launcher.stop(SIGTERM);
+  }
+
+  // With the server gone the next start shows the cached feed with its covers and keeps
+  // every cached file.
+  auto without_server = args;
+  without_server.push_back("https://127.0.0.1:" + std::to_string(patchtest::free_loopback_port()) + "/");
+  auto launcher = start_launcher(without_server);
+  ASSERT_TRUE(eventually([&] { return log().find(" noticias: Network(") != std::string::npos; })) << log();
+  const auto at = window_position();
+  std::string seen;
+  ASSERT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 700, at.y + 160), 1); })) << seen;
+  screenshot("news-cached");
+  EXPECT_EQ(patchtest::snapshot(cache), cached);
+  launcher.stop(SIGTERM);
+}
+
+TEST_F(LauncherWindow, DemoModePlaysItsUpdateToReadyAndWritesOnlyTheLog) {
+  auto launcher = start_launcher({"--client-dir", game.string(), "--demo", "--demo-exit-after", "35"});
+  ASSERT_TRUE(eventually([&] { return fs::exists(game / "launcher.log"); }));
+  const auto at = window_position();
+  wait_until_playable(at);
+  screenshot("demo-ready");
+  int code = -1;
+  ASSERT_TRUE(eventually([&] { return launcher.try_wait(code); }));
+  EXPECT_EQ(code, 0) << output();
+  EXPECT_EQ(patchtest::snapshot(game).size(), 1u);
+  EXPECT_TRUE(fs::exists(game / "launcher.log"));
 }
 
 }  // namespace

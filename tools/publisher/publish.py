@@ -5,6 +5,7 @@
     publish.py pubkey KEY.pem                 print the public key (64 hex digits)
     publish.py sign KEY.pem PAYLOAD OUT       wrap a payload file in a signed envelope
     publish.py publish --key KEY.pem --out DIR RELEASE...
+    publish.py news --key KEY.pem --out DIR NEWS_FOLDER
 
 A RELEASE is CLIVER=VERSION=FOLDER (e.g. 7=1.4.2=build/r7), given in cliver order. The
 tree written under DIR:
@@ -16,6 +17,12 @@ tree written under DIR:
     zips/patch-<cliver>.zip      the files a release added or changed since the one before
     full/full-<cliver>.zip       every file of one release (--full-cliver, default newest)
 
+A NEWS_FOLDER holds one Markdown file per post, each starting with a header of "key: value"
+lines (slug, kind, title, date, and optionally summary, url and cover) ended by a line
+"---"; images sit beside the posts. `news` writes every body and image as
+news/files/<sha256>.<ext> and the signed news/index.json; an image the body names by its
+file name ("![alt](photo.png)") becomes one of the post's assets under that name.
+
 Every document is a signed envelope {"payload": "<json text>", "sig": "<base64>"} whose
 Ed25519 signature covers the payload text's UTF-8 bytes. Signing goes through the openssl
 command line, archives through zip and gzip.
@@ -24,7 +31,9 @@ import argparse
 import base64
 import hashlib
 import json
+import datetime
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -158,6 +167,56 @@ def publish(args):
     os.chmod(out, 0o755)
 
 
+NEWS_IMAGE = re.compile(r"!\[[^\]]*\]\(([^)\s]+)")
+
+
+def news_file(out, data, ext):
+    """Stores one news file under its hash; returns its news asset path."""
+    rel = "news/files/%s.%s" % (hashlib.sha256(data).hexdigest(), ext)
+    write(os.path.join(out, rel), data)
+    return rel
+
+
+def news_image(out, folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return news_file(out, f.read(), os.path.splitext(name)[1][1:].lower())
+
+
+def news_post(out, folder, name):
+    with open(os.path.join(folder, name), encoding="utf-8") as f:
+        text = f.read()
+    header, sep, body = text.partition("\n---\n")
+    if not sep:
+        raise SystemExit("%s: header not ended by a line '---'" % name)
+    fields = {}
+    for line in header.splitlines():
+        if line.strip():
+            key, _, value = line.partition(":")
+            fields[key.strip()] = value.strip()
+    post = {k: fields[k] for k in ("slug", "kind", "title", "date")}
+    if "summary" in fields:
+        post["summary"] = fields["summary"]
+    if "cover" in fields:
+        post["cover"] = news_image(out, folder, fields["cover"])
+    post["body"] = news_file(out, body.encode("utf-8"), "md")
+    assets = {dest: news_image(out, folder, dest) for dest in NEWS_IMAGE.findall(body)
+              if os.path.isfile(os.path.join(folder, dest))}
+    if assets:
+        post["assets"] = assets
+    if "url" in fields:
+        post["url"] = fields["url"]
+    return post
+
+
+def publish_news(args):
+    posts = [news_post(args.out, args.folder, name) for name in sorted(os.listdir(args.folder)) if name.endswith(".md")]
+    generated = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+    write_signed(args.key, args.out, "news/index.json", {"format": 1, "generated": generated, "posts": posts})
+    for root, dirs, _names in os.walk(args.out):
+        for d in dirs:
+            os.chmod(os.path.join(root, d), 0o755)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="command", required=True)
@@ -177,6 +236,10 @@ def main():
     p.add_argument("--no-full", action="store_true")
     p.add_argument("--no-patch", type=int, action="append", default=[], help="publish this cliver without a patch")
     p.add_argument("release", nargs="+")
+    p = sub.add_parser("news")
+    p.add_argument("--key", required=True)
+    p.add_argument("--out", required=True)
+    p.add_argument("folder")
     args = parser.parse_args()
     if args.command == "keygen":
         run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", args.key])
@@ -188,6 +251,8 @@ def main():
         with open(args.payload, encoding="utf-8") as f:
             payload = f.read()
         write(args.out, envelope(args.key, payload) + "\n")
+    elif args.command == "news":
+        publish_news(args)
     else:
         publish(args)
 

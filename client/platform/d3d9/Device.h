@@ -188,8 +188,6 @@ private:
   bool inScene_ = false;
   Loss loss_ = Loss::kNone;
   int defaultPoolResources_ = 0;
-  uint32_t layoutFvf_ = 0;
-  const IDirect3DVertexDeclaration9* layoutDeclaration_ = nullptr;
   d3d9::VertexLayout layout_;
   bool layoutValid_ = false;
 };

@@ -9,7 +9,6 @@
 namespace platform::shader {
 namespace {
 
-constexpr const char* kFltMax = "3.402823466e38";
 constexpr uint32_t kVertexConstantFile = 256;
 constexpr uint32_t kPixelConstantFile = 32;
 

@@ -13,11 +13,19 @@ const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=
 export const artefacts = process.env.ZEF_PAGE_ARTEFACTS || fs.mkdtempSync(path.join(os.tmpdir(), 'zef-page-'));
 fs.mkdirSync(artefacts, { recursive: true });
 
+// The post events the launcher's converter made (tests/launcher/post_events_main.cpp), and
+// the news cache they point into, served under "cache/news/" as the launcher does.
+const postEvents = process.env.ZEF_POST_EVENTS || '';
+export const convertedPosts = () => JSON.parse(fs.readFileSync(path.join(postEvents, 'post-events.json'), 'utf8'));
+const newsCache = path.join(postEvents, 'cache', 'news');
+
 export async function start() {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(ui, name);
-    if (!file.startsWith(ui + path.sep) || file.includes(`${path.sep}test${path.sep}`) || !fs.existsSync(file)) {
+    const cached = /^cache\/news\/([0-9a-f]{64}\.(png|jpg|gif|webp))$/.exec(name);
+    const file = cached ? path.join(newsCache, cached[1]) : path.join(ui, name);
+    const outside = !cached && (!file.startsWith(ui + path.sep) || file.includes(`${path.sep}test${path.sep}`));
+    if (outside || !fs.existsSync(file)) {
       res.writeHead(404).end('nao encontrado');
       return;
     }

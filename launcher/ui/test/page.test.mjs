@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, state } from './harness.mjs';
+import { start, state, convertedPosts } from './harness.mjs';
 
 let h;
 before(async () => { h = await start(); });
@@ -207,6 +207,44 @@ test('post reader renders only safe blocks and ignores stale answers', () => wit
   await p.page.click('#list .row-entry:has-text("Primeiro")');
   await p.emit({ type: 'post', key: 'a', kind: 'news', title: 'x', date: '', url: null, state: 'failed', blocks: [] });
   assert.equal(await p.text('#post-body'), 'Não foi possível abrir a notícia.');
+}));
+
+test('bodies the converter made from hostile Markdown stay inert', () => withPage(async (p) => {
+  const allowed = new Set(['H1', 'H2', 'H3', 'H4', 'P', 'UL', 'OL', 'LI', 'BLOCKQUOTE', 'PRE', 'CODE', 'HR', 'STRONG', 'EM', 'BR', 'A', 'IMG']);
+  const posts = convertedPosts();
+  assert.deepEqual(posts.map((x) => x.name).sort(), ['emphasis', 'junk', 'nested-quotes', 'raw-html', 'schemes']);
+  await p.emit({ type: 'feed', items: posts.map((x) => ({ kind: 'news', date: '2026-10-21', title: x.name, slug: x.name })) });
+  for (const { name, event } of posts) {
+    await p.page.click(`#list .row-entry:has-text("${name}")`);
+    await p.clearSent();
+    await p.emit(event);
+    assert.equal(await p.text('#post-title'), name);
+    const seen = await p.page.$$eval('#post-body *', (nodes) => nodes.map((n) => ({
+      tag: n.tagName,
+      attrs: Array.from(n.attributes).map((a) => a.name),
+      src: n.getAttribute('src'),
+    })));
+    for (const node of seen) {
+      assert.ok(allowed.has(node.tag), `${name}: ${node.tag}`);
+      assert.ok(node.attrs.every((a) => ['href', 'title', 'src', 'alt', 'draggable', 'hidden'].includes(a)), `${name}: ${node.attrs}`);
+      if (node.tag === 'IMG') assert.match(node.src, /^cache\/news\/[0-9a-f]{64}\.png$/, name);
+    }
+    // Every link only asks the launcher to open its address.
+    const links = await p.page.$$('#post-body a');
+    for (const link of links.slice(0, 20)) await link.click();
+    const sent = await p.sent();
+    assert.ok(sent.every((c) => c.cmd === 'open_url' && /^https?:\/\//i.test(c.url)), `${name}: ${JSON.stringify(sent)}`);
+    assert.equal(await p.page.evaluate(() => window.__pwned), undefined, name);
+    if (name === 'schemes') {
+      assert.equal(sent.length, 2);
+      // The cached picture shows; one whose file is missing is hidden once it fails to load.
+      await p.page.waitForFunction(() => Array.from(document.querySelectorAll('#post-body img')).every((i) => i.complete));
+      assert.deepEqual(await p.page.$$eval('#post-body img', (n) => n.map((i) => [i.alt, i.naturalWidth > 0, i.offsetHeight > 0])),
+        [['conhecida', true, true], ['falha', false, false]]);
+      await p.shot('post-hostile-schemes');
+    }
+    await p.page.click('#post-back');
+  }
 }));
 
 const settingsEvent = (extra = {}) => ({

@@ -21,8 +21,10 @@ namespace patchtest {
 class ChildProcess {
 public:
   ChildProcess() = default;
-  // Starts argv[0] (looked up on PATH) with its output going to `output` when given.
-  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& output = {}) {
+  // Starts argv[0] (looked up on PATH) with its output going to `output` when given, in
+  // the folder `cwd` when given.
+  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& output = {},
+               const std::filesystem::path& cwd = {}) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -31,6 +33,7 @@ public:
     const std::string out = output.empty() ? std::string("/dev/null") : output.string();
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     const int rc = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);

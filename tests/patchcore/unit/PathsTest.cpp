@@ -1,6 +1,9 @@
 // Safe server paths and the ignore rules that keep the player's own files.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "patchcore/ignore/ignore_rules.h"
 #include "patchcore/ignore/safe_path.h"
 
@@ -63,6 +66,74 @@ TEST(PatchIgnore, GlobMatching) {
       {"A", "a", false},         {"**", "x/y/z", true},
   };
   for (const Case& c : cases) EXPECT_EQ(glob_match(u(c.pattern), u(c.text)), c.match) << c.pattern << " " << c.text;
+}
+
+// The matcher as first written, backtracking: the reference the linear one must agree with.
+bool backtracking_match(std::u32string_view p, std::u32string_view t) {
+  while (!p.empty()) {
+    if (p[0] == U'*') {
+      if (p.size() >= 2 && p[1] == U'*') {
+        std::u32string_view rest = p.substr(2);
+        if (!rest.empty() && rest[0] == U'/' && backtracking_match(rest.substr(1), t)) return true;
+        for (std::size_t i = 0; i <= t.size(); ++i)
+          if (backtracking_match(rest, t.substr(i))) return true;
+        return false;
+      }
+      std::u32string_view rest = p.substr(1);
+      for (std::size_t i = 0; i <= t.size(); ++i) {
+        if (backtracking_match(rest, t.substr(i))) return true;
+        if (i < t.size() && t[i] == U'/') break;
+      }
+      return false;
+    }
+    if (t.empty()) return false;
+    if (p[0] == U'?' ? t[0] == U'/' : p[0] != t[0]) return false;
+    p.remove_prefix(1);
+    t.remove_prefix(1);
+  }
+  return t.empty();
+}
+
+std::string ascii(std::u32string_view s) {
+  std::string out;
+  for (char32_t c : s) out += static_cast<char>(c);
+  return out;
+}
+
+// Every string of up to `max_len` characters over `alphabet`.
+std::vector<std::u32string> all_strings(std::u32string_view alphabet, std::size_t max_len) {
+  std::vector<std::u32string> out{U""};
+  for (std::size_t begin = 0; begin < out.size(); ++begin) {
+    if (out[begin].size() == max_len) continue;
+    for (char32_t c : alphabet) out.push_back(out[begin] + c);
+  }
+  return out;
+}
+
+TEST(PatchIgnore, GlobMatchingAgreesWithTheBacktrackingMatcher) {
+  // Every pattern of up to five of "*?/a" against every text of up to five of "/ab": stars
+  // next to stars and slashes, "**/" at the start, middle and end, and mismatches.
+  const auto patterns = all_strings(U"*?/a", 5);
+  const auto texts = all_strings(U"/ab", 5);
+  std::size_t disagreements = 0;
+  for (const auto& pattern : patterns)
+    for (const auto& text : texts)
+      if (glob_match(pattern, text) != backtracking_match(pattern, text) && ++disagreements <= 5)
+        ADD_FAILURE() << ascii(pattern) << " against " << ascii(text);
+  EXPECT_EQ(disagreements, 0u);
+}
+
+TEST(PatchIgnore, ManyStarsMatchWithoutBacktracking) {
+  // Thirty stars against a 24-character path took the backtracking matcher over a minute.
+  const std::u32string path = u("aaaaaaaaaa/aaaaaaaaaaaab");
+  EXPECT_FALSE(glob_match(std::u32string(30, U'*') + U"c", path));
+  EXPECT_FALSE(glob_match(std::u32string(60, U'*') + U"c", path));
+  EXPECT_TRUE(glob_match(std::u32string(60, U'*') + U"b", path));
+  std::u32string runs;
+  for (int i = 0; i < 30; ++i) runs += U"*a";
+  EXPECT_FALSE(glob_match(runs, path));
+  const IgnoreRules rules = IgnoreRules::parse(std::string(30, '*') + "c\r\n" + std::string(30, '*') + "/x/\r\n");
+  EXPECT_FALSE(rules.is_ignored("aaaa/aaaa/aaaa/aaaa/aaaa/aaab", false));
 }
 
 TEST(PatchIgnore, RulesParseAndNegationsSave) {

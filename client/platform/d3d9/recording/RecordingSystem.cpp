@@ -143,7 +143,7 @@ SystemDescription RecordingSystem::StandardDescription(uint32_t desktopWidth,
                         {1280u, 1024u}, {desktopWidth, desktopHeight}}) {
       D3DDISPLAYMODE mode{w, h, 60, format};
       const bool duplicate = std::any_of(adapter.modes.begin(), adapter.modes.end(), [&](auto& m) {
-        return m.Width == w && m.Height == h && m.Format == format;
+        return m.Width == mode.Width && m.Height == mode.Height && m.Format == mode.Format;
       });
       if (!duplicate) adapter.modes.push_back(mode);
     }

@@ -1,0 +1,151 @@
+#include "patchcore/news/markdown.h"
+
+#include <md4c.h>
+
+#include "patchcore/news/html_entities.h"
+#include "patchcore/news/markdown_tree.h"
+
+namespace patchcore::news {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// md4c's callbacks turned into the tree's events: the document block is not counted, a
+// thematic break is one rule, a code span (enter, text, leave) is one inline code, and
+// entities and NUL characters are decoded here because md4c passes them through as written.
+struct Adapter {
+  MarkdownTree tree;
+  bool in_code_span = false;
+  std::string code_span;
+
+  static Adapter& of(void* user) { return *static_cast<Adapter*>(user); }
+
+  static std::string attribute_text(const MD_ATTRIBUTE& attribute) {
+    std::string out;
+    if (attribute.size == 0 || attribute.substr_offsets == nullptr) return out;
+    for (unsigned i = 0; attribute.substr_offsets[i] < attribute.size; ++i) {
+      const std::string_view piece(attribute.text + attribute.substr_offsets[i],
+                                   attribute.substr_offsets[i + 1] - attribute.substr_offsets[i]);
+      switch (attribute.substr_types[i]) {
+        case MD_TEXT_ENTITY: out += decode_entity(piece); break;
+        case MD_TEXT_NULLCHAR: out += kReplacement; break;
+        default: out += piece; break;
+      }
+    }
+    return out;
+  }
+
+  static int enter_block(MD_BLOCKTYPE type, void* detail, void* user) {
+    auto& tree = of(user).tree;
+    switch (type) {
+      case MD_BLOCK_DOC: break;
+      case MD_BLOCK_HR: tree.rule(); break;
+      case MD_BLOCK_QUOTE: tree.start(Element::Quote); break;
+      case MD_BLOCK_UL: tree.start(Element::List, 0, false); break;
+      case MD_BLOCK_OL: tree.start(Element::List, 0, true); break;
+      case MD_BLOCK_LI: tree.start(Element::Item); break;
+      case MD_BLOCK_H:
+        tree.start(Element::Heading, static_cast<std::uint8_t>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level));
+        break;
+      case MD_BLOCK_CODE: tree.start(Element::CodeBlock); break;
+      case MD_BLOCK_P: tree.start(Element::Paragraph); break;
+      default: tree.start(Element::Other); break;
+    }
+    return 0;
+  }
+
+  static Element block_element(MD_BLOCKTYPE type) {
+    switch (type) {
+      case MD_BLOCK_QUOTE: return Element::Quote;
+      case MD_BLOCK_UL:
+      case MD_BLOCK_OL: return Element::List;
+      case MD_BLOCK_LI: return Element::Item;
+      case MD_BLOCK_H: return Element::Heading;
+      case MD_BLOCK_CODE: return Element::CodeBlock;
+      case MD_BLOCK_P: return Element::Paragraph;
+      default: return Element::Other;
+    }
+  }
+
+  static int leave_block(MD_BLOCKTYPE type, void*, void* user) {
+    if (type != MD_BLOCK_DOC && type != MD_BLOCK_HR) of(user).tree.end(block_element(type));
+    return 0;
+  }
+
+  static int enter_span(MD_SPANTYPE type, void* detail, void* user) {
+    auto& self = of(user);
+    switch (type) {
+      case MD_SPAN_CODE:
+        self.in_code_span = true;
+        self.code_span.clear();
+        break;
+      case MD_SPAN_EM: self.tree.start(Element::Emphasis); break;
+      case MD_SPAN_STRONG: self.tree.start(Element::Strong); break;
+      case MD_SPAN_A:
+        self.tree.start(Element::Link, 0, false, attribute_text(static_cast<MD_SPAN_A_DETAIL*>(detail)->href));
+        break;
+      case MD_SPAN_IMG:
+        self.tree.start(Element::Image, 0, false, attribute_text(static_cast<MD_SPAN_IMG_DETAIL*>(detail)->src));
+        break;
+      default: self.tree.start(Element::Other); break;
+    }
+    return 0;
+  }
+
+  static int leave_span(MD_SPANTYPE type, void*, void* user) {
+    auto& self = of(user);
+    switch (type) {
+      case MD_SPAN_CODE:
+        self.in_code_span = false;
+        self.tree.inline_code(std::move(self.code_span));
+        self.code_span.clear();
+        break;
+      case MD_SPAN_EM: self.tree.end(Element::Emphasis); break;
+      case MD_SPAN_STRONG: self.tree.end(Element::Strong); break;
+      case MD_SPAN_A: self.tree.end(Element::Link); break;
+      case MD_SPAN_IMG: self.tree.end(Element::Image); break;
+      default: self.tree.end(Element::Other); break;
+    }
+    return 0;
+  }
+
+  static int text(MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size, void* user) {
+    auto& self = of(user);
+    const std::string_view piece(data, size);
+    if (self.in_code_span) {
+      if (type == MD_TEXT_NULLCHAR) self.code_span += kReplacement;
+      else if (type == MD_TEXT_SOFTBR || type == MD_TEXT_BR) self.code_span += ' ';
+      else self.code_span += piece;
+      return 0;
+    }
+    switch (type) {
+      case MD_TEXT_NORMAL:
+      case MD_TEXT_CODE: self.tree.text(std::string(piece)); break;
+      case MD_TEXT_NULLCHAR: self.tree.text(std::string(kReplacement)); break;
+      case MD_TEXT_ENTITY: self.tree.text(decode_entity(piece)); break;
+      case MD_TEXT_SOFTBR: self.tree.soft_break(); break;
+      case MD_TEXT_BR: self.tree.hard_break(); break;
+      default: break;  // raw HTML and everything else is dropped
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+std::vector<Block> render_markdown(std::string_view markdown, const ImageResolver& resolve_image) {
+  if (markdown.empty()) return {};
+  Adapter adapter{MarkdownTree(resolve_image), false, {}};
+  MD_PARSER parser{};
+  parser.flags = 0;  // CommonMark without extensions: tables, strikethrough and the like stay text
+  parser.enter_block = &Adapter::enter_block;
+  parser.leave_block = &Adapter::leave_block;
+  parser.enter_span = &Adapter::enter_span;
+  parser.leave_span = &Adapter::leave_span;
+  parser.text = &Adapter::text;
+  md_parse(markdown.data(), static_cast<MD_SIZE>(markdown.size()), &parser, &adapter);
+  return adapter.tree.finish();
+}
+
+}  // namespace patchcore::news
