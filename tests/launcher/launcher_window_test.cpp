@@ -3,6 +3,7 @@
 // raises the first.
 #include <sstream>
 
+#include "ConfigBinWords.h"
 #include "LauncherFixture.h"
 #include "patchcore/documents/records.h"
 
@@ -224,12 +225,7 @@ TEST_F(LauncherWindow, NewsFeedOpensPostsInertlyAndSurvivesTheServerGoingAway) {
 // Config.bin of 40 bytes (the client's words past the template included) and an ini with
 // the client's own keys around the launcher's.
 std::string stored_config_bin() {
-  std::string bytes;
-  for (int word : {7000, 14, 2, 80, 20, -1, 65, 2, 1, 1, 1, 0, 0, 0, 1, 11, 12, 13, 14, 15}) {
-    bytes.push_back(static_cast<char>(word & 0xff));
-    bytes.push_back(static_cast<char>((word >> 8) & 0xff));
-  }
-  return bytes;
+  return config_words({7000, 14, 2, 80, 20, -1, 65, 2, 1, 1, 1, 0, 0, 0, 1, 11, 12, 13, 14, 15});
 }
 constexpr const char* kStoredIni =
     "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n"
@@ -263,8 +259,12 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   auto launcher = start_launcher({"--client-dir", game.string()});
   ASSERT_TRUE(eventually([&] { return log().find(" notas: 3 releases (") != std::string::npos; })) << log();
   ASSERT_TRUE(eventually([&] { return log().find(" status: servidor online\r\n") != std::string::npos; })) << log();
-  const auto cached = patchcore::NoteItem::list_from_json(patchtest::read_file(game / "launcher_cache/notes.json"));
-  ASSERT_TRUE(cached.ok());
+  // The cache is written just after that log line.
+  const auto read_cache = [&] {
+    return patchcore::NoteItem::list_from_json(patchtest::read_file(game / "launcher_cache/notes.json"));
+  };
+  ASSERT_TRUE(eventually([&] { return read_cache().ok(); }));
+  const auto cached = read_cache();
   ASSERT_EQ(cached.value().size(), 3u);
   EXPECT_EQ(cached.value()[2].notes, "## Versao 3\n\n- <b>item</b> 3");
   EXPECT_EQ(cached.value()[2].date, "2026-10-13T09:00:00-03:00");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "ConfigBinWords.h"
 #include "event.h"
 #include "options.h"
 #include "release_notes.h"
@@ -20,15 +21,6 @@ namespace {
 void write(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string words(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) {
-    bytes.push_back(static_cast<char>(v & 0xff));
-    bytes.push_back(static_cast<char>((v >> 8) & 0xff));
-  }
-  return bytes;
 }
 
 nlohmann::json event_value(const launcher::Event& event) { return nlohmann::json::parse(launcher::event_json(event)); }
@@ -44,7 +36,7 @@ int main(int argc, char** argv) {
   const fs::path game = out / "option-game";
   fs::remove_all(game);
   // Resolution 14, borderless, effects 80, music 20, brightness 65, no hardware cursor.
-  write(game / "Config.bin", words({7000, 14, 2, 80, 20, -1, 65, 1, 1, 2, 1, 1, 0, 1, 1}));
+  write(game / "Config.bin", launchertest::config_words({7000, 14, 2, 80, 20, -1, 65, 1, 1, 2, 1, 1, 0, 1, 1}));
   write(game / "client_settings.ini", "view_distance=3\nshow_fps=sim\nui_scale=125\nchat_reino=no\n");
   write(game / "launcher_cache" / "notes.json",
         R"([{"cliver":41,"version":"1.4.1","date":"2026-10-18T09:00:00-03:00","notes":"<img src=x onerror=\"window.__pwned=1\"> <b>Mira</b>\n- <script>window.__pwned=2</script>"},)"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ConfigBinWords.h"
 #include "client_option_files.h"
 #include "TempFolder.h"
 
@@ -14,16 +15,6 @@ namespace {
 using settings::SaveOutcome;
 
 constexpr const char* kHeader = "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n";
-
-// Config.bin bytes of the given little-endian words.
-std::string words(std::initializer_list<int> values) {
-  std::string bytes;
-  for (int v : values) {
-    bytes.push_back(static_cast<char>(v & 0xff));
-    bytes.push_back(static_cast<char>((v >> 8) & 0xff));
-  }
-  return bytes;
-}
 
 int word(const std::string& bytes, std::size_t n) {
   return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * n]) |
@@ -42,7 +33,7 @@ TEST(ClientOptions, ReadsConfigBinOfEveryLength) {
   EXPECT_EQ(read_ok(dir), defaults);  // no file: the template's values
 
   // 10 bytes: words 1, 3 and 4 from the file, the rest from the template.
-  dir.Write("Config.bin", words({0, 12, 0, 80, -4}));
+  dir.Write("Config.bin", launchertest::config_words({0, 12, 0, 80, -4}));
   auto data = read_ok(dir);
   EXPECT_EQ(data.res_index, 12);
   EXPECT_EQ(data.sfx_volume, 80);
@@ -69,8 +60,8 @@ TEST(ClientOptions, ReadsConfigBinOfEveryLength) {
   other.display_mode = 2;
   other.key_type = 0;
   const Case cases[] = {
-      {words({7000, 0, 2, 300, -1, -1, 101, 1, 1, -3, 1, 5, 1, 1, 1}), full},
-      {words({7000, 20, 2, 50, 50, -1, 57, 2, 1, 2, 1, 0, -1, 2, 1, 9, 9, 9, 9, 9}), other},
+      {launchertest::config_words({7000, 0, 2, 300, -1, -1, 101, 1, 1, -3, 1, 5, 1, 1, 1}), full},
+      {launchertest::config_words({7000, 20, 2, 50, 50, -1, 57, 2, 1, 2, 1, 0, -1, 2, 1, 9, 9, 9, 9, 9}), other},
   };
   for (const auto& c : cases) {
     dir.Write("Config.bin", c.bytes);
@@ -173,13 +164,13 @@ TEST(ClientOptions, SaveCompletesAndKeepsConfigBin) {
   data.dxt_textures = false;
   ASSERT_EQ(settings::write_client_settings(dir.Path(), data).outcome, SaveOutcome::Saved);
   auto bytes = dir.Read("Config.bin");
-  EXPECT_EQ(bytes, words({7000, 14, 2, 50, 50, -1, 57, 1, 1, 1, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(bytes, launchertest::config_words({7000, 14, 2, 50, 50, -1, 57, 1, 1, 1, 1, 0, 1, 0, 1}));
 
-  dir.Write("Config.bin", words({1, 3, 5, 7, 9}));  // 10 bytes
+  dir.Write("Config.bin", launchertest::config_words({1, 3, 5, 7, 9}));  // 10 bytes
   ASSERT_EQ(settings::write_client_settings(dir.Path(), data).outcome, SaveOutcome::Saved);
-  EXPECT_EQ(dir.Read("Config.bin"), words({1, 14, 5, 50, 50, -1, 57, 1, 1, 1, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(dir.Read("Config.bin"), launchertest::config_words({1, 14, 5, 50, 50, -1, 57, 1, 1, 1, 1, 0, 1, 0, 1}));
 
-  auto forty = words({7000, 7, 123, 50, 50, 77, 57, 2, 0, 1, 4, 0, 0, 0, 9, 1, 2, 3, 4, 5});
+  auto forty = launchertest::config_words({7000, 7, 123, 50, 50, 77, 57, 2, 0, 1, 4, 0, 0, 0, 9, 1, 2, 3, 4, 5});
   dir.Write("Config.bin", forty);
   ASSERT_EQ(settings::write_client_settings(dir.Path(), data).outcome, SaveOutcome::Saved);
   bytes = dir.Read("Config.bin");

@@ -17,13 +17,6 @@
 namespace launcher {
 namespace {
 
-patchtest::FaultReply reply(int status, std::string body) {
-  patchtest::FaultReply answer;
-  answer.status = status;
-  answer.body = std::move(body);
-  return answer;
-}
-
 namespace fs = std::filesystem;
 using patchcore::UpdateError;
 
@@ -216,9 +209,9 @@ TEST_F(NotesFixture, ReleasesAreFetchedInParallel) {
       ++open;
       all_open.notify_all();
       if (!all_open.wait_for(guard, std::chrono::seconds(60), [&] { return open >= 10; }))
-        return reply(500, "not parallel");
+        return patchtest::reply(500, "not parallel");
     }
-    return reply(200, body);
+    return patchtest::reply(200, body);
   });
   const auto http = build_http_remote({server.base_url()});
   auto notes = status::fetch_notes(*http, signer.key);

@@ -1,10 +1,5 @@
 #include "server_status.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,17 +8,11 @@
 #include "Eventually.h"
 #include "FaultServer.h"
 #include "TempFolder.h"
+#include "TlsServer.h"
 #include "endpoints.h"
 
 namespace launcher {
 namespace {
-
-patchtest::FaultReply reply(int status, std::string body) {
-  patchtest::FaultReply answer;
-  answer.status = status;
-  answer.body = std::move(body);
-  return answer;
-}
 
 TEST(StatusDocument, ReadsOnlineAndPlayers) {
   struct Case {
@@ -69,9 +58,9 @@ TEST_F(StatusFixture, PollsTheEndpointAndLogsOnlyChanges) {
   patchtest::FaultServer server;
   server.script([](const patchtest::FaultRequest& request, int count) -> std::optional<patchtest::FaultReply> {
     if (request.path != "status.json") return std::nullopt;
-    if (count == 1) return reply(200, R"({"online":true,"players":37})");
-    if (count == 2) return reply(200, std::string(4097, ' '));
-    return reply(503, "busy");
+    if (count == 1) return patchtest::reply(200, R"({"online":true,"players":37})");
+    if (count == 2) return patchtest::reply(200, std::string(4097, ' '));
+    return patchtest::reply(503, "busy");
   });
   const auto url = server.base_url("status.json");
   status::StatusPoller poller(url, agent, log);
@@ -97,21 +86,9 @@ TEST_F(StatusFixture, PollsTheEndpointAndLogsOnlyChanges) {
   EXPECT_EQ(none.poll(), (StatusEv{false, 0}));
 }
 
-int closed_port() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
 TEST_F(StatusFixture, AnUnreachableServerLogsTwoLinesAndSendsEveryPoll) {
   launchertest::EventRecorder events;
-  const auto url = "http://127.0.0.1:" + std::to_string(closed_port()) + "/status.json";
+  const auto url = "http://127.0.0.1:" + std::to_string(patchtest::free_loopback_port()) + "/status.json";
   status::start_status_poller(url, agent, events.sink(), log, std::chrono::milliseconds(20));
   ASSERT_TRUE(events.wait_for_count(3));
   for (const auto& event : events.events()) EXPECT_EQ(std::get<StatusEv>(event), (StatusEv{false, 0}));
