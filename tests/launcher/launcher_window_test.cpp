@@ -236,8 +236,8 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   notes_folder = scratch / "notes";
   for (int c = 1; c <= 3; ++c)
     patchtest::write_file(*notes_folder / (std::to_string(c) + ".md"),
-                          "date: 2026-10-1" + std::to_string(c) + "T12:00:00Z\n---\n## Versao " + std::to_string(c) +
-                              "\n\n- <b>item</b> " + std::to_string(c) + "\n");
+                          "date: 2026-10-1" + std::to_string(c) + "T12:00:00Z\n---\nVersao " + std::to_string(c) +
+                              " chega\n\n- <b>item</b> " + std::to_string(c) + "\n");
   const std::string game_script =
       "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
       "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 1200 ]; do\n"
@@ -266,7 +266,7 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   ASSERT_TRUE(eventually([&] { return read_cache().ok(); }));
   const auto cached = read_cache();
   ASSERT_EQ(cached.value().size(), 3u);
-  EXPECT_EQ(cached.value()[2].notes, "## Versao 3\n\n- <b>item</b> 3");
+  EXPECT_EQ(cached.value()[2].notes, "Versao 3 chega\n\n- <b>item</b> 3");
   EXPECT_EQ(cached.value()[2].date, "2026-10-13T09:00:00-03:00");
   const auto at = window_position();
   wait_until_playable(at);
@@ -274,21 +274,30 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   EXPECT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 801, at.y + 148), 1); })) << seen;
   screenshot("notes-status");
 
-  // While the game runs the form is locked and nothing is written.
+  // While the game runs the form opens locked ("Salvar" greyed) and nothing is written.
   ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
-  click(at, 1005, 25);
   ASSERT_TRUE(eventually([&] { return log().find(" jogo iniciado: ") != std::string::npos; }));
-  for (int i = 0; i < 3; ++i) click(at, 887, 555);
+  wait_until_playable(at);
+  const auto form_open = [&] { return !orange(pixel(at.x + 860, at.y + 597)); };  // the form covers "JOGAR"
+  // A point of "Salvar" left of its letters: copper once the form is unlocked.
+  const auto save_enabled = [&] { return orange(pixel(at.x + 856, at.y + 546)); };
+  ASSERT_TRUE(click_until(at, 1005, 25, form_open));
   screenshot("options-locked");
+  EXPECT_FALSE(save_enabled());
+  for (int i = 0; i < 3; ++i) click(at, 887, 555);
+  EXPECT_TRUE(form_open());
   EXPECT_EQ(patchtest::read_file(game / "Config.bin"), stored_config_bin());
   EXPECT_EQ(patchtest::read_file(game / "client_settings.ini"), kStoredIni);
 
-  // Once the game is closed "Salvar" rewrites both files, keeping the client's keys.
+  // Once the game is closed the form unlocks and "Salvar" rewrites both files, keeping the
+  // client's keys, and closes the form.
   patchtest::write_file(game / "quit", "");
   ASSERT_TRUE(eventually([&] { return !fs::exists(game / "played.txt"); }));
+  ASSERT_TRUE(eventually(save_enabled));
   ASSERT_TRUE(click_until(at, 887, 555, [&] {
     return patchtest::read_file(game / "client_settings.ini").find("ui_scale=110") != std::string::npos;
   })) << log();
+  EXPECT_TRUE(eventually([&] { return !form_open(); }));
   screenshot("options-saved");
   EXPECT_EQ(patchtest::read_file(game / "client_settings.ini"),
             "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n"
