@@ -229,7 +229,10 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What began over TLS stays there: a redirect to http would hand an unsigned answer (the
+  // server status, the news images) to whoever sits on the way.
+  const bool secure = text::lower_ascii(url).starts_with("https://");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(a->connect.count()));
   curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 16L);
   long buffer = static_cast<long>(kBlock);
@@ -271,7 +274,10 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
     }
     return r;
   }
+  // Only a redirect can name a protocol the request may not use once it began over https.
+  const bool left_https = secure && rc == CURLE_UNSUPPORTED_PROTOCOL;
   r.description = ex.idle_expired ? "nenhum dado recebido em " + std::to_string(ex.idle.count()) + " ms"
+                  : left_https    ? std::string("redirecionamento para fora de https recusado")
                   : errbuf[0]     ? std::string(errbuf)
                                   : std::string(curl_easy_strerror(rc));
   r.outcome = (code >= 200 && code <= 299) ? Outcome::BodyFailed : Outcome::NoResponse;

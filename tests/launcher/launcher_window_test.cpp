@@ -65,6 +65,12 @@ protected:
     tool({"import", "-window", "root", (artefacts / (name + ".png")).string()}, scratch);
   }
 
+  // What a failed step leaves: a screenshot ("failed-<step>"), the log and the output.
+  std::string evidence(const std::string& step) {
+    screenshot("failed-" + step);
+    return "\n" + log() + output();
+  }
+
   static bool orange(const std::string& hex) {
     const int r = std::stoi(hex.substr(0, 2), nullptr, 16), b = std::stoi(hex.substr(4, 2), nullptr, 16);
     return r > 120 && r > b + 60;
@@ -139,14 +145,16 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   wait_until_playable(at);
   screenshot("ready");
 
-  ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
+  // The shell makes "played.txt" before pwd writes its line: wait for the whole line.
+  const auto played = [&] { return patchtest::read_file(game / "played.txt").ends_with("\n"); };
+  ASSERT_TRUE(click_until(at, 958, 597, played)) << evidence("play");
   EXPECT_EQ(patchtest::read_file(game / "played.txt"), game.string() + "\n");
   EXPECT_NE(log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n"), std::string::npos) << log();
   screenshot("game-started");
 
   // The page's own close button ends the launcher while the game keeps running.
   int code = -1;
-  ASSERT_TRUE(click_until(at, 1100 - 12 - 14, 12 + 12, [&] { return first.try_wait(code); })) << log();
+  ASSERT_TRUE(click_until(at, 1100 - 12 - 14, 12 + 12, [&] { return first.try_wait(code); })) << evidence("close");
   EXPECT_EQ(code, 0);
 
   // A new release while the game runs: the next launcher waits for the game to close.

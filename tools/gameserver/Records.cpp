@@ -1,5 +1,6 @@
 #include "Records.h"
 
+#include "CharacterRecords.h"
 #include "common/ByteWriter.h"
 
 namespace gameserver {
@@ -40,5 +41,51 @@ Frame ServerMessageBox() { return Make(0x194); }
 Frame ServerChallenge() { return Make(0xBFF); }
 Frame StartTime(int32_t seconds) { return Make(0x7DB, tools::ByteWriter().I32(seconds)); }
 Frame ServerClose() { return Make(0x3AE); }
+
+namespace {
+constexpr size_t kWhisperTextAt = 16;  // from the packet start
+constexpr size_t kWhisperTextMax = 255;
+size_t WhisperSize(size_t textLength) { return textLength < 128 ? 144 : 272; }
+}  // namespace
+
+Frame Whisper(uint16_t id, std::string_view text) {
+  text = text.substr(0, kWhisperTextMax);
+  tools::ByteWriter body;
+  body.Zeros(4).Text(text, WhisperSize(text.size()) - kWhisperTextAt);
+  Frame f = Make(kWhisperType, body);
+  f.id = id;
+  return f;
+}
+
+WhisperText ReadWhisper(const Frame& frame) {
+  WhisperText result;
+  if (frame.type != kWhisperType) return {{}, "not a chat line"};
+  if (frame.Size() != 144 && frame.Size() != 272) return {{}, "size " + std::to_string(frame.Size())};
+  for (size_t i = 0; i < 4; ++i)
+    if (frame.body[i] != 0) return {{}, "bytes 12..15 are not zero"};
+  const auto* text = frame.body.data() + (kWhisperTextAt - kHeaderSize);
+  const size_t room = frame.Size() - kWhisperTextAt;
+  size_t length = 0;
+  while (length < room && text[length] != 0) ++length;
+  if (length == room) return {{}, "text without its terminator"};
+  result.text.assign(reinterpret_cast<const char*>(text), length);
+  if (length > kWhisperTextMax) result.problem = "text above 255 characters";
+  else if (WhisperSize(length) != frame.Size())
+    result.problem = "size " + std::to_string(frame.Size()) + " for a text of " +
+                     std::to_string(length) + " characters";
+  return result;
+}
+
+Frame EnterWorldResult(const CharacterDescription& c) {
+  constexpr uint32_t kSyncMark = 0x5A434331;
+  tools::ByteWriter w;
+  w.U16(c.tileX).U16(c.tileY);                         // 12
+  WriteCharacterRecord(w, c);                          // 16
+  w.U16(c.slotCode).U16(c.ownId).U16(c.weather);       // 1056
+  for (size_t i = 4; i < c.quickSlots.size(); ++i) w.U8(c.quickSlots[i]);  // 1062
+  w.Zeros(2).I32(c.cp).Zeros(24);                      // 1078; Cp at 1080
+  w.U32(c.syncMark ? kSyncMark : 0).Zeros(616);        // 1108
+  return Make(0x114, w);
+}
 
 }  // namespace gameserver

@@ -2,8 +2,10 @@
 // The server packets of a session, as the client reads them (offsets from the packet
 // start, header included).
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "CharacterDescription.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -24,5 +26,21 @@ Frame ServerChallenge();
 Frame StartTime(int32_t seconds);
 // 0x3AE: the server ends the session (header only).
 Frame ServerClose();
+// 0x114: the world entry, 1728 bytes: the character record at 16 and the session values
+// around it; the header ID is 0.
+Frame EnterWorldResult(const CharacterDescription& character);
+
+// 0x333, client to server: a chat line, which also carries the chat-channel toggles
+// ("partychat off"). Four zero bytes at 12, then the text at 16, NUL-terminated and at
+// most 255 characters; 144 bytes in all for a text below 128 characters, else 272.
+inline constexpr uint16_t kWhisperType = 0x333;
+Frame Whisper(uint16_t id, std::string_view text);
+
+// The text of a chat line, or why the packet is not one as the client must build it.
+struct WhisperText {
+  std::string text;
+  std::string problem;  // empty when well formed
+};
+WhisperText ReadWhisper(const Frame& frame);
 
 }  // namespace gameserver

@@ -1,61 +1,17 @@
 #include "Script.h"
 
-#include <charconv>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "CharacterDescription.h"
 #include "GamePeer.h"
+#include "LineWords.h"
 #include "Records.h"
 
 namespace gameserver {
 namespace {
-
-// Splits a line into words; "double quoted" words may hold blanks, \" and \\.
-std::vector<std::string> Words(std::string_view line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-      ++i;
-      continue;
-    }
-    if (line[i] == '#') break;
-    std::string word;
-    if (line[i] == '"') {
-      for (++i; i < line.size() && line[i] != '"'; ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) ++i;
-        word += line[i];
-      }
-      if (i == line.size()) throw std::invalid_argument("unterminated quote");
-      ++i;
-    } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
-    }
-    words.push_back(std::move(word));
-  }
-  return words;
-}
-
-long Number(const std::string& word, long low, long high) {
-  std::string_view s = word;
-  bool negative = false;
-  if (!s.empty() && s[0] == '-') {
-    negative = true;
-    s.remove_prefix(1);
-  }
-  int base = 10;
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    base = 16;
-    s.remove_prefix(2);
-  }
-  long value = 0;
-  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-  if (s.empty() || s[0] == '-' || error != std::errc() || end != s.data() + s.size())
-    throw std::invalid_argument("not a number: " + word);
-  if (negative) value = -value;
-  if (value < low || value > high) throw std::invalid_argument("out of range: " + word);
-  return value;
-}
 
 std::vector<uint8_t> Hex(const std::string& text) {
   if (text.size() % 2 != 0) throw std::invalid_argument("odd count of hex digits");
@@ -83,6 +39,20 @@ Frame AnyPacket(const std::vector<std::string>& w) {
   return f;
 }
 
+// The world entry of the character described in a file (relative to the script's folder).
+Frame EnterWorldFromFile(const std::string& name, const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / name;
+  std::ifstream in(path);
+  if (!in) throw std::invalid_argument("cannot read " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return EnterWorldResult(ParseCharacterDescription(text.str()));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(path.string() + " " + e.what());
+  }
+}
+
 // The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
 struct RecordSyntax {
   const char* name;
@@ -100,11 +70,17 @@ constexpr RecordSyntax kRecords[] = {
     {"start-time", 3, 3,
      [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
     {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
+    {"whisper", 4, 4,
+     [](const auto& w) { return Whisper(static_cast<uint16_t>(Number(w[2], 0, 0xFFFF)), w[3]); }},
     {"packet", 4, 5, AnyPacket},
 };
 
-Frame SendRecord(const std::vector<std::string>& w) {
+Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   NeedWords(w, 2, 5);
+  if (w[1] == "enter-world") {
+    NeedWords(w, 3, 3);
+    return EnterWorldFromFile(w[2], folder);
+  }
   for (const RecordSyntax& record : kRecords) {
     if (w[1] != record.name) continue;
     NeedWords(w, record.minWords, record.maxWords);
@@ -117,7 +93,12 @@ Step ParseExpect(const std::vector<std::string>& w) {
   NeedWords(w, 2, 6);
   Step s;
   s.kind = Step::Kind::Expect;
-  s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+  if (w[0] == "expect-whisper") {
+    s.type = kWhisperType;
+    s.whisper = w[1];
+  } else {
+    s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
+  }
   for (size_t i = 2; i < w.size(); ++i) {
     const size_t eq = w[i].find('=');
     if (eq == std::string::npos) {
@@ -134,7 +115,7 @@ Step ParseExpect(const std::vector<std::string>& w) {
   return s;
 }
 
-Step ParseStep(const std::vector<std::string>& w) {
+Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   const std::string& verb = w[0];
   Step s;
   auto optionalMs = [&](size_t at) {
@@ -146,12 +127,12 @@ Step ParseStep(const std::vector<std::string>& w) {
     optionalMs(1);
   } else if (verb == "send") {
     s.kind = Step::Kind::Send;
-    s.frame = SendRecord(w);
+    s.frame = SendRecord(w, folder);
   } else if (verb == "send-raw") {
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
-  } else if (verb == "expect") {
+  } else if (verb == "expect" || verb == "expect-whisper") {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);
@@ -184,6 +165,10 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
+  if (!s.whisper) return {};
+  const WhisperText line = ReadWhisper(f);
+  if (!line.problem.empty()) return line.problem;
+  if (line.text != *s.whisper) return "text \"" + line.text + "\", expected \"" + *s.whisper + "\"";
   return {};
 }
 
@@ -224,24 +209,13 @@ std::string RunStep(GamePeer& peer, const Step& s) {
 
 }  // namespace
 
-std::vector<Step> ParseScript(std::string_view text) {
+std::vector<Step> ParseScript(std::string_view text, const std::filesystem::path& folder) {
   std::vector<Step> steps;
-  int number = 0;
-  while (!text.empty()) {
-    ++number;
-    const size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    try {
-      const auto words = Words(line);
-      if (words.empty()) continue;
-      Step step = ParseStep(words);
-      step.line = number;
-      steps.push_back(std::move(step));
-    } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument("line " + std::to_string(number) + ": " + e.what());
-    }
-  }
+  ForEachLine(text, [&](const std::vector<std::string>& words, int number) {
+    Step step = ParseStep(words, folder);
+    step.line = number;
+    steps.push_back(std::move(step));
+  });
   return steps;
 }
 

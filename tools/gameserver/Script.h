@@ -10,10 +10,15 @@
 //   send challenge               0xBFF
 //   send start-time SECONDS      0x7DB
 //   send server-close            0x3AE
+//   send whisper ID "text"       0x333 chat line
+//   send enter-world FILE        0x114 for the character described in FILE (a path relative
+//                                to the script's folder; CharacterDescription.h)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
 //                                may not be expected again past it (expectations are ordered)
+//   expect-whisper "text" [ms] [id=N]   wait for a chat line (0x333) built as the
+//                                client builds it, holding exactly that text
 //   expect-none TYPE ms          read for ms; fail when a packet of TYPE arrives
 //   expect-close [ms]            wait until the client closes the connection
 //   sleep ms
@@ -21,6 +26,7 @@
 //
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment; time-outs default to 10 s.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +47,12 @@ struct Step {
   std::vector<uint8_t> bytes;   // SendRaw
   uint16_t type = 0;            // Expect, ExpectNone
   std::optional<uint32_t> id, size, key;  // Expect checks
+  std::optional<std::string> whisper;     // Expect: the chat line's text
 };
 
-// Parses a script; throws std::invalid_argument naming the line of the first bad step.
-std::vector<Step> ParseScript(std::string_view text);
+// Parses a script whose files are looked for in `folder`; throws std::invalid_argument
+// naming the line of the first bad step.
+std::vector<Step> ParseScript(std::string_view text, const std::filesystem::path& folder = {});
 
 struct ScriptResult {
   bool ok = true;

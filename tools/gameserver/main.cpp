@@ -2,6 +2,7 @@
 // Prints "listening on 127.0.0.1:PORT" once it listens, runs the script against one
 // client and exits 0 when every step passed, 1 when one failed, 2 on bad arguments.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    const auto steps = gameserver::ParseScript(text.str());
+    const auto steps =
+        gameserver::ParseScript(text.str(), std::filesystem::path(scriptPath).parent_path());
     gameserver::GamePeer peer(port);
     std::cout << "listening on 127.0.0.1:" << peer.Port() << std::endl;
     const auto result = gameserver::RunScript(peer, steps);

@@ -27,11 +27,11 @@ int KNFieldScene::InitializeScene() {
   chatList = new SListBox(-1, 200, 8, 0, 400, 300, 128, 0, 4, 1, 2);
   chatList->SetControlID(65667);
   ControlContainer->AddControl(chatList);
-  letterList = new SListBox(-1, 100, 8, 0, 200, 300, 128, 0, 4, 1, 2);
-  ControlContainer->AddControl(letterList);
-  letterIndicator = new SControl(0, 0, 16, 16);
-  letterIndicator->SetVisible(0);
-  ControlContainer->AddControl(letterIndicator);
+  messageLogList = new SListBox(-1, 100, 8, 0, 200, 300, 128, 0, 4, 1, 2);
+  ControlContainer->AddControl(messageLogList);
+  messageLogNotice = new SControl(0, 0, 16, 16);
+  messageLogNotice->SetVisible(0);
+  ControlContainer->AddControl(messageLogNotice);
   return 1;
 }
 

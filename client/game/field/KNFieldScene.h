@@ -37,8 +37,8 @@ public:
   SButton* kingdomButton = nullptr;
   SListBox* chatList = nullptr;
   uint32_t lastChatTime = 0;
-  SListBox* letterList = nullptr;
-  SControl* letterIndicator = nullptr;
+  SListBox* messageLogList = nullptr;
+  SControl* messageLogNotice = nullptr;
   int32_t countdowns[2] = {};
   int32_t itemTimerHours = 0, itemTimerMinutes = 0, itemTimerSeconds = 0;
   uint32_t itemTimerStart = 0;

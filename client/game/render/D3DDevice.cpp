@@ -14,6 +14,7 @@
 
 int g_DeviceMsaa = 0;
 int g_DeviceVsync = 1;
+int g_UseDxtTextures = 1;
 void (*g_SetAppActive)(int active) = nullptr;
 
 namespace {

@@ -49,6 +49,8 @@ struct GpuAdapterInfo {
 // The options' MSAA request (0, 2, 4, 8) and VSync flag, read at every presentation set-up.
 extern int g_DeviceMsaa;
 extern int g_DeviceVsync;
+// The DXT-textures option: 1 = textures load in their compressed form where the device can.
+extern int g_UseDxtTextures;
 // Called when the pause count makes the application active (1) or inactive (0).
 extern void (*g_SetAppActive)(int active);
 

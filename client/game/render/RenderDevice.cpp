@@ -14,11 +14,8 @@
 #include "platform/d3d9/DeviceState.h"
 
 RenderDevice* g_RenderDevice = nullptr;
-int g_BrightnessOption = 50;
-float g_ViewDistanceScale = 1.0f;
 float g_BaseViewRange = 540.0f;
 int g_ZoneType = 0;
-int g_Anisotropy = 0;
 int g_MinimapWidth = 256, g_MinimapHeight = 256;
 
 namespace {
@@ -195,7 +192,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
 void RenderDevice::Cleanup() {
   if (device) {
     // The neutral ramp goes back before anything is released.
-    g_BrightnessOption = 50;
+    g_GammaBrightness = 50;
     ApplyGamma(true);
   }
   delete meshManager;
@@ -319,7 +316,7 @@ int RenderDevice::DrawFPS(int present) {
 }
 
 void RenderDevice::ApplyGamma(bool force) {
-  const int b = g_BrightnessOption;
+  const int b = g_GammaBrightness;
   if (b == 50 && !force) return;
   if (!device) return;
   D3DGAMMARAMP ramp;

@@ -8,6 +8,7 @@
 
 #include "game/render/D3DDevice.h"
 #include "game/render/StateCache.h"
+#include "game/windows/OptionGlobals.h"
 
 class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
@@ -15,11 +16,8 @@ class IDirect3DPixelShader9;
 class MeshManager;
 
 // Program-wide values the device reads or writes.
-extern int g_BrightnessOption;     // 0..100, 50 neutral
-extern float g_ViewDistanceScale;  // the view-distance option as a factor
 extern float g_BaseViewRange;      // the far distance before scaling
 extern int g_ZoneType;             // zone type of the current terrain
-extern int g_Anisotropy;           // the options' anisotropy level
 extern int g_MinimapWidth, g_MinimapHeight;
 extern float g_SunDirection[3];    // the direction sunlight travels, normalised
 

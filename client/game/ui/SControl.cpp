@@ -1,38 +1,64 @@
 #include "game/ui/SControl.h"
 
-float g_UIScale = 1.0f, g_UIScaleX = 1.0f, g_UIScaleY = 1.0f;
-float g_UIOffsetX = 0.0f, g_UIOffsetY = 0.0f;
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/SControlContainer.h"
+
 int32_t g_ControlSerialCounter = 0;
 
-void UISpriteRecord::Set(int32_t k, int32_t texture, float px, float py, float w, float h,
-                         uint32_t c) {
-  kind = k;
-  textureIndex = texture;
-  x = px, y = py, width = w, height = h;
-  color = c;
+namespace {
+
+SControlContainer* CurrentContainer() {
+  return g_CurrentScene != nullptr ? g_CurrentScene->GetControlContainer() : nullptr;
 }
+
+// The dialogs whose layout records leave the horizontal place to the code.
+bool IsCentredDialog(uint32_t id) {
+  return id == 769 || id == 4617 || id == 4622 || id == 5638 || id == 65870;
+}
+
+}  // namespace
 
 SControl::SControl(float px, float py, float w, float h)
-    : x(px * g_UIScaleX), y(py * g_UIScaleY), width(w * g_UIScaleX), height(h * g_UIScaleY) {
-  serial = g_ControlSerialCounter++;
+    : serial(g_ControlSerialCounter++),
+      x(px * g_UIScaleX),
+      y(py * g_UIScaleY),
+      width(w * g_UIScaleX),
+      height(h * g_UIScaleY) {}
+
+SControl::~SControl() {
+  if (SControlContainer* container = CurrentContainer()) container->Forget(this);
 }
 
-void SControl::ApplyLayoutPlacement(int32_t id, float px, float py, float w, float h) {
-  controlID = id;
-  x = px * g_UIScaleX, y = py * g_UIScaleY;
-  width = w * g_UIScaleX, height = h * g_UIScaleY;
+int SControl::OnMouseEvent(uint32_t, uintptr_t, int px, int py) {
+  hovered = Contains(static_cast<float>(px), static_cast<float>(py)) ? 1 : 0;
+  Update();
+  return 0;
 }
 
-SControl* SControl::FindById(int32_t id) {
-  if (controlID == id) return this;
-  for (TreeNode* child = FirstChild; child != nullptr; child = child->NextSibling) {
-    auto* control = dynamic_cast<SControl*>(child);
-    if (control == nullptr) continue;
-    if (SControl* found = control->FindById(id)) return found;
-  }
-  return nullptr;
+void SControl::AddToDrawList(UISpriteLayer*, float, float, int, int) {}
+
+void SControl::ApplyLayoutPlacement(uint32_t id, float, float, float, float) {
+  if (!IsCentredDialog(id) || g_RenderDevice == nullptr) return;
+  x = (static_cast<float>(g_RenderDevice->width) - width) / 2;
+  centred = 1;
 }
 
 bool SControl::Contains(float px, float py) const {
   return px >= x && py >= y && px < x + width && py < y + height;
+}
+
+void SControl::ScalePosByUI() {
+  x *= g_UIScaleX;
+  y *= g_UIScaleY;
+}
+
+void SControl::SetXToUIOffset() { x = g_UIOffsetX; }
+void SControl::SetYToUIOffset() { y = g_UIOffsetY; }
+
+void SControl::UnlinkFromCurrentLayers(UISpriteRecord& record) {
+  SControlContainer* container = CurrentContainer();
+  if (container != nullptr && record.linkedLayer >= 0)
+    UnlinkSpriteFromLayer(container->layers, &record, record.linkedLayer);
 }

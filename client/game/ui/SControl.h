@@ -1,76 +1,81 @@
 #pragma once
-// Stand-in for the UI toolkit's control base until the toolkit lands: the members and
-// operations that the scene base, the layout reader and the common packets use, with the
-// toolkit's names. Controls are scene-tree nodes; a control's children are its TreeNode
-// children.
+// The base class of every control: a scene-tree node placed relative to its parent in
+// screen pixels, with the flags that input and drawing test, an identifier, a listener
+// that hears its events, and the operations every control class may refine.
 #include <cstdint>
-#include <string>
 
 #include "game/core/scene/TreeNode.h"
-
-class KNFont2;
-
-// The draw record a drawable control links into one of its container's 30 draw layers.
-struct UISpriteRecord {
-  int32_t kind = 2;
-  float x = 0, y = 0, width = 0, height = 0;
-  float rotation = 0, scale = 1.0f;
-  uint32_t color = 0xFFAAAAAA;
-  int32_t visible = 1;
-  int32_t meshIndex = 0;
-  int32_t textureIndex = -1;
-  int32_t setEntry = 0;
-  UISpriteRecord* next = nullptr;
-
-  void Set(int32_t kind, int32_t textureIndex, float x, float y, float width, float height,
-           uint32_t color);
-};
-
-// Control type codes.
-enum UIControlType : int32_t {
-  kControlPanel = 1, kControlButton = 2, kControlCheckBox = 3, kControlListBox = 6,
-  kControlListBoxItem = 7, kControlMessageBox = 8, kControlMessagePanel = 9,
-  kControlProgressBar = 10, kControlText = 12, kControlEditableText = 13, kControl3DObj = 15,
-};
-
-class IEventListener {
-public:
-  virtual ~IEventListener() = default;
-  virtual int OnControlEvent(uint32_t controlId, int code) = 0;
-};
+#include "game/ui/IEventListener.h"
+#include "game/ui/UIControlType.h"
+#include "game/ui/UIScale.h"
+#include "game/ui/UISpriteRecord.h"
 
 class SControl : public TreeNode {
 public:
+  // Geometry in reference units, scaled by g_UIScaleX / g_UIScaleY.
   SControl(float x, float y, float width, float height);
+  // Lets go of the current container's pointers to this control (capture, focus, modal
+  // slots) before the subtree goes.
+  ~SControl() override;
 
-  virtual void SetControlID(int32_t id) { controlID = id; }
-  virtual void SetVisible(int flag) { visible = static_cast<uint8_t>(flag); }
-  virtual void SetSize(float w, float h) { width = w, height = h; }
-  virtual void SetEventListener(IEventListener* l) { listener = l; }
-  virtual void SetEnabled(int flag) { enabled = static_cast<uint8_t>(flag); }
-  virtual void ApplyLayoutPlacement(int32_t id, float x, float y, float width, float height);
+  // Hover test, then Update; never consumes the event.
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+
   virtual int WantsImeOff() { return 0; }
   virtual int OnFocusEvent(int) { return 0; }
+  virtual int WantsImeNative() { return 0; }
+  virtual void SetControlID(uint32_t id) { controlID = id; }
+  virtual uint32_t GetControlID() { return controlID; }
+  virtual int32_t GetSerial() { return serial; }
+  virtual void SetEventListener(IEventListener* l) { listener = l; }
+  // Recomputes the look from the flags; the base has no look.
+  virtual void Update() {}
+  // Appends this control's records to `layers`; the base draws nothing.
+  virtual void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                             int selected);
+  virtual void SetMarker(int flag) { marker = flag; }
+  virtual void SetVisible(int flag) { visible = flag; }
+  virtual void SetEnabled(int flag) { enabled = flag; }
+  virtual void SetFocus(int flag) { focused = flag; }
+  virtual int Reserved27() { return 0; }
+  // Screen pixels, taken as they are.
+  virtual void SetPos(float px, float py) { x = px, y = py; }
+  virtual void SetSize(float w, float h) { width = w, height = h; }
+  virtual int GetDefaultIndex() { return -1; }
+  // Centres the few dialogs the layout files leave to the code; only `id` is consulted.
+  virtual void ApplyLayoutPlacement(uint32_t id, float x, float y, float width, float height);
+  virtual void Rescale(float) {}
 
-  // The first control with that id in this control's subtree (itself included).
-  SControl* FindById(int32_t id);
-  // Whether (px, py), relative to this control's parent, lies inside it.
+  // Whether (px, py), relative to the parent, lies inside: left and top edges in, right
+  // and bottom edges out.
   bool Contains(float px, float py) const;
+  void ScalePosByUI();
+  void SetXToUIOffset();
+  void SetYToUIOffset();
 
-  int32_t controlID = 0;
-  int32_t controlType = 0;
-  uint8_t visible = 1;
-  uint8_t acceptsMouse = 1;
-  uint8_t modal = 0;
-  uint8_t enabled = 1;
-  uint8_t placedByScene = 0;  // the layout pass leaves it where the scene put it
-  int32_t drawLayer = -1;     // -1: the container's default layer
-  float x, y, width, height;
-  IEventListener* listener = nullptr;
-  int32_t serial = 0;
+  int32_t marker = 0;
+  int32_t visible = 1;  // hidden controls and their subtrees get no input and no drawing
+  int32_t enabled = 1;
+  int32_t focused = 0;
+  int32_t hovered = 0;  // pointer over the control at the last mouse event
+  int32_t acceptsMouse = 1;
+  int32_t controlType = -1;  // UIControlType
+  uint32_t controlID = 0;
+  int32_t serial = 0;  // construction order
+  float x = 0, y = 0, width = 0, height = 0;
+  IEventListener* listener = nullptr;  // not owned
+  int32_t modal = 0;  // counts in a modal slot only while 1
+  int32_t mouseInside = 0;
+  int32_t fixedPlacement = 0;  // 1: layout anchoring leaves this top-level control alone
+  int32_t centred = 0;  // centred by ApplyLayoutPlacement; anchoring leaves x alone
+  int32_t drawLayer = -1;  // 0 and more: the layer of this control and its subtree
+  int32_t rescaleGeneration = 0;
+
+protected:
+  // For the destructors of drawable controls: takes a linked record out of the current
+  // container's layers.
+  static void UnlinkFromCurrentLayers(UISpriteRecord& record);
 };
 
-// UI scales and margins, written when the client size changes.
-extern float g_UIScale, g_UIScaleX, g_UIScaleY, g_UIOffsetX, g_UIOffsetY;
-// Numbers the controls; every scene constructor resets it.
+// Next construction serial; every scene constructor resets it.
 extern int32_t g_ControlSerialCounter;

@@ -59,13 +59,35 @@ int SControlContainer::OnFocusEvent(int value) {
 
 void SControlContainer::AddControl(SControl* control) { root->AddChild(control); }
 
-SControl* SControlContainer::FindControl(int32_t id) {
+namespace {
+
+// The first control with that id in the subtree of `control`, itself included.
+SControl* FindById(SControl* control, uint32_t id) {
+  if (control->controlID == id) return control;
+  for (TreeNode* child = control->FirstChild; child != nullptr; child = child->NextSibling) {
+    auto* inner = dynamic_cast<SControl*>(child);
+    if (inner == nullptr) continue;
+    if (SControl* found = FindById(inner, id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SControl* SControlContainer::FindControl(uint32_t id) {
   for (TreeNode* node = root->FirstChild; node != nullptr; node = node->NextSibling) {
     auto* control = dynamic_cast<SControl*>(node);
     if (control == nullptr) continue;
-    if (SControl* found = control->FindById(id)) return found;
+    if (SControl* found = FindById(control, id)) return found;
   }
   return nullptr;
+}
+
+void SControlContainer::Forget(const SControl* control) {
+  if (captured == control) captured = nullptr;
+  if (focused == control) focused = nullptr;
+  for (SControl*& slot : modalSlots)
+    if (slot == control) slot = nullptr;
 }
 
 void SControlContainer::BuildDrawLayers(uint32_t) {}

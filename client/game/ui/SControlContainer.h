@@ -23,20 +23,17 @@ public:
   int OnFocusEvent(int value);
   void SetFocus(SControl* control) { focused = control; }
   void AddControl(SControl* control);
-  SControl* FindControl(int32_t id);
+  SControl* FindControl(uint32_t id);
+  // Drops every pointer the container keeps to a control that goes away.
+  void Forget(const SControl* control);
   void BuildDrawLayers(uint32_t time);
 
   int OnControlEvent(uint32_t controlId, int code) override;
 
-  struct Layer {
-    UISpriteRecord* head = nullptr;
-    UISpriteRecord* tail = nullptr;
-  };
-
   SControl* root;
   KNScene* scene;
   SCursor* cursor;
-  Layer layers[30];
+  UISpriteLayer layers[kDrawLayerCount];
   SControl* focused = nullptr;
   SControl* captured = nullptr;
   SControl* modalSlots[8] = {};

@@ -15,7 +15,7 @@ SListBox::SListBox(int32_t textureIndex, int32_t rowsCapacity, int32_t shownRows
       capacity(std::clamp(rowsCapacity, 1, 1000)),
       visibleRows(shownRows) {
   controlType = kControlListBox;
-  acceptsMouse = static_cast<uint8_t>(mouse != 0);
+  acceptsMouse = mouse != 0 ? 1 : 0;
   if (scrollBarKind == 1 || scrollBarKind == 2) {
     scrollBar = new SScrollBar;
     AddChild(scrollBar);

@@ -8,7 +8,7 @@
 
 class SScrollBar : public SControl {
 public:
-  SScrollBar() : SControl(0, 0, 12, 0) {}
+  SScrollBar() : SControl(0, 0, 12, 0) { controlType = kControlScrollBar; }
   int32_t GetValue() const { return value; }
   void SetValue(int32_t v) { value = v; }
 

@@ -69,7 +69,7 @@ void SMessagePanel::SetText(std::string_view text, int32_t ms) {
 }
 
 void SMessagePanel::Show(int flag, int withSound) {
-  visible = static_cast<uint8_t>(flag);
+  visible = flag;
   if (flag && withSound == 1) ++soundsPlayed;
 }
 

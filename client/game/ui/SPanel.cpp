@@ -17,4 +17,4 @@ S3DObj::S3DObj(float px, float py, float w, float h, int32_t meshIndex) : SContr
   controlType = kControl3DObj;
 }
 
-SCursor::SCursor() : SPanel(0, 0, 0, 32, 32, 0x77777777, 4) { controlType = 0; }
+SCursor::SCursor() : SPanel(0, 0, 0, 32, 32, 0x77777777, 4) { controlType = kControlCursor; }

@@ -7,6 +7,7 @@ class SPanel : public SControl {
 public:
   SPanel(int32_t textureIndex, float x, float y, float width, float height, uint32_t color,
          int32_t kind);
+  ~SPanel() override { UnlinkFromCurrentLayers(sprite); }
 
   UISpriteRecord sprite;
   uint8_t draggable = 0;
@@ -15,6 +16,7 @@ public:
 class S3DObj : public SControl {
 public:
   S3DObj(float x, float y, float width, float height, int32_t meshIndex);
+  ~S3DObj() override { UnlinkFromCurrentLayers(sprite); }
 
   UISpriteRecord sprite;
 };

@@ -1,64 +1,97 @@
 #include "game/windows/ClientSettings.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 
-#include "game/core/app/GameCursor.h"
-#include "game/core/app/NewApp.h"
-#include "game/core/net/PacketType.h"
-#include "game/core/net/SendPacket.h"
-#include "game/core/scene/ObjectManager.h"
+#include "game/core/Log.h"
+#include "game/windows/ClientSettingsIni.h"
+#include "game/windows/ConfigBin.h"
+#include "game/windows/FileIo.h"
+#include "platform/Files.h"
 
 ClientSettings g_Settings;
 uint8_t g_SettingsLoaded = 0;
 std::vector<uint8_t> g_ConfigBinBytes;
-int32_t g_ChatSyncArmed = 0, g_ChatSyncPending = 0;
-uint8_t g_ChatChannelsSent[4] = {1, 1, 1, 1};
+
+namespace {
+
+int32_t UiScale(int32_t v) {
+  // In 64 bits: the largest stored values must not wrap around into the small ones.
+  const int64_t stepped = (int64_t{v} + 2) / 5 * 5;
+  return static_cast<int32_t>(std::clamp<int64_t>(stepped, 75, 200));
+}
+
+int32_t PhoneFps(int32_t v) {
+  if (v < 0) return 60;
+  if (v == 0) return 0;
+  if (v < 45) return 30;
+  if (v < 90) return 60;
+  return 120;
+}
+
+// Reads a file a save is about to replace. A missing file reads as empty; false when the
+// file is there but cannot be read, since replacing it would lose what it holds.
+bool ReadFileToReplace(const char* name, std::vector<uint8_t>& bytes) {
+  if (ReadWholeFile(name, bytes)) return true;
+  if (!platform::FileExists(name)) return true;
+  LogPrintf("Options not saved: %s cannot be read\r\n", name);
+  return false;
+}
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+ClientSettings ClientSettings::Sanitize(const ClientSettings& in) {
+  ClientSettings s = in;
+  if (s.res_index < 1 || s.res_index > 19) s.res_index = 2;
+  if (s.display_mode != 0 && s.display_mode != 2) s.display_mode = 1;
+  s.sfx_volume = std::clamp(s.sfx_volume, 0, 100);
+  s.music_volume = std::clamp(s.music_volume, 0, 100);
+  s.brightness = std::clamp(s.brightness, 0, 100);
+  if (s.key_type != 1) s.key_type = 0;
+  s.view_distance = std::clamp(s.view_distance, 0, 3);
+  s.ui_scale = UiScale(s.ui_scale);
+  if (s.gfx_preset < kPresetAuto || s.gfx_preset > kPresetCustom) s.gfx_preset = kPresetAuto;
+  s.custom = s.gfx_preset == kPresetCustom ? NormalizeGraphicsValues(s.custom) : GraphicsValues{};
+  s.phone_fps = PhoneFps(s.phone_fps);
+  s.touch_hud = (std::clamp(s.touch_hud, 80, 130) + 5) / 10 * 10;
+  s.touch_move = std::clamp(s.touch_move, 0, 2);
+  return s;
+}
 
 bool LoadClientSettings() {
-  g_Settings = ClientSettings{};
-  return true;
-}
-
-bool ClientSettings::Save(const ClientSettings& settings) {
-  g_Settings = settings;
-  g_SettingsLoaded = 1;
-  return true;
-}
-
-void ClientSettings::Apply(const ClientSettings& settings) {
-  if (g_App == nullptr) return;
-  g_App->SoundVolume = settings.sfx_volume;
-  g_App->MusicVolume = settings.music_volume;
-  g_App->InitializeSound();
-  const int hardwareCursor = settings.hardware_cursor != 0 ? 1 : 0;
-  if (hardwareCursor * 2 != g_CursorMode) SetGameCursor(hardwareCursor);
-  // Until the graphics options land, the frame rate is capped at 60 unless a cap is set.
-  g_App->FrameRateCap = settings.fps_cap > 0 ? settings.fps_cap : 60;
-}
-
-void SendChatChannelToggle(int channel, int on) {
-  static const char* const kNames[4] = {"kingdomchat", "partychat", "whisper", "guildchat"};
-  uint8_t packet[12 + 64] = {};
-  packet[4] = 0x33, packet[5] = 0x03;
-  const int32_t id = g_ObjectManager != nullptr ? g_ObjectManager->OwnObjectId : 0;
-  packet[6] = static_cast<uint8_t>(id), packet[7] = static_cast<uint8_t>(id >> 8);
-  std::snprintf(reinterpret_cast<char*>(packet + 12), 64, "%s %s", kNames[channel & 3],
-                on ? "on" : "off");
-  SendPacketThrottled(packet, sizeof packet);
-}
-
-void ClientSettings::SyncChatChannels() {
-  const uint8_t wanted[4] = {g_Settings.chat_reino, g_Settings.chat_cidadao, g_Settings.chat_pvt,
-                             g_Settings.chat_guilda};
-  for (int channel = 0; channel < 4; ++channel) {
-    if (wanted[channel] == g_ChatChannelsSent[channel]) continue;
-    SendChatChannelToggle(channel, wanted[channel]);
-    g_ChatChannelsSent[channel] = wanted[channel];
-  }
+  const bool read = ReadWholeFile(kConfigBinFile, g_ConfigBinBytes);
+  ClientSettings settings;
+  ReadConfigBinWords(g_ConfigBinBytes, settings);
+  g_Settings = ClientSettings::Sanitize(settings);
+  std::vector<uint8_t> ini;
+  if (ReadWholeFile(kClientSettingsIniFile, ini)) ParseClientSettingsIni(AsText(ini));
+  g_Settings = ClientSettings::Sanitize(g_Settings);
+  return read;
 }
 
 void EnsureClientSettingsLoaded() {
   if (g_SettingsLoaded) return;
   LoadClientSettings();
   g_SettingsLoaded = 1;
+}
+
+bool ClientSettings::Save() const {
+  const ClientSettings record = *this;  // loading may overwrite g_Settings, which may be *this
+  EnsureClientSettingsLoaded();
+  g_Settings = Sanitize(record);
+
+  std::vector<uint8_t> oldConfig, oldIni;
+  if (!ReadFileToReplace(kConfigBinFile, oldConfig) ||
+      !ReadFileToReplace(kClientSettingsIniFile, oldIni))
+    return false;
+  const std::vector<uint8_t> config = BuildConfigBin(oldConfig);
+  const std::string ini = FormatClientSettingsIni(Sanitize(g_Settings)) + ForeignIniLines(AsText(oldIni));
+
+  const bool configWritten = WriteFileAtomic(kConfigBinFile, config.data(), config.size());
+  const bool iniWritten = WriteFileAtomic(kClientSettingsIniFile, ini.data(), ini.size());
+  return configWritten && iniWritten;
 }

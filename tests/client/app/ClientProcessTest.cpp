@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "OptionListing.h"
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
 
@@ -157,15 +158,49 @@ TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to read the window from";
   Install(RYN_BINARY);
   const pid_t client = Start();
-  // Server selection's overcast sky clears the frame to 0x333333, far from black.
+  // Server selection's overcast sky clears the frame to 0x333333, far from black; the
+  // default brightness (57) lifts it through the gamma ramp to 0x3A3A3A.
   int64_t colour = -1;
   const bool shown = WaitFor([&] {
     colour = WindowCentreColour(client);
-    return ColourNear(colour, 0x333333);
+    return ColourNear(colour, 0x3A3A3A);
   });
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0);
   EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+}
+
+// The window's size as "WIDTHxHEIGHT" once the client shows it; empty until then.
+std::string WindowSize(pid_t pid) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return {};
+  const std::string shell = Output("xdotool getwindowgeometry --shell " + std::to_string(id));
+  const auto width = shell.find("WIDTH="), height = shell.find("HEIGHT=");
+  if (width == std::string::npos || height == std::string::npos) return {};
+  return std::to_string(std::atoi(shell.c_str() + width + 6)) + "x" +
+         std::to_string(std::atoi(shell.c_str() + height + 7));
+}
+
+TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to measure the window on";
+  Install(RYN_BINARY);
+  const std::string screen = Output("xdotool getdisplaygeometry");
+  const std::string screenSize = screen.substr(0, screen.find(' ')) + "x" +
+                                 std::to_string(std::atoi(screen.c_str() + screen.find(' ') + 1));
+  const struct {
+    const char* listing;
+    std::string size;
+  } cases[] = {{"res_index 2\ndisplay_mode 1\n", "800x600"},
+               {"res_index 2\ndisplay_mode 2\n", screenSize}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(c.listing), Game().string()));
+    const pid_t client = Start();
+    std::string size;
+    WaitFor([&] { return (size = WindowSize(client)) == c.size; });
+    kill(client, SIGTERM);
+    EXPECT_EQ(WaitExit(client), 0);
+    EXPECT_EQ(size, c.size) << c.listing << Log();
+  }
 }
 
 TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FaultServer.h"
+#include "TlsServer.h"
 #include "UpdateServerFixture.h"
 #include "patchcore/remote/chunked_download.h"
 #include "patchcore/remote/http_remote.h"
@@ -234,6 +235,33 @@ TEST_F(PatchHttpRemote, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
   auto scheme = patchcore::remote::get_limited(agent, "ftp://x/y", 10);
   ASSERT_FALSE(scheme.ok());
   EXPECT_EQ(scheme.error().display(), "URL nao e http(s): ftp://x/y");
+}
+
+// A request that began over TLS never goes on in the clear, neither for the update server's
+// files nor for the status request, whose answer carries no signature.
+TEST_F(PatchHttpRemote, RedirectsFromHttpsToHttpAreRefused) {
+  FaultServer plain;
+  plain.script([](const FaultRequest&, int) { return FaultReply{200, "{\"online\":true}", {}, std::string::npos, {}}; });
+  const auto root = make_shared_folder("redirect");
+  std::ofstream(root / "doc.json") << "hello";
+  std::filesystem::permissions(root / "doc.json", std::filesystem::perms::others_read, std::filesystem::perm_options::add);
+  TlsServer tls(root, "    location = /clear.json { return 302 " + plain.base_url("doc.json") + "; }\n"
+                      "    location = /moved.json { return 302 /doc.json; }\n");
+
+  auto moved = quick({tls.base_url()})->fetch("moved.json", count_);
+  ASSERT_TRUE(moved.ok()) << moved.error().debug();
+  EXPECT_EQ(*moved, "hello") << "a redirect that stays on https is followed";
+
+  auto clear = quick({tls.base_url()})->fetch("clear.json", count_);
+  ASSERT_FALSE(clear.ok());
+  EXPECT_TRUE(clear.error().is(UpdateErrorKind::Network)) << clear.error().debug();
+  EXPECT_NE(clear.error().display().find("redirecionamento para fora de https recusado"), std::string::npos) << clear.error().display();
+  const auto agent = patchcore::remote::default_agent("ZefLauncher/1.0.0");
+  auto status = patchcore::remote::get_limited(agent, tls.base_url("clear.json"), 4096);
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.error().display().find("redirecionamento para fora de https recusado"), std::string::npos) << status.error().display();
+  EXPECT_EQ(plain.count("doc.json"), 0);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

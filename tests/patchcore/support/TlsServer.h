@@ -52,8 +52,10 @@ inline std::filesystem::path make_shared_folder(const std::string& tag) {
 
 class TlsServer {
 public:
-  // Serves `root` (which must be world-readable) at https://127.0.0.1:<port>/.
-  explicit TlsServer(const std::filesystem::path& root) : dir_(make_shared_folder("nginx")) {
+  // Serves `root` (which must be world-readable) at https://127.0.0.1:<port>/, with
+  // `locations` (nginx directives, redirects for example) added to the server block.
+  explicit TlsServer(const std::filesystem::path& root, const std::string& locations = {})
+      : dir_(make_shared_folder("nginx")) {
     const std::string d = dir_.string();
     run_tool({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
               "-keyout", d + "/ca.key", "-out", d + "/ca.pem", "-days", "2", "-subj", "/CN=Zef Test CA"},
@@ -77,7 +79,7 @@ public:
           << "  scgi_temp_path " << d << "/tmp;\n"
           << "  server {\n    listen 127.0.0.1:" << port_ << " ssl http2;\n"
           << "    ssl_certificate " << d << "/server.pem;\n    ssl_certificate_key " << d << "/server.key;\n"
-          << "    root " << root.string() << ";\n  }\n}\n";
+          << "    root " << root.string() << ";\n" << locations << "\n  }\n}\n";
       ChildProcess p({"nginx", "-p", d, "-c", d + "/nginx.conf", "-g", "daemon off;"}, dir_ / "logs/stdout.log");
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       int code = 0;

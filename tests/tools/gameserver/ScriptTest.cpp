@@ -73,13 +73,32 @@ TEST(Script, NamesTheLineOfABadStep) {
   }
 }
 
+std::string ShippedScript(const char* name) {
+  std::ifstream in(std::string(GAMESERVER_SCRIPTS) + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(Script, TheShippedScriptsParse) {
-  for (const char* name : {"common-packets.txt"}) {
-    std::ifstream in(std::string(GAMESERVER_SCRIPTS) + "/" + name);
-    ASSERT_TRUE(in) << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NO_THROW(ParseScript(text.str())) << name;
+  for (const char* name : {"common-packets.txt", "enter-world.txt"}) {
+    const std::string text = ShippedScript(name);
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_NO_THROW(ParseScript(text, GAMESERVER_SCRIPTS)) << name;
+  }
+}
+
+TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
+  const auto steps = ParseScript(ShippedScript("enter-world.txt"), GAMESERVER_SCRIPTS);
+  ASSERT_GE(steps.size(), 2u);
+  const gameserver::Frame& entry = steps[1].frame;
+  EXPECT_EQ(entry.type, 0x114);
+  EXPECT_EQ(entry.Size(), 1728u);
+  try {
+    ParseScript("send enter-world missing.character", GAMESERVER_SCRIPTS);
+    ADD_FAILURE() << "a missing file was accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("line 1: cannot read"), std::string::npos) << e.what();
   }
 }
 

@@ -21,7 +21,8 @@
 #include "game/core/sound/SoundManager.h"
 #include "game/render/DisplayModes.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/GraphicsValues.h"
+#include "game/windows/ApplySettings.h"
+#include "game/windows/ConfigBin.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -90,11 +91,9 @@ int NewApp::Initialize(int fullscreenDefault) {
   SoundVolume = g_Settings.sfx_volume;
   MusicVolume = g_Settings.music_volume;
   Fullscreen = g_Settings.display_mode == 0 ? 1 : 0;
-  g_LoginFadeFlag = g_ConfigBinBytes.size() >= 18
-                        ? static_cast<int16_t>(g_ConfigBinBytes[16] | (g_ConfigBinBytes[17] << 8))
-                        : 1;
+  g_LoginFadeFlag = ConfigBinWord(g_ConfigBinBytes, kConfigLoginFadeOffset).value_or(1);
   g_TextureDetail = 30;
-  ClientSettings::Apply(g_Settings);
+  g_Settings.Apply();
   SetGameCursor(g_Settings.hardware_cursor != 0);
 
   ChooseWindowSize();
@@ -112,12 +111,8 @@ void NewApp::ChooseWindowSize() {
     BitsPerPixel = 32;
     return;
   }
-  const bool storedWordUsable =
-      g_ConfigBinBytes.size() < 4 ||
-      [] {
-        const int word = static_cast<int16_t>(g_ConfigBinBytes[2] | (g_ConfigBinBytes[3] << 8));
-        return word >= 1 && word <= 19;
-      }();
+  const auto storedWord = ConfigBinWord(g_ConfigBinBytes, kConfigResIndexOffset);
+  const bool storedWordUsable = !storedWord || (*storedWord >= 1 && *storedWord <= 19);
   const int index = g_Settings.res_index;
   if (storedWordUsable && index >= 1 && index <= 19 &&
       IsResolutionAllowed(ResolutionAt(index).width, ResolutionAt(index).height, mode)) {
@@ -131,7 +126,7 @@ void NewApp::ChooseWindowSize() {
     Width = ResolutionAt(chosen).width, Height = ResolutionAt(chosen).height;
     ClientSettings settings = g_Settings;
     settings.res_index = chosen;
-    ClientSettings::Save(settings);
+    settings.Save();
   }
 }
 
@@ -177,10 +172,7 @@ bool NewApp::ReadDataFiles() {
 
 int NewApp::InitializeSystems() {
   Render = new RenderDevice(Width, Height, BitsPerPixel, Fullscreen);
-  if (!g_SettingsLoaded) {
-    LoadClientSettings();
-    g_SettingsLoaded = 1;
-  }
+  EnsureClientSettingsLoaded();
   Render->borderless = g_Settings.display_mode == 2;
   if (Fullscreen) Render->ApplyDisplayMode();
   if (Render->Create(Window) == 0) {
@@ -213,7 +205,7 @@ int NewApp::InitializeSystems() {
 
   const int memoryMb = Render->GetAvailableTextureMemMb();
   g_TextureDetail = memoryMb > 64 ? 30 : memoryMb >= 57 ? 20 : memoryMb >= 49 ? 10 : 0;
-  ClientSettings::Apply(g_Settings);
+  g_Settings.Apply();
   ApplyBootGraphicsSettings();
   return 1;
 }

@@ -40,7 +40,7 @@ void SaveOptions(int resolutionIndex, int displayMode) {
   ClientSettings settings = g_Settings;
   settings.res_index = resolutionIndex;
   settings.display_mode = displayMode;
-  ClientSettings::Save(settings);
+  settings.Save();
 }
 
 // New text metrics: the text renderer is made again and every text set again with them.

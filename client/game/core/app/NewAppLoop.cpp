@@ -9,6 +9,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
+#include "game/windows/GraphicsValues.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/MessageLoop.h"
@@ -97,7 +98,7 @@ void NewApp::Pace() {
   };
   const double now = seconds();
   double wait = 0;
-  if (g_Settings.vsync != 1 && FrameRateCap > 0) {
+  if (ResolveEffectiveGraphics(g_Settings).vsync != 1 && FrameRateCap > 0) {
     const double interval = 1.0 / FrameRateCap;
     // More than one frame late: start the schedule again instead of catching up.
     if (NextFrameTime == 0 || now > NextFrameTime + interval) NextFrameTime = now;

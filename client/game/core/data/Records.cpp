@@ -1,5 +1,4 @@
 // Decoding of the fixed records the data tables and rules read.
-#include "game/core/data/CharacterRecord.h"
 #include "game/core/data/ItemData.h"
 #include "game/core/data/ItemListEntry.h"
 #include "game/core/data/LittleEndian.h"
@@ -59,39 +58,4 @@ SkillDataEntry DecodeSkillDataEntry(const uint8_t* r) {
   s.Word84 = ReadI32(r + 84);
   s.Passive = ReadI32(r + 88);
   return s;
-}
-
-CharacterStatus DecodeCharacterStatus(const uint8_t* s) {
-  CharacterStatus st;
-  st.Level = ReadI16(s);
-  st.Value4 = ReadI32(s + 4);
-  st.Value8 = ReadI32(s + 8);
-  st.MaxHp = ReadI32(s + 16);
-  st.MaxMp = ReadI32(s + 20);
-  st.Hp = ReadI32(s + 24);
-  st.Mp = ReadI32(s + 28);
-  st.Value32 = ReadI16(s + 32);
-  st.Value34 = ReadI16(s + 34);
-  st.Value36 = ReadI16(s + 36);
-  st.SizeValue = ReadI16(s + 38);
-  for (int i = 0; i < 4; ++i) st.Attributes[i] = ReadU16(s + 40 + 2 * i);
-  return st;
-}
-
-CharacterRecord DecodeCharacterRecord(const uint8_t* r) {
-  CharacterRecord c;
-  std::memcpy(c.Name, r, sizeof c.Name);
-  c.Name[sizeof c.Name - 1] = '\0';
-  c.Class = r[20];
-  c.Status = DecodeCharacterStatus(r + 92);
-  for (int i = 0; i < 18; ++i) c.Equipment[i] = DecodeItemData(r + 140 + kItemDataSize * i);
-  c.LearnedSkills = ReadU32(r + 796);
-  c.SkillFlags2 = ReadU32(r + 800);
-  c.Byte817 = r[817];
-  return c;
-}
-
-CharacterRecord& OwnCharacterRecord() {
-  static CharacterRecord record;
-  return record;
 }

@@ -59,8 +59,15 @@ bool CanUseSkill(int s, const CharacterRecord& r) {
   return IsSkillLearned(s, r);
 }
 
-bool IsSkillLearned(int skill) { return IsSkillLearned(skill, OwnCharacterRecord()); }
-bool CanUseSkill(int skill) { return CanUseSkill(skill, OwnCharacterRecord()); }
+bool IsSkillLearned(int skill) {
+  const CharacterRecord* own = OwnCharacterRecord();
+  return own != nullptr && IsSkillLearned(skill, *own);
+}
+
+bool CanUseSkill(int skill) {
+  const CharacterRecord* own = OwnCharacterRecord();
+  return own != nullptr && CanUseSkill(skill, *own);
+}
 
 int32_t GetStatPointCap(int a, int k, int n, bool flag) {
   const int base = flag ? 200 : std::min((3 * n + 3) / 2, 200);

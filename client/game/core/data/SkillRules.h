@@ -5,7 +5,7 @@
 
 #include "game/core/data/CharacterRecord.h"
 
-// Against the own record (OwnCharacterRecord), or the one given.
+// Against the own record (OwnCharacterRecord; false while there is none), or the one given.
 bool IsSkillLearned(int skill);
 bool IsSkillLearned(int skill, const CharacterRecord& record);
 bool CanUseSkill(int skill);

@@ -10,7 +10,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SListBox.h"
-#include "game/windows/ClientSettings.h"
+#include "game/windows/OptionGlobals.h"
 #include "platform/CursorPosition.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
@@ -105,7 +105,7 @@ int EventTranslator::PollMouse() {
     HorizontalMotion = VerticalMotion = ZoomMotion = WheelMotion = 0;
     return 1;
   }
-  const int sign = g_Settings.invert_camera ? -1 : 1;
+  const int sign = g_InvertCamera ? -1 : 1;
   HorizontalMotion = sign * state.lX;
   ZoomMotion = sign * state.lZ;
   WheelMotion = state.lZ;

@@ -9,7 +9,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/windows/ClientSettings.h"
+#include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 
 namespace {
@@ -20,14 +20,14 @@ constexpr int32_t kSwingInView = 10;
 
 float MinimumDistance(const KNHuman* player) {
   if (player == nullptr) return 1.2f;
-  return (player->Mounted ? 2.5f : 1.2f) + player->BodySize * 0.00019f;
+  return (player->Mounted ? 2.5f : 1.2f) + player->Status.SizeValue * 0.00019f;
 }
 
 // How far a rider may look up: some mounts would block the view.
 float MountPitchLimit(const KNHuman& player) {
   switch (player.MountType) {
     case 39: case 40: return 0.23f;
-    case 20: return player.MountVariant == 3 ? 0.449f : 0.23f;
+    case 20: return player.MountCode == 3 ? 0.449f : 0.23f;
     case 38: return 0.22f;
     default: return 0.449f;
   }
@@ -68,7 +68,7 @@ int EventTranslator::UpdateCamera() {
   }
   if (camera->mode == 0) {
     const bool orbiting = MiddleButton || (Alt && RightButton);
-    if (!g_Settings.camera_lock && orbiting && scene->Ground != nullptr) {
+    if (!g_CameraLock && orbiting && scene->Ground != nullptr) {
       camera->pitch = std::clamp(camera->pitch - VerticalMotion * 0.002f, kLowestPitch, kHighestPitch);
       camera->yaw += HorizontalMotion * 0.0049f;
       if (camera->yaw > 2 * kPi)

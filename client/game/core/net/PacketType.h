@@ -14,6 +14,7 @@ enum : uint16_t {
   FormattedMessage = 0x106,    // string-table message with words to fill in
   ServerMessageBox = 0x194,
   CriticalDataError = 0x2BC,   // client report of a missing or broken data file
+  Whisper = 0x333,             // client chat line (also the chat-channel toggles)
   Attack1 = 0x367,             // the three attack types held back by the send gate
   Attack2 = 0x39D,
   Attack3 = 0x39E,

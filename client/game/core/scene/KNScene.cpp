@@ -99,9 +99,9 @@ void KNScene::CreateBuiltInControls() {
   for (SText* line : MessageLines) ControlContainer->AddControl(line);
   for (int i : {1, 3, 0, 2}) ControlContainer->AddControl(StatusTexts[i]);
   SControl* placed[] = {NoticePanel, QuestionBox, InfoBox};
-  for (SControl* control : placed) control->placedByScene = 1;
-  for (SText* line : MessageLines) line->placedByScene = 1;
-  for (SText* text : StatusTexts) text->placedByScene = 1;
+  for (SControl* control : placed) control->fixedPlacement = 1;
+  for (SText* line : MessageLines) line->fixedPlacement = 1;
+  for (SText* text : StatusTexts) text->fixedPlacement = 1;
 
   const float imeY = (h * g_UIScaleY - 20 * g_UIScale) / g_UIScaleY;
   ImeModeText = NewLine(0, imeY, 28, 0xFFFFFFDD, 1, 0xAA000077, "Ch");
@@ -109,7 +109,7 @@ void KNScene::CreateBuiltInControls() {
   ImeDescriptionText->width = 180 * g_UIScaleX;
   for (SText* text : {ImeModeText, ImeDescriptionText}) {
     text->SetVisible(0);
-    text->placedByScene = 1;
+    text->fixedPlacement = 1;
     ControlContainer->AddControl(text);
   }
 }

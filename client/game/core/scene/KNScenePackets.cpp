@@ -266,7 +266,7 @@ void KNScene::HandleNoticeText(const char* notice) {
     if (field != nullptr && t[4] == 'E') {
       if (auto* marked = dynamic_cast<KNHuman*>(
               g_ObjectManager->FindNodeInGroup2(field->markedCharacterId))) {
-        marked->hitPoints = 0;
+        marked->Status.Hp = 0;
         marked->Die();
       }
       field->markedCharacterId = 0;
@@ -321,8 +321,8 @@ void KNScene::HandleLetter(const char* t) {
   }
   const bool continuation = c == '>';
   KNFieldScene* field = CurrentField();
-  if (field != nullptr && field->letterList != nullptr) {
-    SListBox& list = *field->letterList;
+  if (field != nullptr && field->messageLogList != nullptr) {
+    SListBox& list = *field->messageLogList;
     while (list.RowCount() > 80) list.DeleteItemAt(0);
     auto row = [&list](const std::string& text, uint32_t rowColor) {
       list.AddItem(new SListBoxItem(text.c_str(), rowColor, 0, 0, 300, 16, 0x77777777, 1));
@@ -332,7 +332,7 @@ void KNScene::HandleLetter(const char* t) {
       row(LetterHeader(), 0xFFBBFFFF);
     }
     row(p, color);
-    if (field->letterIndicator != nullptr) field->letterIndicator->SetVisible(1);
+    if (field->messageLogNotice != nullptr) field->messageLogNotice->SetVisible(1);
   } else if (field == nullptr && g_ObjectManager != nullptr) {
     // A letter with a header takes three lines; all three must be free, or a stored
     // letter would be overwritten.

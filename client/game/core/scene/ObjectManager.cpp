@@ -15,6 +15,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
@@ -190,7 +191,7 @@ void ObjectManager::RenderUI() {
   device.SetUiTransforms(static_cast<float>(device.width) / static_cast<float>(device.height) *
                          0.94f);
   device.SetDepthTest(false);
-  for (SControlContainer::Layer& layer : container->layers) {
+  for (UISpriteLayer& layer : container->layers) {
     for (UISpriteRecord* record = layer.head; record != nullptr;) {
       UISpriteRecord* next = record->next;
       device.DrawUISpriteRecord(*record);
@@ -257,14 +258,8 @@ void ObjectManager::ChangeScene(int32_t number) {
   }
   Root->AddChild(scene);
   if (scene->Kind == kKindField && g_CurrentScene == scene) {
-    if (!g_SettingsLoaded) {
-      LoadClientSettings();
-      g_SettingsLoaded = 1;
-    }
-    if (g_ChatSyncArmed != 0 && g_ChatSyncPending != 0) {
-      g_ChatSyncPending = 0;
-      ClientSettings::SyncChatChannels();
-    }
+    EnsureClientSettingsLoaded();
+    if (g_ChatSyncPending && g_ChatSyncEnabled) g_Settings.SyncChatChannels();
   }
 }
 

@@ -6,6 +6,7 @@
 // that the scenes fill from server packets.
 #include <cstdint>
 
+#include "game/core/data/CharacterRecord.h"
 #include "game/core/scene/TreeNode.h"
 
 class KNCamera;
@@ -73,23 +74,25 @@ public:
   // Builds the current scene anew (scene number 9: a field scene after a world entry).
   void RecreateCurrentScene();
 
-  // Player data, filled by the scenes from server packets. The records belong to the
-  // scenes that fill them and are kept here as their bytes.
+  // Player data, filled by the scenes from server packets. Records whose owners are not
+  // built yet are kept here as their bytes.
   uint8_t CharacterPage[904] = {};
   uint8_t StorageItems[128][8] = {};
-  uint8_t OwnCharacter[1040] = {};
-  uint8_t FieldBlock[672] = {};
-  int32_t Counters[2] = {};
-  int32_t StorageCoins = 0;
-  int32_t Words[2] = {};
+  CharacterRecord OwnCharacter;
+  uint8_t slotRecords[12][56] = {};  // the records of packet 0xDC3
+  int32_t Cp = 0;                    // from the world entry and the characters' packets
+  int32_t SecondCounter = 0;
+  int32_t storageGold = 0;
+  int32_t Words[2] = {};  // the first written by the characters, the second a field flag
   int32_t OwnObjectId = 0;
   uint8_t PlayerState[324] = {};
-  uint8_t SelectedSlotIndex = 255;
+  uint8_t SelectedSlotIndex = 255;  // character slot 0..3 within its page; 255 none
   int32_t SelectedSlotPage = 0;
-  uint8_t SkillBarPage = 0;
-  uint8_t SkillBar[20];
+  uint8_t SelectedSkillBarSlot = 0;
+  uint8_t SkillBar[kQuickSlots];  // 255 = empty
   int32_t FieldWord = 0;
-  uint16_t FieldHalfWords[2] = {};
+  int16_t warGuildId = 0;
+  int16_t allyGuildId = 0;
   uint8_t SelectCharBlock[4][12] = {};
   RCEntry RCTable[kRCEntryCount] = {};
   TreeNode* PickedObject = nullptr;

@@ -40,8 +40,9 @@ void ScrollToTop(SListBox& list) {
 // The own character has the mark that keeps numbered entries out of reach.
 bool OwnCharacterMarked() {
   if (g_CurrentScene == nullptr || g_ObjectManager == nullptr) return false;
-  const uint8_t* record = g_ObjectManager->OwnCharacter;
-  return record[145] != 0 && (ReadU32(record + 796) & 0x40000000u) != 0;
+  const CharacterRecord& own = g_ObjectManager->OwnCharacter;
+  // Byte 5 of the face item (record byte 145) and the tier bit of the learned skills.
+  return own.Equipment[0].Effects[1].Value != 0 && (own.LearnedSkills & 0x40000000u) != 0;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include "platform/Clock.h"
+
 namespace d3d9::gl {
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window, std::string& error) {
@@ -41,9 +45,27 @@ void GlContext::MakeCurrent() {
   if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
-void GlContext::Swap() { SDL_GL_SwapWindow(window_); }
+void GlContext::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (!paceSwaps_) return;
+  SDL_DisplayMode mode;
+  const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate
+                          : 60;
+  const int64_t frequency = std::max<int64_t>(platform::QueryPerformanceFrequency(), 1);
+  const int64_t due = lastSwap_ + frequency / refresh;
+  int64_t now = platform::QueryPerformanceCounter();
+  if (lastSwap_ != 0 && now < due) {
+    platform::Sleep(static_cast<uint32_t>((due - now) * 1000 / frequency));
+    now = std::max(platform::QueryPerformanceCounter(), due);
+  }
+  lastSwap_ = now;
+}
 
-void GlContext::SetSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
+void GlContext::SetSwapInterval(int interval) {
+  paceSwaps_ = SDL_GL_SetSwapInterval(interval) != 0 && interval > 0;
+  lastSwap_ = 0;
+}
 
 void GlContext::SetFullscreen(bool fullscreen) {
   if (ownsWindow_) return;

@@ -1,6 +1,7 @@
 #pragma once
 // An OpenGL 3.3 core context on an SDL window (the game's window, or a hidden one of our
 // own when the device has none, as in tests).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ public:
   GlContext& operator=(const GlContext&) = delete;
 
   void MakeCurrent();
+  // Shows the frame; with an interval of 1 not before the display's next refresh.
   void Swap();
   void SetSwapInterval(int interval);
   // A full-screen swap chain covers the screen in its current mode (the display settings
@@ -32,6 +34,10 @@ private:
   SDL_Window* window_ = nullptr;
   bool ownsWindow_ = false;
   SDL_GLContext context_ = nullptr;
+  // Drivers without swap control (software rendering on a virtual display) show frames at
+  // once; then the wait for the refresh is ours, counted from the last swap.
+  bool paceSwaps_ = false;
+  int64_t lastSwap_ = 0;  // high-resolution counter
 };
 
 }  // namespace d3d9::gl

@@ -66,7 +66,7 @@ TEST_F(RenderDeviceTest, GammaRampFollowsTheBrightness) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.brightness);
-    g_BrightnessOption = c.brightness;
+    g_GammaBrightness = c.brightness;
     device->ApplyGamma(c.force);
     D3DGAMMARAMP ramp;
     device->device->GetGammaRamp(0, &ramp);
@@ -76,7 +76,7 @@ TEST_F(RenderDeviceTest, GammaRampFollowsTheBrightness) {
     EXPECT_EQ(c.at255, ramp.red[255]);
   }
   system.ClearCalls();
-  g_BrightnessOption = 50;
+  g_GammaBrightness = 50;
   device->ApplyGamma(false);
   EXPECT_EQ(0u, system.Count("SetGammaRamp"));
 }

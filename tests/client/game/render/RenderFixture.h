@@ -31,7 +31,7 @@ protected:
     LogOpen();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;
-    g_BrightnessOption = 50;
+    g_GammaBrightness = 50;
     g_ViewDistanceScale = 1.0f;
     g_BaseViewRange = 540.0f;
     g_ZoneType = 0;

@@ -6,7 +6,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
-#include "game/windows/GraphicsValues.h"
+#include "game/windows/ApplySettings.h"
 #include "platform/Cursor.h"
 
 namespace {
@@ -305,7 +305,8 @@ TEST_F(DisplayRoad, BootResetsTheDeviceWhenTheOptionsWantOtherGraphics) {
   ApplyBootGraphicsSettings();  // vsync on, no MSAA: as the device was made
   EXPECT_EQ(system.Count("Reset"), 0u);
 
-  g_Settings.vsync = 0;
+  g_Settings.gfx_preset = kPresetCustom;
+  g_Settings.custom.vsync = 0;
   system.FailCall("Reset", D3DERR_DEVICELOST, 1);
   ApplyBootGraphicsSettings();
   EXPECT_EQ(g_DeviceVsync, 0);

@@ -1,5 +1,6 @@
-// Frame pacing: sleep all but the last millisecond, spin the rest, never catch up.
-#include "AppFixture.h"
+// Frame pacing: sleep all but the last millisecond, spin the rest, never catch up; only
+// while the options resolve to vertical sync off on the device.
+#include "DisplayFixture.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ public:
   uint32_t slept = 0;
 };
 
-class FramePacing : public AppFixture {
+class FramePacing : public DisplayFixture {
 protected:
   FramePacing() {
     g_CounterFrequency = 0;
-    g_Settings = ClientSettings{};
+    g_Settings.gfx_preset = kPresetCustom;
+    g_Settings.custom.vsync = 0;  // the recording adapter presents without waiting
     app->FrameRateCap = 60;
     app->NextFrameTime = 0;
   }
@@ -60,12 +62,18 @@ TEST_F(FramePacing, AFrameMoreThanOneIntervalLateRebasesTheSchedule) {
 }
 
 TEST_F(FramePacing, VerticalSyncOrNoCapMeansNoWait) {
-  g_Settings.vsync = 1;
-  app->NextFrameTime = 5;
-  app->Pace();
-  EXPECT_EQ(app->NextFrameTime, 0);
-  EXPECT_EQ(spin.slept, 0u);
-  g_Settings.vsync = 0;
+  // Vertical sync on: set in the custom values, or by every preset (the stored word of
+  // the Auto preset is -1, "not set", and resolves to on).
+  for (const int32_t preset : {kPresetCustom, kPresetAuto, kPresetLow}) {
+    g_Settings.gfx_preset = preset;
+    g_Settings.custom.vsync = 1;
+    app->NextFrameTime = 5;
+    app->Pace();
+    EXPECT_EQ(app->NextFrameTime, 0) << preset;
+    EXPECT_EQ(spin.slept, 0u) << preset;
+  }
+  g_Settings.gfx_preset = kPresetCustom;
+  g_Settings.custom.vsync = 0;
   app->FrameRateCap = 0;
   app->Pace();
   EXPECT_EQ(spin.slept, 0u);

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "game/core/data/GameTables.h"
+#include "game/core/scene/ObjectManager.h"
 
 namespace {
 
 class SkillRulesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    g_SkillData.fill({});
-    OwnCharacterRecord() = {};
-  }
-  CharacterRecord& Own() { return OwnCharacterRecord(); }
+  void SetUp() override { g_SkillData.fill({}); }
+  CharacterRecord& Own() { return objects.OwnCharacter; }
+
+  ObjectManager objects;  // holds the own record the rules read
 };
 
 TEST_F(SkillRulesTest, LearnedAndUsableSkills) {
@@ -37,6 +37,12 @@ TEST_F(SkillRulesTest, LearnedAndUsableSkills) {
     EXPECT_EQ(IsSkillLearned(c.skill), c.learned) << c.skill;
     EXPECT_EQ(CanUseSkill(c.skill), c.usable) << c.skill;
   }
+}
+
+TEST(SkillRulesWithoutPlayer, NothingIsLearnedBeforeThereIsAnOwnRecord) {
+  ASSERT_EQ(OwnCharacterRecord(), nullptr);
+  EXPECT_FALSE(IsSkillLearned(96));
+  EXPECT_FALSE(CanUseSkill(96));
 }
 
 TEST_F(SkillRulesTest, StatPointCaps) {

@@ -60,7 +60,7 @@ TEST_F(Camera, OrbitNeedsItsButtonsAGroundAndNoLock) {
   for (const Case c : {Case{2, false, true}, Case{0, false, true}, Case{kMiddle, true, true},
                        Case{kMiddle, false, false}}) {
     camera->yaw = 1;
-    g_Settings.camera_lock = c.locked;
+    g_CameraLock = c.locked;
     scene->Ground = c.ground ? &ground : nullptr;
     Move(100, 0, 0, c.buttons);
     EXPECT_FLOAT_EQ(camera->yaw, 1) << c.buttons << c.locked << c.ground;
@@ -68,7 +68,7 @@ TEST_F(Camera, OrbitNeedsItsButtonsAGroundAndNoLock) {
 }
 
 TEST_F(Camera, InvertedCameraTurnsAndZoomsTheOtherWay) {
-  g_Settings.invert_camera = 1;
+  g_InvertCamera = 1;
   camera->yaw = 1;
   Move(100, 0, 240);
   EXPECT_FLOAT_EQ(camera->yaw, 1 - 0.49f);
@@ -87,7 +87,7 @@ TEST_F(Camera, RidingLimitsHowFarTheCameraLooksUp) {
   for (const Case c : {Case{39, 0, 0.23f}, Case{40, 0, 0.23f}, Case{20, 0, 0.23f},
                        Case{20, 3, 0.449f}, Case{38, 0, 0.22f}, Case{7, 0, 0.449f}}) {
     player.MountType = c.kind;
-    player.MountVariant = c.variant;
+    player.MountCode = c.variant;
     camera->pitch = 0;
     Move(0, -1000, 0);
     EXPECT_FLOAT_EQ(camera->pitch, c.limit) << c.kind << "/" << c.variant;
@@ -109,7 +109,7 @@ TEST_F(Camera, ZoomStaysBetweenTheMinimumAndTheMaximumDistance) {
   // A rider's camera keeps further away, more so for a big body.
   KNHuman player;
   player.Mounted = 1;
-  player.BodySize = 1000;
+  player.Status.SizeValue = 1000;
   scene->Player = &player;
   Move(0, 0, -4800, 0);
   EXPECT_FLOAT_EQ(camera->distance, 2.5f + 0.19f);

@@ -15,7 +15,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
-#include "game/windows/ClientSettings.h"
+#include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "platform/testing/ScriptedClock.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -46,8 +46,8 @@ class InputFixture : public ::testing::Test {
 protected:
   explicit InputFixture(int32_t kind = kKindField) {
     g_TimerManager = &timer;
-    g_Settings.invert_camera = 0;
-    g_Settings.camera_lock = 0;
+    g_InvertCamera = 0;
+    g_CameraLock = 0;
     scene = new MouseTraceScene(&trace, kind);
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);

@@ -94,7 +94,7 @@ TEST_F(PollMouse, MotionWheelAltZoomAndInvertedCamera) {
   EXPECT_EQ(translator.ZoomMotion, 0);
   translator.Alt = 0;
 
-  g_Settings.invert_camera = 1;
+  g_InvertCamera = 1;
   Poll(7, -3, 120, 0);
   EXPECT_EQ(translator.HorizontalMotion, -7);
   EXPECT_EQ(translator.VerticalMotion, -3);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "CharacterDescription.h"
 #include "GamePeer.h"
 #include "Records.h"
 #include "Script.h"
@@ -14,6 +15,8 @@
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
+#include "game/core/scene/EnterWorld.h"
+#include "game/core/scene/ObjectManager.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -177,6 +180,59 @@ TEST_F(LoopbackTest, AScriptedSessionChecksWhatTheClientSends) {
   ASSERT_EQ(packets.size(), 3u);
   EXPECT_EQ(PacketTypeField(packets[1].data()), PacketType::Message);
   EXPECT_EQ(static_cast<int16_t>(packets[1][18] | (packets[1][19] << 8)), -535);
+}
+
+// The peer's world entry, written from a readable description, arrives whole and becomes
+// the player data the description names.
+TEST_F(LoopbackTest, AWorldEntryFromADescriptionBecomesThePlayerData) {
+  const auto ana = gameserver::ParseCharacterDescription(R"(
+    name "AnaDeSouzaLima16"   # all 16 bytes: no terminator on the wire
+    class 2
+    gold 5000
+    level 41
+    hp 310 400
+    size 1000
+    equip 14 2362
+    item 63 6499 61 7
+    quick 0 5
+    quick 19 105
+    tile 2048 2050
+    own-id 77
+    slot-code 6
+    weather 3
+    cp 15
+    sync-mark
+  )");
+  Connect();
+  ASSERT_TRUE(peer.Send(gameserver::EnterWorldResult(ana)));
+  ASSERT_TRUE(PumpUntil([&] { return !packets.empty(); }));
+  ASSERT_EQ(packets[0].size(), 1728u);
+  const auto entry = DecodeEnterWorldResult(packets[0]);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->SyncMark, kChatSyncMarkValue);
+  ObjectManager objects;
+  ASSERT_TRUE(ApplyEnterWorldResult(*entry, objects));
+  const CharacterRecord& own = objects.OwnCharacter;
+  EXPECT_EQ(own.NameText(), "AnaDeSouzaLima16");
+  EXPECT_EQ(own.Class, 2);
+  EXPECT_EQ(own.Gold, 5000);
+  EXPECT_EQ(own.Status.Level, 41);
+  EXPECT_EQ(own.Status.Hp, 310);
+  EXPECT_EQ(own.Status.MaxHp, 400);
+  EXPECT_EQ(own.Status.SizeValue, 1000);
+  EXPECT_EQ(own.Equipment[14].ItemIndex, 2362);
+  EXPECT_EQ(own.Inventory[63].ItemIndex, 6499);
+  EXPECT_EQ(own.Inventory[63].Effects[0].Value, 7);
+  EXPECT_EQ(own.TileX, 2048);
+  EXPECT_EQ(own.TileY, 2050);
+  EXPECT_EQ(objects.OwnObjectId, 77);
+  EXPECT_EQ(objects.SelectedSlotPage, 1);
+  EXPECT_EQ(objects.SelectedSlotIndex, 2);
+  EXPECT_EQ(objects.Cp, 15);
+  EXPECT_EQ(objects.SkillBar[0], 53) << "class skill 5 of class 2";
+  EXPECT_EQ(objects.SkillBar[1], 255);
+  EXPECT_EQ(objects.SkillBar[19], 105);
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

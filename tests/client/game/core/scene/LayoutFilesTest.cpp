@@ -6,6 +6,7 @@
 #include "game/core/Log.h"
 #include "game/core/data/DataFile.h"
 #include "game/core/data/GameTables.h"
+#include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
@@ -147,6 +148,30 @@ TEST_F(LayoutFiles, ResourceIdsComeFromTheResourceTable) {
   EXPECT_EQ(scene->FindResourceId("idc_quit"), 0) << "names match exactly";
   EXPECT_NE(Log().find("Cannot Match Resource ID [idc_quit] in [UI\\KNResource.h].\r\n"),
             std::string::npos);
+}
+
+// The controls of a layout file are real controls: geometry scaled at construction, type
+// codes and serials set, and the dialogs left to the code centred on the back buffer.
+TEST_F(LayoutFiles, RecordsBecomeScaledControlsAndDialogsAreCentred) {
+  KNScene* scene = Install();
+  RenderDevice device(800, 600, 32, 0);
+  g_RenderDevice = &device;
+  g_UIScaleX = 2.0f;
+  WriteLayout({Panel(4617, 0, 10, 20, 100, 50), Panel(4618, 0, 10, 20, 100, 50)});
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  g_UIScaleX = 1.0f;
+  g_RenderDevice = nullptr;
+  SControl* dialog = scene->ControlContainer->FindControl(4617);
+  SControl* panel = scene->ControlContainer->FindControl(4618);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(dialog->width, 200);
+  EXPECT_EQ(dialog->x, 300) << "(800 - 200) / 2";
+  EXPECT_EQ(dialog->centred, 1);
+  EXPECT_EQ(panel->x, 20);
+  EXPECT_EQ(panel->centred, 0);
+  EXPECT_EQ(panel->controlType, kControlPanel);
+  EXPECT_EQ(panel->GetSerial(), dialog->GetSerial() + 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/world/KNObject.h"
 #include "game/ui/SMessageBox.h"
+#include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "SceneFileWriters.h"
 
@@ -191,14 +192,15 @@ TEST_F(ObjectManagerTest, SceneNineBuildsTheCurrentSceneAnew) {
 TEST_F(ObjectManagerTest, TheFieldSceneSendsTheChatChannelsThatChanged) {
   g_SettingsLoaded = 1;
   g_Settings.chat_pvt = 0;
-  g_ChatSyncArmed = 1;
+  g_ChatSyncEnabled = 1;
   g_ChatSyncPending = 1;
   objects->OwnObjectId = 42;
   objects->ChangeScene(kSceneField);
   ASSERT_EQ(socket.Queued.size(), 1u);
+  EXPECT_EQ(socket.Queued[0].size(), 144u);
   EXPECT_EQ(ReadU16(socket.Queued[0].data() + 4), 0x333);
   EXPECT_EQ(ReadU16(socket.Queued[0].data() + 6), 42);
-  EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued[0].data() + 12), "whisper off");
+  EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued[0].data() + 16), "whisper off");
   EXPECT_EQ(g_ChatSyncPending, 0);
 }
 

@@ -94,17 +94,17 @@ TEST_F(ScenePackets, FieldNoticesSetCountdownsTimersAndLetters) {
   EXPECT_EQ(field.itemTimerSeconds, 5);
 
   Send(Packet(0x101, "!<FF0000>hello"));
-  EXPECT_EQ(Rows(field.letterList),
+  EXPECT_EQ(Rows(field.messageLogList),
             (std::vector<std::string>{"", "Carta [09:05:02]", "hello"}));  // " " shows as a blank row
-  EXPECT_EQ(field.letterList->rows[2]->textColor, 0xFFFF0000u);
+  EXPECT_EQ(field.messageLogList->rows[2]->textColor, 0xFFFF0000u);
   EXPECT_EQ(Notice().label->text, "hello");
   EXPECT_EQ(Notice().duration, 6000);
-  EXPECT_EQ(field.letterIndicator->visible, 1);
+  EXPECT_EQ(field.messageLogNotice->visible, 1);
 
   Notice().SetText("unchanged", 1);
   Send(Packet(0x101, "!>more"));
-  EXPECT_EQ(field.letterList->rows.back()->text, "more");
-  EXPECT_EQ(field.letterList->rows.back()->textColor, 0xFFBBFFCCu);
+  EXPECT_EQ(field.messageLogList->rows.back()->text, "more");
+  EXPECT_EQ(field.messageLogList->rows.back()->textColor, 0xFFBBFFCCu);
   EXPECT_EQ(Notice().label->text, "unchanged") << "a continuation shows no notice";
 }
 

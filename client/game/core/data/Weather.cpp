@@ -1,0 +1,3 @@
+#include "game/core/data/Weather.h"
+
+int32_t g_WeatherType = 0;

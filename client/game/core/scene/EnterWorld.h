@@ -1,0 +1,12 @@
+#pragma once
+// Entering the world: what the world-entry record changes in the player data. Both scenes
+// that receive the record (character selection, and the field after a server transfer)
+// apply it through here and then do their own part.
+#include "game/core/data/PacketEnterWorldResult.h"
+
+class ObjectManager;
+
+// Page and character slot from SlotCode, own id, the character record with the entry
+// cell, Cp, the 20 quick slots (bytes below 24 made absolute for the record's class) and
+// the weather type. A SlotCode of 16 or more names no slot: nothing changes, false.
+bool ApplyEnterWorldResult(const PacketEnterWorldResult& packet, ObjectManager& objects);

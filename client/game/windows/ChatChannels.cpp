@@ -1,0 +1,64 @@
+#include "game/windows/ChatChannels.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/core/net/PacketHeader.h"
+#include "game/core/net/PacketType.h"
+#include "game/core/net/SendPacket.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/windows/ClientSettings.h"
+
+uint8_t g_ChatSyncEnabled = 0;
+uint8_t g_ChatChannelsSent[4] = {1, 1, 1, 1};
+uint8_t g_ChatSyncPending = 0;
+
+namespace {
+
+constexpr const char* kChannelCommands[4] = {"kingdomchat", "partychat", "whisper", "guildchat"};
+
+// The chat packet: header, four zero bytes, then the NUL-terminated text.
+constexpr size_t kChatTextOffset = 16;
+constexpr size_t kChatTextMax = 255;
+constexpr size_t kChatPacketMax = kChatTextOffset + kChatTextMax + 1;
+
+bool InFieldScene() {
+  return g_ObjectManager != nullptr && g_CurrentScene != nullptr &&
+         g_CurrentScene->Kind == kKindField;
+}
+
+}  // namespace
+
+std::string ChatChannelToggleCommand(int channel, bool on) {
+  const std::string word = channel >= 0 && channel < 4 ? kChannelCommands[channel] : "";
+  return word + (on ? " on" : " off");
+}
+
+int ChatPacketSize(size_t textLength) { return textLength < 128 ? 144 : 272; }
+
+void SendChatChannelToggle(int channel, int on) {
+  const std::string text = ChatChannelToggleCommand(channel, on != 0);
+  uint8_t packet[kChatPacketMax] = {};
+  PacketHeader header;
+  header.Type = PacketType::Whisper;
+  header.ID = static_cast<uint16_t>(g_ObjectManager != nullptr ? g_ObjectManager->OwnObjectId : 0);
+  header.Write(packet);
+  const size_t length = std::min(text.size(), kChatTextMax);
+  std::memcpy(packet + kChatTextOffset, text.data(), length);
+  SendPacketThrottled(packet, ChatPacketSize(length));
+}
+
+void ClientSettings::SyncChatChannels() const {
+  const uint8_t wanted[4] = {chat_reino, chat_cidadao, chat_pvt, chat_guilda};
+  if (!g_ChatSyncEnabled || !InFieldScene()) return;
+  g_ChatSyncPending = 0;
+  bool changed[4] = {};
+  for (int channel = 0; channel < 4; ++channel) {
+    if (wanted[channel] == g_ChatChannelsSent[channel]) continue;
+    g_ChatChannelsSent[channel] = wanted[channel];
+    changed[channel] = true;
+  }
+  for (int channel = 0; channel < 4; ++channel)
+    if (changed[channel]) SendChatChannelToggle(channel, wanted[channel]);
+}

@@ -1,0 +1,92 @@
+// Character descriptions and the records written from them, at the offsets of
+// docs/protocol.md.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "CharacterDescription.h"
+#include "Records.h"
+
+namespace {
+
+using gameserver::ParseCharacterDescription;
+
+uint32_t At(const gameserver::Frame& f, size_t offset, int width) {
+  uint32_t v = 0;
+  for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(f.body[offset - 12 + i]) << (8 * i);
+  return v;
+}
+
+TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
+  const auto frame = gameserver::EnterWorldResult(ParseCharacterDescription(R"(
+    name "Ana"
+    class 3
+    guild 12
+    gold 5000
+    experience 0x1C89ABCDEF
+    level 41
+    hp 310 400
+    mp 90 120
+    size 1000
+    attributes 10 20 30 40
+    skills 0x80000001 0x1000
+    equip 0 25 0 0 0 7
+    item 63 6499 61 20
+    quick 3 23
+    quick 4 105
+    tile 2048 2050
+    own-id 77
+    slot-code 13
+    weather 2
+    cp -15
+    sync-mark
+  )"));
+  EXPECT_EQ(frame.type, 0x114);
+  ASSERT_EQ(frame.Size(), 1728u);
+  struct Field {
+    size_t offset;
+    int width;
+    uint32_t value;
+  };
+  const Field fields[] = {
+      {12, 2, 2048}, {14, 2, 2050}, {16, 4, 0x00616E41},                        // tile, name
+      {16 + 18, 2, 12}, {16 + 20, 1, 3}, {16 + 24, 4, 5000},                    // guild, class, gold
+      {16 + 32, 4, 0x89ABCDEF}, {16 + 36, 4, 0x1C},                             // experience
+      {16 + 40, 2, 2048},                                                       // the record too
+      {108, 2, 41}, {108 + 16, 4, 400}, {108 + 20, 4, 120}, {108 + 24, 4, 310},  // status
+      {108 + 28, 4, 90}, {108 + 38, 2, 1000}, {108 + 40, 2, 10}, {108 + 46, 2, 40},
+      {156, 2, 25}, {156 + 5, 1, 7},                                            // face item
+      {300 + 8 * 63, 2, 6499}, {300 + 8 * 63 + 2, 1, 61}, {300 + 8 * 63 + 3, 1, 20},
+      {812, 4, 0x80000001}, {816, 4, 0x1000},                                   // skill masks
+      {828, 1, 255}, {831, 1, 23},                                              // quick slots 0, 3
+      {1056, 2, 13}, {1058, 2, 77}, {1060, 2, 2}, {1062, 1, 105}, {1077, 1, 255},
+      {1080, 4, static_cast<uint32_t>(-15)}, {1108, 4, 0x5A434331},
+  };
+  for (const Field& f : fields) EXPECT_EQ(At(frame, f.offset, f.width), f.value) << f.offset;
+}
+
+TEST(CharacterRecords, BadDescriptionsNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"name Ana\nrace elf", "line 2: unknown setting: race"},
+      {"name ABCDEFGHIJKLMNOPQ", "line 1: a name of more than 16 bytes"},
+      {"equip 18 5", "line 1: out of range: 18"},
+      {"item 0 5 61", "line 1: an effect code without its value"},
+      {"quick 20 1", "line 1: out of range: 20"},
+      {"hp 10", "line 1: wrong count of words"},
+      {"class x", "line 1: not a number: x"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseCharacterDescription(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.text;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "CharacterDescription.h"
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "LineWords.h"
+
+namespace gameserver {
+namespace {
+
+using Line = std::vector<std::string>;
+
+void NeedCount(const Line& w, size_t low, size_t high) {
+  if (w.size() < low || w.size() > high) throw std::invalid_argument("wrong count of words");
+}
+
+template <class T>
+T Value(const std::string& word, long low, long high) {
+  return static_cast<T>(Number(word, low, high));
+}
+
+// "equip SLOT ITEM [CODE VALUE]..." and "item ..." into the table of slots.
+template <size_t N>
+void Item(std::array<ItemDescription, N>& slots, const Line& w) {
+  NeedCount(w, 3, 9);
+  if (w.size() % 2 == 0) throw std::invalid_argument("an effect code without its value");
+  ItemDescription& item = slots[Value<size_t>(w[1], 0, N - 1)];
+  item.index = Value<uint16_t>(w[2], 0, 0xFFFF);
+  for (size_t i = 3, pair = 0; i < w.size(); i += 2, ++pair)
+    item.effects[pair] = {Value<uint8_t>(w[i], 0, 255), Value<uint8_t>(w[i + 1], 0, 255)};
+}
+
+void Pair(const Line& w, int32_t& current, int32_t& maximum) {
+  NeedCount(w, 3, 3);
+  current = Value<int32_t>(w[1], INT32_MIN, INT32_MAX);
+  maximum = Value<int32_t>(w[2], INT32_MIN, INT32_MAX);
+}
+
+using Setter = std::function<void(CharacterDescription&, const Line&)>;
+
+// A setting of one number.
+template <class T>
+Setter One(T CharacterDescription::*field, long low, long high) {
+  return [=](CharacterDescription& c, const Line& w) {
+    NeedCount(w, 2, 2);
+    c.*field = Value<T>(w[1], low, high);
+  };
+}
+
+const std::map<std::string, Setter>& Settings() {
+  static const std::map<std::string, Setter> settings = {
+      {"name",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         if (w[1].size() > 16) throw std::invalid_argument("a name of more than 16 bytes");
+         c.name = w[1];
+       }},
+      {"class", One(&CharacterDescription::characterClass, 0, 255)},
+      {"guild", One(&CharacterDescription::guild, 0, 0xFFFF)},
+      {"gold", One(&CharacterDescription::gold, INT32_MIN, INT32_MAX)},
+      {"experience", One(&CharacterDescription::experience, 0, INT64_MAX)},
+      {"level",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         c.status.level = Value<int16_t>(w[1], INT16_MIN, INT16_MAX);
+       }},
+      {"hp", [](CharacterDescription& c, const Line& w) { Pair(w, c.status.hp, c.status.maxHp); }},
+      {"mp", [](CharacterDescription& c, const Line& w) { Pair(w, c.status.mp, c.status.maxMp); }},
+      {"size",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         c.status.size = Value<int16_t>(w[1], INT16_MIN, INT16_MAX);
+       }},
+      {"attributes",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 5, 5);
+         for (size_t i = 0; i < 4; ++i) c.status.attributes[i] = Value<uint16_t>(w[i + 1], 0, 0xFFFF);
+       }},
+      {"skills",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 3);
+         c.learnedSkills = Value<uint32_t>(w[1], 0, UINT32_MAX);
+         if (w.size() == 3) c.skillFlags2 = Value<uint32_t>(w[2], 0, UINT32_MAX);
+       }},
+      {"equip", [](CharacterDescription& c, const Line& w) { Item(c.equipment, w); }},
+      {"item", [](CharacterDescription& c, const Line& w) { Item(c.inventory, w); }},
+      {"quick",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 3, 3);
+         c.quickSlots[Value<size_t>(w[1], 0, 19)] = Value<uint8_t>(w[2], 0, 255);
+       }},
+      {"tile",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 3, 3);
+         c.tileX = Value<uint16_t>(w[1], 0, 0xFFFF);
+         c.tileY = Value<uint16_t>(w[2], 0, 0xFFFF);
+       }},
+      {"own-id", One(&CharacterDescription::ownId, 0, 0xFFFF)},
+      {"slot-code", One(&CharacterDescription::slotCode, 0, 0xFFFF)},
+      {"weather", One(&CharacterDescription::weather, 0, 0xFFFF)},
+      {"cp", One(&CharacterDescription::cp, INT32_MIN, INT32_MAX)},
+      {"sync-mark",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 1, 1);
+         c.syncMark = true;
+       }},
+  };
+  return settings;
+}
+
+}  // namespace
+
+CharacterDescription ParseCharacterDescription(std::string_view text) {
+  CharacterDescription character;
+  ForEachLine(text, [&](const Line& words, int) {
+    const auto setting = Settings().find(words[0]);
+    if (setting == Settings().end()) throw std::invalid_argument("unknown setting: " + words[0]);
+    setting->second(character, words);
+  });
+  return character;
+}
+
+}  // namespace gameserver

@@ -1,0 +1,76 @@
+#pragma once
+// A character as a small readable text, for the records that carry characters (the world
+// entry now; the roster and the characters in view later). One setting a line:
+//
+//   name "Ana"                 at most 16 bytes
+//   class 3                    0..3
+//   guild 12                   guild id
+//   gold 5000
+//   experience 123456
+//   level 41                   the status block's level (texts show it + 1)
+//   hp 310 400                 current, maximum
+//   mp 90 120
+//   size 1000                  the body-size value
+//   attributes 10 20 30 40     the four attribute values
+//   skills 0x80000001 0x1000   learned-skill mask, second mask
+//   equip SLOT ITEM [CODE VALUE]...   equipment slot 0..17, up to three effect pairs
+//   item SLOT ITEM [CODE VALUE]...    inventory slot 0..63
+//   quick SLOT BYTE            quick slot 0..19 (255 = empty, the default)
+//   tile 2048 2050             entry cell
+//   own-id 77                  the own object id
+//   slot-code 13               roster index: page 3, slot 1
+//   weather 2
+//   cp 15
+//   sync-mark                  asks for the chat-channel synchronisation
+//
+// Numbers are decimal or 0x-hexadecimal; '#' starts a comment; what is not given is 0.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace gameserver {
+
+struct ItemDescription {
+  uint16_t index = 0;  // 0 = no item
+  std::array<std::array<uint8_t, 2>, 3> effects{};  // {code, value}
+};
+
+// What the 48-byte status block carries.
+struct StatusDescription {
+  int16_t level = 0;
+  int32_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+  int16_t size = 0;
+  std::array<uint16_t, 4> attributes{};
+};
+
+struct CharacterDescription {
+  std::string name;
+  uint8_t characterClass = 0;
+  uint16_t guild = 0;
+  int32_t gold = 0;
+  uint64_t experience = 0;
+  StatusDescription status;
+  std::array<ItemDescription, 18> equipment{};
+  std::array<ItemDescription, 64> inventory{};
+  uint32_t learnedSkills = 0, skillFlags2 = 0;
+  std::array<uint8_t, 20> quickSlots = Empty();
+  uint16_t tileX = 0, tileY = 0;
+  uint16_t ownId = 0;
+  uint16_t slotCode = 0;
+  uint16_t weather = 0;
+  int32_t cp = 0;
+  bool syncMark = false;
+
+private:
+  static std::array<uint8_t, 20> Empty() {
+    std::array<uint8_t, 20> slots;
+    slots.fill(255);
+    return slots;
+  }
+};
+
+// Parses a description; throws std::invalid_argument naming the line of the first error.
+CharacterDescription ParseCharacterDescription(std::string_view text);
+
+}  // namespace gameserver

@@ -1,0 +1,33 @@
+#include "CharacterRecords.h"
+
+namespace gameserver {
+
+void WriteItem(tools::ByteWriter& out, const ItemDescription& item) {
+  out.U16(item.index);
+  for (const auto& [code, value] : item.effects) out.U8(code).U8(value);
+}
+
+void WriteCharacterStatus(tools::ByteWriter& out, const StatusDescription& s) {
+  out.I16(s.level).Zeros(2).I32(0).I32(0);  // level; 4 and 8 unused here
+  out.U8(0).U8(0).Zeros(2);                  // kind and speed bytes
+  out.I32(s.maxHp).I32(s.maxMp).I32(s.hp).I32(s.mp);
+  out.I16(0).I16(0).I16(0).I16(s.size);  // 32, 34, 36; the body size at 38
+  for (uint16_t value : s.attributes) out.U16(value);
+}
+
+void WriteCharacterRecord(tools::ByteWriter& out, const CharacterDescription& c) {
+  const size_t start = out.Size();
+  out.Text(c.name, 16).Zeros(2).U16(c.guild).U8(c.characterClass).Zeros(3);
+  out.I32(c.gold).Zeros(4);
+  out.U32(static_cast<uint32_t>(c.experience)).U32(static_cast<uint32_t>(c.experience >> 32));
+  out.U16(c.tileX).U16(c.tileY).Zeros(48);
+  WriteCharacterStatus(out, c.status);                         // 92
+  for (const ItemDescription& item : c.equipment) WriteItem(out, item);  // 140
+  for (const ItemDescription& item : c.inventory) WriteItem(out, item);  // 284
+  out.U32(c.learnedSkills).U32(c.skillFlags2);                 // 796, 800
+  out.Zeros(8);                                                // 804..811
+  for (size_t i = 0; i < 4; ++i) out.U8(c.quickSlots[i]);      // 812
+  out.Zeros(kCharacterRecordSize - (out.Size() - start));      // 816..1039
+}
+
+}  // namespace gameserver
