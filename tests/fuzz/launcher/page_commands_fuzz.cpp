@@ -47,7 +47,9 @@ void dispatch(const Command& command, bool demo) {
   context.is_game_running = [] { return false; };
   const EventSink sink = [](Event) {};
   if (demo) {
-    context.demo = std::make_shared<demo::DemoHandle>(demo::DemoHandle{sink});
+    // A script already running, so no command starts another one.
+    context.demo = std::make_shared<demo::DemoHandle>(demo::DemoHandle{
+        sink, std::make_shared<std::atomic<bool>>(true), std::make_shared<NewsShared>()});
   } else {
     auto updater = std::make_shared<update::Updater>();
     updater->game_dir = game_dir;
