@@ -97,10 +97,12 @@ protected:
   std::string log() const { return patchtest::read_file(game / "launcher.log"); }
   std::string output() const { return patchtest::read_file(scratch / "launcher-output.txt"); }
 
-  // The game folder without the launcher's own files.
+  // The game folder without the launcher's own files (the notes cache comes from a thread
+  // of its own, at any time).
   Tree game_files() const {
     Tree files = patchtest::snapshot(game);
-    for (const char* own : {"launcher.log", "launcher.log.1", "version.ini"}) files.erase(own);
+    for (const char* own : {"launcher.log", "launcher.log.1", "version.ini", "launcher_cache/notes.json"})
+      files.erase(own);
     return files;
   }
 };
