@@ -8,6 +8,12 @@ namespace launcher {
 
 std::string user_agent() { return std::string("ZefLauncher/") + kLauncherVersion; }
 
+std::unique_ptr<patchcore::remote::HttpRemote> build_http_remote(const std::vector<std::string>& base_urls) {
+  auto remote = patchcore::remote::HttpRemote::make(base_urls, user_agent());
+  remote->set_latest_fast_path(true);
+  return remote;
+}
+
 namespace update {
 
 namespace {

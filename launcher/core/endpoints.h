@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/remote/http_remote.h"
 #include "patchcore/remote/remote.h"
 #include "patchcore/sign/signed.h"
 
@@ -22,6 +23,10 @@ inline constexpr const char* kDefaultBaseUrl = "https://updates.zefonline.com.br
 inline constexpr const char* kDefaultStatusUrl = "https://status.zefonline.com.br/api/status";
 // The game's web site, opened by the page's "Site" tab.
 inline constexpr const char* kGameSite = "https://zefonline.com.br/";
+
+// A remote over the base URLs with the launcher's user agent and the fast path for
+// "latest.json", without a bandwidth limit.
+std::unique_ptr<patchcore::remote::HttpRemote> build_http_remote(const std::vector<std::string>& base_urls);
 
 namespace update {
 

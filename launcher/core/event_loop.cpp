@@ -8,6 +8,7 @@
 #include "endpoints.h"
 #include "external_url.h"
 #include "game_process.h"
+#include "options.h"
 #include "post_viewer.h"
 #include "prefs.h"
 
@@ -71,7 +72,7 @@ void dispatch(EventLoopContext& context, const Command& command, ControlFlow& fl
     default: break;
   }
   const auto answers = context.options.demo
-                           ? options::handle_command_demo(command)
+                           ? options::handle_command_demo(command, context.game_dir, context.is_game_running)
                            : options::handle_command(command, context.game_dir, context.is_game_running);
   if (answers) {
     for (const auto& event : *answers) emit(context, event);
@@ -89,8 +90,8 @@ void restart_notes_if_failed(EventLoopContext& context, Phase outcome) {
   if (outcome == Phase::Offline || !handle.notes_status || *handle.notes_status != 2 || handle.notes_restarted)
     return;
   handle.notes_restarted = true;
-  handle.notes_status = status::start_notes_thread(handle.base_urls, context.game_dir, handle.sink, context.log,
-                                                   handle.news);
+  handle.notes_status = status::start_notes_thread(build_http_remote(handle.base_urls), handle.key, context.game_dir,
+                                                   handle.sink, context.log, handle.news);
 }
 
 void update_done(EventLoopContext& context, Phase outcome, ControlFlow& flow) {

@@ -19,7 +19,8 @@
 #include "launcher_log.h"
 #include "page_outbox.h"
 #include "patchcore/sign/signed.h"
-#include "stand_ins.h"
+#include "news_shared.h"
+#include "release_notes.h"
 #include "updater.h"
 #include "window_shell.h"
 

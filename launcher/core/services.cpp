@@ -6,6 +6,8 @@
 #include "read_file.h"
 #include "game_process.h"
 #include "news_feed.h"
+#include "release_notes.h"
+#include "server_status.h"
 #include "patchcore/remote/http_remote.h"
 
 namespace launcher::main {
@@ -39,21 +41,21 @@ UpdateHandle start_update_services(const ServiceInputs& in) {
   const auto status_url = update::choose_status_url(config);
   log_line(in.log, "status: " + status_url);
 
-  status::start_status_poller(status_url, in.sink, in.log);
+  status::start_status_poller(status_url, patchcore::remote::default_agent(user_agent()), in.sink, in.log);
   auto news_state = news::start(update::news_remote(base_urls), key, in.game_dir, in.sink, in.log);
   if (auto cached = status::load_notes_cache(in.game_dir); !cached.empty()) {
     news_state->set_notes(cached);
     in.sink(NotesEv{std::move(cached)});
   }
-  auto notes_status = status::start_notes_thread(base_urls, in.game_dir, in.sink, in.log, news_state);
+  auto notes_status =
+      status::start_notes_thread(build_http_remote(base_urls), key, in.game_dir, in.sink, in.log, news_state);
 
   auto updater = std::make_shared<update::Updater>();
   updater->game_dir = in.game_dir;
   updater->ignore_rules = ignore_rules;
   updater->make_remote = [base_urls](std::optional<std::uint32_t> kbps) -> std::unique_ptr<patchcore::remote::Remote> {
-    auto remote = patchcore::remote::HttpRemote::make(base_urls, user_agent());
+    auto remote = build_http_remote(base_urls);
     remote->set_rate_limit(kbps);
-    remote->set_latest_fast_path(true);
     return remote;
   };
   updater->is_game_running = find_game_process;

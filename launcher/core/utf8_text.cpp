@@ -43,6 +43,11 @@ std::u32string trim(std::u32string_view text) {
 
 std::string trim_utf8(std::string_view text) { return encode_utf8(trim(decode_utf8(text))); }
 
+std::string first_chars(std::string_view text, std::size_t count) {
+  const auto chars = decode_utf8(text);
+  return encode_utf8(std::u32string_view(chars).substr(0, count));
+}
+
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -18,6 +18,9 @@ bool is_control(char32_t c);
 std::u32string trim(std::u32string_view text);
 std::string trim_utf8(std::string_view text);
 
+// The first `count` characters (code points) of a text; invalid sequences become U+FFFD.
+std::string first_chars(std::string_view text, std::size_t count);
+
 // ASCII-only case folding and comparison.
 std::string ascii_lower(std::string_view text);
 bool iequals_ascii(std::string_view a, std::string_view b);

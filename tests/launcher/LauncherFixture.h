@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -33,6 +34,8 @@ protected:
   fs::path server_root = scratch / "server";
   fs::path game = scratch / "game";
   fs::path runtime = scratch / "run";
+  // When set, `publish` takes each release's notes and date from "<cliver>.md" in it.
+  std::optional<fs::path> notes_folder;
 
   LauncherTest() {
     fs::create_directories(runtime);
@@ -53,6 +56,7 @@ protected:
   void publish(const std::vector<Release>& releases, const fs::path& key = ZEF_TEST_KEY) {
     fs::create_directories(server_root);
     std::vector<std::string> argv = {ZEF_PUBLISHER, "publish", "--key", key.string(), "--out", server_root.string()};
+    if (notes_folder) argv.insert(argv.end(), {"--notes", notes_folder->string()});
     int n = 0;
     for (const auto& r : releases) {
       const fs::path folder = scratch / ("release-" + std::to_string(n++));
@@ -93,10 +97,12 @@ protected:
   std::string log() const { return patchtest::read_file(game / "launcher.log"); }
   std::string output() const { return patchtest::read_file(scratch / "launcher-output.txt"); }
 
-  // The game folder without the launcher's own files.
+  // The game folder without the launcher's own files (the notes cache comes from a thread
+  // of its own, at any time).
   Tree game_files() const {
     Tree files = patchtest::snapshot(game);
-    for (const char* own : {"launcher.log", "launcher.log.1", "version.ini"}) files.erase(own);
+    for (const char* own : {"launcher.log", "launcher.log.1", "version.ini", "launcher_cache/notes.json"})
+      files.erase(own);
     return files;
   }
 };

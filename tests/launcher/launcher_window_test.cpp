@@ -3,7 +3,9 @@
 // raises the first.
 #include <sstream>
 
+#include "ConfigBinWords.h"
 #include "LauncherFixture.h"
+#include "patchcore/documents/records.h"
 
 namespace launchertest {
 namespace {
@@ -227,6 +229,91 @@ TEST_F(LauncherWindow, NewsFeedOpensPostsInertlyAndSurvivesTheServerGoingAway) {
   ASSERT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 700, at.y + 160), 1); })) << seen;
   screenshot("news-cached");
   EXPECT_EQ(patchtest::snapshot(cache), cached);
+  launcher.stop(SIGTERM);
+}
+
+// Config.bin of 40 bytes (the client's words past the template included) and an ini with
+// the client's own keys around the launcher's.
+std::string stored_config_bin() {
+  return config_words({7000, 14, 2, 80, 20, -1, 65, 2, 1, 1, 1, 0, 0, 0, 1, 11, 12, 13, 14, 15});
+}
+constexpr const char* kStoredIni =
+    "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n"
+    "view_distance=3\nshow_fps=yes\nchat_reino=no\nui_scale=112\ngfx_preset=custom\nmsaa=4\n";
+
+TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
+  patchtest::TlsServer server(server_root);
+  notes_folder = scratch / "notes";
+  for (int c = 1; c <= 3; ++c)
+    patchtest::write_file(*notes_folder / (std::to_string(c) + ".md"),
+                          "date: 2026-10-1" + std::to_string(c) + "T12:00:00Z\n---\nVersao " + std::to_string(c) +
+                              " chega\n\n- <b>item</b> " + std::to_string(c) + "\n");
+  const std::string game_script =
+      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
+      "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 1200 ]; do\n"
+      "  sleep 0.1; i=$((i + 1))\ndone\nrm -f played.txt\n";
+  Tree files = {{"RYN.exe", game_script}};
+  publish({{1, "1.0.0", files}, {2, "1.0.1", files}, {3, "1.0.2", files}});
+  patchtest::write_file(server_root / "status.json", R"({"online":true,"players":37})");
+  share_server_tree();
+  // The update server and the status endpoint come from the signed "launcher.json".
+  const auto payload = scratch / "launcher-payload.json";
+  patchtest::write_file(payload, R"({"base_urls":[")" + server.base_url() + R"("],"status_url":")" +
+                                     server.base_url("status.json") + R"("})");
+  fs::create_directories(game);
+  tool({ZEF_PUBLISHER, "sign", ZEF_TEST_KEY, payload.string(), (game / "launcher.json").string()}, scratch);
+  patchtest::write_file(game / "Config.bin", stored_config_bin());
+  patchtest::write_file(game / "client_settings.ini", kStoredIni);
+  patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
+
+  auto launcher = start_launcher({"--client-dir", game.string()});
+  ASSERT_TRUE(eventually([&] { return log().find(" notas: 3 releases (") != std::string::npos; })) << log();
+  ASSERT_TRUE(eventually([&] { return log().find(" status: servidor online\r\n") != std::string::npos; })) << log();
+  // The cache is written just after that log line.
+  const auto read_cache = [&] {
+    return patchcore::NoteItem::list_from_json(patchtest::read_file(game / "launcher_cache/notes.json"));
+  };
+  ASSERT_TRUE(eventually([&] { return read_cache().ok(); }));
+  const auto cached = read_cache();
+  ASSERT_EQ(cached.value().size(), 3u);
+  EXPECT_EQ(cached.value()[2].notes, "Versao 3 chega\n\n- <b>item</b> 3");
+  EXPECT_EQ(cached.value()[2].date, "2026-10-13T09:00:00-03:00");
+  const auto at = window_position();
+  wait_until_playable(at);
+  std::string seen;
+  EXPECT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 801, at.y + 148), 1); })) << seen;
+  screenshot("notes-status");
+
+  // While the game runs the form opens locked ("Salvar" greyed) and nothing is written.
+  ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
+  ASSERT_TRUE(eventually([&] { return log().find(" jogo iniciado: ") != std::string::npos; }));
+  wait_until_playable(at);
+  const auto form_open = [&] { return !orange(pixel(at.x + 860, at.y + 597)); };  // the form covers "JOGAR"
+  // A point of "Salvar" left of its letters: copper once the form is unlocked.
+  const auto save_enabled = [&] { return orange(pixel(at.x + 856, at.y + 546)); };
+  ASSERT_TRUE(click_until(at, 1005, 25, form_open));
+  screenshot("options-locked");
+  EXPECT_FALSE(save_enabled());
+  for (int i = 0; i < 3; ++i) click(at, 887, 555);
+  EXPECT_TRUE(form_open());
+  EXPECT_EQ(patchtest::read_file(game / "Config.bin"), stored_config_bin());
+  EXPECT_EQ(patchtest::read_file(game / "client_settings.ini"), kStoredIni);
+
+  // Once the game is closed the form unlocks and "Salvar" rewrites both files, keeping the
+  // client's keys, and closes the form.
+  patchtest::write_file(game / "quit", "");
+  ASSERT_TRUE(eventually([&] { return !fs::exists(game / "played.txt"); }));
+  ASSERT_TRUE(eventually(save_enabled));
+  ASSERT_TRUE(click_until(at, 887, 555, [&] {
+    return patchtest::read_file(game / "client_settings.ini").find("ui_scale=110") != std::string::npos;
+  })) << log();
+  EXPECT_TRUE(eventually([&] { return !form_open(); }));
+  screenshot("options-saved");
+  EXPECT_EQ(patchtest::read_file(game / "client_settings.ini"),
+            "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n"
+            "view_distance=3\nhide_scenery=no\nhide_effects=no\nhide_skill_effects=no\nshow_fps=yes\n"
+            "camera_lock=no\nui_scale=110\nchat_reino=no\ngfx_preset=custom\nmsaa=4\n");
+  EXPECT_EQ(patchtest::read_file(game / "Config.bin"), stored_config_bin());
   launcher.stop(SIGTERM);
 }
 

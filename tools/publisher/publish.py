@@ -4,7 +4,7 @@
     publish.py keygen KEY.pem                 make a signing key pair, print the public key
     publish.py pubkey KEY.pem                 print the public key (64 hex digits)
     publish.py sign KEY.pem PAYLOAD OUT       wrap a payload file in a signed envelope
-    publish.py publish --key KEY.pem --out DIR RELEASE...
+    publish.py publish --key KEY.pem --out DIR [--notes NOTES_FOLDER] RELEASE...
     publish.py news --key KEY.pem --out DIR NEWS_FOLDER
 
 A RELEASE is CLIVER=VERSION=FOLDER (e.g. 7=1.4.2=build/r7), given in cliver order. The
@@ -16,6 +16,10 @@ tree written under DIR:
     objects/<xx>/<sha256>        each distinct file content as one gzip member
     zips/patch-<cliver>.zip      the files a release added or changed since the one before
     full/full-<cliver>.zip       every file of one release (--full-cliver, default newest)
+
+A NOTES_FOLDER holds one Markdown file per release, "<cliver>.md": a header of "key: value"
+lines (date, optional) ended by a line "---", then the release notes. A release without a
+file gets "Versao <version>" and the --date.
 
 A NEWS_FOLDER holds one Markdown file per post, each starting with a header of "key: value"
 lines (slug, kind, title, date, and optionally summary, url and cover) ended by a line
@@ -145,9 +149,10 @@ def publish(args):
                 else:
                     write(archive, b"PK\x05\x06" + b"\x00" * 18)
                 patch = zip_ref(archive)
+        date, notes = release_notes(args, cliver, version)
         write_signed(args.key, out, "releases/%d.json" % cliver, {
-            "cliver": cliver, "version": version, "date": args.date,
-            "notes": "Versao %s" % version, "patch": patch, "deleted": deleted})
+            "cliver": cliver, "version": version, "date": date,
+            "notes": notes, "patch": patch, "deleted": deleted})
         previous = cliver
     newest_cliver, newest_version, _ = releases[-1]
     latest = {"cliver": newest_cliver, "version": newest_version, "date": args.date,
@@ -181,17 +186,32 @@ def news_image(out, folder, name):
         return news_file(out, f.read(), os.path.splitext(name)[1][1:].lower())
 
 
-def news_post(out, folder, name):
-    with open(os.path.join(folder, name), encoding="utf-8") as f:
+def read_headed_markdown(path):
+    """A Markdown file whose "key: value" header ends at a line "---": (fields, body)."""
+    with open(path, encoding="utf-8") as f:
         text = f.read()
     header, sep, body = text.partition("\n---\n")
     if not sep:
-        raise SystemExit("%s: header not ended by a line '---'" % name)
+        raise SystemExit("%s: header not ended by a line '---'" % path)
     fields = {}
     for line in header.splitlines():
         if line.strip():
             key, _, value = line.partition(":")
             fields[key.strip()] = value.strip()
+    return fields, body
+
+
+def release_notes(args, cliver, version):
+    """The release's date and notes: from NOTES_FOLDER/<cliver>.md when there is one."""
+    path = os.path.join(args.notes, "%d.md" % cliver) if args.notes else None
+    if not path or not os.path.isfile(path):
+        return args.date, "Versao %s" % version
+    fields, body = read_headed_markdown(path)
+    return fields.get("date", args.date), body.strip("\n")
+
+
+def news_post(out, folder, name):
+    fields, body = read_headed_markdown(os.path.join(folder, name))
     post = {k: fields[k] for k in ("slug", "kind", "title", "date")}
     if "summary" in fields:
         post["summary"] = fields["summary"]
@@ -233,6 +253,7 @@ def main():
     p.add_argument("--date", default="2026-01-01T00:00:00Z")
     p.add_argument("--full-cliver", type=int, default=0)
     p.add_argument("--no-full", action="store_true")
+    p.add_argument("--notes", help="folder of <cliver>.md release notes")
     p.add_argument("--no-patch", type=int, action="append", default=[], help="publish this cliver without a patch")
     p.add_argument("release", nargs="+")
     p = sub.add_parser("news")

@@ -17,6 +17,8 @@ fs.mkdirSync(artefacts, { recursive: true });
 // the news cache they point into, served under "cache/news/" as the launcher does.
 const postEvents = process.env.ZEF_POST_EVENTS || '';
 export const convertedPosts = () => JSON.parse(fs.readFileSync(path.join(postEvents, 'post-events.json'), 'utf8'));
+// The settings, notes and status events of the launcher's real code (launcher_option_events).
+export const optionEvents = () => JSON.parse(fs.readFileSync(path.join(postEvents, 'option-events.json'), 'utf8'));
 const newsCache = path.join(postEvents, 'cache', 'news');
 
 export async function start() {

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { start, state, convertedPosts } from './harness.mjs';
+import { start, state, convertedPosts, optionEvents } from './harness.mjs';
 
 let h;
 before(async () => { h = await start(); });
@@ -294,6 +294,44 @@ test('options dialog opens on the answer, locks while the game runs and saves', 
   await p.page.click('#btn-save');
   await p.emit(settingsEvent({ saved: true }));
   assert.equal(await p.page.isVisible('#modal'), false);
+}));
+
+test('the real settings, notes and status events fill the form, the lists and the card', () => withPage(async (p) => {
+  const events = optionEvents();
+  await p.emit(events.status_online);
+  assert.equal(await p.text('#server-text'), 'Online · 37 jogadores');
+  assert.equal(await p.page.getAttribute('#server-dot', 'class'), 'dot online');
+  await p.emit(events.status_offline);
+  assert.equal(await p.text('#server-text'), 'Offline');
+  assert.equal(await p.page.getAttribute('#server-dot', 'class'), 'dot offline');
+
+  await p.emit(events.notes);
+  const titles = () => p.page.$$eval('#list .title', (n) => n.map((x) => x.textContent));
+  assert.deepEqual(await titles(), ['Patch 1.4.2: Leilões & taxas',
+    'Patch 1.4.1: <img src=x onerror="window.__pwned=1"> <b>Mira</b>']);
+  await p.page.click('.tab[data-tab=patch]');
+  assert.equal((await titles()).length, 2);
+  assert.equal(await p.page.$$eval('#list img, #list script, #list b', (n) => n.length), 0);
+  assert.equal(await p.page.evaluate(() => window.__pwned), undefined);
+
+  await p.page.click('#btn-settings');
+  await p.emit(events.settings_running);
+  assert.equal(await p.text('#lock-note'), 'Feche o jogo para alterar as opções');
+  assert.equal(await p.page.isDisabled('#btn-save'), true);
+  await p.emit(events.settings);
+  assert.equal(await p.page.isVisible('#lock-note'), false);
+  const value = (k) => p.page.$eval(`[data-k=${k}]`, (n) => (n.type === 'checkbox' ? n.checked : n.value));
+  assert.equal(await p.page.$eval('#opt-mode', (n) => n.value), 'borderless');
+  assert.equal(await p.page.$eval('#opt-res', (n) => n.value), '14');
+  assert.equal(await p.page.$eval('#opt-res option[value="14"]', (n) => n.textContent), '1920x1080');
+  assert.equal(await value('brightness'), '65');
+  assert.equal(await value('view_distance'), '2');
+  assert.equal(await value('show_fps'), true);
+  assert.equal(await value('hardware_cursor'), 'false');
+  await p.shot('options-real-files');
+  await p.emit(events.settings_unreadable);
+  assert.equal(await p.text('#lock-note'), 'Não foi possível ler o Config.bin (arquivo em uso?). Tente de novo.');
+  assert.equal(await p.page.isDisabled('#btn-save'), true);
 }));
 
 test('screenshots of the main states', () => withPage(async (p) => {

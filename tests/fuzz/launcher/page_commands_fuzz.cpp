@@ -30,8 +30,10 @@ struct DroppingProxy : EventLoopProxy {
 
 void dispatch(const Command& command, bool demo) {
   const auto& game_dir = fuzz::ScratchFolder::root();
+  // Each input starts from a folder without the files a save writes.
   std::error_code ec;
-  std::filesystem::remove(game_dir / "launcher_settings.ini", ec);
+  for (const char* written : {"launcher_settings.ini", "Config.bin", "client_settings.ini"})
+    std::filesystem::remove(game_dir / written, ec);
 
   SilentWindow window;
   InstanceGuard guard;
@@ -45,7 +47,7 @@ void dispatch(const Command& command, bool demo) {
   context.is_game_running = [] { return false; };
   const EventSink sink = [](Event) {};
   if (demo) {
-    // A script marked as already playing keeps demo commands from starting threads.
+    // A script already running, so no command starts another one.
     context.demo = std::make_shared<demo::DemoHandle>(demo::DemoHandle{
         sink, std::make_shared<std::atomic<bool>>(true), std::make_shared<NewsShared>()});
   } else {

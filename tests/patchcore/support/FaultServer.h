@@ -32,6 +32,14 @@ struct FaultReply {
   std::chrono::milliseconds stall{0};          // then wait this long before closing
 };
 
+// A whole answer of that status and body.
+inline FaultReply reply(int status, std::string body) {
+  FaultReply answer;
+  answer.status = status;
+  answer.body = std::move(body);
+  return answer;
+}
+
 struct FaultRequest {
   std::string path;  // without the leading '/'
   std::optional<std::pair<std::uint64_t, std::uint64_t>> range;
