@@ -1,12 +1,13 @@
-# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...])
 # One GoogleTest executable whose cases ctest discovers one by one. LABELS picks the
 # suites scripts/test runs: unit (no display), gl (needs a GL context), net (loopback),
-# web (a browser or web view), e2e (whole programs).
+# web (a browser or web view), e2e (whole programs). PROPERTIES adds ctest properties to
+# every case (RUN_SERIAL for tests that must have the machine or the display alone).
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -16,5 +17,6 @@ function(add_project_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+               ${T_PROPERTIES})
 endfunction()
