@@ -116,13 +116,17 @@ std::vector<IDirect3DTexture9*>& TextureManager::Handles(TextureList list) {
   return envHandles;
 }
 
+const std::vector<IDirect3DTexture9*>& TextureManager::Handles(TextureList list) const {
+  return const_cast<TextureManager*>(this)->Handles(list);
+}
+
 TextureListEntry* TextureManager::Entry(TextureList list, int index) {
   std::vector<TextureListEntry>& entries = List(list);
   return index >= 0 && static_cast<size_t>(index) < entries.size() ? &entries[static_cast<size_t>(index)] : nullptr;
 }
 
 IDirect3DTexture9* TextureManager::Handle(TextureList list, int index) const {
-  const std::vector<IDirect3DTexture9*>& handles = const_cast<TextureManager*>(this)->Handles(list);
+  const std::vector<IDirect3DTexture9*>& handles = Handles(list);
   return index >= 0 && static_cast<size_t>(index) < handles.size() ? handles[static_cast<size_t>(index)] : nullptr;
 }
 

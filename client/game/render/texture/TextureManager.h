@@ -141,6 +141,7 @@ private:
 
   std::vector<TextureListEntry>& List(TextureList list);
   std::vector<IDirect3DTexture9*>& Handles(TextureList list);
+  const std::vector<IDirect3DTexture9*>& Handles(TextureList list) const;
   int Load(TextureList list, int index, bool tryDoubleResolution);
   int FindIndexIgnoringExtension(std::vector<TextureListEntry>& list, char* name);
   void ReleaseHandle(IDirect3DTexture9*& handle);
