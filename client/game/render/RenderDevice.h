@@ -15,6 +15,7 @@ class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
 class MeshManager;
+class TextureManager;
 struct UISpriteRecord;
 
 // Program-wide values the device reads or writes.
@@ -151,6 +152,7 @@ public:
   RenderFrameContext frame;
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
+  TextureManager* textureManager = nullptr;  // made by the first Create; owned here
   int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
   ID3DXSprite* sprite = nullptr;
   // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
@@ -160,6 +162,7 @@ public:
   bool highlightStarted = false;
 
 private:
+  int CreateTextureManager();
   void LoadProjectionConstants();
   void InitScratchQuad();
   // Draws the scratch quad as a fan of two triangles with texture on stage 0 (cached).
