@@ -143,6 +143,10 @@ int RenderDevice::Create(platform::WindowHandle window) {
   if (startFullScreen) ToggleFullscreen();
   if (!device) return 0;
   if (!textureManager && !CreateTextureManager()) return 0;
+  if (!sprite && FAILED(D3DXCreateSprite(device, &sprite))) {
+    LogPrintf("Error Create Sprite\r\n");
+    return 0;
+  }
   if (!LoadShaders()) {
     LogPrintf("Error VertexShader \r\n");
     return 0;
@@ -155,6 +159,7 @@ int RenderDevice::Create(platform::WindowHandle window) {
     LogPrintf("Error Rendering State\r\n");
     return 0;
   }
+  InitScratchQuad();
   ApplyGamma(false);
   return 1;
 }
@@ -179,6 +184,9 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
   pixelShadersUsable = caps.PixelShaderVersion >= D3DPS_VERSION(1, 1) ? 1 : 0;
   SetViewport(0, 0, width, height);
   for (uint32_t stage = 0; stage < 10; ++stage) device->SetTexture(stage, nullptr);
+  // A device without its sprite cannot draw the interface: the restore fails.
+  if (!sprite)
+    if (HRESULT hr = D3DXCreateSprite(device, &sprite); FAILED(hr)) return hr;
   // Nodes of the scene tree hold device resources of their own.
   if (g_ObjectManager) g_ObjectManager->RestoreDeviceObjects();
   if (HRESULT hr = device->GetRenderTarget(0, &savedBackBuffer); FAILED(hr)) return hr;
@@ -206,6 +214,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
   ReleaseShaders();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
+  ReleaseAndClear(sprite);
   return S_OK;
 }
 
@@ -219,6 +228,7 @@ void RenderDevice::Cleanup() {
   meshManager = nullptr;
   delete textureManager;
   textureManager = nullptr;
+  ReleaseAndClear(sprite);
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
   ReleaseDevice();
@@ -304,15 +314,19 @@ int RenderDevice::BeginFrame(bool clear) {
         clearColour = 0;
       }
     }
-    uint32_t flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
-    const uint32_t depth = presentParams.AutoDepthStencilFormat;
-    if (presentParams.EnableAutoDepthStencil &&
-        (depth == D3DFMT_D15S1 || depth == D3DFMT_D24S8 || depth == D3DFMT_D24X4S4 || depth == 83))
-      flags |= D3DCLEAR_STENCIL;
-    if (FAILED(device->Clear(0, nullptr, flags, clearColour, 1.0f, 0))) return 0;
+    if (FAILED(ClearTargetAndDepth(clearColour))) return 0;
   }
   const HRESULT hr = device->BeginScene();
   return SUCCEEDED(hr) && hr != D3DERR_INVALIDCALL ? 1 : 0;
+}
+
+HRESULT RenderDevice::ClearTargetAndDepth(uint32_t colour) {
+  uint32_t flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
+  const uint32_t depth = presentParams.AutoDepthStencilFormat;
+  if (presentParams.EnableAutoDepthStencil &&
+      (depth == D3DFMT_D15S1 || depth == D3DFMT_D24S8 || depth == D3DFMT_D24X4S4 || depth == 83))
+    flags |= D3DCLEAR_STENCIL;
+  return device->Clear(0, nullptr, flags, colour, 1.0f, 0);
 }
 
 int RenderDevice::DrawFPS(int present) {
