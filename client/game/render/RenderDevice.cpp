@@ -9,6 +9,7 @@
 
 #include "game/core/Log.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
 #include "game/render/texture/TextureManager.h"
 #include "platform/Clock.h"
@@ -143,6 +144,7 @@ int RenderDevice::Create(platform::WindowHandle window) {
   if (startFullScreen) ToggleFullscreen();
   if (!device) return 0;
   if (!textureManager && !CreateTextureManager()) return 0;
+  if (!frameRateFont) frameRateFont = new KNFont2;
   if (!sprite && FAILED(D3DXCreateSprite(device, &sprite))) {
     LogPrintf("Error Create Sprite\r\n");
     return 0;
@@ -189,6 +191,7 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
     if (HRESULT hr = D3DXCreateSprite(device, &sprite); FAILED(hr)) return hr;
   // Nodes of the scene tree hold device resources of their own.
   if (g_ObjectManager) g_ObjectManager->RestoreDeviceObjects();
+  CreateTextRenderer();
   if (HRESULT hr = device->GetRenderTarget(0, &savedBackBuffer); FAILED(hr)) return hr;
   if (HRESULT hr = device->GetDepthStencilSurface(&savedDepthStencil); FAILED(hr)) return hr;
   ResetStateCache();
@@ -212,6 +215,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (meshManager) meshManager->ReleaseAll();
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
+  ReleaseTextRenderer();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
   ReleaseAndClear(sprite);
@@ -231,6 +235,9 @@ void RenderDevice::Cleanup() {
   ReleaseAndClear(sprite);
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
+  delete frameRateFont;
+  frameRateFont = nullptr;
+  FreeTextTextureTemplate();
   ReleaseDevice();
 }
 
@@ -330,7 +337,7 @@ HRESULT RenderDevice::ClearTargetAndDepth(uint32_t colour) {
 }
 
 int RenderDevice::DrawFPS(int present) {
-  if (present == 1) {
+  if (present == 1 && frameRateFont) {
     const float t = static_cast<float>(platform::timeGetTime()) * 0.001f;
     ++s_frameCounter;
     if (t - s_lastFrameTime > 1.0f) {
@@ -344,6 +351,11 @@ int RenderDevice::DrawFPS(int present) {
       }
     }
     nodeStatisticsRequest = 0;
+    if (showFrameRate) {
+      // The text is rasterised again only when the rate shown changes.
+      if (frameRateText != frameRateFont->text) frameRateFont->SetText(frameRateText.c_str(), 0xFFFFFFFF, 0);
+      frameRateFont->Render(10, static_cast<int>(height) - 15, 0);
+    }
   }
   if (FAILED(device->EndScene())) return 0;
   if (present == 1 && device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)

@@ -4,12 +4,15 @@
 // bracket and frame rate, shaders, and display-mode switching.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/render/D3DDevice.h"
 #include "game/render/StateCache.h"
 #include "game/windows/OptionGlobals.h"
 #include "platform/d3dx/D3DXSprite.h"
+#include "platform/text/TextFont.h"
+#include "platform/text/TextSurface.h"
 
 class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
@@ -113,7 +116,10 @@ public:
   // The text renderer, made for the text metrics in force (no effect when it exists).
   void CreateTextRenderer();
   void ReleaseTextRenderer();
-  int32_t textRendererFontHeight = 0;  // the font height it was made for; 0 = none
+  // The text renderer: the W x W pixel buffer every text is rasterised into, and the
+  // normal and small fonts selected into it.
+  std::unique_ptr<platform::TextSurface> textSurface;
+  std::unique_ptr<platform::TextFont> textFont, smallTextFont;
 
   // Fields read and written by other drawing code.
   IDirect3DTexture9* edgeFadeTexture = nullptr;
@@ -148,6 +154,7 @@ public:
   float measuredFrameRate = 0.0f;
   int32_t showFrameRate = 1;
   std::string frameRateText;
+  class KNFont2* frameRateFont = nullptr;  // owned
   bool switching = false;
   RenderFrameContext frame;
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
