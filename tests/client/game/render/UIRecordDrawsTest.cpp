@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "DrawFixture.h"
 #include "game/core/TimerManager.h"
 #include "game/render/DrawUISpriteRecord.h"
+#include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/UISpriteRecord.h"
 
@@ -284,6 +288,47 @@ TEST_F(UIRecordDrawsTest, GemsAreRecolouredAndTakeTheGlowTexture) {
   }
   gem->vertexBuffer->Release();
   gem->vertexBuffer = nullptr;
+}
+
+TEST_F(UIRecordDrawsTest, TextsAndCaptionsDrawWithTheRecordFont) {
+  KNFont2 font;  // one 20-pixel line, set by hand
+  std::strcpy(font.text, "12");
+  font.lineCount = 1;
+  font.lineWidths[0] = 20;
+  font.layout = 1;
+  font.texture = NewTexture(512, 64);
+  PlaceSet(526, {{20, 0, 0, 100, 100, 0, 0}});
+  const std::string longest(63, 'x');
+  const float h = static_cast<float>(g_TextFontHeight);
+  struct Case {
+    const char* name;
+    int kind, texture;
+    std::string caption;
+    bool withFont;
+    size_t draws;      // picture, then shadow and text
+    float textX, textY;  // where the text's top left lands
+  } cases[] = {
+      {"plain text", 0, -1, "", true, 1, 100, 201},
+      {"shadowed text", 1, -1, "", true, 2, 100, 201},
+      {"text without a font", 1, -1, "", false, 0, 0, 0},
+      {"centred caption", 2, 30, "abc", true, 3, 100 + 14, std::trunc(200 + (72 - h) / 2) + 1},
+      {"longest caption", 3, 30, longest, true, 3, 100 + 14, std::trunc(200 + (72 - h) / 2) + 1},
+      {"caption too long", 2, 30, longest + "x", true, 1, 0, 0},
+      {"caption without a font", 2, 30, "abc", false, 1, 0, 0},
+      {"count caption", 6, 526, "15", true, 2, 100 + 48 - 20, 200 + 72 - 18 + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UISpriteRecord record = Record(c.kind, c.texture);
+    std::snprintf(record.caption, sizeof record.caption, "%s", c.caption.c_str());
+    record.font = c.withFont ? &font : nullptr;
+    ASSERT_EQ(c.draws, DrawnBy(record));
+    if (c.textX == 0) continue;
+    const auto v = Vertices(system.Draws().back());
+    EXPECT_EQ(font.texture, system.Draws().back().texture0);
+    EXPECT_FLOAT_EQ(c.textX, v[0].x);
+    EXPECT_FLOAT_EQ(c.textY, v[0].y);
+  }
 }
 
 }  // namespace
