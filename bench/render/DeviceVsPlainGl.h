@@ -6,6 +6,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -44,13 +45,15 @@ double MillisecondsPerFrame(Scene& scene, int frames) {
   return spent.count() / frames;
 }
 
-// Times 20 frames each way per iteration and reports device_ms, plain_gl_ms and ratio.
+// Times 20 frames each way per iteration, alternating, and reports the best of the
+// iterations of each (device_ms, plain_gl_ms) and their ratio: on a shared machine the
+// fastest run is the one least disturbed by other work.
 template <class Device, class Plain>
 void CompareFrames(benchmark::State& state, Device& device, Plain& plain) {
-  double deviceMs = 0, plainMs = 0;
+  double deviceMs = 1e9, plainMs = 1e9;
   for (auto _ : state) {
-    deviceMs = MillisecondsPerFrame(device, 20);
-    plainMs = MillisecondsPerFrame(plain, 20);
+    deviceMs = std::min(deviceMs, MillisecondsPerFrame(device, 20));
+    plainMs = std::min(plainMs, MillisecondsPerFrame(plain, 20));
   }
   state.counters["device_ms"] = deviceMs;
   state.counters["plain_gl_ms"] = plainMs;

@@ -234,6 +234,6 @@ void UILayerThroughDeviceAndPlainGl(benchmark::State& state) {
   }
   bench_gl::CompareFrames(state, device, plain);
 }
-BENCHMARK(UILayerThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(UILayerThroughDeviceAndPlainGl)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
