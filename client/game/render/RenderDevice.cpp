@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "game/core/Log.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/MeshManager.h"
+#include "game/render/texture/TextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -139,6 +142,7 @@ int RenderDevice::Create(platform::WindowHandle window) {
   if (D3DDevice::Create(window) != 0) return 0;
   if (startFullScreen) ToggleFullscreen();
   if (!device) return 0;
+  if (!textureManager && !CreateTextureManager()) return 0;
   if (!LoadShaders()) {
     LogPrintf("Error VertexShader \r\n");
     return 0;
@@ -153,6 +157,21 @@ int RenderDevice::Create(platform::WindowHandle window) {
   }
   ApplyGamma(false);
   return 1;
+}
+
+// The texture manager and its lists. One is all the program may have: a second one, or lists
+// that cannot be read, fail the device's creation with the same log line.
+int RenderDevice::CreateTextureManager() {
+  try {
+    auto manager = std::make_unique<TextureManager>();
+    textureManager = manager.release();
+  } catch (const std::runtime_error&) {
+    LogPrintf("Initialize Texture Manager Failed\r\n");
+    return 0;
+  }
+  if (textureManager->InitTextureLists()) return 1;
+  LogPrintf("Initialize Texture Manager Failed\r\n");
+  return 0;
 }
 
 HRESULT RenderDevice::RestoreDeviceObjects() {
@@ -181,6 +200,7 @@ void RenderDevice::ReleaseShaders() {
 }
 
 HRESULT RenderDevice::InvalidateDeviceObjects() {
+  if (textureManager) textureManager->ReleaseAll();
   if (meshManager) meshManager->ReleaseAll();
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
@@ -197,6 +217,8 @@ void RenderDevice::Cleanup() {
   }
   delete meshManager;
   meshManager = nullptr;
+  delete textureManager;
+  textureManager = nullptr;
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
   ReleaseDevice();

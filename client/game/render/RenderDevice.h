@@ -14,6 +14,7 @@ class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
 class MeshManager;
+class TextureManager;
 
 // Program-wide values the device reads or writes.
 extern float g_BaseViewRange;      // the far distance before scaling
@@ -118,9 +119,11 @@ public:
   RenderFrameContext frame;
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
+  TextureManager* textureManager = nullptr;  // made by the first Create; owned here
   int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
 
 private:
+  int CreateTextureManager();
   void LoadProjectionConstants();
   void ReleaseShaders();
   int SetWorldLighting();
