@@ -6,6 +6,7 @@
 
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
 
@@ -193,6 +194,29 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
   return text;
 }
 
+namespace {
+
+// Field 16/16: rolling hills, green in the hollows and brown on the tops.
+terrain::FieldSpec DemoField() {
+  terrain::FieldSpec field;
+  field.name = "Rynhallow Vale";
+  field.fieldX = field.fieldY = 16;
+  for (int row = 0; row < terrain::kTiles; ++row) {
+    for (int column = 0; column < terrain::kTiles; ++column) {
+      const double wave = std::sin(column * 0.21) * std::cos(row * 0.17);
+      const double height = 40 * wave + 12 * std::sin((column + row) * 0.5);
+      terrain::TileSpec& tile = field.At(column, row);
+      tile.height = static_cast<int8_t>(std::lround(height));
+      const double t = (wave + 1) * 0.5;  // 0 low .. 1 high
+      const auto mix = [t](int low, int high) { return static_cast<uint32_t>(std::lround(low + (high - low) * t)); };
+      tile.colour = 0xFF000000u | mix(70, 150) << 16 | mix(140, 110) << 8 | mix(50, 60);
+    }
+  }
+  return field;
+}
+
+}  // namespace
+
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
@@ -235,6 +259,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
+  // The backdrop field of server and character selection, open on every side.
+  const std::vector<uint8_t> field = terrain::WriteField(DemoField());
+  ok &= Save(folder, "env/Field1616.trn", field);
+  ok &= Save(folder, "env/character.trn", field);
+  ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}}));
+  ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
 }
 
