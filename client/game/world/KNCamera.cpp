@@ -81,7 +81,7 @@ void KNCamera::SetMode(int newMode) {
     distance = presetDistance = preset.fromZoom ? zoom + preset.zoomOffset : preset.zoomOffset;
     heightOffset = preset.heightOffset;
   }
-  if (g_RenderDevice != nullptr) g_RenderDevice->SetRenderState(D3DRS_FOGENABLE, 1);
+  if (g_RenderDevice != nullptr && g_RenderDevice->device != nullptr) g_RenderDevice->SetRenderState(D3DRS_FOGENABLE, 1);
 }
 
 void KNCamera::Rotate(float dYaw, float dPitch) {
