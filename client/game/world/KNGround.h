@@ -11,6 +11,7 @@
 #include "platform/d3dx/D3DXMath.h"
 
 class KNSea;
+class RenderDevice;
 
 inline constexpr int kFieldTiles = 64;
 inline constexpr int kFieldCells = 128;
@@ -61,6 +62,8 @@ public:
   void BuildMinimap();
   void RestoreDeviceObjects() override { BuildMinimap(); }
   int FrameMove(uint32_t time) override;
+  // Draws the tiles ahead of the camera; 0 while scenery is hidden.
+  int Render() override;
 
   int8_t Step(int column, int row) const { return tiles[row][column].heightStep; }
   // The linked neighbour across an edge (kWest .. kNorth), or null.
@@ -95,6 +98,10 @@ public:
   int32_t minimapBuilds = 0;  // until the texture manager composes the minimap
 
 private:
+  void BeginTerrainStates(RenderDevice& device) const;
+  void EndTerrainStates(RenderDevice& device) const;
+  void DrawTile(RenderDevice& device, int column, int row, int dx, int dz);
+  void ApplyRipple(float x, float* y, float z) const;
   // Corner height in world units, the last row and column repeating the edge.
   float CornerHeight(int column, int row) const;
   bool PickCell(const GroundRay& ray, int column, int row, D3DXVECTOR3* hit) const;
