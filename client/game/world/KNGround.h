@@ -95,7 +95,6 @@ public:
   float rippleStrength = 2.0f;
   float rippleX = 0, rippleZ = 0;
   uint32_t rippleStart = 0;
-  int32_t minimapBuilds = 0;  // until the texture manager composes the minimap
 
 private:
   void BeginTerrainStates(RenderDevice& device) const;

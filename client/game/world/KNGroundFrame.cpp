@@ -6,6 +6,3 @@ int KNGround::FrameMove(uint32_t) {
   frameTime = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
   return 1;
 }
-
-// The minimap is composed by the texture manager from the nine tiles around the field.
-void KNGround::BuildMinimap() { ++minimapBuilds; }

@@ -8,9 +8,9 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/render/texture/TextureManager.h"
 #include "game/ui/UIScale.h"
 #include "game/windows/OptionGlobals.h"
+#include "game/world/GroundTextures.h"
 #include "game/world/GroundTileLook.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -78,12 +78,6 @@ bool NearScreen(const RenderDevice& device, const D3DXVECTOR3& world) {
   const float mx = 50 * g_UIScaleX, my = 50 * g_UIScaleY;
   return p.z >= 0 && p.z < 1 && p.x > -mx && p.x < static_cast<float>(device.viewport.Width) + mx && p.y > -my &&
          p.y < static_cast<float>(device.viewport.Height) + my;
-}
-
-void BindEnvTexture(RenderDevice& device, uint32_t stage, int entry) {
-  IDirect3DTexture9* texture = nullptr;
-  if (g_TextureManager != nullptr) texture = g_TextureManager->UseTexture(TextureList::Env, entry, kEnvTextureLife);
-  device.SetTexture(stage, texture);
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ TEST_F(KNSceneTest, CrossingIntoALoadedNeighbourSwitchesTheGround) {
   scene->FrameMove(0);
   EXPECT_EQ(scene->Ground, &west);
   EXPECT_EQ(scene->CurrentSlot, 1);
-  EXPECT_EQ(west.minimapBuilds, 1);
 
   // After a missing field file nothing loads for the rest of the scene.
   scene->FieldHalted = 1;
