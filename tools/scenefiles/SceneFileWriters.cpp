@@ -247,7 +247,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
   ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
   ok &= Save(folder, "UI/DemoCamAction4.bin",
-             WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
+             // Over field 16/16, turning slowly while it drifts north-east.
+             WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
   ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);

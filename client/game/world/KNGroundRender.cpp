@@ -140,9 +140,9 @@ void KNGround::EndTerrainStates(RenderDevice& device) const {
 
 void KNGround::DrawTile(RenderDevice& device, int column, int row, int dx, int dz) {
   const TileLook look = ChooseTileLook(zoneType, tiles[row][column], frameTime);
-  // Corners in strip order: (c, r), (c, r + dz), (c + dx, r), (c + dx, r + dz); past the
-  // last row or column a corner repeats the edge's values.
-  const int cs[4] = {column, column, column + 1, column + 1}, rs[4] = {row, row + 1, row, row + 1};
+  // Corners in strip order: (c, r), (c, r + dz), (c + dx, r), (c + dx, r + dz), each with its
+  // own height, colour and normal; past the last row or column a corner repeats the edge's.
+  const int cs[4] = {column, column, column + dx, column + dx}, rs[4] = {row, row + dz, row, row + dz};
   const float xs[4] = {0, 0, static_cast<float>(dx), static_cast<float>(dx)};
   const float zs[4] = {0, static_cast<float>(dz), 0, static_cast<float>(dz)};
   GroundVertex v[4];

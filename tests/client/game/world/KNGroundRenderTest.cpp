@@ -94,6 +94,7 @@ TEST_F(GroundRender, NothingIsDrawnLookingUpInCharacterSelectionOrWithSceneryHid
 TEST_F(GroundRender, FarTilesAreMergedTwoByTwoAndTheEdgeStaysFlat) {
   terrain::FieldSpec field = FlatField(16, 16);
   for (int r = 0; r < terrain::kTiles; ++r) field.At(63, r).height = 30;
+  field.At(38, 20).height = 90;  // under the near corner of the merged tile (37, 20): not used
   auto ground = Load(field);
   const auto tiles = Draw(*ground, 20, 20);
   // Yaw 0: the window lies east of the camera, columns 3..63 and rows 0..52.
@@ -113,6 +114,8 @@ TEST_F(GroundRender, FarTilesAreMergedTwoByTwoAndTheEdgeStaysFlat) {
     EXPECT_FLOAT_EQ(v[2].x - v[0].x, c.width) << c.column << ", " << c.row;
     EXPECT_FLOAT_EQ(v[1].z - v[0].z, c.depth) << c.column << ", " << c.row;
   }
+  const Vertex* merged = tiles.at({37, 20}).v;
+  EXPECT_FLOAT_EQ(merged[2].y, 0) << "a merged tile takes the heights of its far corners";
   const Vertex* east = tiles.at({63, 21}).v;
   EXPECT_FLOAT_EQ(east[2].x, 65) << "two tiles past the east edge";
   EXPECT_FLOAT_EQ(east[2].y, east[0].y) << "flat";
