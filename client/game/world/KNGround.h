@@ -55,6 +55,8 @@ public:
   void GetColor(float x, float z, float out[4]) const;
   int GetAttribute(float x, float z) const;
   float GetWaterHeight(float* out, float x, float z) const;
+  // The first registered sea whose water rectangle holds (trunc x, trunc z), or null.
+  const KNSea* SeaAt(float x, float z) const;
   // The terrain point hit by a picking ray (the cursor's), or (0, -10000, 0).
   D3DXVECTOR3 PickAlongRay(const GroundRay& ray);
   D3DXVECTOR3 ComputeNormal(int column, int row) const;

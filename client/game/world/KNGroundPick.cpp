@@ -7,7 +7,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/UIScale.h"
+#include "game/world/GroundScreenTest.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObject.h"
@@ -16,17 +16,9 @@ namespace {
 
 const D3DXVECTOR3 kNoPick(0, kOutsideField, 0);
 
-// Whether a corner projects near the viewport (widened by 100 UI pixels on each side).
+// A tile hit counts when a corner of its triangle lands within 100 UI pixels of the view.
 bool NearScreen(const D3DXVECTOR3& corner) {
-  const RenderDevice* device = g_RenderDevice;
-  if (device == nullptr) return false;
-  const D3DXMATRIX view(device->view), projection(device->projection);
-  D3DXVECTOR3 p;
-  D3DXVec3Project(&p, &corner, &device->viewport, &projection, &view, nullptr);
-  const float mx = 100 * g_UIScaleX, my = 100 * g_UIScaleY;
-  const float left = static_cast<float>(device->viewport.X), top = static_cast<float>(device->viewport.Y);
-  return p.z >= 0 && p.z < 1 && p.x >= left - mx && p.x <= left + static_cast<float>(device->viewport.Width) + mx &&
-         p.y >= top - my && p.y <= top + static_cast<float>(device->viewport.Height) + my;
+  return g_RenderDevice != nullptr && NearViewport(*g_RenderDevice, corner, 100);
 }
 
 }  // namespace

@@ -72,17 +72,22 @@ int KNGround::GetAttribute(float x, float z) const {
   return 3;
 }
 
-float KNGround::GetWaterHeight(float* out, float x, float z) const {
+const KNSea* KNGround::SeaAt(float x, float z) const {
   const int px = static_cast<int>(x), pz = static_cast<int>(z);
   for (const KNSea* sea : seas) {
     if (sea == nullptr) continue;
-    const int32_t* rect = sea->waterRect;
-    if (px < rect[0] || px >= rect[2] || pz < rect[1] || pz >= rect[3]) continue;
-    constexpr float kPi = std::numbers::pi_v<float>;
-    const float phase = static_cast<float>(sea->waveClock % 12000) / 6000.0f * kPi * 2;
-    const float wave = std::sin((x - static_cast<float>(rect[0])) * kPi * 0.5f + phase) * 0.1f - 0.1f;
-    *out = sea->height + wave;
-    return *out;
+    const int32_t* rect = sea->waterRect;  // left and top inclusive, right and bottom not
+    if (px >= rect[0] && px < rect[2] && pz >= rect[1] && pz < rect[3]) return sea;
   }
-  return kNoWater;
+  return nullptr;
+}
+
+float KNGround::GetWaterHeight(float* out, float x, float z) const {
+  const KNSea* sea = SeaAt(x, z);
+  if (sea == nullptr) return kNoWater;
+  constexpr float kPi = std::numbers::pi_v<float>;
+  const float phase = static_cast<float>(sea->waveClock % 12000) / 6000.0f * kPi * 2;
+  const float wave = std::sin((x - static_cast<float>(sea->waterRect[0])) * kPi * 0.5f + phase) * 0.1f - 0.1f;
+  *out = sea->height + wave;
+  return *out;
 }

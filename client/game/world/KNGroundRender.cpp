@@ -8,8 +8,8 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/UIScale.h"
 #include "game/windows/OptionGlobals.h"
+#include "game/world/GroundScreenTest.h"
 #include "game/world/GroundTextures.h"
 #include "game/world/GroundTileLook.h"
 #include "game/world/KNCamera.h"
@@ -68,16 +68,6 @@ int FarSpan(int index, int cameraIndex) {
   const bool odd = (cameraIndex & 1) != 0;
   if (d <= kFarDistance + (odd ? 1 : 0)) return 1;
   return (d & 1) == (odd ? 1 : 0) ? 0 : 2;
-}
-
-// Whether a corner lands near the viewport (within 50 UI pixels) in front of the camera.
-bool NearScreen(const RenderDevice& device, const D3DXVECTOR3& world) {
-  const D3DXMATRIX view(device.view), projection(device.projection);
-  D3DXVECTOR3 p;
-  D3DXVec3Project(&p, &world, &device.viewport, &projection, &view, nullptr);
-  const float mx = 50 * g_UIScaleX, my = 50 * g_UIScaleY;
-  return p.z >= 0 && p.z < 1 && p.x > -mx && p.x < static_cast<float>(device.viewport.Width) + mx && p.y > -my &&
-         p.y < static_cast<float>(device.viewport.Height) + my;
 }
 
 }  // namespace
@@ -159,7 +149,7 @@ void KNGround::DrawTile(RenderDevice& device, int column, int row, int dx, int d
   ApplyRipple(v[3].x, &v[3].y, v[3].z);
   bool visible = false;
   for (int k = 0; k < 4 && !visible; ++k)
-    visible = NearScreen(device, D3DXVECTOR3(2 * v[k].x + originX, 0.1f * v[k].y, 2 * v[k].z + originZ));
+    visible = NearViewport(device, D3DXVECTOR3(2 * v[k].x + originX, 0.1f * v[k].y, 2 * v[k].z + originZ), 50);
   if (!visible) return;
   BindEnvTexture(device, 0, look.stage0);
   if (look.stage1 >= 0) {

@@ -37,17 +37,10 @@ void KNScene::GetGroundColor(float out[4], float x, float z) const {
 
 int KNScene::GetWaterHeight(float x, float z, float height, float* level) const {
   const KNGround* field = FieldAt(Ground, x, z);
-  if (field == nullptr) return 0;
-  const int px = static_cast<int>(x), pz = static_cast<int>(z);
-  for (const KNSea* sea : field->seas) {
-    if (sea == nullptr) continue;
-    const int32_t* rect = sea->waterRect;
-    if (px < rect[0] || px >= rect[2] || pz < rect[1] || pz >= rect[3]) continue;
-    if (height >= sea->height) return 0;
-    *level = sea->height;
-    return 1;
-  }
-  return 0;
+  const KNSea* sea = field != nullptr ? field->SeaAt(x, z) : nullptr;
+  if (sea == nullptr || height >= sea->height) return 0;
+  *level = sea->height;
+  return 1;
 }
 
 void SetGroundColor(float x, float z, uint32_t argb) {
