@@ -36,6 +36,7 @@ bool ApplyLine(std::istringstream& words, const std::string& key, const FileRead
   std::string word;
   if (key == "name") {
     std::getline(words >> std::ws, field->name);
+    field->name.erase(field->name.find_last_not_of(" \t\r") + 1);
   } else if (key == "field" && words >> a >> b && a >= 0 && a < 256 && b >= 0 && b < 256) {
     field->fieldX = static_cast<uint8_t>(a), field->fieldY = static_cast<uint8_t>(b);
   } else if (key == "height" && words >> a && a >= -128 && a <= 127) {
