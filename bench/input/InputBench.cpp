@@ -29,7 +29,7 @@ struct Frame {
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
     objects->GetCamera()->mode = 0;
-    objects->GetCamera()->maxDistance = 10;
+    objects->GetCamera()->zoom = 10;
     for (int w = 0; w < windows; ++w) {
       auto* window = new SControl(static_cast<float>(w % 8) * 100, static_cast<float>(w / 8) * 60, 90, 50);
       for (int l = 0; l < 4; ++l) {

@@ -11,6 +11,7 @@
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
+#include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 
 namespace fuzzseeds {
@@ -120,6 +121,19 @@ void SceneFileSeeds(Seeds& seeds) {
       scenefiles::WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}});
   seeds["camera_path"]["relative"] = scenefiles::WriteCameraPath({{0, 1, 1, 2, 3, 0, 0}, {500, 1, 4, 5, 6, 1, 1}});
   seeds["camera_path"]["count-beyond-points"] = scenefiles::WriteCameraPath({{0, 0, 1, 1, 1, 0, 0}}, 900);
+
+  terrain::FieldSpec field;
+  field.name = "Seed";
+  field.fieldX = 9, field.fieldY = 30;  // a lava zone
+  for (int i = 0; i < terrain::kTiles * terrain::kTiles; ++i)
+    field.tiles[static_cast<size_t>(i)].height = static_cast<int8_t>(i % 200 - 100);
+  seeds["terrain_field"]["hills"] = terrain::WriteField(field);
+  field.name.clear();
+  seeds["terrain_field"]["empty-name"] = terrain::WriteField(field);
+  seeds["terrain_field"]["cut-short"] = Prefix(terrain::WriteField(field), 3000);
+  seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
+  seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
+  seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");
 
   const auto rc = scenefiles::WriteRCTable({{"IDC_SERVER_LIST", 65667}, {"IDC_OK", 100}});
   seeds["rc_table"]["two-names"] = Prefix(rc, 3 * 52);

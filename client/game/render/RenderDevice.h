@@ -126,6 +126,7 @@ public:
   bool edgeFadeFailed = false;
   float lastViewRange = 0.0f;
   int32_t worldLightingCount = 0;
+  int32_t lightCountOption = 0;  // how many point lights the field keeps lit (0 = all six)
   D3DVIEWPORT9 viewport;
   int32_t viewInsetWidth = 0, viewInsetHeight = 0;
   D3DMATRIX projection = D3DMATRIX::Identity();

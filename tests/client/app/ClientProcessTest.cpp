@@ -49,6 +49,8 @@ protected:
   }
 
   void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
+  // Server selection without its backdrop field: the sky alone fills the window.
+  void WithoutBackdropField() { fs::remove(Game() / "env" / "Field1616.trn"); }
   fs::path Game() const { return folder.Path() / "game"; }
 
   // Starts the client; with `errors`, its standard error (where message boxes go) lands there.
@@ -115,14 +117,19 @@ long ClientWindow(pid_t pid) {
   return std::atol(Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'").c_str());
 }
 
-// The centre pixel of an image as ImageMagick reads it ("import -window N" grabs a window,
-// a file name reads the file), as 0xRRGGBB; -1 when nothing could be read.
-int64_t CentreColour(const std::string& tool, const std::string& source) {
-  const std::string text = Output(tool + " " + source + " -depth 8 -gravity center -crop 1x1+0+0 txt:-");
+// A pixel of an image as ImageMagick reads it ("import -window N" grabs a window, a file
+// name reads the file), placed by gravity and offset, as 0xRRGGBB; -1 when nothing could
+// be read.
+int64_t PixelColour(const std::string& tool, const std::string& source, const std::string& place) {
+  const std::string text = Output(tool + " " + source + " -depth 8 " + place + " txt:-");
   // "# ImageMagick pixel enumeration: ...", then "0,0: (51,51,51)  #333333  grey20".
   const auto hash = text.rfind('#');
   if (hash == std::string::npos || text.size() < hash + 7) return -1;
   return std::strtoll(text.substr(hash + 1, 6).c_str(), nullptr, 16);
+}
+
+int64_t CentreColour(const std::string& tool, const std::string& source) {
+  return PixelColour(tool, source, "-gravity center -crop 1x1+0+0");
 }
 
 // The colour the screen shows at the centre of the window of that process; -1 while the
@@ -131,6 +138,12 @@ int64_t CentreColour(const std::string& tool, const std::string& source) {
 int64_t WindowCentreColour(pid_t pid) {
   const long id = ClientWindow(pid);
   return id <= 0 ? -1 : CentreColour("import -window", std::to_string(id));
+}
+
+// The colour 100 pixels above the bottom centre of the client's window; -1 as above.
+int64_t WindowLowerColour(pid_t pid) {
+  const long id = ClientWindow(pid);
+  return id <= 0 ? -1 : PixelColour("import -window", std::to_string(id), "-gravity south -crop 1x1+0+100");
 }
 
 bool ColourNear(int64_t colour, int64_t expected) {
@@ -164,6 +177,7 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
 
 TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
   // Server selection's overcast sky clears the frame to 0x333333, far from black; the
@@ -172,6 +186,22 @@ TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   const bool shown = WaitFor([&] {
     colour = WindowCentreColour(client);
     return ColourNear(colour, 0x3A3A3A);
+  });
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+}
+
+TEST_F(ClientProcess, ServerSelectionShowsTerrainUnderItsSky) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  const pid_t client = Start();
+  // The backdrop field lies under the camera: the lower half shows lit ground, neither the
+  // sky's grey nor black.
+  int64_t colour = -1;
+  const bool shown = WaitFor([&] {
+    colour = WindowLowerColour(client);
+    return colour > 0 && !ColourNear(colour, 0x3A3A3A) && !ColourNear(colour, 0x333333) && !ColourNear(colour, 0);
   });
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0);
@@ -213,6 +243,7 @@ TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
 
 TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send the key through";
+  WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
   ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();

@@ -231,13 +231,13 @@ void KNScene::CheckFieldEdges() {
   auto edge = [&](float r, int lowSide, int highSide) {
     KNGround* now = Ground;
     if (r >= 0 && r < m) {
-      if (now->neighbours[lowSide] == nullptr) LoadField(lowSide);
+      if (now->Neighbour(lowSide) == nullptr) LoadField(lowSide);
     } else if (r > -m && r < 0) {
-      if (now->neighbours[lowSide] != nullptr) switchTo(now->neighbours[lowSide]);
+      if (now->Neighbour(lowSide) != nullptr) switchTo(now->Neighbour(lowSide));
     } else if (r > 128 - m && r < 128) {
-      if (now->neighbours[highSide] == nullptr) LoadField(highSide);
+      if (now->Neighbour(highSide) == nullptr) LoadField(highSide);
     } else if (r >= 128 && r < 128 + m) {
-      if (now->neighbours[highSide] != nullptr) switchTo(now->neighbours[highSide]);
+      if (now->Neighbour(highSide) != nullptr) switchTo(now->Neighbour(highSide));
     }
   };
   edge(rx, KNGround::kWest, KNGround::kEast);

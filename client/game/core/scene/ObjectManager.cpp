@@ -82,7 +82,6 @@ ObjectManager::ObjectManager() {
   PickedObject = nullptr;
   Root = new TreeNode(0);
   Camera = new KNCamera;
-  Camera->farValue = 20.0f;
   Root->AddChild(Camera);
   g_CurrentScene = nullptr;
 }

@@ -47,15 +47,15 @@ protected:
     for (size_t i = 0; i < entries.size(); ++i) slot.entries[i] = entries[i];
   }
 
-  static std::vector<d3dx::SpriteVertex> Vertices(const d3d9::RecordingSystem::Draw& draw) {
+  static std::vector<d3dx::SpriteVertex> Vertices(const d3d9::RecordedDraw& draw) {
     std::vector<d3dx::SpriteVertex> vertices(draw.vertices.size() / sizeof(d3dx::SpriteVertex));
     if (!vertices.empty())
       std::memcpy(vertices.data(), draw.vertices.data(), vertices.size() * sizeof(d3dx::SpriteVertex));
     return vertices;
   }
-  const d3d9::RecordingSystem::Draw& OnlyDraw() {
+  const d3d9::RecordedDraw& OnlyDraw() {
     EXPECT_EQ(1u, system.Draws().size());
-    static const d3d9::RecordingSystem::Draw kNone{};
+    static const d3d9::RecordedDraw kNone{};
     return system.Draws().empty() ? kNone : system.Draws().back();
   }
 

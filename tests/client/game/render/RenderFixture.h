@@ -30,6 +30,7 @@ protected:
     for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
     texturefiles::SaveTextureFiles(folder.Path());
     system.Install();
+    system.recordDraws = true;  // the draw tests read what each draw sent
     LogOpen();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;

@@ -226,6 +226,7 @@ TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
 
 TEST_F(ScenePackets, TheCriticalDataReportCarriesThePlayersPlace) {
   objects->ChangeScene(kSceneSelectServer);
+  socket.Queued.clear();  // the scene's own report of its missing backdrop field
   socket.SendKeys[0] = 0x0F;
   g_CurrentScene->SendCriticalDataError(12, 1, 2, 3, 4);
   ASSERT_EQ(socket.Queued.size(), 1u);
