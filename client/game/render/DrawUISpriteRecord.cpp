@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/UIScale.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr uint32_t kUIModelTimeToLive = 180000;
+constexpr int kCountsCaptionSet = 526;  // item counts: the caption sits at the bottom right
+constexpr size_t kLongestCaption = 63;
 constexpr int kGemMeshFirst = 737, kGemMeshLast = 739;
 
 // The gems are drawn flat and additive in a colour of their own: every vertex takes the
@@ -81,6 +84,23 @@ void DrawItemModel(RenderDevice& device, const UISpriteRecord& record) {
   device.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 }
 
+// The caption over a picture, centred in the record (or at the bottom right of a count
+// cell); captions of 64 characters or more are not drawn.
+void DrawCaption(const UISpriteRecord& record) {
+  const size_t length = strnlen(record.caption, sizeof record.caption);
+  if (record.font == nullptr || length == 0 || length > kLongestCaption) return;
+  KNFont2& font = *record.font;
+  if (record.textureIndex == kCountsCaptionSet) {
+    font.Render(static_cast<int>(record.width - 10.0f * static_cast<float>(length) + record.x),
+                static_cast<int>(record.height - 18.0f + record.y), record.kind);
+    return;
+  }
+  const auto textWidth = static_cast<float>(font.GetTextWidth());
+  const auto fontHeight = static_cast<float>(g_TextFontHeight);
+  font.Render(static_cast<int>((record.width - textWidth) * 0.5f + record.x),
+              static_cast<int>((record.height - fontHeight) * 0.5f + record.y), record.kind);
+}
+
 }  // namespace
 
 void DrawUISpriteRecord(const UISpriteRecord* record) {
@@ -89,6 +109,11 @@ void DrawUISpriteRecord(const UISpriteRecord* record) {
   device.SetRenderState(D3DRS_ALPHAREF, device.AdapterAlphaRef());
   device.SetLighting(0);
   switch (record->kind) {
+    case 0:
+    case 1:  // kind 1 has the drop shadow
+      if (record->font != nullptr)
+        record->font->Render(static_cast<int>(record->x), static_cast<int>(record->y), record->kind);
+      break;
     case 5:
       DrawItemModel(device, *record);
       break;
@@ -97,6 +122,7 @@ void DrawUISpriteRecord(const UISpriteRecord* record) {
     case 4:
     case 6:
       device.DrawTextureSetRecord(*record);
+      DrawCaption(*record);
       break;
     default:
       break;
