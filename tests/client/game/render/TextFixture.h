@@ -21,15 +21,20 @@ inline std::string TextTemplateRnt() {
   return std::string("RNT0") + tga + std::string("\x10\x20\x30\xFF", 4);
 }
 
+// The files the device's texture manager and texts read at creation.
+inline void WriteTextFiles(testsupport::TempFolder& folder) {
+  for (const char* list : {"UI/UITextureListN.bin", "Effect/EffectTextureList.bin", "Mesh/MeshTextureList.bin",
+                           "Env/EnvTextureList3.bin"})
+    folder.Write(list, "");
+  folder.Write("UI/UITextureSetList.txt", "[frame]\nSetIndex:0\nItemCount:1\n0,0,0,8,8,0,0\n");
+  folder.Write("UI/minimap.rnt", TextTemplateRnt());
+}
+
 class TextFixture : public RenderFixture {
 protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    for (const char* list : {"UI/UITextureListN.bin", "Effect/EffectTextureList.bin", "Mesh/MeshTextureList.bin",
-                             "Env/EnvTextureList3.bin"})
-      folder.Write(list, "");
-    folder.Write("UI/UITextureSetList.txt", "[frame]\nSetIndex:0\nItemCount:1\n0,0,0,8,8,0,0\n");
-    folder.Write("UI/minimap.rnt", TextTemplateRnt());
+    WriteTextFiles(folder);
     g_TextFontHeight = 12;
     g_TextAtlasWidth = 512;
     g_TextAtlasHeight = 64;

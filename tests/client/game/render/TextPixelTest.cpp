@@ -54,11 +54,7 @@ protected:
     for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
     for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
     for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
-    for (const char* list : {"UI/UITextureListN.bin", "Effect/EffectTextureList.bin", "Mesh/MeshTextureList.bin",
-                             "Env/EnvTextureList3.bin"})
-      folder.Write(list, "");
-    folder.Write("UI/UITextureSetList.txt", "[frame]\nSetIndex:0\nItemCount:1\n0,0,0,8,8,0,0\n");
-    folder.Write("UI/minimap.rnt", TextTemplateRnt());
+    WriteTextFiles(folder);
     folder.Write("UI/digits.rnt", DigitGlyphsRnt());
     LogOpen();
     g_TextFontHeight = 12;

@@ -317,15 +317,25 @@ TEST_F(TextTest, TheSmallFontIsFourFifthsOfTheHeight) {
     EXPECT_EQ(g_TextSmallFontHeight, c.small) << c.height;
     EXPECT_EQ(device->smallTextFont->Height(), c.small);
   }
-  g_TextFontHeight = 12;
+  g_TextFontHeight = 24;  // with 19 for the small font, big enough to tell them apart
+  g_TextAtlasWidth = 1024;
+  g_TextAtlasHeight = 128;
   device->ReleaseTextRenderer();
   device->CreateTextRenderer();
   KNFont2 font;
-  font.SetText("Small text", 0xFFFFFFFF, 0);
-  const int16_t normal = font.lineWidths[0];
+  font.SetText("HHHH", 0xFFFFFFFF, 0);
+  // The glyphs of the small font are shorter: fewer rows of the cell are lit.
+  auto litRowCount = [&] {
+    const std::vector<uint16_t> texels = Texels(font.texture);
+    int rows = 0;
+    for (int y = 0; y < 25; ++y) rows += LitRows(texels, y, y + 1) > 0;
+    return rows;
+  };
+  const int normal = litRowCount();
   font.SetSmallFont();
   EXPECT_TRUE(font.smallFont);
-  EXPECT_LT(font.lineWidths[0], normal);
+  EXPECT_LT(litRowCount(), normal);
+  EXPECT_EQ(device->textSurface->SelectedFont(), device->textFont.get());
 }
 
 TEST_F(TextTest, FontTxtChoosesTheFaceAndWeight) {

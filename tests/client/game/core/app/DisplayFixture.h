@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../render/RenderFixture.h"
+#include "../../render/TextFixture.h"
 #include "AppFixture.h"
 #include "game/core/app/GameCursor.h"
 #include "game/render/DisplayModes.h"
@@ -36,6 +36,7 @@ protected:
     for (int n = 1; n <= 6; ++n)
       folder.Write("Shader/pseffect" + std::to_string(n) + ".bin",
                    render_testing::Tokens(0xFFFF0101));
+    render_testing::WriteTextFiles(folder);
     system.Install();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;
