@@ -30,12 +30,11 @@ class FloatingTextTest : public TextFixture {
 protected:
   void SetUp() override {
     TextFixture::SetUp();
-    folder.Write("UI/glyphs.rnt", TextTemplateRnt());
     ASSERT_TRUE(CreateWithText());
     g_TimerManager = &clock;
     manager = std::make_unique<ObjectManager>();
     g_FloatingTextSideCounter = 0;
-    glyphTexture = g_TextureManager->FindOrAddUITexture("UI\\glyphs.rnt", 'A');
+    glyphTexture = g_TextureManager->FindOrAddUITexture("UI\\digits.rnt", 'A');
     for (int set : {137, 138, 139, 140, 143, 144}) InstallGlyphSet(set, 16);
     ASSERT_EQ(device->BeginFrame(true), 1);  // draws are kept inside a scene
   }

@@ -9,6 +9,7 @@
 
 #include "SkipWithoutGl.h"
 #include "TextFixture.h"
+#include "TextureFileWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/KNFont3.h"
@@ -26,24 +27,16 @@ public:
   uint32_t now = 50'000;
 };
 
-// A 32-bit top-down TGA in the rnt form: ten 10 x 12 glyph cells in a row, each a white
-// 6 x 10 block at (2, 1) on transparent black.
+// Ten 10 x 12 glyph cells in a row, each a white 6 x 10 block at (2, 1) on transparent black.
 std::string DigitGlyphsRnt() {
-  constexpr int w = 160, h = 12;
-  std::string tga(18, '\0');
-  tga[2] = 2;
-  tga[12] = static_cast<char>(w & 0xFF);
-  tga[13] = static_cast<char>(w >> 8);
-  tga[14] = h;
-  tga[16] = 32;
-  tga[17] = 0x28;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int cx = x % 10;
-      const bool lit = cx >= 2 && cx < 8 && y >= 1 && y < 11;
-      tga += lit ? std::string("\xFF\xFF\xFF\xFF", 4) : std::string(4, '\0');
-    }
-  return "RNT0" + tga;
+  constexpr uint32_t w = 100, h = 12;
+  std::vector<uint32_t> argb(w * h, 0);
+  for (uint32_t y = 1; y < 11; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      if (x % 10 >= 2 && x % 10 < 8) argb[y * w + x] = 0xFFFFFFFF;
+  std::string error;
+  const auto bytes = texturefiles::WriteRnt(texturefiles::WriteTga(w, h, argb), error);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 int Brightness(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
@@ -54,8 +47,8 @@ protected:
     for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
     for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
     for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
-    WriteTextFiles(folder);
-    folder.Write("UI/digits.rnt", DigitGlyphsRnt());
+    texturefiles::SaveTextureFiles(folder.Path());
+    folder.Write("UI/blocks.rnt", DigitGlyphsRnt());
     LogOpen();
     g_TextFontHeight = 12;
     g_TextAtlasWidth = 512;
@@ -138,7 +131,7 @@ TEST_F(TextPixelTest, ADamageNumberShowsItsDigitsAroundItsPosition) {
   HandClock clock;
   g_TimerManager = &clock;
   ObjectManager manager;
-  const int digits = g_TextureManager->FindOrAddUITexture("UI\\digits.rnt", 'A');
+  const int digits = g_TextureManager->FindOrAddUITexture("UI\\blocks.rnt", 'A');
   UITextureSetSlot& slot = g_TextureManager->textureSets[138];
   slot.count = 16;
   slot.entries = std::make_unique<UITextureSetEntry[]>(16);

@@ -127,11 +127,12 @@ TEST_F(TextTest, TheTextureHoldsWhiteTexelsWhoseAlphaIsTheIntensity) {
   EXPECT_EQ(desc.Height, 64u);
   EXPECT_EQ(desc.Format, D3DFMT_A4R4G4B4);
   const std::vector<uint16_t> texels = Texels(font.texture);
-  for (uint16_t t : texels) EXPECT_TRUE(t == 0 || (t & 0x0FFF) == 0x0FFF) << std::hex << t;
+  // The rows of the two lines are written; the rest keeps the template's picture.
+  for (size_t i = 0; i < 26u * 512; ++i) EXPECT_TRUE(texels[i] == 0 || (texels[i] & 0x0FFF) == 0x0FFF) << std::hex << texels[i];
   // Line 0 in rows 0..12, line 1 from row 13 (H + 1); its single W is narrow.
   EXPECT_GT(LitRows(texels, 0, 12), 100);
   EXPECT_GT(LitRows(texels, 13, 25), 10);
-  EXPECT_EQ(LitRows(texels, 26, 64), 0);
+  EXPECT_EQ(LitRows(texels, 25, 26), 0);
   int rightmost = 0;
   for (int y = 13; y < 25; ++y)
     for (int x = 0; x < 512; ++x)
@@ -145,7 +146,7 @@ TEST_F(TextTest, UnderlinesAndTheSpacingRowAreClearedButSlashesDrawOverZeros) {
   KNFont2 underscores;
   ASSERT_EQ(underscores.SetText("________", 0xFFFFFFFF, 0), 1);
   // The underscores are an almost solid row at the bottom of the cell: cleared.
-  EXPECT_EQ(LitRows(Texels(underscores.texture), 0, 64), 0);
+  EXPECT_EQ(LitRows(Texels(underscores.texture), 0, 13), 0);
   EXPECT_GT(underscores.lineWidths[0], 20);
 
   KNFont2 plain, slashed;
@@ -234,6 +235,7 @@ TEST_F(TextTest, RenderDrawsEachLineOverItsShadow) {
 }
 
 TEST_F(TextTest, WithoutTheTemplateThereIsNoTextureUntilItAppears) {
+  const std::string templateFile = folder.Read("UI/minimap.rnt");
   std::filesystem::remove(folder.Path() / "UI/minimap.rnt");
   ASSERT_TRUE(CreateWithText());
   KNFont2 font;
@@ -242,7 +244,7 @@ TEST_F(TextTest, WithoutTheTemplateThereIsNoTextureUntilItAppears) {
   EXPECT_EQ(font.lineCount, 1);
   system.ClearDraws();
   EXPECT_EQ(font.Render(0, 0, 0), 1);  // drawn untextured is not wanted: nothing to sample
-  folder.Write("UI/minimap.rnt", TextTemplateRnt());
+  folder.Write("UI/minimap.rnt", templateFile);
   font.Render(0, 0, 0);  // the missing texture is made again by the draw
   EXPECT_NE(font.texture, nullptr);
 }
@@ -364,7 +366,10 @@ TEST_F(TextTest, TextsSurviveAResetAndTheRendererFollowsIt) {
   // Between the two, a text is made but not filled.
   KNFont2 meanwhile;
   EXPECT_EQ(meanwhile.SetText("meanwhile", 0xFFFFFFFF, 0), 1);
-  EXPECT_EQ(LitRows(Texels(meanwhile.texture), 1, 64), 0);  // only the template's own pixel
+  // Not filled: it keeps the template's picture, the same as any text made then.
+  KNFont2 other;
+  other.SetText("other", 0xFFFFFFFF, 0);
+  EXPECT_EQ(Texels(meanwhile.texture), Texels(other.texture));
   device->RestoreDeviceObjects();
   EXPECT_NE(device->textSurface, nullptr);
   EXPECT_EQ(font.texture, texture);

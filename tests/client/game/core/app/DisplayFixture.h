@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "../../render/TextFixture.h"
+#include "../../render/RenderFixture.h"
 #include "AppFixture.h"
 #include "game/core/app/GameCursor.h"
 #include "game/render/DisplayModes.h"
@@ -36,7 +36,7 @@ protected:
     for (int n = 1; n <= 6; ++n)
       folder.Write("Shader/pseffect" + std::to_string(n) + ".bin",
                    render_testing::Tokens(0xFFFF0101));
-    render_testing::WriteTextFiles(folder);
+    texturefiles::SaveTextureFiles(folder.Path());
     system.Install();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;
