@@ -203,6 +203,7 @@ int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
 TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
   Install(RYN_BINARY);
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles("show_fps 1\n"), Game().string()));
   const pid_t client = Start();
   // "FPS: 60.0" in white from (10, height - 14), once the first second has been counted;
   // the sky around it has no white at all.
