@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TextFixture.h"
+#include "game/render/FontSettings.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace render_testing {
@@ -353,6 +354,30 @@ TEST_F(TextTest, FontTxtChoosesTheFaceAndWeight) {
   device->ReleaseTextRenderer();
   device->CreateTextRenderer();
   EXPECT_EQ(device->textFont->File().filename(), "DejaVuSans.ttf");
+}
+
+TEST(FontSettings, TheFirstLineIsTheFaceAndTheSecondTheWeight) {
+  struct Case {
+    std::string text;
+    int32_t weight;  // the weight before
+    std::string face;
+    int32_t read;
+  };
+  for (const Case& c : {Case{"Liberation Sans\n700\n", 400, "Liberation Sans", 700},
+                        Case{"Liberation Sans", 400, "Liberation Sans", 400},       // no second line
+                        Case{"Liberation Sans\n", 400, "Liberation Sans", 400},
+                        Case{"\n650", 400, "DejaVu Sans", 650},                    // empty face: default
+                        Case{"Face\rjunk\n300", 400, "Face", 300},                // the face ends at a CR
+                        Case{"Face\n0\n", 400, "Face", 500},                      // 0 or less: 500
+                        Case{"Face\n-7", 400, "Face", 500},
+                        Case{"Face\nbold", 400, "Face", 500},                      // no number
+                        Case{"Face\n  +900 heavy", 400, "Face", 900},
+                        Case{"Face\n99999999999", 400, "Face", 2147483647},        // saturates
+                        Case{std::string("Fa\0ce\n200", 10), 400, "Fa", 200}}) {
+    const FontSettings settings = ParseFontSettings(c.text, c.weight);
+    EXPECT_EQ(settings.face, c.face) << c.text;
+    EXPECT_EQ(settings.weight, c.read) << c.text;
+  }
 }
 
 TEST_F(TextTest, TextsSurviveAResetAndTheRendererFollowsIt) {
