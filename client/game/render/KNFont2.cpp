@@ -39,11 +39,7 @@ bool LoadTextTemplate() {
   if (!s_textTemplate.empty()) return true;
   std::FILE* file = platform::OpenFile(kTextTemplateFile, "rb");
   if (!file) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
-  s_textTemplate = RestoreContainer(bytes, false);
+  s_textTemplate = RestoreContainer(platform::ReadWholeFile(file), false);
   return !s_textTemplate.empty();
 }
 

@@ -44,10 +44,7 @@ int Brightness(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 class TextPixelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
-    texturefiles::SaveTextureFiles(folder.Path());
+    WriteDeviceFiles(folder);
     folder.Write("UI/blocks.rnt", DigitGlyphsRnt());
     LogOpen();
     g_TextFontHeight = 12;
