@@ -6,7 +6,6 @@
 
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceVsPlainGl.h"
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
 #include "game/core/Log.h"
@@ -137,11 +137,7 @@ private:
   std::vector<std::unique_ptr<KNFont2>> fonts_;
 };
 
-struct QuadVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
+using bench_gl::QuadVertex;
 
 const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
@@ -174,16 +170,7 @@ public:
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    glGenVertexArrays(1, &array_);
-    glBindVertexArray(array_);
-    glGenBuffers(1, &buffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
+    array_ = bench_gl::MakeQuadArray(buffer_);
     const auto texels = AtlasTexels();
     atlas_ = Texture(kAtlasSize, kAtlasSize, texels.data());
     // One texture per text, as each text keeps its own.
@@ -238,15 +225,6 @@ private:
   std::vector<float> textWidths_;
 };
 
-template <class Layer>
-double MillisecondsPerFrame(Layer& layer, int frames) {
-  layer.Frame();  // warm up: programs, uploads
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) layer.Frame();
-  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / frames;
-}
-
 void UILayerThroughDeviceAndPlainGl(benchmark::State& state) {
   DeviceLayer device;
   PlainLayer plain;
@@ -254,15 +232,8 @@ void UILayerThroughDeviceAndPlainGl(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3 device");
     return;
   }
-  double deviceMs = 0, plainMs = 0;
-  for (auto _ : state) {
-    deviceMs = MillisecondsPerFrame(device, 20);
-    plainMs = MillisecondsPerFrame(plain, 20);
-  }
-  state.counters["device_ms"] = deviceMs;
-  state.counters["plain_gl_ms"] = plainMs;
-  state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
+  bench_gl::CompareFrames(state, device, plain);
 }
-BENCHMARK(UILayerThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(UILayerThroughDeviceAndPlainGl)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
