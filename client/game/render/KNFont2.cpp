@@ -239,7 +239,8 @@ int KNFont2::Render(int x, int y, int shadow) {
   const float Y = static_cast<float>((fixedY != -1 ? fixedY : y) + 1);
   if (!texture) SetTextAgain();
   const size_t length = strnlen(text, sizeof text);
-  if (length == 0 || length >= 256 || !g_RenderDevice) return 0;
+  // Without a texture the quads would show solid boxes in the text colour.
+  if (length == 0 || length >= 256 || !texture || !g_RenderDevice) return 0;
   RenderDevice& device = *g_RenderDevice;
   device.SetLighting(2);
   const float o = std::max(std::floor(g_UIScaleY + 0.5f), 1.0f);

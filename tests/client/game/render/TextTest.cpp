@@ -243,8 +243,10 @@ TEST_F(TextTest, WithoutTheTemplateThereIsNoTextureUntilItAppears) {
   EXPECT_EQ(font.SetText("later", 0xFFFFFFFF, 0), 0);
   EXPECT_EQ(font.texture, nullptr);
   EXPECT_EQ(font.lineCount, 1);
+  ASSERT_EQ(device->BeginFrame(true), 1);
   system.ClearDraws();
-  EXPECT_EQ(font.Render(0, 0, 0), 1);  // drawn untextured is not wanted: nothing to sample
+  EXPECT_EQ(font.Render(0, 0, 1), 0);  // no solid boxes in place of the glyphs
+  EXPECT_TRUE(system.Draws().empty());
   folder.Write("UI/minimap.rnt", templateFile);
   font.Render(0, 0, 0);  // the missing texture is made again by the draw
   EXPECT_NE(font.texture, nullptr);
