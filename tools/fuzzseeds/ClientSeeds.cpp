@@ -246,6 +246,13 @@ void TextureSeeds(Seeds& seeds) {
   seeds["texture_lists"]["env-short"] = Selected(3, Prefix(effect, 700));
 }
 
+void FontSeeds(Seeds& seeds) {
+  seeds["font_settings"]["face-and-weight"] = FromText("DejaVu Sans\r\n700\r\n");
+  seeds["font_settings"]["face-only"] = FromText("DejaVu Sans Mono");
+  seeds["font_settings"]["utf8-face-bad-weight"] = FromText("Fonte pr\xC3\xB3pria\n-3\n");
+  seeds["font_settings"]["cp1252-face"] = FromText("Fonte pr\xF3pria\n500\n");
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -259,6 +266,7 @@ Seeds ClientSeeds(const std::string& repository) {
   ShaderSeeds(seeds, repository);
   ImageSeeds(seeds, repository);
   TextureSeeds(seeds);
+  FontSeeds(seeds);
   return seeds;
 }
 

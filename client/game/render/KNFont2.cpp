@@ -39,11 +39,7 @@ bool LoadTextTemplate() {
   if (!s_textTemplate.empty()) return true;
   std::FILE* file = platform::OpenFile(kTextTemplateFile, "rb");
   if (!file) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
-  s_textTemplate = RestoreContainer(bytes, false);
+  s_textTemplate = RestoreContainer(platform::ReadWholeFile(file), false);
   return !s_textTemplate.empty();
 }
 
@@ -243,7 +239,8 @@ int KNFont2::Render(int x, int y, int shadow) {
   const float Y = static_cast<float>((fixedY != -1 ? fixedY : y) + 1);
   if (!texture) SetTextAgain();
   const size_t length = strnlen(text, sizeof text);
-  if (length == 0 || length >= 256 || !g_RenderDevice) return 0;
+  // Without a texture the quads would show solid boxes in the text colour.
+  if (length == 0 || length >= 256 || !texture || !g_RenderDevice) return 0;
   RenderDevice& device = *g_RenderDevice;
   device.SetLighting(2);
   const float o = std::max(std::floor(g_UIScaleY + 0.5f), 1.0f);

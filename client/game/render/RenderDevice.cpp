@@ -52,10 +52,7 @@ std::vector<uint32_t> ReadTokens(const char* name) {
   std::vector<uint32_t> tokens;
   std::FILE* file = platform::OpenFile(name, "rb");
   if (!file) return tokens;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
+  const std::vector<uint8_t> bytes = platform::ReadWholeFile(file);
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
     tokens.push_back(static_cast<uint32_t>(bytes[i]) | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
                      (static_cast<uint32_t>(bytes[i + 2]) << 16) |

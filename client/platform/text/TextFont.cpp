@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_SYNTHESIS_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -15,10 +17,15 @@
 namespace platform {
 namespace {
 
+// Hinting snaps stems to whole pixels in both directions (the classic TrueType
+// interpreter), so small interface text is as crisp as the desktop's greyscale text.
 FT_Library Library() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    if (FT_Init_FreeType(&made) != 0) return static_cast<FT_Library>(nullptr);
+    FT_UInt classic = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(made, "truetype", "interpreter-version", &classic);
+    return made;
   }();
   return library;
 }

@@ -219,6 +219,45 @@ std::string WindowSize(pid_t pid) {
          std::to_string(std::atoi(shell.c_str() + height + 7));
 }
 
+// The near-white pixels (every channel above 0xE0) of a rectangle of the window of that
+// process; -1 while the window cannot be grabbed.
+int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return -1;
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                           std::to_string(y);
+  const std::string text = Output("import -window " + std::to_string(id) + " -crop " + crop + " -depth 8 txt:-");
+  if (text.empty()) return -1;
+  // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
+  int white = 0;
+  for (auto hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 1)) {
+    const long rgb = std::strtol(text.substr(hash + 3, 6).c_str(), nullptr, 16);
+    white += ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
+  }
+  return white;
+}
+
+TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles("show_fps 1\n"), Game().string()));
+  const pid_t client = Start();
+  // "FPS: 60.0" in white from (10, height - 14), once the first second has been counted;
+  // the sky around it has no white at all.
+  std::string size;
+  ASSERT_TRUE(WaitFor([&] { return !(size = WindowSize(client)).empty(); })) << Log();
+  const int height = std::atoi(size.c_str() + size.find('x') + 1);
+  int text = -1;
+  const bool shown = WaitFor([&] { return (text = WhitePixelsInWindow(client, 8, height - 16, 80, 16)) > 20; });
+  const int above = WhitePixelsInWindow(client, 8, height - 60, 80, 30);
+  const int right = WhitePixelsInWindow(client, 200, height - 16, 80, 16);
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(shown) << "white pixels seen: " << text << "\n" << Log();
+  EXPECT_EQ(above, 0);
+  EXPECT_EQ(right, 0);
+}
+
 TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to measure the window on";
   Install(RYN_BINARY);

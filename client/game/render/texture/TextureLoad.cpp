@@ -9,14 +9,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(std::FILE* file) {
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
-  return bytes;
-}
-
 TextureDeviceTraits DeviceTraits(const RenderDevice& device) {
   TextureDeviceTraits traits;
   traits.bitsPerPixel = device.bitsPerPixel;
@@ -49,7 +41,7 @@ int TextureManager::Load(TextureList list, int index, bool tryDoubleResolution) 
   if (!file) return 0;
 
   ContainerForm form = ContainerForm::Tga;
-  const std::vector<uint8_t> image = RestoreContainer(ReadWholeFile(file), IsRnsName(entry->fileName), &form);
+  const std::vector<uint8_t> image = RestoreContainer(platform::ReadWholeFile(file), IsRnsName(entry->fileName), &form);
   if (image.empty()) return 0;
   const TextureLoadChoice choice =
       ChooseTextureLoad(list, index, entry->formatFlag, form, DeviceTraits(*g_RenderDevice), g_TextureDetail);

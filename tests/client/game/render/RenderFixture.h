@@ -22,13 +22,18 @@ inline std::string Tokens(uint32_t version) {
   return bytes;
 }
 
+// The shader and texture files the device reads when it is created.
+inline void WriteDeviceFiles(testsupport::TempFolder& folder) {
+  for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
+  for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
+  for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
+  texturefiles::SaveTextureFiles(folder.Path());
+}
+
 class RenderFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
-    texturefiles::SaveTextureFiles(folder.Path());
+    WriteDeviceFiles(folder);
     system.Install();
     system.recordDraws = true;  // the draw tests read what each draw sent
     LogOpen();
