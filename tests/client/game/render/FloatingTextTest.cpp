@@ -255,7 +255,7 @@ TEST_F(FloatingTextTest, GlyphsFadeDuringTheLastFifthButPlainTextDoesNot) {
 
 TEST_F(FloatingTextTest, GlyphsAreCentredForAnimatedTextsAndStartAtXForDrifting) {
   g_UIScaleX = g_UIScaleY = 1.0f;
-  auto centreX = [&](const d3d9::RecordingSystem::Draw& draw) {
+  auto centreX = [&](const d3d9::RecordedDraw& draw) {
     float left = 0, right = 0;
     std::memcpy(&left, draw.vertices.data(), 4);
     std::memcpy(&right, draw.vertices.data() + draw.stride, 4);

@@ -24,7 +24,7 @@ struct QuadCorner {
 };
 
 // The first corner of a recorded quad (28-byte transformed vertices).
-QuadCorner Corner(const d3d9::RecordingSystem::Draw& draw, int corner = 0) {
+QuadCorner Corner(const d3d9::RecordedDraw& draw, int corner = 0) {
   QuadCorner c{};
   const uint8_t* v = draw.vertices.data() + static_cast<size_t>(corner) * draw.stride;
   std::memcpy(&c.x, v, 4);
