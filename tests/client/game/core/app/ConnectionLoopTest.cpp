@@ -111,7 +111,7 @@ class NoticeWatch : public TreeNode {
 public:
   int FrameMove(uint32_t) override {
     const SMessagePanel& bar = *g_CurrentScene->NoticePanel;
-    const std::string& text = bar.label->text;
+    const std::string text = bar.label->GetText();
     if (text.rfind("Bem-vindo", 0) == 0) g_Seen.notice = text;
     if (text.rfind("Evento", 0) == 0) g_Seen.message = text, g_Seen.messageDuration = bar.duration;
     if (text.rfind("Ana", 0) == 0) g_Seen.formatted = text;

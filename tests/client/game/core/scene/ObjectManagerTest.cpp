@@ -210,7 +210,7 @@ TEST_F(ObjectManagerTest, AReplacedSceneHandsItsNoticeOverForLonger) {
   old->NoticePanel->Show(1, 0);
   const uint32_t shownAt = old->NoticePanel->showTime;
   KNScene* next = Install();
-  EXPECT_EQ(next->NoticePanel->label->text, "Manutencao em 5 minutos");
+  EXPECT_STREQ(next->NoticePanel->label->GetText(), "Manutencao em 5 minutos");
   EXPECT_EQ(next->NoticePanel->visible, 1);
   EXPECT_EQ(next->NoticePanel->showTime, shownAt);
   EXPECT_EQ(next->NoticePanel->duration, 10000);

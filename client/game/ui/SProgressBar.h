@@ -1,0 +1,46 @@
+#pragma once
+// The gauge: a frame and a fill that shows value / maximum, filling horizontally (modes 1
+// and 2), by cropping its texture-set entry (mode 3) or vertically from the bottom. A bar
+// crops its own copy of the set entry (`crop`), so bars that share an entry each show their
+// own value.
+#include "game/ui/SPanel.h"
+
+// A source rectangle of a texture-set entry, in texture pixels.
+struct SetEntryRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class SProgressBar : public SPanel {
+public:
+  SProgressBar(int32_t textureIndex, int32_t value, int32_t maximum, float x, float y,
+               float width, float height, uint32_t fillColor, uint32_t frameColor, int32_t mode);
+  ~SProgressBar() override { UnlinkFromCurrentLayers(fillSprite); }
+
+  // Clamps the value to the maximum (a maximum below 1 becomes 1) and sizes the fill.
+  void Update() override;
+  // Draws the frame as a panel, then the fill on the same layer (never culled).
+  void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                     int selected) override;
+  virtual void SetValue(int32_t v);
+  virtual void SetMax(int32_t m);
+  virtual int32_t GetValue() { return value; }
+  virtual int32_t GetMax() { return maximum; }
+  virtual void Reserved() {}
+
+  int32_t mode;
+  int32_t value;
+  int32_t maximum;
+  float fillWidth = 0, fillHeight = 0;
+  UISpriteRecord fillSprite;
+  float entryH = 0, entryY = 0, entryW = 0, entryX = 0;  // the set entry at construction
+  float margin = 0;
+  SetEntryRect crop;  // this bar's copy of the fill's entry as last drawn
+
+private:
+  bool NamesSet() const;
+  void DrawFill(UISpriteLayer* layers, float left, float top, int layer);
+};
+
+// Makes the bar crop entry 0 of texture set `setIndex` (`width` pixels wide, `margin`
+// pixels untouched at each end) and hides its frame.
+void UseTextureSet(SProgressBar* bar, int32_t setIndex, float width, float margin);
