@@ -25,6 +25,7 @@
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "platform/MessageLoop.h"
 
 namespace {

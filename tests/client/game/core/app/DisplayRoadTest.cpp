@@ -7,6 +7,7 @@
 #include "game/ui/SPanel.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ApplySettings.h"
 #include "platform/Cursor.h"
 

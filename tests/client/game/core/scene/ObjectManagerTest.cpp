@@ -8,6 +8,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/world/KNObject.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "SceneFileWriters.h"

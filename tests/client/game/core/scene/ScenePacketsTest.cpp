@@ -15,6 +15,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 
 namespace {
 
