@@ -235,6 +235,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
+  // The interface font the client registers from its own folder: Debian's copy.
+  std::error_code copyError;
+  std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing, copyError);
+  ok &= !copyError;
   return ok;
 }
 

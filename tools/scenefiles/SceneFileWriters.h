@@ -86,6 +86,9 @@ struct SoundSpec {
 };
 std::string WriteSoundList(const std::vector<SoundSpec>& sounds);
 
+// Debian's DejaVu Sans (fonts-dejavu-core), the face the client's texts are drawn with.
+inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress);
 
 }  // namespace scenefiles
