@@ -17,6 +17,7 @@ namespace {
 constexpr int kFieldSceneKind = 30000;
 constexpr uint32_t kFirstChannelButton = 90129;
 constexpr char kBullet = static_cast<char>(0x95);
+constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 KNFieldScene* FieldScene() {
   if (g_CurrentScene == nullptr || g_CurrentScene->Kind != kFieldSceneKind) return nullptr;
@@ -88,8 +89,7 @@ void SEditableText::SetEditText(const char* text) {
 void SEditableText::Update() {
   std::string shown(editText);
   if (password == 1) shown.assign(shown.size(), kBullet);
-  textLayers[0].color = 0xFFFFFFFF;
-  ShowCaption(shown, 0);
+  ShowCaption(shown, 0, kWhite);
 }
 
 void SEditableText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
@@ -104,7 +104,7 @@ void SEditableText::AddToDrawList(UISpriteLayer* layers, float parentX, float pa
         shown += '|';
       else
         shown.pop_back();
-      ShowCaption(shown, 0);
+      ShowCaption(shown, 0, kWhite);
     }
   }
   SText::AddToDrawList(layers, parentX, parentY, layer, selected);

@@ -77,8 +77,12 @@ void SText::SetText(const char* text, int slashedZero) {
 }
 
 void SText::ShowCaption(std::string_view shown, int slashedZero) {
+  ShowCaption(shown, slashedZero, textLayers[0].color);
+}
+
+void SText::ShowCaption(std::string_view shown, int slashedZero, uint32_t color) {
   SetCaption(textLayers[0], shown);
-  RenderCaption(textLayers[0], textLayers[0].color, slashedZero);
+  RenderCaption(textLayers[0], color, slashedZero);
   if (digitGrouping == 2) SplitGroups(slashedZero);
 }
 
@@ -97,7 +101,10 @@ void SText::SplitGroups(int slashedZero) {
   }
 }
 
-void SText::SetTextColor(uint32_t color) { textLayers[0].color = ApplyBrightness(color); }
+void SText::SetTextColor(uint32_t color) {
+  textLayers[0].color = ApplyBrightness(color);
+  fonts[0].textColour = textLayers[0].color;
+}
 
 void SText::SetTextStyle(int32_t style) {
   textStyle = style;
@@ -147,11 +154,12 @@ void SText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, i
     lefts[2] = lefts[1] + static_cast<float>(static_cast<int>(w2 / 2));
     lefts[3] = lefts[2] + static_cast<float>(static_cast<int>(w3 / 2));
   }
-  const float textTop = top + (height - TextLineHeight()) / 2;
+  const float textTop = top + (height - TextLineHeight(textLayers[0])) / 2;
   const int count = digitGrouping == 2 ? 4 : 1;
+  const float groupTop = top + (height - static_cast<float>(g_TextFontHeight)) / 2;
   for (int i = 0; i < count; ++i) {
     UISpriteRecord& record = textLayers[i];
-    record.x = lefts[i], record.y = textTop;
+    record.x = lefts[i], record.y = i == 0 ? textTop : groupTop;
     record.width = width, record.height = height;
     record.linkedLayer = layer;
     if (RectOnScreen(record.x, record.y, width, height) && layer < kDrawLayerCount)

@@ -37,6 +37,7 @@ public:
 protected:
   // Sets layer 0's caption and renders it, with the group layers under digitGrouping 2.
   void ShowCaption(std::string_view shown, int slashedZero);
+  void ShowCaption(std::string_view shown, int slashedZero, uint32_t color);
 
 private:
   void SplitGroups(int slashedZero);

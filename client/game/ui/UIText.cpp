@@ -1,17 +1,19 @@
 #include "game/ui/UIText.h"
 
-#include <cstring>
-
 #include "game/render/KNFont2.h"
+#include "game/render/RenderDevice.h"
 #include "game/ui/UISpriteRecord.h"
 
-// The text renderer does not draw captions yet: rendering keeps the caption in the record,
-// and widths follow the font height (a character is about 0.6 of it).
-void RenderCaption(UISpriteRecord&, uint32_t, int) {}
-
-float CaptionWidth(const UISpriteRecord& record) {
-  return static_cast<float>(std::strlen(record.caption)) * static_cast<float>(g_TextFontHeight) *
-         0.6f;
+void RenderCaption(UISpriteRecord& record, uint32_t color, int slashedZero) {
+  if (record.font != nullptr) record.font->SetText(record.caption, color, slashedZero);
 }
 
-float TextLineHeight() { return static_cast<float>(g_TextFontHeight); }
+float CaptionWidth(const UISpriteRecord& record) {
+  return record.font != nullptr ? static_cast<float>(record.font->GetTextWidth()) : 0.0f;
+}
+
+float TextLineHeight(const UISpriteRecord& record) {
+  const bool small = record.font != nullptr && record.font->smallFont &&
+                     g_RenderDevice != nullptr && g_RenderDevice->smallTextFont != nullptr;
+  return static_cast<float>(small ? g_TextSmallFontHeight : g_TextFontHeight);
+}

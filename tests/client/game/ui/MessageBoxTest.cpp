@@ -103,7 +103,7 @@ TEST_F(MessageBoxes, ANoticeIsAtLeast480WideAndNeverWiderThanTheScreenAllows) {
   notice->SetText("curto", 2000);
   EXPECT_EQ(notice->width, 480);
   EXPECT_EQ(notice->x, (800 - 480) / 2);
-  notice->SetText(std::string(200, 'w'), 2000);
+  notice->SetText(std::string(100, 'W'), 2000);
   EXPECT_EQ(notice->width, 800 - 2 * 11);
   EXPECT_EQ(notice->x, 11);
   EXPECT_EQ(notice->rightCap->x, notice->width);

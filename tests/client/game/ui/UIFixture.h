@@ -26,6 +26,7 @@ class UIFixture : public SceneFixture {
 protected:
   UIFixture() : device(800, 600, 32, 0) {
     g_RenderDevice = &device;
+    device.CreateTextRenderer();  // texts are measured as they will be drawn
     scene = Install();
     ui = scene->ControlContainer;
   }
