@@ -1,34 +1,46 @@
 #include "game/ui/SProgressBar.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
+#include "game/render/texture/TextureManager.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/UITextureSets.h"
 
 namespace {
-
-constexpr int kSetCount = 640;
 
 void Place(UISpriteRecord& record, float left, float top, float w, float h, int layer) {
   record.x = left, record.y = top, record.width = w, record.height = h;
   record.linkedLayer = layer;
 }
 
+UITextureSetEntry* SharedEntry(int set, int entry) {
+  return g_TextureManager != nullptr && set >= 0 ? g_TextureManager->SetEntry(set, entry) : nullptr;
+}
+
 }  // namespace
 
 SProgressBar::SProgressBar(int32_t textureIndex, int32_t v, int32_t m, float px, float py,
                            float w, float h, uint32_t fill, uint32_t frame, int32_t drawMode)
-    : SPanel(textureIndex, px, py, w, h, frame, 4), mode(drawMode), value(v), maximum(m) {
+    : SPanel(textureIndex, px, py, w, h, frame, 4),
+      mode(drawMode),
+      value(v),
+      maximum(m),
+      fillTexture(textureIndex) {
   sprite.setEntry = 1;
   fillSprite.Set(4, textureIndex, x, y, 0, height, ApplyBrightness(fill));
   controlType = kControlProgressBar;
+  if (const UITextureSetEntry* e = SharedEntry(FillSet(), 0)) {
+    entryH = static_cast<float>(e->height), entryY = static_cast<float>(e->y);
+    entryW = static_cast<float>(e->width), entryX = static_cast<float>(e->x);
+  }
   Update();
 }
 
-bool SProgressBar::NamesSet() const {
-  const int t = fillSprite.textureIndex;
-  return std::abs(t) < kSetCount && t != -1 && t != -2;
+int SProgressBar::FillSet() const {
+  const int t = fillTexture;
+  if (t == -1 || t == -2 || std::abs(t) >= kUITextureSetCount) return -1;
+  return std::abs(t);
 }
 
 void SProgressBar::Update() {
@@ -59,11 +71,37 @@ void SProgressBar::AddToDrawList(UISpriteLayer* layers, float parentX, float par
   DrawFill(layers, parentX + x, parentY + y, layer);
 }
 
+bool SProgressBar::BeginCrop() {
+  const UITextureSetEntry* shared = SharedEntry(FillSet(), fillEntry);
+  if (shared == nullptr) return false;
+  crop = *shared;
+  return true;
+}
+
+void SProgressBar::UseCrop() {
+  const UITextureSetEntry* made =
+      cropSet >= 0 && g_TextureManager != nullptr ? g_TextureManager->SetEntry(cropSet, 0) : nullptr;
+  const bool same = made != nullptr && made->textureIndex == crop.textureIndex &&
+                    made->x == crop.x && made->y == crop.y && made->width == crop.width &&
+                    made->height == crop.height;
+  if (!same) cropSet = FindOrCreateSingleEntrySet(crop);
+  if (cropSet < 0) {
+    fillSprite.textureIndex = fillTexture, fillSprite.setEntry = fillEntry;
+    return;
+  }
+  fillSprite.textureIndex = fillTexture < 0 ? -cropSet : cropSet;
+  fillSprite.setEntry = 0;
+}
+
 void SProgressBar::DrawFill(UISpriteLayer* layers, float left, float top, int layer) {
+  const bool cropped = BeginCrop();
   switch (mode) {
     case 1:
     case 2:
-      if (mode == 2 && NamesSet()) crop.width = std::trunc(fillWidth / g_UIScaleX);
+      if (mode == 2 && cropped) {
+        crop.width = static_cast<int32_t>(fillWidth / g_UIScaleX);
+        UseCrop();
+      }
       Place(fillSprite, left + 2, top + 2, fillWidth, height - 4, layer);
       break;
     case 3: {
@@ -74,15 +112,17 @@ void SProgressBar::DrawFill(UISpriteLayer* layers, float left, float top, int la
         m = static_cast<int>((w - 2 * margin) * shown + margin + 0.5f);
         m = std::clamp(m, 1, static_cast<int>(w));
       }
-      if (m == 0 || !NamesSet()) return;
-      crop.width = static_cast<float>(m);
+      if (m == 0 || !cropped) return;
+      crop.width = m;
+      UseCrop();
       Place(fillSprite, left, top, static_cast<float>(m) * width / w, height, layer);
       break;
     }
     default:
-      if (NamesSet()) {
-        crop.height = std::trunc(fillHeight / g_UIScaleY);
-        crop.y = std::trunc((height - fillHeight) / g_UIScaleY + entryY);
+      if (cropped) {
+        crop.height = static_cast<int32_t>(fillHeight / g_UIScaleY);
+        crop.y = static_cast<int32_t>((height - fillHeight) / g_UIScaleY + entryY);
+        UseCrop();
       }
       Place(fillSprite, left, top + height - fillHeight, width, fillHeight, layer);
       break;
@@ -91,14 +131,21 @@ void SProgressBar::DrawFill(UISpriteLayer* layers, float left, float top, int la
 }
 
 void UseTextureSet(SProgressBar* bar, int32_t setIndex, float width, float margin) {
-  if (bar == nullptr || setIndex < 0 || setIndex >= kSetCount) return;
+  if (bar == nullptr || setIndex >= kUITextureSetCount) return;
+  UITextureSetEntry* entry = SharedEntry(setIndex, 0);
+  if (entry == nullptr) return;
+  entry->width = static_cast<int32_t>(width);
   bar->mode = 3;
   bar->margin = margin;
+  bar->fillTexture = -setIndex;
+  bar->fillEntry = 0;
   bar->fillSprite.textureIndex = -setIndex;
   bar->fillSprite.setEntry = 0;
   bar->fillSprite.color = 0xFFFFFFFF;
   bar->entryW = width;
-  bar->crop = SetEntryRect{bar->entryX, bar->entryY, width, bar->entryH};
+  bar->entryH = static_cast<float>(entry->height);
+  bar->entryX = static_cast<float>(entry->x);
+  bar->entryY = static_cast<float>(entry->y);
   bar->sprite.textureIndex = -2;
   bar->sprite.color = 0;
   bar->Update();

@@ -1,14 +1,10 @@
 #pragma once
 // The gauge: a frame and a fill that shows value / maximum, filling horizontally (modes 1
 // and 2), by cropping its texture-set entry (mode 3) or vertically from the bottom. A bar
-// crops its own copy of the set entry (`crop`), so bars that share an entry each show their
-// own value.
+// never writes the shared set entry: it draws its crop from a one-entry set of its own
+// rectangle, so bars that share an entry each show their own value.
+#include "game/render/texture/UITextureSet.h"
 #include "game/ui/SPanel.h"
-
-// A source rectangle of a texture-set entry, in texture pixels.
-struct SetEntryRect {
-  float x = 0, y = 0, width = 0, height = 0;
-};
 
 class SProgressBar : public SPanel {
 public:
@@ -34,10 +30,18 @@ public:
   UISpriteRecord fillSprite;
   float entryH = 0, entryY = 0, entryW = 0, entryX = 0;  // the set entry at construction
   float margin = 0;
-  SetEntryRect crop;  // this bar's copy of the fill's entry as last drawn
+  int32_t fillTexture;            // the fill's texture index as given (a set or plain)
+  int32_t fillEntry = 0;          // the fill's entry in that set
+  UITextureSetEntry crop;         // the rectangle this bar shows of that entry
+  int32_t cropSet = -1;           // the one-entry set holding `crop`, -1 none yet
 
 private:
-  bool NamesSet() const;
+  // The fill's set number, or -1 when the fill is a plain quad (or beyond the table).
+  int FillSet() const;
+  // Starts the crop from the shared entry; false without one.
+  bool BeginCrop();
+  // Points the fill at the set holding `crop` (the shared entry when none can be made).
+  void UseCrop();
   void DrawFill(UISpriteLayer* layers, float left, float top, int layer);
 };
 

@@ -5,6 +5,12 @@
 #include "game/ui/SCheckBox.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/UITextureSets.h"
+#include "game/core/Log.h"
+#include "game/render/texture/TextureManager.h"
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -129,7 +135,21 @@ TEST_F(Buttons, GaugesClampTheirValuesAndSizeTheirFill) {
   EXPECT_EQ(vertical.fillHeight, 50);
 }
 
-TEST_F(Buttons, TwoGaugesOnOneSetEntryEachCropTheirOwnCopy) {
+class Gauges : public Buttons {
+protected:
+  Gauges() {
+    auto& slot = textures.textureSets[40];
+    slot.entries = std::make_unique<UITextureSetEntry[]>(1);
+    slot.entries[0] = {7, 4, 8, 120, 10, 0, 0};
+    slot.count = 1;
+  }
+  const UITextureSetEntry& Shown(const SProgressBar& bar) {
+    return *textures.SetEntry(std::abs(bar.fillSprite.textureIndex), bar.fillSprite.setEntry);
+  }
+  TextureManager textures;
+};
+
+TEST_F(Gauges, TwoGaugesOnOneSetEntryEachDrawTheirOwnCrop) {
   SProgressBar* bars[2];
   for (int i = 0; i < 2; ++i) {
     bars[i] = new SProgressBar(3, 0, 100, 0, 20.0f * i, 100, 10, 0xFFFFFFFF, 0xFFFFFFFF, 1);
@@ -139,14 +159,53 @@ TEST_F(Buttons, TwoGaugesOnOneSetEntryEachCropTheirOwnCopy) {
   bars[0]->SetValue(1);
   bars[1]->SetValue(100);
   ui->BuildDrawLayers();
-  EXPECT_EQ(bars[0]->crop.width, 11) << "10 + 80 * 1 / 100, rounded";
-  EXPECT_EQ(bars[1]->crop.width, 90) << "a margin stays at the far end too";
+  EXPECT_EQ(Shown(*bars[0]).width, 11) << "10 + 80 * 1 / 100, rounded";
+  EXPECT_EQ(Shown(*bars[1]).width, 90) << "a margin stays at the far end too";
+  EXPECT_EQ(Shown(*bars[0]).x, 4);
+  EXPECT_EQ(textures.SetEntry(40, 0)->width, 100) << "the shared entry keeps the set width";
   EXPECT_EQ(bars[0]->fillSprite.width, 11);
-  EXPECT_EQ(bars[0]->fillSprite.textureIndex, -40);
   EXPECT_EQ(LayerOf(bars[0]->sprite), -1) << "the frame is hidden";
   bars[0]->SetValue(0);
   ui->BuildDrawLayers();
   EXPECT_EQ(LayerOf(bars[0]->fillSprite), -1) << "an empty crop draws no fill";
+}
+
+TEST_F(Gauges, AVerticalGaugeShowsTheBottomOfItsEntry) {
+  auto* bar = new SProgressBar(40, 25, 100, 0, 0, 10, 80, 0xFFFFFFFF, 0xFFFFFFFF, 0);
+  ui->AddControl(bar);
+  EXPECT_EQ(bar->entryW, 120);
+  ui->BuildDrawLayers();
+  EXPECT_EQ(Shown(*bar).height, 20);
+  EXPECT_EQ(Shown(*bar).y, 8 + 60);
+  EXPECT_EQ(bar->fillSprite.y, 60);
+  EXPECT_EQ(textures.SetEntry(40, 0)->height, 10);
+}
+
+TEST_F(Buttons, AtlasIconsNeedTheAtlasAndOnlyLogWithoutIt) {
+  SButton* small = AddButton(32);
+  SButton* large = AddButton(40);
+  auto missing = std::make_unique<TextureManager>();
+  LogOpen();
+  EXPECT_FALSE(SetAtlasIcon(small, 7));
+  LogClose();
+  EXPECT_NE(folder.Read("clientlogs.log").find("zef_icons.rnt"), std::string::npos);
+  missing.reset();
+
+  // A fresh texture manager looks for the file again.
+  TextureManager fresh;
+  folder.Write("UI/zef_icons.rnt", "atlas");
+  EXPECT_FALSE(SetAtlasIcon(small, 20));
+  EXPECT_FALSE(SetAtlasIcon(nullptr, 1));
+  ASSERT_TRUE(SetAtlasIcon(small, 7));
+  ASSERT_TRUE(SetAtlasIcon(large, 7));
+  const UITextureSetEntry* s = fresh.SetEntry(small->sprite.textureIndex, 0);
+  const UITextureSetEntry* l = fresh.SetEntry(large->sprite.textureIndex, 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(std::vector<int>({s->x, s->y, s->width}), std::vector<int>({384, 32, 32}));
+  EXPECT_EQ(std::vector<int>({l->x, l->y, l->width}), std::vector<int>({128, 64, 64}));
+  EXPECT_EQ(fresh.SetEntry(small->sprite.textureIndex, 2)->x, 384 + 2) << "pressed inset";
+  EXPECT_EQ(small->normalColor, 0xFFFFFFFFu);
 }
 
 }  // namespace
