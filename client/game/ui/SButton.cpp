@@ -79,6 +79,7 @@ void SButton::Update() {
 
 void SButton::ShowCaptionTip(bool over) {
   if (captionTip == nullptr) return;
+  if (captionFont != nullptr) captionFont->shadowColour = 0xFF000000;
   if (over) {
     if (captionTip->visible == 0) captionTip->SetVisible(1);
     if (sprite.textureIndex >= -2 && sprite.textureIndex <= 2) sprite.kind = 6;

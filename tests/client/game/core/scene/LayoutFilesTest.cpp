@@ -115,6 +115,30 @@ TEST_F(LayoutFiles, BadFilesStopWithALogLineAndKeepWhatWasRead) {
   EXPECT_EQ(scene->ReadLayoutFile("UI\\Missing.bin"), 0);
 }
 
+TEST_F(LayoutFiles, ADamagedListRecordAndAHugeWindowOnlyLog) {
+  RenderDevice device(965, 600, 32, 0);
+  g_RenderDevice = &device;
+  KNScene* scene = Install();
+  const int32_t c = static_cast<int32_t>(0xFF336699);
+  WriteLayout({
+      Panel(60, 0, 0, 0, 800, 520),
+      {6, {61, 60, 7, 0, 2, 10, 80, 200, 128, c, 4, 1, 2}, {}},
+  });
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  auto* list = dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(61));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->capacity, 1);
+  for (int i = 0; i < 2; ++i) list->AddItem(new SListBoxItem("linha", 0xFFFFFFFF, 0, 0, 10, 10, 0, 0));
+  EXPECT_EQ(list->rowCount, 1);
+  g_RenderDevice = nullptr;
+  const std::string log = Log();
+  EXPECT_NE(log.find("capacidade 0"), std::string::npos);
+  const std::string huge = "UILayout: controle 60 (800x520)";
+  EXPECT_NE(log.find(huge), std::string::npos);
+  EXPECT_EQ(log.find(huge), log.rfind(huge)) << "reported once, however often loaded";
+}
+
 TEST_F(LayoutFiles, ControlsNeedTheirParentListedFirst) {
   KNScene* scene = Install();
   WriteLayout({Panel(41, 40, 0, 0, 10, 10), Panel(40, 0, 0, 0, 10, 10),
