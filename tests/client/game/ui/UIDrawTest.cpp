@@ -41,8 +41,8 @@ TEST_F(UIDrawTest, TwoGaugesOnOneEntryDrawTheirOwnSlices) {
   const float rights[2] = {75.0f / 256, 25.0f / 256};
   for (size_t i = 0; i < 2; ++i) {
     const auto v = Vertices(system.Draws()[i]);
-    EXPECT_FLOAT_EQ(rights[i], v[2].u) << i;
-    EXPECT_FLOAT_EQ(0, v[0].u);
+    EXPECT_NEAR(rights[i], v[2].u, 1.0f / 256) << i;  // texel centres
+    EXPECT_NEAR(0, v[0].u, 1.0f / 256);
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(UIDrawTest, APlainPanelUnderTheCursorWithItsCarriedItem) {
   ASSERT_EQ(3u, system.Draws().size());
   const auto panelQuad = Vertices(system.Draws()[0]);
   EXPECT_EQ(0xFF102030u, panelQuad[0].colour);
-  EXPECT_FLOAT_EQ(10, panelQuad[0].x + 0.5f);
+  EXPECT_FLOAT_EQ(10, panelQuad[0].x);
   EXPECT_EQ(0xFF00FF00u, Vertices(system.Draws()[1])[0].colour) << "the item under the cursor";
   EXPECT_EQ(0xFFFF0000u, Vertices(system.Draws()[2])[0].colour) << "the cursor on top";
 }
