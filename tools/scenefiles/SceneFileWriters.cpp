@@ -6,6 +6,7 @@
 
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TextureFileWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
 
@@ -240,6 +241,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",
                              std::filesystem::copy_options::overwrite_existing, copyError);
   ok &= !copyError;
+  ok &= texturefiles::SaveTextureFiles(folder);
   return ok;
 }
 

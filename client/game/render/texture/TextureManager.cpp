@@ -205,7 +205,8 @@ void TextureManager::ReleaseHandle(IDirect3DTexture9*& handle) {
 
 void TextureManager::ReleaseUnused() {
   const uint32_t now = platform::timeGetTime();
-  if (lastAgeing + kAgeingInterval > now) return;
+  // Measured as elapsed time, so that passes go on when the clock wraps.
+  if (now - lastAgeing < kAgeingInterval) return;
   lastAgeing = now;
   for (TextureList list : {TextureList::UI, TextureList::Effect, TextureList::Model, TextureList::Env}) {
     std::vector<TextureListEntry>& entries = List(list);
