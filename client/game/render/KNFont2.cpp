@@ -12,7 +12,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureFile.h"
-#include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/ui/UIScale.h"
 #include "platform/Cp1252.h"
 #include "platform/Files.h"

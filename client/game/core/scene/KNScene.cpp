@@ -12,6 +12,7 @@
 #include "game/render/ScenePassNodes.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/ui/SText.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
@@ -202,7 +203,7 @@ int KNScene::ResetScene() {
 
 int KNScene::FrameMove(uint32_t time) {
   if (!IsCurrent()) return 1;
-  if (ControlContainer != nullptr) ControlContainer->BuildDrawLayers(time);
+  if (ControlContainer != nullptr) ControlContainer->FrameMove(time);
   if (CameraPathState >= 0) PlayCameraPath();
   if (FieldHalted == 1) return 1;
   CursorObject = nullptr;

@@ -17,6 +17,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "game/world/KNCamera.h"
@@ -290,7 +291,7 @@ void ObjectManager::SetCurrentScene(KNScene* scene) {
     // The notice on screen stays up on the new scene a little longer.
     SMessagePanel& from = *old->NoticePanel;
     SMessagePanel& to = *scene->NoticePanel;
-    to.label->SetText(from.label->text);
+    to.label->SetText(from.label->GetText());
     to.Layout();
     to.visible = from.visible;
     to.showTime = from.showTime;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <deque>
 
-#include "DrawFixture.h"
+#include "SceneDrawFixture.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -36,26 +36,14 @@ bool SameMatrix(const D3DMATRIX& a, const D3DMATRIX& b) {
   return true;
 }
 
-class UIPassTest : public DrawFixture {
+class UIPassTest : public SceneDrawFixture {
 protected:
   void SetUp() override {
-    DrawFixture::SetUp();
-    g_TimerManager = &timer;
-    objects = std::make_unique<ObjectManager>();
-    scene = new KNScene;
-    objects->SetCurrentScene(scene);
-    objects->Root->AddChild(scene);
-    container = scene->GetControlContainer();
-    device->SetViewport(0, 0, 800, 600);
+    SceneDrawFixture::SetUp();
     const float eye[3] = {3, 4, -10}, at[3] = {0, 1, 0};
     device->SetView(eye, at);
     system.ClearCalls();
     system.ClearDraws();
-  }
-  void TearDown() override {
-    objects.reset();
-    g_TimerManager = nullptr;
-    DrawFixture::TearDown();
   }
   UISpriteRecord* Quad(uint32_t colour, int layer) {
     UISpriteRecord& record = records.emplace_back();
@@ -64,10 +52,6 @@ protected:
     return &record;
   }
 
-  TimerManager timer;
-  std::unique_ptr<ObjectManager> objects;
-  KNScene* scene = nullptr;
-  SControlContainer* container = nullptr;
   std::deque<UISpriteRecord> records;
 };
 

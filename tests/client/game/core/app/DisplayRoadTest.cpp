@@ -4,8 +4,10 @@
 #include "DisplayFixture.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ApplySettings.h"
 #include "platform/Cursor.h"
 
@@ -88,11 +90,14 @@ TEST_F(DisplayRoad, ANewScaleRemakesTheTextOrRelaysOutTheField) {
 
   // The field keeps its scene and moves its controls instead.
   TraceScene* field = InstallScene(kKindField);
+  auto* window = new SPanel(-1, 0, 0, 100, 100, 0, 4);
+  field->ControlContainer->AddControl(window);
+  const float oldScale = g_UIScale, oldWidth = window->width;
   scenes->SceneNumber = kSceneField;
   scenes->changes.clear();
   EXPECT_EQ(app->ChangeResolution(2, kDisplayWindowed), 0);
   EXPECT_TRUE(scenes->changes.empty());
-  EXPECT_EQ(field->ControlContainer->relayoutPasses, 1);
+  EXPECT_FLOAT_EQ(window->width, oldWidth * g_UIScale / oldScale) << "rescaled once";
   EXPECT_EQ(probe.lineWidths[0], narrow);
   EXPECT_EQ(app->Render->textFont->Height(), 12);
 }
@@ -166,7 +171,7 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
     }
     EXPECT_EQ(scene->NoticePanel->visible, *c.notice != 0);
     if (*c.notice != 0) {
-      EXPECT_EQ(scene->NoticePanel->label->text, c.notice);
+      EXPECT_EQ(scene->NoticePanel->label->GetText(), std::string(c.notice));
       EXPECT_EQ(scene->NoticePanel->duration, 4000);
     }
   }
@@ -185,6 +190,9 @@ TEST_F(DisplayRoad, APromptOpensTheOptionsOnlyWithin5Seconds) {
 TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   TraceScene* scene = InstallScene();
   EXPECT_EQ(app->ChangeResolution(4, kDisplayWindowed), 0);  // 1280 x 720: scale 1
+  auto* window = new SPanel(-1, 0, 0, 100, 100, 0, 4);
+  scene->ControlContainer->AddControl(window);
+  const float oldWidth = window->width;
   KNFont2 probe;
   probe.SetText("Probe", 0xFFFFFFFF, 0);
   probe.lineWidths[0] = -1;  // set again with the new metrics, it is measured again
@@ -196,7 +204,7 @@ TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   EXPECT_FLOAT_EQ(g_UIScaleX, 0.75f);
   EXPECT_EQ(g_TextFontHeight, 11);  // 10.5 rounds away from zero
   EXPECT_GT(probe.lineWidths[0], 0);
-  EXPECT_EQ(scene->ControlContainer->relayoutPasses, 1);
+  EXPECT_FLOAT_EQ(window->width, oldWidth * 0.75f) << "rescaled once";
   EXPECT_EQ(g_Settings.res_index, 4);  // not done, so kept for the next start
 }
 
