@@ -72,7 +72,7 @@ int run(const LaunchOptions& options, InstanceGuard& guard, const std::vector<st
   context.arguments = arguments;
   context.proxy = proxy;
   context.open_external = open_external;
-  context.is_game_running = find_game_process;
+  context.is_game_running = [game_dir] { return find_game_process(game_dir); };
   const auto sink = make_event_sink(proxy);
 
   guard.on_raise = [proxy] { proxy->post(app_event::RaiseRequested{}); };
