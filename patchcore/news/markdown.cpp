@@ -19,7 +19,7 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // entities and NUL characters are decoded here because md4c passes them through as written.
 //
 // md4c 0.4.8 can also leave spans it never entered, and enter spans it never leaves (found
-// by fuzzing: "- [](*******)**********" leaves five). The tree's nesting bound counts starts
+// by fuzzing: "- [](*******)**********" leaves four). The tree's nesting bound counts starts
 // against ends, so an unmatched end would let a later element nest past it, and would close
 // the list item around it. Only an end that closes an open element is passed on; elements
 // still open inside it are closed first.
@@ -103,11 +103,14 @@ struct Adapter {
   // open inside it first; an end with no such element is dropped. A span's search stops at
   // its block.
   void leave(bool span, int type) {
-    auto match = open.rbegin();
-    while (match != open.rend() && !(match->span == span && match->type == type) && (!span || match->span)) ++match;
-    if (match == open.rend() || match->span != span || match->type != type) return;
-    const auto keep = open.size() - static_cast<std::size_t>(match - open.rbegin()) - 1;
-    while (open.size() > keep) {
+    std::size_t at = open.size();  // one past the element that ends
+    for (;; --at) {
+      if (at == 0) return;
+      const Open& element = open[at - 1];
+      if (element.span == span && element.type == type) break;
+      if (span && !element.span) return;
+    }
+    while (open.size() >= at) {
       const Open element = open.back();
       open.pop_back();
       if (element.span) end_span(static_cast<MD_SPANTYPE>(element.type));
