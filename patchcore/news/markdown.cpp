@@ -1,5 +1,6 @@
 #include "patchcore/news/markdown.h"
 
+#include <dlfcn.h>
 #include <md4c.h>
 
 #include <cstdint>
@@ -37,16 +38,26 @@ struct Adapter {
 
   static Adapter& of(void* user) { return *static_cast<Adapter*>(user); }
 
-  // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised
-  // (found by fuzzing). Every text lies inside the input, apart from md4c's own short
-  // constants (line breaks, and code indentation in pieces of at most 16 blanks); anything
+  // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised,
+  // and a text that starts past the end of the input (both found by fuzzing). Every text
+  // lies inside the input, apart from md4c's own short constants (line breaks, and code
+  // indentation in pieces of at most 16 blanks), which live in md4c's own image; anything
   // else is dropped rather than read.
   static constexpr std::size_t kLongestConstant = 16;
   bool plausible(const char* data, std::size_t size) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(input.data());
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     if (at >= begin && at <= begin + input.size()) return size <= begin + input.size() - at;
-    return size <= kLongestConstant;
+    return size <= kLongestConstant && in_md4c_image(data);
+  }
+
+  static bool in_md4c_image(const void* address) {
+    static const void* const md4c_base = [] {
+      Dl_info info{};
+      return dladdr(reinterpret_cast<const void*>(&md_parse), &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    Dl_info info{};
+    return md4c_base != nullptr && dladdr(address, &info) != 0 && info.dli_fbase == md4c_base;
   }
 
   std::string attribute_text(const MD_ATTRIBUTE& attribute) const {
