@@ -10,6 +10,7 @@
 #include "SceneFileWriters.h"
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TextureFileWriters.h"
 #include "common/ByteWriter.h"
 
 namespace fuzzseeds {
@@ -204,6 +205,33 @@ void ImageSeeds(Seeds& seeds, const std::filesystem::path& repository) {
   }
 }
 
+void TextureSeeds(Seeds& seeds) {
+  using namespace texturefiles;
+  std::string error;
+  const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF, 0xFF102030,
+                                        0xFF405060, 0xFF708090, 0xFF000000, 0xFFFF0000, 0x8000FF00, 0x000000FF,
+                                        0xFFFFFFFF, 0xFF102030, 0xFF405060, 0xFF708090};
+  seeds["texture_container"]["rnt"] = Selected(0, WriteRnt(WriteTga(4, 4, pixels), error));
+  seeds["texture_container"]["rs10-named-rns"] = Selected(1, WriteRs10(WriteTga(4, 4, pixels), error));
+  seeds["texture_container"]["rns-dxt1"] = Selected(1, WriteRns(WriteDxtDds(4, 4, pixels, false), error));
+  seeds["texture_container"]["rns-dxt3"] = Selected(1, WriteRns(WriteDxtDds(4, 4, pixels, true), error));
+  seeds["texture_container"]["rns-header-only"] = Selected(1, Bytes(129, 0));
+
+  std::vector<SetSpec> sets = {{11, "Minimap view", {{4, 0, 0, 128, 128, 0, 0}}},
+                               {526, "Grid", {{7, 0, 0, 0, 0, 3, -3}, {7, 0, 0, 0, 0, 0, 0}}}};
+  seeds["ui_texture_sets"]["sets"] = FromText(WriteUITextureSetList(sets));
+  seeds["ui_texture_sets"]["warnings"] = FromText(
+      "\xEF\xBB\xBF// recoverable problems\n[A]\nItemCount: 1\nSetIndex: 3\n1,2,3,4,5,6,7\n[B]\nSetIndex: 4\n"
+      "ItemCount: 3\n1, 2 ,3,4,5,6,7\n1,2,3,4,5,6\n[B again]\nSetIndex: 4\nItemCount: 0\n");
+
+  const Bytes ui = WriteTextureList({{0, "UI\\frame.rnt", 'A'}, {2, "UI\\badge.rnt", 'a'}}, 3);
+  const Bytes effect = WriteTextureList({{0, "Effect\\spark.rns", 'A'}}, 2);
+  seeds["texture_lists"]["ui"] = Selected(0, ui);
+  seeds["texture_lists"]["effect"] = Selected(1, effect);
+  seeds["texture_lists"]["model"] = Selected(2, WriteTextureList({{1, "Mesh\\stone.rnt", 'N'}}, 2));
+  seeds["texture_lists"]["env-short"] = Selected(3, Prefix(effect, 700));
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -216,6 +244,7 @@ Seeds ClientSeeds(const std::string& repository) {
   ProfileSeeds(seeds);
   ShaderSeeds(seeds, repository);
   ImageSeeds(seeds, repository);
+  TextureSeeds(seeds);
   return seeds;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TextureFileWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
 
@@ -235,6 +236,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
+  // The interface font the client registers from its own folder: Debian's copy.
+  std::error_code copyError;
+  std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing, copyError);
+  ok &= !copyError;
+  ok &= texturefiles::SaveTextureFiles(folder);
   return ok;
 }
 

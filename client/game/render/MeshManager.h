@@ -16,12 +16,24 @@ constexpr int kMeshSlotCount = 3048;
 constexpr int kSkinTypeCount = 100;
 constexpr int kMaxMotions = 186;
 
-// One static mesh. Drawing operations arrive with the mesh files.
+class IDirect3DVertexBuffer9;
+
+// One static mesh. Drawing operations arrive with the mesh files; until then a mesh has no
+// buffers and draws nothing.
 class KNMesh {
 public:
   virtual ~KNMesh() = default;
 
+  // A 3-D item shown in a UI rectangle at screen (x, y), with the view and projection in
+  // effect at the call.
+  virtual void RenderInUI(int /*x*/, int /*y*/, float /*yaw*/, float /*scale*/,
+                          uint32_t /*colour*/, int /*glowLevel*/, int /*textureOffset*/,
+                          int16_t /*glowKind*/) {}
+
   int32_t textureList = 0;  // 1: subset textures from the effect list, else the model list
+  IDirect3DVertexBuffer9* vertexBuffer = nullptr;
+  uint32_t vertexStride = 0;  // bytes per vertex in the vertex buffer
+  std::array<int32_t, 32> textureIndices{};  // texture list index per subset (-1 none)
   uint32_t lastUse = 0, timeToLive = 0;  // ageing stamps (ms of timeGetTime)
 };
 

@@ -2,6 +2,7 @@
 // frames, closed by the desktop, and relaunched after a restart request. Runs under Xvfb,
 // or SDL's offscreen driver when there is no display.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,11 +51,17 @@ protected:
   void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
   fs::path Game() const { return folder.Path() / "game"; }
 
-  pid_t Start() {
+  // Starts the client; with `errors`, its standard error (where message boxes go) lands there.
+  pid_t Start(const fs::path& errors = {}) {
     const std::string program = (Game() / "RYN").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
   }
 
@@ -230,6 +237,33 @@ TEST_F(ClientProcess, MissingMeshListClosesTheGameWithItsMessage) {
   const std::string log = Log();
   EXPECT_NE(log.find("Initialize Mesh Manager Failed\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Window closed after "), std::string::npos) << log;
+}
+
+TEST_F(ClientProcess, MissingTextureListEndsTheStartWithItsMessage) {
+  Install(RYN_BINARY);
+  fs::remove(Game() / "Env" / "EnvTextureList3.bin");
+  WaitExit(Start(folder.Path() / "errors.txt"));  // the exit code is left out, as above
+  EXPECT_NE(folder.Read("errors.txt").find("Initialize Render Failed."), std::string::npos) << folder.Read("errors.txt");
+  const std::string log = Log();
+  for (const char* line : {"Cannot init env texture list \n", "Error in Init Environment Texture\r\n",
+                           "Initialize Texture Manager Failed\r\n", "Initialize Render Failed\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_EQ(log.find(kFirstFrameMark), std::string::npos) << log;
+}
+
+TEST_F(ClientProcess, ShortAndMalformedTextureListsLoseOnlyWhatTheyLack) {
+  Install(RYN_BINARY);
+  const auto cut = [&](const char* name, std::uintmax_t size) { fs::resize_file(Game() / name, size); };
+  cut("UI/UITextureListN.bin", 700);         // one whole entry and a part of the next
+  cut("Mesh/MeshTextureList.bin", 3);
+  std::ofstream(Game() / "UI" / "UITextureSetList.txt", std::ios::app) << "[Broken]\nSetIndex: 99999999999\n1,2\n";
+  const pid_t client = Start();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("UI texture sets: line "), std::string::npos) << log;
+  EXPECT_GT(FramesIn(log), 0) << log;
 }
 
 TEST_F(ClientProcess, MissingGameDataEndsTheStartWithItsMessage) {

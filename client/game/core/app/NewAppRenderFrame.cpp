@@ -1,5 +1,5 @@
 // One frame drawn through the render device: what the device needs to know of the scene,
-// the world and its overlay, the UI, presentation, and the ageing of unused meshes.
+// the world and its overlay, the UI, presentation, and the ageing of unused textures and meshes.
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/scene/KNScene.h"
@@ -8,6 +8,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNSky.h"
 #include "platform/Clock.h"
@@ -68,6 +69,10 @@ int NewApp::RenderFrame() {
   Render->SetLighting(3);
   if (Objects != nullptr) Objects->RenderUI();
   Render->DrawFPS(1);
+  if (g_TextureManager != nullptr) {
+    g_TextureManager->CreatePostedDynamicTextures();
+    g_TextureManager->ReleaseUnused();
+  }
   if (Render->meshManager != nullptr) Render->meshManager->AgeMeshes(platform::timeGetTime());
   return 1;
 }

@@ -86,7 +86,13 @@ public:
     }
     for (uint32_t i = 0; i < rectCount; ++i) Fill(*target, Intersect(view, rects[i]), colour);
   }
-  void Draw(const DeviceState&, const DrawCall&) override {}
+  void Draw(const DeviceState& state, const DrawCall& draw) override {
+    if (draw.userVertices == nullptr) return;
+    RecordingSystem::Draw kept{draw.type, draw.primitiveCount, draw.userStride, {},
+                               state.textures[0], state.renderStates};
+    kept.vertices.assign(draw.userVertices, draw.userVertices + draw.vertexCount * draw.userStride);
+    system_.KeepDraw(std::move(kept));
+  }
 
   HRESULT Stretch(IDirect3DSurface9& source, const RECT& from, IDirect3DSurface9& target,
                   const RECT& to, bool) override {

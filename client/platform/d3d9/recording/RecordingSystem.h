@@ -3,6 +3,7 @@
 // modes and capabilities, whose devices draw nothing but record every call, hold their
 // render targets in memory (clears and fills land there, readback works) and fail the
 // calls a test asks to fail.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,6 +58,19 @@ public:
   uint32_t PresentCount() const { return presents_; }
   void CountPresent() { ++presents_; }
 
+  // A draw from client memory as the device received it, with the states it drew under.
+  struct Draw {
+    D3DPRIMITIVETYPE type;
+    uint32_t primitiveCount;
+    uint32_t stride;
+    std::vector<uint8_t> vertices;  // vertexCount x stride bytes
+    IDirect3DTexture9* texture0;    // bound on stage 0 (not referenced; compare only)
+    std::array<uint32_t, kRenderStateCount> renderStates;
+  };
+  const std::vector<Draw>& Draws() const { return draws_; }
+  void ClearDraws() { draws_.clear(); }
+  void KeepDraw(Draw draw) { draws_.push_back(std::move(draw)); }
+
 private:
   struct Failure {
     HRESULT code;
@@ -68,6 +82,7 @@ private:
   std::vector<std::string> calls_;
   std::map<std::string, Failure, std::less<>> failures_;
   uint32_t presents_ = 0;
+  std::vector<Draw> draws_;
   bool installed_ = false;
 };
 

@@ -68,18 +68,23 @@ TEST_F(DisplayRoad, AFailedChangeGoesBackOrReportsBothFailed) {
 }
 
 TEST_F(DisplayRoad, ANewScaleRemakesTheTextOrRelaysOutTheField) {
-  // 800 x 600 is scale 0.83 (font 12); 1024 x 768 is scale 1 (font 14).
-  const int rebuilds = KNFont2::rebuilds;
+  // 800 x 600 is scale 0.83 (font 12); 1024 x 768 is scale 1 (font 14). A text set again
+  // is measured again, so a width marked as stale shows whether it was.
+  KNFont2 probe;
+  probe.SetText("Probe text", 0xFFFFFFFF, 0);
+  const int16_t narrow = probe.lineWidths[0];
   EXPECT_EQ(g_TextFontHeight, 12);
   EXPECT_EQ(app->ChangeResolution(3, kDisplayWindowed), 0);
   EXPECT_FLOAT_EQ(g_UIScale, 1.0f);
   EXPECT_EQ(g_TextFontHeight, 14);
-  EXPECT_EQ(app->Render->textRendererFontHeight, 14);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
+  ASSERT_NE(app->Render->textFont, nullptr);
+  EXPECT_EQ(app->Render->textFont->Height(), 14);
+  EXPECT_GT(probe.lineWidths[0], narrow);
 
   // The same scale again: the text stays.
+  probe.lineWidths[0] = -1;
   EXPECT_EQ(app->ChangeResolution(4, kDisplayWindowed), 0);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
+  EXPECT_EQ(probe.lineWidths[0], -1);
 
   // The field keeps its scene and moves its controls instead.
   TraceScene* field = InstallScene(kKindField);
@@ -88,8 +93,8 @@ TEST_F(DisplayRoad, ANewScaleRemakesTheTextOrRelaysOutTheField) {
   EXPECT_EQ(app->ChangeResolution(2, kDisplayWindowed), 0);
   EXPECT_TRUE(scenes->changes.empty());
   EXPECT_EQ(field->ControlContainer->relayoutPasses, 1);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 2);
-  EXPECT_EQ(app->Render->textRendererFontHeight, 12);
+  EXPECT_EQ(probe.lineWidths[0], narrow);
+  EXPECT_EQ(app->Render->textFont->Height(), 12);
 }
 
 TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
@@ -180,7 +185,9 @@ TEST_F(DisplayRoad, APromptOpensTheOptionsOnlyWithin5Seconds) {
 TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   TraceScene* scene = InstallScene();
   EXPECT_EQ(app->ChangeResolution(4, kDisplayWindowed), 0);  // 1280 x 720: scale 1
-  const int rebuilds = KNFont2::rebuilds;
+  KNFont2 probe;
+  probe.SetText("Probe", 0xFFFFFFFF, 0);
+  probe.lineWidths[0] = -1;  // set again with the new metrics, it is measured again
   g_Settings.ui_scale = 77;  // counts as 75
   scenes->SceneNumber = 6;   // the change itself is not done here
   app->DisplayRequest = {1, 4, kDisplayWindowed, 0, 0, ClientSettings{}};
@@ -188,7 +195,7 @@ TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   EXPECT_FLOAT_EQ(g_UIScale, 0.75f);
   EXPECT_FLOAT_EQ(g_UIScaleX, 0.75f);
   EXPECT_EQ(g_TextFontHeight, 11);  // 10.5 rounds away from zero
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
+  EXPECT_GT(probe.lineWidths[0], 0);
   EXPECT_EQ(scene->ControlContainer->relayoutPasses, 1);
   EXPECT_EQ(g_Settings.res_index, 4);  // not done, so kept for the next start
 }
