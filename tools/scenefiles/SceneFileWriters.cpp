@@ -1,5 +1,6 @@
 #include "SceneFileWriters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -211,9 +212,47 @@ terrain::FieldSpec DemoField() {
       const double t = (wave + 1) * 0.5;  // 0 low .. 1 high
       const auto mix = [t](int low, int high) { return static_cast<uint32_t>(std::lround(low + (high - low) * t)); };
       tile.colour = 0xFF000000u | mix(70, 150) << 16 | mix(140, 110) << 8 | mix(50, 60);
+      tile.base = t > 0.7 ? 1 : 0;  // bare earth on the crests
     }
   }
   return field;
+}
+
+// A 64 x 64 texture of `colour` speckled by a fixed hash, so tiles show a grain.
+std::vector<uint32_t> Speckled(uint32_t colour, int spread) {
+  std::vector<uint32_t> pixels(64 * 64);
+  for (uint32_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t hash = (i * 2654435761u) >> 24;
+    const int shift = static_cast<int>(hash % static_cast<uint32_t>(2 * spread + 1)) - spread;
+    uint32_t pixel = colour & 0xFF000000u;
+    for (int channel = 0; channel < 24; channel += 8) {
+      const int value = static_cast<int>((colour >> channel) & 0xFF) + shift;
+      pixel |= static_cast<uint32_t>(std::clamp(value, 0, 255)) << channel;
+    }
+    pixels[i] = pixel;
+  }
+  return pixels;
+}
+
+// The demo field's tile textures: entry 10 + base byte on the first stage and 256 + overlay
+// byte, a light grain, over it; entry 0 stays the writers' own grass.
+bool SaveFieldTextures(const std::filesystem::path& folder) {
+  std::string error;
+  bool ok = true;
+  const auto save = [&](const char* name, uint32_t colour, int spread) {
+    const std::vector<uint8_t> file = texturefiles::WriteRnt(texturefiles::WriteTga(64, 64, Speckled(colour, spread)), error);
+    ok &= !file.empty() && Save(folder, name, file);
+  };
+  save("Env/meadow.rnt", 0xFFB0D890, 18);
+  save("Env/earth.rnt", 0xFFC8B090, 24);
+  save("Env/grain.rnt", 0xFFE8E8E8, 20);
+  ok &= Save(folder, "Env/EnvTextureList3.bin",
+             texturefiles::WriteTextureList({{0, "Env\\grass.rnt", 'N'},
+                                             {10, "Env\\meadow.rnt", 'N'},
+                                             {11, "Env\\earth.rnt", 'N'},
+                                             {256, "Env\\grain.rnt", 'N'}},
+                                            512));
+  return ok;
 }
 
 }  // namespace
@@ -262,6 +301,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
   ok &= texturefiles::SaveTextureFiles(folder);
+  ok &= SaveFieldTextures(folder);
   // The interface font the client registers from its own folder: Debian's copy.
   std::error_code copyError;
   std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",

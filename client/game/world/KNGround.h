@@ -59,8 +59,11 @@ public:
   const KNSea* SeaAt(float x, float z) const;
   // The terrain point hit by a picking ray (the cursor's), or (0, -10000, 0).
   D3DXVECTOR3 PickAlongRay(const GroundRay& ray);
+  // The terrain point under the game cursor, or (0, -10000, 0).
+  D3DXVECTOR3 PickCursor();
   D3DXVECTOR3 ComputeNormal(int column, int row) const;
 
+  // Composes the minimap from the tiles of this field and its eight neighbours.
   void BuildMinimap();
   void RestoreDeviceObjects() override { BuildMinimap(); }
   int FrameMove(uint32_t time) override;
@@ -120,6 +123,8 @@ extern int g_ZoneType;
 extern uint8_t g_CData[8192];
 extern int32_t g_CDataPending;
 extern D3DXVECTOR3 lastPick;
+// The minimap zoom: 0.6 for the small map, 1.5 enlarged.
+extern float g_MinimapScale;
 extern uint8_t g_FieldEdgesTried;
 
 // The zone type of field (x, y): 0 plain, 1 and 2 lava, 3, 4, 5.

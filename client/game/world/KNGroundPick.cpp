@@ -6,6 +6,7 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/render/CursorPickRay.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/GroundScreenTest.h"
 #include "game/world/KNCamera.h"
@@ -88,4 +89,12 @@ D3DXVECTOR3 KNGround::PickAlongRay(const GroundRay& ray) {
     for (int column = std::max(tc - 12, 0); column < std::min(tc + 12, kFieldTiles); ++column)
       if (PickTile(ray, column, row, &hit)) return lastPick = hit;
   return kNoPick;
+}
+
+D3DXVECTOR3 KNGround::PickCursor() {
+  float origin[3] = {}, direction[3] = {};
+  GetCursorPickRay(origin, direction);
+  GroundRay ray{D3DXVECTOR3(origin[0], origin[1], origin[2]), D3DXVECTOR3(direction[0], direction[1], direction[2])};
+  D3DXVec3Normalize(&ray.direction, &ray.direction);
+  return PickAlongRay(ray);
 }

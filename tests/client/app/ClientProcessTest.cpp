@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,22 @@ int64_t WindowLowerColour(pid_t pid) {
   return id <= 0 ? -1 : PixelColour("import -window", std::to_string(id), "-gravity south -crop 1x1+0+100");
 }
 
+// The spread (largest minus smallest) of the green channel along a 64-pixel row 100 pixels
+// above the bottom of the client's window; -1 when nothing could be read. Textured ground
+// shows its grain here; vertex colours alone change by a step or two over the row.
+int GreenSpreadNearBottom(pid_t pid) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return -1;
+  const std::string text = Output("import -window " + std::to_string(id) + " -depth 8 -gravity south -crop 64x1+0+100 txt:-");
+  int low = 256, high = -1;
+  for (size_t hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 3)) {
+    if (text.size() < hash + 9) break;
+    const int green = static_cast<int>(std::strtol(text.substr(hash + 5, 2).c_str(), nullptr, 16));
+    low = std::min(low, green), high = std::max(high, green);
+  }
+  return high < 0 ? -1 : high - low;
+}
+
 bool ColourNear(int64_t colour, int64_t expected) {
   if (colour < 0) return false;
   for (int shift = 0; shift < 24; shift += 8)
@@ -203,9 +220,13 @@ TEST_F(ClientProcess, ServerSelectionShowsTerrainUnderItsSky) {
     colour = WindowLowerColour(client);
     return colour > 0 && !ColourNear(colour, 0x3A3A3A) && !ColourNear(colour, 0x333333) && !ColourNear(colour, 0);
   });
+  // The tiles carry their environment textures, whose grain shows along a row.
+  int spread = -1;
+  const bool textured = shown && WaitFor([&] { return (spread = GreenSpreadNearBottom(client)) > 8; });
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0);
   EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+  EXPECT_TRUE(textured) << "green spread " << spread;
 }
 
 // The window's size as "WIDTHxHEIGHT" once the client shows it; empty until then.

@@ -198,6 +198,7 @@ int TextureManager::FindIndexIgnoringExtension(std::vector<TextureListEntry>& li
   return -1;
 }
 
+int TextureManager::FindUITextureIndex(char* name) { return FindIndexIgnoringExtension(uiList, name); }
 int TextureManager::FindEffectTextureIndex(char* name) { return FindIndexIgnoringExtension(effectList, name); }
 int TextureManager::FindModelTextureIndex(char* name) { return FindIndexIgnoringExtension(modelList, name); }
 

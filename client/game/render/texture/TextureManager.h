@@ -93,6 +93,7 @@ public:
   // The index of the entry whose name equals `name` but for the last three characters,
   // which are overwritten with the compared entry's; -1 when none or the name is shorter
   // than three characters (then the buffer is untouched).
+  int FindUITextureIndex(char* name);
   int FindEffectTextureIndex(char* name);
   int FindModelTextureIndex(char* name);
 

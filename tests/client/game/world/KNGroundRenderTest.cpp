@@ -5,7 +5,9 @@
 #include <cstring>
 #include <map>
 
+#include "TextureFileWriters.h"
 #include "WorldFixture.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/GroundTileLook.h"
 #include "game/world/KNLight.h"
@@ -221,3 +223,25 @@ TEST_F(GroundRender, TheSceneLightsAreOffOnlyWhileTheTerrainDraws) {
 }
 
 }  // namespace
+
+// Tiles draw with their environment textures: base byte + 10 on stage 0, the overlay's
+// 256 + byte on stage 1; an entry the list leaves empty draws untextured; each use is stamped.
+TEST_F(GroundRender, TilesBindTheirEnvironmentTexturesAndStampTheirUse) {
+  folder.Write("Env/EnvTextureList3.bin",
+               Bytes(texturefiles::WriteTextureList({{10, "Env\\grass.rnt", 'N'}, {300, "Env\\grass.rnt", 'N'}}, 512)));
+  ASSERT_EQ(g_TextureManager->InitTextureLists(), 1);
+  terrain::FieldSpec field = FlatField(16, 16);
+  for (terrain::TileSpec& tile : field.tiles) tile.overlay = 44;
+  field.At(21, 20).base = 1;
+  auto ground = Load(field);
+  ASSERT_EQ(ground->zoneType, 0);
+  const auto tiles = Draw(*ground, 20, 20);
+  IDirect3DTexture9* base = g_TextureManager->Handle(TextureList::Env, 10);
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(tiles.at({20, 20}).draw->texture0, base);
+  EXPECT_EQ(tiles.at({20, 20}).draw->texture1, g_TextureManager->Handle(TextureList::Env, 300));
+  EXPECT_NE(tiles.at({20, 20}).draw->texture1, nullptr);
+  EXPECT_EQ(tiles.at({21, 20}).draw->texture0, nullptr) << "entry 11 names no file";
+  EXPECT_EQ(g_TextureManager->Entry(TextureList::Env, 10)->timeToLive, kEnvTextureLife);
+  EXPECT_EQ(g_TextureManager->Entry(TextureList::Env, 300)->timeToLive, kEnvTextureLife);
+}

@@ -5,6 +5,8 @@
 
 #include "WorldFixture.h"
 #include "game/characters/KNHuman.h"
+#include "game/render/CursorPickRay.h"
+#include "game/ui/SCursor.h"
 #include "game/core/net/PacketType.h"
 #include "game/world/KNSea.h"
 
@@ -308,6 +310,31 @@ TEST_F(GroundPick, TilesFarAwayCountOnlyNearTheScreenAndOffRaisedCells) {
   ground->walkHeights[21][21] = 10;
   look(45);
   EXPECT_EQ(Down(20.5f, 21.5f), D3DXVECTOR3(0, kOutsideField, 0)) << "behind the camera, off the screen";
+}
+
+// The cursor's ray runs from the camera through the cursor's point of the view: at the middle
+// of the view it meets the ground where the camera looks, elsewhere where that ray does.
+TEST_F(GroundPick, PickCursorFollowsTheRayUnderTheCursor) {
+  CreateDevice();
+  SCursor cursor;
+  g_SCursor = &cursor;
+  const D3DXVECTOR3 eye(40.5f, 12, 30), at(40.5f, 1, 41.5f);
+  device->SetView(&eye.x, &at.x);
+  cursor.x = 400, cursor.y = 300;
+  const D3DXVECTOR3 hit = ground->PickCursor();
+  EXPECT_NEAR(hit.x, at.x, 1e-3);
+  EXPECT_NEAR(hit.z, at.z, 1e-3);
+  EXPECT_FLOAT_EQ(hit.y, 1.0f);
+  cursor.x = 300, cursor.y = 350;
+  float origin[3], direction[3];
+  GetCursorPickRay(origin, direction);
+  D3DXVECTOR3 unit(direction[0], direction[1], direction[2]);
+  D3DXVec3Normalize(&unit, &unit);
+  const D3DXVECTOR3 expected = ground->PickAlongRay({{origin[0], origin[1], origin[2]}, unit});
+  EXPECT_LT(expected.x, at.x) << "left of the middle";
+  EXPECT_LT(expected.z, at.z) << "below the middle, nearer the camera";
+  EXPECT_EQ(ground->PickCursor(), expected);
+  g_SCursor = nullptr;
 }
 
 TEST_F(GroundTest, CDataIsReadOnceByTheFirstFieldOutsideTheFieldScene) {

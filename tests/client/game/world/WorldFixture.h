@@ -74,12 +74,10 @@ protected:
     objects->Root->AddChild(scene);
     return scene;
   }
-  // A render device over the recording system (viewport 800 x 600).
+  // A render device over the recording system (viewport 800 x 600), with the shaders and
+  // texture files it loads.
   void CreateDevice() {
-    using render_testing::Tokens;
-    for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
+    render_testing::WriteDeviceFiles(folder);
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;
     system.Install();
