@@ -1,0 +1,4 @@
+#include "game/render/mesh/MeshTextureLookup.h"
+
+TextureNameLookup g_EffectTextureLookup = nullptr;
+TextureNameLookup g_ModelTextureLookup = nullptr;
