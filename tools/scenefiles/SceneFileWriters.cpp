@@ -1,5 +1,7 @@
 #include "SceneFileWriters.h"
 
+#include "DemoMeshes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -228,11 +230,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
-  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
-  // Skin 0: a root with two bones, standing (0101) and walking (0102).
-  ok &= Save(folder, "Mesh/ch01.bon", WriteBoneFile({{-1, 1}, {1, 2}}));
-  ok &= Save(folder, "Mesh/ch010101.ani", WriteAnimation(2, 3));
-  ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
+  // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
+  // walking (0102); mesh 1 is the sky dome, mesh 2 a house.
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 2, "mesh\\ch01"}}));
+  for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
   return ok;
