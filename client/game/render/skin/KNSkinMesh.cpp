@@ -1,7 +1,6 @@
 #include "game/render/skin/KNSkinMesh.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "game/core/scene/KNScene.h"
@@ -10,6 +9,7 @@
 #include "game/render/MeshManager.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/SkinLogOnce.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ KNSkinMesh::KNSkinMesh(const uint16_t* lookPairs, const uint8_t* levels, int32_t
   material.Emissive = {0.3f, 0.3f, 0.3f, 0};
   gripOffset = skinType == 1 ? 0.07f : 0.1f;
   // Models of one kind made at the same moment should not move in step.
-  if (skinType >= 60) timeOffset = static_cast<uint32_t>(std::rand() % 5 + (skinType / 2) % 5) * 500;
+  if (skinType >= 60) timeOffset = static_cast<uint32_t>(platform::rand() % 5 + (skinType / 2) % 5) * 500;
 }
 
 KNSkinMesh::~KNSkinMesh() {

@@ -1,0 +1,68 @@
+#pragma once
+// Small mesh files and texture lists for the mesh tests: a static mesh of one triangle per
+// subset, a part of one triangle, and texture lists that hold a few names.
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
+#include "MeshWriters.h"
+#include "game/render/mesh/MeshTextureLookup.h"
+
+namespace mesh_testing {
+
+// A 0x112 mesh whose subsets each draw one triangle over three vertices of their own.
+inline meshfiles::StaticMesh Triangles(int subsets, const std::vector<std::string>& textures = {"tex01"}) {
+  meshfiles::StaticMesh mesh;
+  for (int s = 0; s < subsets; ++s) {
+    const auto first = static_cast<uint32_t>(3 * s);
+    mesh.subsets.push_back({static_cast<uint32_t>(s), static_cast<uint32_t>(s), 1, first, 3});
+    mesh.textureNames.push_back(textures[static_cast<size_t>(s) % textures.size()]);
+    for (uint32_t k = 0; k < 3; ++k) {
+      mesh.indices.push_back(static_cast<uint16_t>(first + k));
+      meshfiles::AppendVertex(mesh.vertices, {static_cast<float>(k) - 4.0f, 2.0f * k, 1.0f + s, 0, 1, 0,
+                                              0.25f * k, 0.5f + 0.125f * k});
+    }
+  }
+  return mesh;
+}
+
+// A part of one triangle on `bone`, deformed by the bones listed.
+inline meshfiles::PartMesh Part(int32_t bone, const std::vector<int32_t>& refs, uint32_t influences = 1) {
+  meshfiles::PartMesh part;
+  part.boneId = bone;
+  part.influenceCount = influences;
+  part.format = meshfiles::PartFormat(1);
+  part.stride = meshfiles::PartStride(1);
+  for (int32_t ref : refs) {
+    part.boneIds.push_back(ref);
+    part.boneOffsets.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+  }
+  part.vertexCount = 3;
+  part.vertices.assign(3 * part.stride, 0);
+  part.indices = {0, 1, 2};
+  return part;
+}
+
+// Texture lists holding the names given (compared as the texture manager does: without
+// letter case or extension).
+struct TextureLists {
+  static inline std::vector<std::string> effect, model;
+  static int Find(const std::vector<std::string>& list, const std::string& name) {
+    const std::string base = name.substr(0, name.rfind('.'));
+    for (size_t i = 0; i < list.size(); ++i)
+      if (strcasecmp(list[i].c_str(), base.c_str()) == 0) return static_cast<int>(i);
+    return -1;
+  }
+  TextureLists(std::vector<std::string> effects, std::vector<std::string> models) {
+    effect = std::move(effects);
+    model = std::move(models);
+    g_EffectTextureLookup = [](const std::string& n) { return Find(effect, n); };
+    g_ModelTextureLookup = [](const std::string& n) { return Find(model, n); };
+  }
+  ~TextureLists() { g_EffectTextureLookup = g_ModelTextureLookup = nullptr; }
+};
+
+inline std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace mesh_testing
