@@ -7,7 +7,7 @@
 #include "game/core/Log.h"
 #include "game/render/MeshFiles.h"
 #include "game/render/RenderDevice.h"
-#include "game/render/mesh/MeshTextureLookup.h"
+#include "game/render/mesh/ListedTexture.h"
 #include "game/render/mesh/PartMeshFile.h"
 #include "game/render/mesh/StaticMeshFile.h"
 #include "platform/d3d9/Device.h"
@@ -54,7 +54,7 @@ bool KNMesh::ResolveTextures(const StaticMeshData& data, const std::string& path
   const bool effect = strcasecmp(pieces.folder.c_str(), "effect") == 0;
   auto lookUp = [&](const std::string& base, std::string& name) {
     name = (effect ? "Effect\\" : "mesh\\") + base + ".rns";
-    return effect ? LookUpEffectTexture(name) : LookUpModelTexture(name);
+    return effect ? FindListedEffectTexture(name) : FindListedModelTexture(name);
   };
   const bool ownNameOnly = pieces.ownName.rfind("aa", 0) == 0;
   for (uint32_t i = 0; i < subsetCount; ++i) {

@@ -4,7 +4,7 @@
 
 #include "game/core/Log.h"
 #include "game/render/MeshManager.h"
-#include "game/render/mesh/MeshTextureLookup.h"
+#include "game/render/mesh/ListedTexture.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/render/skin/SkinLogOnce.h"
@@ -35,7 +35,7 @@ CMesh* KNSkinMesh::NewPart(int p, const std::string& texture) {
   part->glowKind = std::min<int16_t>(partLevels[p + 8], 15);
   if (partMarks[p] >= 't' && partMarks[p] <= '}') part->glowKind = partMarks[p];
   const int fixed = FixedModelTexture(texture);
-  part->textureIndex = fixed >= 0 ? fixed : LookUpModelTexture(texture);
+  part->textureIndex = fixed >= 0 ? fixed : FindListedModelTexture(texture);
   part->costumeFlag = (p == 1 && look[1][0] == 40) || costume != 0 ? 1 : 0;
   part->partFlag = partFlag != 0 ? 1 : 0;
   part->letterFlag = HasLetterFlag(look[p][0]) ? 1 : 0;

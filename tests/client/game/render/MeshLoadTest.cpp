@@ -43,7 +43,7 @@ protected:
   }
 
   platform::testing::ScriptedClock clock;
-  mesh_testing::TextureLists lists{{"Effect\\tex01", "Effect\\fx02"}, {"mesh\\tex01", "mesh\\house01"}};
+  mesh_testing::FakeTextureLists lists{{"Effect\\tex01", "Effect\\fx02"}, {"mesh\\tex01", "mesh\\house01"}};
   MeshManager manager;
 };
 

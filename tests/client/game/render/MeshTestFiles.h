@@ -1,13 +1,13 @@
 #pragma once
-// Small mesh files and texture lists for the mesh tests: a static mesh of one triangle per
-// subset, a part of one triangle, and texture lists that hold a few names.
+// Small mesh files for the mesh tests: a static mesh of one triangle per subset, a part of
+// one triangle; and texture list names.
 #include <strings.h>
 
 #include <string>
 #include <vector>
 
 #include "MeshWriters.h"
-#include "game/render/mesh/MeshTextureLookup.h"
+#include "game/render/mesh/ListedTexture.h"
 
 namespace mesh_testing {
 
@@ -44,23 +44,42 @@ inline meshfiles::PartMesh Part(int32_t bone, const std::vector<int32_t>& refs, 
   return part;
 }
 
-// Texture lists holding the names given (compared as the texture manager does: without
-// letter case or extension).
-struct TextureLists {
-  static inline std::vector<std::string> effect, model;
+// Texture lists of a few names, compared as the texture manager does (without letter case
+// or extension); using a texture records its index, list and time-to-live.
+class FakeTextureLists final : public MeshTextureLists {
+public:
+  FakeTextureLists(std::vector<std::string> effects, std::vector<std::string> models)
+      : effect(std::move(effects)), model(std::move(models)) {
+    g_MeshTextureLists = this;
+  }
+  ~FakeTextureLists() override { g_MeshTextureLists = nullptr; }
+  FakeTextureLists(const FakeTextureLists&) = delete;
+  FakeTextureLists& operator=(const FakeTextureLists&) = delete;
+
+  int FindEffect(const std::string& name) override { return Find(effect, name); }
+  int FindModel(const std::string& name) override { return Find(model, name); }
+  IDirect3DTexture9* Use(bool effectList, int index, uint32_t timeToLive) override {
+    uses.push_back({effectList, index, timeToLive});
+    return nullptr;
+  }
+  char ModelFormatFlag(int index) override { return index == formatCIndex ? 'C' : 'A'; }
+
+  struct UseRecord {
+    bool effectList;
+    int index;
+    uint32_t timeToLive;
+  };
+  std::vector<std::string> effect, model;
+  std::vector<UseRecord> uses;
+  int formatCIndex = -1;
+
+private:
   static int Find(const std::vector<std::string>& list, const std::string& name) {
     const std::string base = name.substr(0, name.rfind('.'));
     for (size_t i = 0; i < list.size(); ++i)
       if (strcasecmp(list[i].c_str(), base.c_str()) == 0) return static_cast<int>(i);
     return -1;
   }
-  TextureLists(std::vector<std::string> effects, std::vector<std::string> models) {
-    effect = std::move(effects);
-    model = std::move(models);
-    g_EffectTextureLookup = [](const std::string& n) { return Find(effect, n); };
-    g_ModelTextureLookup = [](const std::string& n) { return Find(model, n); };
-  }
-  ~TextureLists() { g_EffectTextureLookup = g_ModelTextureLookup = nullptr; }
 };
 
 inline std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }

@@ -279,7 +279,7 @@ TEST_F(SkinnedModel, WeaponTrailsTakeTheFirst48FramesOfTheHandChain) {
 
 TEST_F(SkinnedModel, PartsHangOnTheirBonesOrAreDropped) {
   Install({{2, "mo01", kThreeBones, {1}, 4, 3}});
-  mesh_testing::TextureLists lists{{}, {"mesh\\mo010101"}};
+  mesh_testing::FakeTextureLists lists{{}, {"mesh\\mo010101"}};
   // Part 1 on bone 2, part 2 on a bone the tree lacks, part 3 deformed by a bone it lacks.
   folder.Write("Mesh/mo010101.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(2, {1, 2}))));
   folder.Write("Mesh/mo010201.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(40, {1}))));
