@@ -1,5 +1,6 @@
 #include "ObjMesh.h"
 
+#include <charconv>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -22,7 +23,9 @@ bool ParseCorner(const std::string& word, const std::array<size_t, 3>& counts, C
   for (int k = 0; k < 3; ++k) {
     std::string piece;
     if (!std::getline(in, piece, '/')) break;
-    if (!piece.empty()) refs[k] = std::stoi(piece);
+    if (piece.empty()) continue;
+    const auto [end, failed] = std::from_chars(piece.data(), piece.data() + piece.size(), refs[k]);
+    if (failed != std::errc() || end != piece.data() + piece.size()) return false;
   }
   int out[3];
   for (int k = 0; k < 3; ++k) {
