@@ -3,6 +3,7 @@
 // through the mesh manager's part cache, the bones that deform it and the levels of its
 // glow.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "platform/d3dx/D3DXMath.h"
@@ -28,6 +29,14 @@ public:
   // Whether every bone reference found its bone's matrix.
   bool AllBonesBound() const;
 
+  // Draws the part with the world transform in effect (glow mode 1: the weapon glow passes);
+  // 0 without an owner or when a draw fails, else 1.
+  virtual int Render(int glowMode);
+  // The glow stage, a hand's static weapon in place of the part, or the skinning draw.
+  void DrawPart(char letter);
+  // Material and the skinning shaders' constants from the owner.
+  void SetShaderConstants();
+
   KNMesh* mesh = nullptr;  // not owned
   int32_t boneId = 0;
   uint32_t boneCount = 0;
@@ -46,4 +55,13 @@ public:
   int32_t alpha = 255;
   int32_t colourWords[3] = {50, 50, 50};
   int32_t noTexture = 0;
+
+private:
+  int DrawGlowingWeapon(int weapon);
+  bool SetGlowStage(char letter);
+  void SetBoneRegisters();
 };
+
+// The hand weapon a part stands for: the model number of look pair 6 (right) or 7 (left)
+// when the part hangs on that hand of a skin type in `skins`, else 0.
+int HandWeapon(const CMesh& part, std::initializer_list<int> skins);

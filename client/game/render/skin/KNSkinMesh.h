@@ -47,6 +47,9 @@ public:
   // Combines the matrices down the tree and writes the owner's anchors: the pose the draw
   // and the shadow pass use.
   void UpdatePose();
+  // Places the root, combines the bone matrices and draws every part; 0 without drawing
+  // until a pose was written (lift, scale and shift place a model posed on another).
+  int32_t Render(float lift, float scale, float shift);
   // Deletes every part; the nodes stay (before a device reset; Build again after).
   void ReleaseMeshes();
   // Marks the old trail removed (the scene frees it after the frame) and keeps the new.

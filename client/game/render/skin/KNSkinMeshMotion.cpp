@@ -185,3 +185,13 @@ void KNSkinMesh::PlaceRoot(float lift, float scale, float shift) {
 void KNSkinMesh::UpdatePose() {
   if (root != nullptr) root->UpdateTransforms(D3DMATRIX::Identity());
 }
+
+int32_t KNSkinMesh::Render(float lift, float scale, float shift) {
+  if (animated == 0 || root == nullptr) return 0;
+  PlaceRoot(lift, scale, shift);
+  UpdatePose();
+  if (g_RenderDevice == nullptr) return 1;
+  root->Render();
+  g_RenderDevice->SetTexture(1, nullptr);
+  return 1;
+}

@@ -30,4 +30,6 @@ struct SkinFrame {
   // combined = local x parent for this node and its siblings, descending into children
   // whose matrix is sane, and writes the owner object's bone anchors.
   void UpdateTransforms(const D3DXMATRIX& parent);
+  // Draws the part of this node, then of the sibling subtree, then of the child subtree.
+  void Render();
 };
