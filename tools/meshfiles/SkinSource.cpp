@@ -12,6 +12,7 @@ namespace meshfiles {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979323846f / 180.0f;
+constexpr int64_t kMaxFrames = 10000;  // a motion's frames; more would make files of gigabytes
 using Matrix = std::array<float, 16>;
 
 // Direct3D's yaw (about y), pitch (about x), roll (about z) rotation, row-vector form, then
@@ -76,16 +77,19 @@ bool SkeletonFromText(const std::string& text, Skeleton& skeleton, std::string& 
       rest[bone] = at;
     } else if (word == "motion") {
       MotionSource m;
-      if (!(in >> m.number >> m.frames) || m.number < 1 || m.number > 9999 || m.frames < 1)
-        return Fail(error, number, "motion needs a file number and a frame count");
+      int64_t frames = 0;
+      if (!(in >> m.number >> frames) || m.number < 1 || m.number > 9999 || frames < 1 || frames > kMaxFrames)
+        return Fail(error, number, "motion needs a file number 1..9999 and 1..10000 frames");
+      m.frames = static_cast<uint32_t>(frames);
       motions.push_back(m);
     } else if (word == "pose") {
-      uint32_t frame = 0;
+      int64_t frame = 0;
       int bone = 0;
       std::array<float, 3> angles{};
-      if (motions.empty() || !(in >> frame >> bone >> angles[0] >> angles[1] >> angles[2]) || frame >= motions.back().frames)
+      if (motions.empty() || !(in >> frame >> bone >> angles[0] >> angles[1] >> angles[2]) || frame < 0 ||
+          frame >= motions.back().frames)
         return Fail(error, number, "pose needs a motion, a frame in it, a bone and three angles");
-      motions.back().turns[{frame, bone}] = angles;
+      motions.back().turns[{static_cast<uint32_t>(frame), bone}] = angles;
     } else {
       return Fail(error, number, "unknown line");
     }

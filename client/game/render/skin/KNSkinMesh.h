@@ -107,6 +107,7 @@ private:
   void DropTrail(KNEffectSWSwing*& trail);
   void FillTrail(KNEffectSWSwing* trail, int handBone, const SkinRecord& skin);
   const D3DXMATRIX* Key(const SkinRecord& skin, uint64_t key) const;
+  void Pulse();
 
   std::vector<std::unique_ptr<SkinFrame>> nodes_;  // every node of the tree, owned
 };

@@ -2,12 +2,14 @@
 // the server clock, the cross-fade from the previous motion, the weapon trails' hand
 // matrices, and the placement of the root.
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "game/core/TimerManager.h"
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/render/ShadowCasterPass.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
 
@@ -186,9 +188,25 @@ void KNSkinMesh::UpdatePose() {
   if (root != nullptr) root->UpdateTransforms(D3DMATRIX::Identity());
 }
 
+// Skin type 44 glows in a slow pulse of its emissive light.
+void KNSkinMesh::Pulse() {
+  const uint32_t now = ServerTime();
+  if (pulseStart == 0) pulseStart = now;
+  const float t = static_cast<float>((pulseStart - now) % 3000) / 3000.0f * kPi;
+  const float v = std::sin(t) * 0.5f + 0.4f;
+  material.Specular = material.Diffuse;
+  material.Diffuse = {1, 1, 1, 0};
+  material.Ambient = {0, 0, 0, 0};
+  material.Emissive = {v, v, v, 0};
+  material.Power = 0;
+}
+
 int32_t KNSkinMesh::Render(float lift, float scale, float shift) {
   if (animated == 0 || root == nullptr) return 0;
   PlaceRoot(lift, scale, shift);
+  if (skinType == 44 && g_ShadowCasterPass == 0) Pulse();
+  if (g_RenderDevice != nullptr)
+    g_RenderDevice->SetRenderState(D3DRS_FOGENABLE, static_cast<uint32_t>(g_RenderDevice->fogEnabled));
   UpdatePose();
   if (g_RenderDevice == nullptr) return 1;
   root->Render();

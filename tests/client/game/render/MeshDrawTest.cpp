@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-#include "MeshTestFiles.h"
-#include "RenderFixture.h"
+#include "MeshFixture.h"
 #include "game/core/TimerManager.h"
 #include "game/render/MeshManager.h"
 #include "game/render/ShadowCasterPass.h"
@@ -17,38 +16,26 @@ namespace {
 
 using mesh_testing::AsText;
 
-class MeshDraw : public render_testing::RenderFixture {
+class MeshDraw : public mesh_testing::MeshFixture {
 protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    ASSERT_TRUE(Create());
-    g_TimerManager = &timer;
-    clock.ms = 0;
-    timer.SetServerTime(0);
+    MeshFixture::SetUp();
+    lists.effect = {"Effect\\fx00"};
+    lists.model = {"mesh\\tex01"};
     folder.Write("mesh/tri.msh", AsText(meshfiles::WriteStaticMesh(mesh_testing::Triangles(2))));
     ASSERT_EQ(1, mesh.Load("mesh\\tri.msh"));
     ASSERT_EQ(D3D_OK, device->device->BeginScene());
     system.ClearCalls();
   }
   void TearDown() override {
-    g_TimerManager = nullptr;
     g_ShadowCasterPass = 0;
-    RenderFixture::TearDown();
+    MeshFixture::TearDown();
   }
   float Coordinate(size_t vertex, size_t offset) {
     float value;
     std::memcpy(&value, mesh.vertexBuffer->Bytes().data() + vertex * 40 + offset, sizeof value);
     return value;
   }
-  size_t Draws() {
-    size_t n = 0;
-    for (const std::string& call : system.Calls()) n += call.rfind("DrawIndexedPrimitive(", 0) == 0;
-    return n;
-  }
-
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  mesh_testing::FakeTextureLists lists{{"Effect\\fx00"}, {"mesh\\tex01"}};
   KNMesh mesh;
 };
 

@@ -7,8 +7,7 @@
 #include <functional>
 
 #include "CaseName.h"
-#include "MeshTestFiles.h"
-#include "RenderFixture.h"
+#include "MeshFixture.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/CMesh.h"
 #include "platform/d3d9/Resources.h"
@@ -20,31 +19,11 @@ using mesh_testing::AsText;
 using mesh_testing::Part;
 using mesh_testing::Triangles;
 
-class MeshLoad : public render_testing::RenderFixture {
+class MeshLoad : public mesh_testing::MeshFixture {
 protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    ASSERT_TRUE(Create());
-    g_MeshManager = &manager;
-  }
-  void TearDown() override {
-    manager.ReleaseAll();
-    g_MeshManager = nullptr;
-    RenderFixture::TearDown();
-  }
   void WriteMesh(const std::string& name, const meshfiles::StaticMesh& mesh) {
     folder.Write(name, AsText(meshfiles::WriteStaticMesh(mesh)));
   }
-  size_t CallsNamed(const std::string& name) {
-    const auto& calls = system.Calls();
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-      return c.rfind(name + "(", 0) == 0;
-    }));
-  }
-
-  platform::testing::ScriptedClock clock;
-  mesh_testing::FakeTextureLists lists{{"Effect\\tex01", "Effect\\fx02"}, {"mesh\\tex01", "mesh\\house01"}};
-  MeshManager manager;
 };
 
 TEST_F(MeshLoad, WidensTheTexturedFormatAndCopiesItsCoordinates) {

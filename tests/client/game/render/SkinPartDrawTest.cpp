@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "CaseName.h"
-#include "MeshTestFiles.h"
-#include "RenderFixture.h"
+#include "MeshFixture.h"
 #include "game/core/TimerManager.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/CMesh.h"
@@ -19,25 +18,16 @@ namespace {
 
 using mesh_testing::AsText;
 
-class SkinPartDraw : public render_testing::RenderFixture {
+class SkinPartDraw : public mesh_testing::MeshFixture {
 protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    ASSERT_TRUE(Create());
-    g_MeshManager = &manager;
-    g_TimerManager = &timer;
-    clock.ms = 0;
-    timer.SetServerTime(0);
+    MeshFixture::SetUp();
+    lists.effect.clear();
+    lists.model = {"mesh\\tex01"};
     ASSERT_EQ(D3D_OK, device->device->BeginScene());
     model.owner = &owner;
     part.owner = &model;
     system.ClearCalls();
-  }
-  void TearDown() override {
-    manager.ReleaseAll();
-    g_MeshManager = nullptr;
-    g_TimerManager = nullptr;
-    RenderFixture::TearDown();
   }
   // Names static mesh `index` and writes it as two triangles of the two-set format.
   KNMesh* WeaponMesh(uint32_t index) {
@@ -46,11 +36,6 @@ protected:
     std::strcpy(manager.meshes[index].name, name.c_str());
     return manager.GetMesh(index, 0, 1000);
   }
-  size_t Draws() {
-    size_t n = 0;
-    for (const std::string& call : system.Calls()) n += call.rfind("DrawIndexedPrimitive(", 0) == 0;
-    return n;
-  }
   bool UsedEffect(int index) {
     for (const auto& use : lists.uses)
       if (use.effectList && use.index == index) return true;
@@ -58,10 +43,6 @@ protected:
   }
   const std::array<float, 4>& Register(uint32_t r) { return device->device->State().vertexConstants[r]; }
 
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  MeshManager manager;
-  mesh_testing::FakeTextureLists lists{{}, {"mesh\\tex01"}};
   KNObject owner;
   const uint16_t look[16] = {};
   KNSkinMesh model{look, nullptr, 0, 0, nullptr, 0, 0, 0, 0};

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MeshTestFiles.h"
-#include "RenderFixture.h"
+#include "MeshFixture.h"
 #include "SceneFileWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
@@ -37,25 +36,17 @@ struct SkinFiles {
   uint32_t partCount = 1;
 };
 
-class SkinnedModel : public render_testing::RenderFixture {
+class SkinnedModel : public mesh_testing::MeshFixture {
 protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    ASSERT_TRUE(Create());
-    g_MeshManager = &manager;
-    g_TimerManager = &timer;
-    clock.ms = 0;  // the server time is the clock's time from here
-    timer.SetServerTime(0);
+    MeshFixture::SetUp();
     device->measuredFrameRate = 60.0f;  // interpolating, as above 10 frames a second
   }
   void TearDown() override {
     models.clear();
     g_CurrentScene = nullptr;
     scene.reset();
-    manager.ReleaseAll();
-    g_MeshManager = nullptr;
-    g_TimerManager = nullptr;
-    RenderFixture::TearDown();
+    MeshFixture::TearDown();
   }
 
   void Install(const std::vector<SkinFiles>& skins) {
@@ -88,9 +79,6 @@ protected:
     model.FrameMove();
   }
 
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  MeshManager manager;
   std::vector<std::unique_ptr<KNSkinMesh>> models;
   std::unique_ptr<KNScene> scene;  // outlives the models, whose trails it holds
 };
@@ -279,7 +267,7 @@ TEST_F(SkinnedModel, WeaponTrailsTakeTheFirst48FramesOfTheHandChain) {
 
 TEST_F(SkinnedModel, PartsHangOnTheirBonesOrAreDropped) {
   Install({{2, "mo01", kThreeBones, {1}, 4, 3}});
-  mesh_testing::FakeTextureLists lists{{}, {"mesh\\mo010101"}};
+  lists.model = {"mesh\\mo010101"};
   // Part 1 on bone 2, part 2 on a bone the tree lacks, part 3 deformed by a bone it lacks.
   folder.Write("Mesh/mo010101.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(2, {1, 2}))));
   folder.Write("Mesh/mo010201.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(40, {1}))));
@@ -297,6 +285,19 @@ TEST_F(SkinnedModel, PartsHangOnTheirBonesOrAreDropped) {
   // Building again replaces the tree and finds the parts in the cache.
   ASSERT_EQ(0, model.Build());
   EXPECT_NE(nullptr, model.bones[2]->mesh);
+}
+
+TEST_F(SkinnedModel, DrawsItsPartsOncePosed) {
+  Install({{2, "mo01", kThreeBones, {1}, 4, 1}});
+  folder.Write("Mesh/mo010101.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(2, {1, 2}))));
+  KNSkinMesh& model = Model(2);
+  ASSERT_EQ(D3D_OK, device->device->BeginScene());
+  system.ClearCalls();
+  EXPECT_EQ(0, model.Render(0, 1, 0));
+  EXPECT_EQ(0u, Draws());
+  At(model, 0);
+  EXPECT_EQ(1, model.Render(0, 1, 0));
+  EXPECT_EQ(1u, Draws());
 }
 
 TEST_F(SkinnedModel, AWeaponSlotWithoutItsHandIsDropped) {
