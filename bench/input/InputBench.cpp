@@ -29,12 +29,11 @@ struct Frame {
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
     objects->GetCamera()->mode = 0;
-    objects->GetCamera()->maxDistance = 10;
+    objects->GetCamera()->zoom = 10;
     for (int w = 0; w < windows; ++w) {
       auto* window = new SControl(static_cast<float>(w % 8) * 100, static_cast<float>(w / 8) * 60, 90, 50);
       for (int l = 0; l < 4; ++l) {
         auto* list = new SListBox(-2, 100, 2, 0, static_cast<float>(l) * 12, 90, 12, 0, 0, 1, 1);
-        list->scrolling = 1;
         for (int r = 0; r < 5; ++r) list->AddItem(new SListBoxItem("row", 0, 0, 0, 90, 6, 0, 0));
         window->AddChild(list);
       }

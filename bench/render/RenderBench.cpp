@@ -5,7 +5,6 @@
 
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DeviceVsPlainGl.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/Direct3D.h"
@@ -29,11 +29,7 @@ constexpr int kQuads = 60;
 struct MeshVertex {
   float x, y, z, nx, ny, nz, u, v;
 };
-struct QuadVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
+using bench_gl::QuadVertex;
 
 std::vector<MeshVertex> MeshVertices() {
   std::vector<MeshVertex> vertices;
@@ -261,16 +257,7 @@ public:
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(24));
-    glGenVertexArrays(1, &quadArray_);
-    glBindVertexArray(quadArray_);
-    glGenBuffers(1, &quadBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
+    quadArray_ = bench_gl::MakeQuadArray(quadBuffer_);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     const auto texels = Checker();
@@ -315,15 +302,6 @@ private:
   GLuint meshArray_ = 0, quadArray_ = 0, quadBuffer_ = 0, texture_ = 0;
 };
 
-template <class Scene>
-double MillisecondsPerFrame(Scene& scene, int frames) {
-  scene.Frame();  // warm up: programs, uploads
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) scene.Frame();
-  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / frames;
-}
-
 void SceneThroughDeviceAndPlainGl(benchmark::State& state) {
   DeviceScene device;
   PlainScene plain;
@@ -331,14 +309,7 @@ void SceneThroughDeviceAndPlainGl(benchmark::State& state) {
     state.SkipWithError("no OpenGL 3.3 context");
     return;
   }
-  double deviceMs = 0, plainMs = 0;
-  for (auto _ : state) {
-    deviceMs = MillisecondsPerFrame(device, 20);
-    plainMs = MillisecondsPerFrame(plain, 20);
-  }
-  state.counters["device_ms"] = deviceMs;
-  state.counters["plain_gl_ms"] = plainMs;
-  state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
+  bench_gl::CompareFrames(state, device, plain);
 }
 BENCHMARK(SceneThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -78,6 +78,22 @@ std::u32string Utf8ToCodePoints(std::string_view text) {
   return out;
 }
 
+std::u32string TextToCodePoints(std::string_view text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t len = DecodeUtf8(text, i, cp);
+    if (len == 0) {
+      out.clear();
+      for (char c : text) out += ByteToCodePoint(static_cast<unsigned char>(c));
+      return out;
+    }
+    out += cp;
+    i += len;
+  }
+  return out;
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   for (char32_t cp : Utf8ToCodePoints(text)) {

@@ -132,4 +132,12 @@ std::vector<std::string> ListDirectory(std::string_view folder) {
   return names;
 }
 
+std::vector<uint8_t> ReadWholeFile(std::FILE* file) {
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+  std::fclose(file);
+  return bytes;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 // File services over game names (see GamePath.h).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,5 +17,7 @@ bool FileExists(std::string_view name);           // a file or a folder
 bool DeleteFile(std::string_view name);           // false when it did not exist or stays
 bool CreateDirectory(std::string_view name);      // true when the folder exists afterwards
 std::vector<std::string> ListDirectory(std::string_view folder);  // entry names, sorted
+// Everything left to read of an open file, which is then closed.
+std::vector<uint8_t> ReadWholeFile(std::FILE* file);
 
 }  // namespace platform

@@ -146,7 +146,10 @@ json::Parsed<Manifest> Manifest::from_json(std::string_view payload) {
          {"files", Presence::Required,
           [&](Reader& x) {
             if (x.peek() != '{') x.invalid_type("a map");
-            x.read_object([&](const std::string& path) { m.files[path] = read_file_entry(x); });
+            // The publisher writes the paths in byte order, so each new one goes at the end.
+            x.read_object([&](std::string& path) {
+              m.files.emplace_hint(m.files.end(), std::move(path), FileEntry{})->second = read_file_entry(x);
+            });
           }}});
     return m;
   });

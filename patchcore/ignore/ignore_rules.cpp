@@ -32,32 +32,8 @@ constexpr std::string_view kDefaultRules =
     "# Restos do launcher antigo e de um anti-cheat anterior, que nem o jogo nem o launcher usam\r\n"
     "/DotNetZip.dll\r\n/Launcher.bmp\r\n/mimetype\r\n/settings.txt\r\n";
 
-// A pattern as steps of a small automaton. Matching walks the text once, keeping the set
-// of steps still alive, so no pattern makes it backtrack: time grows with the pattern's
-// length times the text's, never exponentially with the number of stars.
-enum class StepKind { Char, AnyChar, Run, DeepRun };
-
-struct Step {
-  StepKind kind;
-  char32_t c = 0;
-};
-
-std::vector<Step> compile(std::u32string_view p) {
-  std::vector<Step> steps;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    if (p[i] == U'*' && i + 1 < p.size() && p[i + 1] == U'*') {
-      steps.push_back({StepKind::DeepRun});
-      ++i;
-    } else if (p[i] == U'*') {
-      steps.push_back({StepKind::Run});
-    } else if (p[i] == U'?') {
-      steps.push_back({StepKind::AnyChar});
-    } else {
-      steps.push_back({StepKind::Char, p[i]});
-    }
-  }
-  return steps;
-}
+using Step = Glob::Step;
+using StepKind = Glob::StepKind;
 
 bool is_run(const Step& step) { return step.kind == StepKind::Run || step.kind == StepKind::DeepRun; }
 
@@ -95,6 +71,8 @@ bool reads(const Step& step, char32_t c) {
   return false;
 }
 
+// The automaton walks the text once, keeping the set of steps still alive: time grows
+// with the pattern's length times the text's, never exponentially with the stars.
 bool match_steps(const std::vector<Step>& steps, std::u32string_view t) {
   States now(steps.size()), next(steps.size());
   now.at[0] = 1;
@@ -119,7 +97,41 @@ bool match_steps(const std::vector<Step>& steps, std::u32string_view t) {
 
 std::u32string to_u32(std::string_view s) { return text::decode_utf8_lossy(s); }
 
-bool glob_match(std::u32string_view pattern, std::u32string_view text) { return match_steps(compile(pattern), text); }
+Glob::Glob(std::u32string_view p) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == U'*' && i + 1 < p.size() && p[i + 1] == U'*') {
+      steps_.push_back({StepKind::DeepRun});
+      ++i;
+    } else if (p[i] == U'*') {
+      steps_.push_back({StepKind::Run});
+    } else if (p[i] == U'?') {
+      steps_.push_back({StepKind::AnyChar});
+    } else {
+      steps_.push_back({StepKind::Char, p[i]});
+    }
+  }
+  const auto is_char = [](const Step& s) { return s.kind == StepKind::Char; };
+  const auto first_wild = std::find_if_not(steps_.begin(), steps_.end(), is_char);
+  literal_ = first_wild == steps_.end();
+  for (auto it = steps_.begin(); it != first_wild; ++it) head_ += it->c;
+  if (literal_) return;
+  auto after_wild = std::find_if_not(steps_.rbegin(), steps_.rend(), is_char).base();
+  // The "/" of a last "**/" is read only when the "**" is not empty: it is no fixed tail.
+  if (std::prev(after_wild)->kind == StepKind::DeepRun && after_wild != steps_.end() && after_wild->c == U'/') {
+    ++after_wild;
+  }
+  for (auto it = after_wild; it != steps_.end(); ++it) tail_ += it->c;
+}
+
+bool Glob::matches(std::u32string_view text) const {
+  if (literal_) return text == head_;
+  // Every match reads the leading and trailing literals as they stand, apart, around the
+  // wildcards between them.
+  if (text.size() < head_.size() + tail_.size() || !text.starts_with(head_) || !text.ends_with(tail_)) return false;
+  return match_steps(steps_, text);
+}
+
+bool glob_match(std::u32string_view pattern, std::u32string_view text) { return Glob(pattern).matches(text); }
 
 IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
   IgnoreRules out;
@@ -139,6 +151,7 @@ IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
     if (line.empty()) continue;
     if (line.find('/') != std::string_view::npos) rule.anchored = true;
     rule.pattern = to_u32(line);
+    rule.glob = Glob(rule.pattern);
     (negation ? out.negations_ : out.rules_).push_back(std::move(rule));
   }
   return out;
@@ -155,7 +168,7 @@ bool IgnoreRules::is_ignored(std::string_view path_text, bool is_dir) const {
     const std::u32string_view name(path.data() + begin, end - begin);
     for (const IgnoreRule& rule : rules_) {
       if (rule.dir_only && last && !is_dir) continue;
-      if (!glob_match(rule.pattern, rule.anchored ? prefix : name)) continue;
+      if (!rule.glob.matches(rule.anchored ? prefix : name)) continue;
       // The first matching rule decides, unless a negation saves the path.
       if (!is_dir) {
         const std::size_t cut = path.rfind(U'/');
@@ -163,7 +176,7 @@ bool IgnoreRules::is_ignored(std::string_view path_text, bool is_dir) const {
                                                                     : std::u32string_view(path).substr(cut + 1);
         for (const IgnoreRule& neg : negations_) {
           if (neg.dir_only) continue;
-          if (glob_match(neg.pattern, neg.anchored ? std::u32string_view(path) : leaf)) return false;
+          if (neg.glob.matches(neg.anchored ? std::u32string_view(path) : leaf)) return false;
         }
         return true;
       }

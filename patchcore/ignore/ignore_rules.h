@@ -2,16 +2,40 @@
 // The ignore rules name the player's own files and folders, which no update touches.
 // They are written like .gitignore lines: "*", "**", "?", a leading "/" anchors, a
 // trailing "/" means folders only, "!" saves a path.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace patchcore::ignore {
 
+// A glob pattern compiled once: '?' one character but '/', '*' any run without '/', '**'
+// any run (and "**/" also none), every other character itself. Matching walks the text
+// once, so no pattern makes it backtrack; the literal characters the pattern starts and
+// ends with are compared first, which settles most texts without walking them.
+class Glob {
+public:
+  enum class StepKind : std::uint8_t { Char, AnyChar, Run, DeepRun };
+  struct Step {
+    StepKind kind;
+    char32_t c = 0;
+  };
+
+  Glob() = default;
+  explicit Glob(std::u32string_view pattern);
+  bool matches(std::u32string_view text) const;
+
+private:
+  std::vector<Step> steps_;
+  std::u32string head_, tail_;  // the literal characters before the first and after the last wildcard
+  bool literal_ = true;         // no wildcard at all: head_ is the whole pattern
+};
+
 struct IgnoreRule {
   std::u32string pattern;
   bool anchored = false;
   bool dir_only = false;
+  Glob glob;  // the compiled pattern
 };
 
 class IgnoreRules {
@@ -32,8 +56,7 @@ private:
 std::string_view default_rules_text();
 IgnoreRules default_rules();
 
-// Whole-text match of a pattern: '?' one character but '/', '*' any run without '/',
-// '**' any run (and "**/" also none), every other character itself.
+// Whole-text match of a pattern, compiled for the one call (see Glob).
 bool glob_match(std::u32string_view pattern, std::u32string_view text);
 
 // UTF-8 to code points (invalid sequences become U+FFFD).

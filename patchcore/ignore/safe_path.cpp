@@ -11,22 +11,40 @@ bool bad_character(char32_t c) {
          c == U'?' || c == U'|';
 }
 
+bool equals_ascii_upper(std::u32string_view text, std::u32string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i] >= U'a' && text[i] <= U'z' ? text[i] - 32 : text[i];
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// The part of a component before its first '.', without trailing blanks, against the
+// device names in ASCII upper case.
 bool reserved_device(std::u32string_view component) {
-  std::u32string base(component.substr(0, component.find(U'.')));
-  while (!base.empty() && base.back() == U' ') base.pop_back();
-  if (base.empty()) return false;
-  for (char32_t& c : base) {
-    if (c >= U'a' && c <= U'z') c -= 32;
+  std::u32string_view base = component.substr(0, component.find(U'.'));
+  while (!base.empty() && base.back() == U' ') base.remove_suffix(1);
+  for (std::u32string_view name : {U"CON", U"PRN", U"AUX", U"NUL", U"CONIN$", U"CONOUT$"}) {
+    if (equals_ascii_upper(base, name)) return true;
   }
-  if (base == U"CON" || base == U"PRN" || base == U"AUX" || base == U"NUL" || base == U"CONIN$" ||
-      base == U"CONOUT$") {
-    return true;
-  }
-  if (base.size() == 4 && (base.starts_with(U"COM") || base.starts_with(U"LPT"))) {
+  if (base.size() == 4 && (equals_ascii_upper(base.substr(0, 3), U"COM") || equals_ascii_upper(base.substr(0, 3), U"LPT"))) {
     const char32_t d = base[3];
     return (d >= U'0' && d <= U'9') || d == U'\u00B9' || d == U'\u00B2' || d == U'\u00B3';
   }
   return false;
+}
+
+// One component as code points; plain ASCII, the usual case, without the UTF-8 decoder.
+void decode_component(std::string_view component, std::u32string& out) {
+  out.clear();
+  for (unsigned char c : component) {
+    if (c >= 0x80) {
+      out = to_u32(component);
+      return;
+    }
+    out.push_back(c);
+  }
 }
 
 }  // namespace
@@ -43,20 +61,22 @@ Result<SafePath> safe_relative_path(std::string_view input) {
     if (c == '\\') c = '/';
   }
   std::string_view rest = out.text;
+  std::u32string wide;
   for (;;) {
     const std::size_t slash = rest.find('/');
     const std::string_view component = rest.substr(0, slash);
     if (component.empty() || component == "." || component == "..") return refuse();
     if (component.back() == ' ' || component.back() == '.') return refuse();
-    const std::u32string wide = to_u32(component);
+    decode_component(component, wide);
     for (char32_t c : wide) {
       if (bad_character(c)) return refuse();
     }
     if (reserved_device(wide)) return refuse();
-    out.path /= std::string(component);
     if (slash == std::string_view::npos) break;
     rest = rest.substr(slash + 1);
   }
+  // The text already holds the components joined by '/', the separator of the path.
+  out.path = out.text;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include "patchcore/json/reader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "patchcore/text/text.h"
@@ -11,6 +12,12 @@ namespace {
 constexpr int kMaxDepth = 127;
 
 bool takes_null(Presence p) { return p == Presence::Optional || p == Presence::Defaulted; }
+
+// A byte of a string that stands for itself: no quote, escape, control or UTF-8 lead.
+bool is_plain_ascii(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+}
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -63,7 +70,12 @@ void Reader::enter() {
 }
 
 std::string Reader::parse_string_body() {
+  // The text is never longer than its quoted form: one reservation spares a long string
+  // (a signed document's payload) the copies of its growth.
   std::string out;
+  std::size_t close = pos_;
+  while ((close = s_.find_first_of("\"\\", close)) != std::string_view::npos && s_[close] == '\\') close += 2;
+  out.reserve(std::min(close, s_.size()) - pos_);
   const auto read_hex4 = [&]() -> std::uint32_t {
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
@@ -86,14 +98,19 @@ std::string Reader::parse_string_body() {
       fail("control character (\\u0000-\\u001F) found while parsing a string");
     }
     if (c != '\\') {
-      char32_t cp = 0;
-      const std::size_t n = text::utf8_sequence(s_, pos_, cp);
-      if (n == 0) {
-        ++pos_;
-        fail("invalid unicode code point");
+      // Plain ASCII is taken as one run; a longer UTF-8 sequence is checked on its own.
+      std::size_t end = pos_;
+      while (end < s_.size() && is_plain_ascii(s_[end])) ++end;
+      if (end == pos_) {
+        char32_t cp = 0;
+        end = pos_ + text::utf8_sequence(s_, pos_, cp);
+        if (end == pos_) {
+          ++pos_;
+          fail("invalid unicode code point");
+        }
       }
-      out.append(s_.substr(pos_, n));
-      pos_ += n;
+      out.append(s_.substr(pos_, end - pos_));
+      pos_ = end;
       continue;
     }
     ++pos_;
@@ -299,7 +316,7 @@ void Reader::skip_value() {
   }
 }
 
-void Reader::read_object(const std::function<void(const std::string&)>& member) {
+void Reader::read_object(const std::function<void(std::string&)>& member) {
   ++pos_;  // '{'
   enter();
   if (peek() == '}') {
@@ -315,7 +332,7 @@ void Reader::read_object(const std::function<void(const std::string&)>& member) 
       fail("key must be a string");
     }
     ++pos_;
-    const std::string name = parse_string_body();
+    std::string name = parse_string_body();
     const char colon = peek();
     if (colon == '\0') fail("EOF while parsing an object");
     ++pos_;
@@ -357,39 +374,39 @@ void Reader::read_array(const std::function<void(std::size_t)>& element) {
   leave();
 }
 
-void read_record(Reader& reader, const char* name, const std::vector<FieldSpec>& fields) {
+void read_record(Reader& reader, const char* name, std::initializer_list<FieldSpec> list) {
+  const FieldSpec* fields = list.begin();
   const char c = reader.peek();
   if (c == '{') {
-    std::vector<bool> seen(fields.size(), false);
+    std::uint64_t seen = 0;  // bit i: field i was given
     reader.read_object([&](const std::string& key) {
-      for (std::size_t i = 0; i < fields.size(); ++i) {
+      for (std::size_t i = 0; i < list.size(); ++i) {
         if (key != fields[i].name) continue;
-        if (seen[i]) reader.fail(std::string("duplicate field `") + fields[i].name + "`");
-        seen[i] = true;
+        if (seen >> i & 1) reader.fail(std::string("duplicate field `") + fields[i].name + "`");
+        seen |= std::uint64_t{1} << i;
         if (!takes_null(fields[i].presence) || !reader.take_null()) fields[i].read(reader);
         return;
       }
       reader.skip_value();
     });
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (!seen[i] && fields[i].presence == Presence::Required) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!(seen >> i & 1) && fields[i].presence == Presence::Required) {
         reader.fail(std::string("missing field `") + fields[i].name + "`");
       }
     }
     return;
   }
   if (c == '[') {
-    const std::string expected =
-        std::string(name) + " with " + std::to_string(fields.size()) + " elements";
     std::size_t count = 0;
     reader.read_array([&](std::size_t i) {
-      if (i >= fields.size()) reader.fail("trailing characters");
+      if (i >= list.size()) reader.fail("trailing characters");
       if (!takes_null(fields[i].presence) || !reader.take_null()) fields[i].read(reader);
       count = i + 1;
     });
-    for (std::size_t i = count; i < fields.size(); ++i) {
+    for (std::size_t i = count; i < list.size(); ++i) {
       if (fields[i].presence == Presence::Required || fields[i].presence == Presence::Optional) {
-        reader.fail("invalid length " + std::to_string(count) + ", expected " + expected);
+        reader.fail("invalid length " + std::to_string(count) + ", expected " + name + " with " +
+                    std::to_string(list.size()) + " elements");
       }
     }
     return;

@@ -5,6 +5,7 @@
 // " at line L column C" so the log points at the fault.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,8 +69,8 @@ public:
   void leave() { --depth_; }
 
   // Walks the members of an object whose '{' is next; calls member(name) with the reader
-  // at the member's value, which must read or skip it.
-  void read_object(const std::function<void(const std::string&)>& member);
+  // at the member's value, which must read or skip it. The name is the caller's to keep.
+  void read_object(const std::function<void(std::string&)>& member);
   // Walks the elements of an array whose '[' is next; element(index) reads one value.
   void read_array(const std::function<void(std::size_t)>& element);
 
@@ -100,8 +101,9 @@ struct FieldSpec {
 };
 
 // Reads a record in object or array form. `name` is e.g. "struct Latest"; the array form's
-// expectation adds " with N elements".
-void read_record(Reader& reader, const char* name, const std::vector<FieldSpec>& fields);
+// expectation adds " with N elements". A record has fewer than 64 fields; the list is the
+// caller's braced list, so reading a record allocates nothing of its own.
+void read_record(Reader& reader, const char* name, std::initializer_list<FieldSpec> fields);
 
 // Runs a whole-document reader: one value, white space around it, nothing else.
 template <class T, class F>

@@ -17,6 +17,25 @@ std::string lower_ascii(std::string_view s) {
   return out;
 }
 
+bool equals_ascii_nocase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::size_t AsciiNocaseHash::operator()(std::string_view s) const {
+  // FNV-1a over the lower-case bytes.
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : s) {
+    h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h);
+}
+
 std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
   std::size_t n;

@@ -11,6 +11,16 @@ std::string_view trim_blanks(std::string_view s);
 
 // ASCII letters to lower case; every other byte unchanged.
 std::string lower_ascii(std::string_view s);
+// Whether two texts are equal with ASCII letters compared without case.
+bool equals_ascii_nocase(std::string_view a, std::string_view b);
+
+// Hash and equality for unordered containers of texts that ignore ASCII case.
+struct AsciiNocaseHash {
+  std::size_t operator()(std::string_view s) const;
+};
+struct AsciiNocaseEqual {
+  bool operator()(std::string_view a, std::string_view b) const { return equals_ascii_nocase(a, b); }
+};
 
 // The length of the well-formed UTF-8 sequence at s[i] and its code point, or 0 when the
 // bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).

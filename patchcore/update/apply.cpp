@@ -57,7 +57,7 @@ std::vector<WorkUnit> make_units(const std::vector<PlanEntry>& plan, const fullz
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     if (dir && plan[i].from_full) {
-      const auto range = fullzip::entry_range(*dir, plan[i].item->path.text);
+      const auto range = fullzip::entry_range(*dir, plan[i].item->path->text);
       if (range && range->second - range->first <= kBlockSpan) {
         candidates.push_back({range->first, range->second, i});
         continue;
@@ -93,7 +93,7 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
     const PlanEntry& e = plan.at(i);
     if (e.from_full) {
       if (!dir) return UpdateError::other("zip completo ausente");
-      PATCHCORE_TRY(fullzip::install_entry(*dir, e.item->path.text, e.dest, *e.item->entry, progress_for(i)));
+      PATCHCORE_TRY(fullzip::install_entry(*dir, e.item->path->text, e.dest, *e.item->entry, progress_for(i)));
     } else {
       PATCHCORE_TRY(remote.fetch_to_writer(objects::object_path(e.item->entry->sha256), e.download_path,
                                            progress_for(i)));
@@ -110,7 +110,7 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
   std::vector<fullzip::BlockEntry> entries;
   for (std::size_t i : unit.indices) {
     const PlanEntry& e = plan.at(i);
-    entries.push_back({&e.item->path.text, e.dest, e.item->entry, progress_for(i), [&done, i] { done(i); }});
+    entries.push_back({&e.item->path->text, e.dest, e.item->entry, progress_for(i), [&done, i] { done(i); }});
   }
   return fullzip::install_block(*dir, unit.start, unit.end, entries, stop);
 }
@@ -164,7 +164,7 @@ Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& uni
     const std::uint64_t credit = m->kind == WorkerMessage::Kind::Bytes ? std::min(m->n, left) : left;
     credited[m->index] += credit;
     done += credit;
-    ctx.progress(Progress::downloading(e.item->path.text, done, total));
+    ctx.progress(Progress::downloading(e.item->path->text, done, total));
   }
   for (std::thread& t : workers) t.join();
   if (kept) return *kept;
@@ -189,7 +189,8 @@ Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& r
   if (it == index.by_path.end()) return UpdateError::hash_mismatch(safe->text);
   auto hash = scan::hash_file(staged);
   if (!hash.ok()) return hash.error();
-  if (hash->size != it->second.size || hash->sha256 != it->second.sha256) return UpdateError::hash_mismatch(safe->text);
+  const ExpectedEntry& expected = it->second->expected;
+  if (hash->size != expected.size || hash->sha256 != expected.sha256) return UpdateError::hash_mismatch(safe->text);
   return std::optional<StagedFile>(StagedFile{std::move(*safe), staged});
 }
 
@@ -221,13 +222,10 @@ Status delete_file(const fs::path& game_dir, const fs::path& relative) {
   return success();
 }
 
-Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs,
-                                    const std::vector<std::string>& paths, const TargetIndex& target,
+Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs, const TargetIndex& target,
                                     const Latest& latest) {
   // 1. Select, 2. check what is already right.
-  auto selected = select_items(ctx, paths, target);
-  if (!selected.ok()) return selected.error();
-  const std::vector<WorkItem>& items = *selected;
+  const std::vector<WorkItem> items = select_items(ctx, target);
   VerifyReport report;
   report.checked = items.size();
   std::vector<const WorkItem*> kept;
@@ -263,13 +261,13 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
   for (std::size_t i = 0; i < kept.size(); ++i) {
     const WorkItem& item = *kept[i];
     PlanEntry e;
-    e.dest = root / item.path.path;
+    e.dest = root / item.path->path;
     e.download_path = dirs.run_download / (std::to_string(i) + ".gz");
     e.item = &item;
     if (full_index) {
-      const auto it = full_index->by_path.find(item.path.text);
-      e.from_full = it != full_index->by_path.end() && it->second.size == item.entry->size &&
-                    it->second.sha256 == item.entry->sha256;
+      const auto it = full_index->by_path.find(item.path->text);
+      e.from_full = it != full_index->by_path.end() && it->second->expected.size == item.entry->size &&
+                    it->second->expected.sha256 == item.entry->sha256;
     }
     plan.push_back(std::move(e));
   }
@@ -297,11 +295,11 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
     PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
     PATCHCORE_TRY(game_checks(ctx));
     CommitProgress progress{&ctx, 0, plan.size()};
-    for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{e.item->path, e.dest}));
+    for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{*e.item->path, e.dest}));
   }
 
   // 12. Report.
-  for (const PlanEntry& e : plan) report.repaired.push_back(e.item->path.text);
+  for (const PlanEntry& e : plan) report.repaired.push_back(e.item->path->text);
   std::sort(report.repaired.begin(), report.repaired.end());
   return report;
 }

@@ -75,7 +75,10 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
   for (const TargetFile& f : release_index.files) {
     if (is_protected_file(f.path.text) || ctx.ignore->is_ignored(f.path.text, false)) continue;
     const auto before = previous.by_path.find(f.path.text);
-    if (before != previous.by_path.end() && before->second.size == f.size && before->second.sha256 == f.sha256) continue;
+    if (before != previous.by_path.end() && before->second->expected.size == f.expected.size &&
+        before->second->expected.sha256 == f.expected.sha256) {
+      continue;
+    }
     if (!staged_paths.count(f.path.text)) return FallBack{};
   }
 
@@ -121,9 +124,7 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
   const auto fall_back = [&]() -> Result<Version> {
     std::error_code ec;
     for (const Release& r : releases) fs::remove_all(dirs.run_staging / std::to_string(r.cliver), ec);
-    std::vector<std::string> paths;
-    for (const auto& entry : latest_manifest.files) paths.push_back(entry.first);
-    return apply_full_plan(ctx, dirs, paths, latest, latest_index, installed, releases);
+    return apply_full_plan(ctx, dirs, latest, latest_index, installed, releases);
   };
 
   auto installed_manifest = fetch_manifest(ctx, installed.cliver);

@@ -1,5 +1,8 @@
 // The server's documents as the runs fetch them, and the rules that tie each document to
 // its place: a document that contradicts the others is treated like a bad signature.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
 
@@ -35,19 +38,43 @@ bool is_lower_hex64(const std::string& s) {
 }  // namespace
 
 bool is_protected_file(std::string_view path_text) {
-  const std::string lower = text::lower_ascii(path_text);
-  return lower == "version.ini" || lower.substr(0, lower.find('/')) == "launcher_cache";
+  return text::equals_ascii_nocase(path_text, "version.ini") ||
+         text::equals_ascii_nocase(path_text.substr(0, path_text.find('/')), "launcher_cache");
 }
 
 Result<TargetIndex> build_target_index(const Manifest& manifest) {
+  // The entries are checked and copied on every core, straight into their places; the
+  // faults are then taken in manifest order, so the first in that order is reported.
+  enum Fault : char { None, Unsafe, BadHash };
+  std::vector<const std::pair<const std::string, FileEntry>*> entries;
+  entries.reserve(manifest.files.size());
+  for (const auto& entry : manifest.files) entries.push_back(&entry);
   TargetIndex index;
-  for (const auto& [path, entry] : manifest.files) {
-    auto safe = ignore::safe_relative_path(path);
-    if (!safe.ok()) return safe.error();
-    if (!is_lower_hex64(entry.sha256)) return UpdateError::unsafe_path(path);
-    if (!index.lower_paths.insert(text::lower_ascii(safe->text)).second) return UpdateError::unsafe_path(path);
-    index.by_path[safe->text] = ExpectedEntry{entry.sha256, entry.size};
-    index.files.push_back(TargetFile{std::move(*safe), entry.sha256, entry.size});
+  index.files.resize(entries.size());
+  std::vector<Fault> faults(entries.size(), None);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, entries.size(), 256), [&](const auto& range) {
+    for (std::size_t i = range.begin(); i < range.end(); ++i) {
+      const auto& [path, entry] = *entries[i];
+      auto safe = ignore::safe_relative_path(path);
+      if (!safe.ok()) {
+        faults[i] = Unsafe;
+      } else if (!is_lower_hex64(entry.sha256)) {
+        faults[i] = BadHash;
+      } else {
+        index.files[i] = TargetFile{std::move(*safe), ExpectedEntry{entry.sha256, entry.size}};
+      }
+    }
+  });
+  // The files stay where they are from here on: the lookups view their texts.
+  index.by_path.reserve(entries.size());
+  index.lower_paths.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& raw = entries[i]->first;
+    if (faults[i] == Unsafe) return ignore::safe_relative_path(raw).error();
+    if (faults[i] == BadHash) return UpdateError::unsafe_path(raw);
+    const TargetFile& file = index.files[i];
+    if (!index.lower_paths.insert(file.path.text).second) return UpdateError::unsafe_path(raw);
+    index.by_path.emplace(file.path.text, &file);
   }
   return index;
 }
@@ -89,12 +116,7 @@ Result<Release> fetch_release(const UpdateContext& ctx, std::uint32_t cliver) {
 
 Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest& latest,
                  const std::vector<Release>& releases, const std::map<std::string, FileEntry>& files) {
-  const auto full = [&] {
-    Plan::Full f;
-    for (const auto& entry : files) f.paths.push_back(entry.first);
-    return Plan{std::move(f)};
-  };
-  if (!installed) return full();
+  if (!installed) return Plan{Plan::Full{}};
   if (latest.cliver <= installed->cliver) return Plan{Plan::UpToDate{}};
   bool possible = installed->cliver != 0 && releases.size() == static_cast<std::uint64_t>(latest.cliver - installed->cliver);
   std::uint64_t patch_total = 0;
@@ -111,7 +133,7 @@ Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest&
     for (const auto& entry : files) full_size = text::saturating_add(full_size, entry.second.size);
     if (patch_total < (1ull << 63) && patch_total * 2 < full_size) return Plan{Plan::Chain{releases}};
   }
-  return full();
+  return Plan{Plan::Full{}};
 }
 
 }  // namespace patchcore::update

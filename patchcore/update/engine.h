@@ -7,6 +7,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "patchcore/ignore/safe_path.h"
 #include "patchcore/objects/verified_write.h"
 #include "patchcore/release/version_ini.h"
+#include "patchcore/text/text.h"
 #include "patchcore/update/context.h"
 
 namespace patchcore::update {
@@ -33,14 +36,22 @@ void clear_dir_contents(const std::filesystem::path& folder);
 
 struct TargetFile {
   ignore::SafePath path;
-  std::string sha256;
-  std::uint64_t size = 0;
+  ExpectedEntry expected;
 };
 
+// The lookups view the texts of `files`, whose elements stay in place when the index is
+// moved; a copy would view the original's, so there is none.
 struct TargetIndex {
-  std::vector<TargetFile> files;                               // manifest path order
-  std::map<std::string, ExpectedEntry> by_path;                // normalised text
-  std::set<std::string> lower_paths;                           // ASCII lower case
+  TargetIndex() = default;
+  TargetIndex(TargetIndex&&) = default;
+  TargetIndex& operator=(TargetIndex&&) = default;
+  TargetIndex(const TargetIndex&) = delete;
+  TargetIndex& operator=(const TargetIndex&) = delete;
+
+  std::vector<TargetFile> files;                                       // manifest path order
+  std::unordered_map<std::string_view, const TargetFile*> by_path;     // normalised text
+  std::unordered_set<std::string_view, text::AsciiNocaseHash, text::AsciiNocaseEqual>
+      lower_paths;                                                     // ASCII case ignored
 };
 
 Result<TargetIndex> build_target_index(const Manifest& manifest);
@@ -75,9 +86,7 @@ struct Plan {
   struct Chain {
     std::vector<Release> releases;
   };
-  struct Full {
-    std::vector<std::string> paths;
-  };
+  struct Full {};  // every file of the target manifest
   std::variant<UpToDate, Chain, Full> choice;
 };
 
@@ -97,8 +106,9 @@ struct CommitProgress {
   std::uint64_t total = 0;
 };
 
-Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs,
-                                    const std::vector<std::string>& paths, const TargetIndex& target,
+// Brings every file of the target index that is neither protected nor ignored to its
+// listed content.
+Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& dirs, const TargetIndex& target,
                                     const Latest& latest);
 Status commit_staged_file(CommitProgress& progress, const StagedFile& file);
 Status delete_file(const std::filesystem::path& game_dir, const std::filesystem::path& relative);
@@ -116,8 +126,7 @@ Result<std::vector<std::string>> install_local_full_zip(const std::filesystem::p
 
 // --- Plans ---
 
-Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
-                                const std::vector<std::string>& paths, const Latest& latest,
+Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs, const Latest& latest,
                                 const TargetIndex& target, const std::optional<InstalledVersion>& installed,
                                 const std::vector<Release>& releases);
 

@@ -5,8 +5,8 @@
 
 namespace patchcore::update {
 
-Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs, const std::vector<std::string>& paths,
-                                const Latest& latest, const TargetIndex& target,
+Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs, const Latest& latest,
+                                const TargetIndex& target,
                                 const std::optional<InstalledVersion>& installed, const std::vector<Release>& releases) {
   std::vector<ignore::SafePath> deletions;
   if (installed && installed->cliver != 0 && installed->cliver < latest.cliver) {
@@ -43,7 +43,7 @@ Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
       }
     }
   }
-  auto report = apply_manifest(ctx, dirs, paths, target, latest);
+  auto report = apply_manifest(ctx, dirs, target, latest);
   if (!report.ok()) return report.error();
   if (report->repaired.empty()) {
     if (ctx.is_game_running()) return UpdateError::game_running();

@@ -60,8 +60,8 @@ Result<Version> run_update(const UpdateContext& ctx) {
     ctx.progress(Progress::finished(installed->cliver, installed->version));
     return installed->version;
   }
-  if (auto* full = std::get_if<Plan::Full>(&plan.choice)) {
-    return apply_full_plan(ctx, dirs, full->paths, docs->latest, docs->index, installed, releases);
+  if (std::holds_alternative<Plan::Full>(plan.choice)) {
+    return apply_full_plan(ctx, dirs, docs->latest, docs->index, installed, releases);
   }
   if (!installed) return UpdateError::other("plano inconsistente");
   return run_patch_chain(ctx, dirs, std::get<Plan::Chain>(plan.choice).releases, *installed, docs->manifest,
@@ -80,10 +80,7 @@ Result<VerifyReport> verify_and_repair(const UpdateContext& ctx) {
     ctx.progress(Progress::finished(installed->cliver, installed->version));
     return VerifyReport{};
   }
-  std::vector<std::string> paths;
-  paths.reserve(docs->manifest.files.size());
-  for (const auto& entry : docs->manifest.files) paths.push_back(entry.first);
-  auto report = apply_manifest(ctx, dirs, paths, docs->index, docs->latest);
+  auto report = apply_manifest(ctx, dirs, docs->index, docs->latest);
   if (!report.ok()) return report.error();
   const bool current = installed && installed->version == docs->latest.version && installed->cliver == docs->latest.cliver;
   if (!current) {

@@ -6,7 +6,6 @@
 #include <tbb/task_group.h>
 
 #include <atomic>
-#include <optional>
 
 #include "patchcore/scan/hash_file.h"
 
@@ -15,20 +14,6 @@ namespace patchcore::update {
 namespace {
 
 constexpr std::size_t kCheckChunk = 64;
-
-struct Choice {
-  std::optional<WorkItem> item;
-  std::optional<UpdateError> error;
-};
-
-Choice choose(const UpdateContext& ctx, const std::string& text, const TargetIndex& target) {
-  auto safe = ignore::safe_relative_path(text);
-  if (!safe.ok()) return {std::nullopt, safe.error()};
-  if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false)) return {};
-  const auto it = target.by_path.find(safe->text);
-  if (it == target.by_path.end()) return {std::nullopt, UpdateError::not_found(safe->text)};
-  return {WorkItem{std::move(*safe), &it->second}, std::nullopt};
-}
 
 }  // namespace
 
@@ -39,17 +24,19 @@ bool file_is_current(const std::filesystem::path& game_dir, const ignore::SafePa
   return hash.ok() && *hash && (*hash)->size == expected.size && (*hash)->sha256 == expected.sha256;
 }
 
-Result<std::vector<WorkItem>> select_items(const UpdateContext& ctx, const std::vector<std::string>& paths,
-                                           const TargetIndex& target) {
-  std::vector<Choice> choices(paths.size());
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, paths.size(), 256), [&](const auto& range) {
-    for (std::size_t i = range.begin(); i < range.end(); ++i) choices[i] = choose(ctx, paths[i], target);
+std::vector<WorkItem> select_items(const UpdateContext& ctx, const TargetIndex& target) {
+  const std::vector<TargetFile>& files = target.files;
+  std::vector<char> kept(files.size(), 0);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, files.size(), 256), [&](const auto& range) {
+    for (std::size_t i = range.begin(); i < range.end(); ++i) {
+      const std::string& text = files[i].path.text;
+      kept[i] = !is_protected_file(text) && !ctx.ignore->is_ignored(text, false);
+    }
   });
   std::vector<WorkItem> items;
-  items.reserve(paths.size());
-  for (Choice& c : choices) {
-    if (c.error) return *c.error;
-    if (c.item) items.push_back(std::move(*c.item));
+  items.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (kept[i]) items.push_back(WorkItem{&files[i].path, &files[i].expected});
   }
   return items;
 }
@@ -68,7 +55,7 @@ std::vector<char> check_items(const UpdateContext& ctx, const std::vector<WorkIt
   const auto check_one = [&]() -> bool {
     const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
     if (i >= n) return false;
-    current[i] = file_is_current(ctx.game_dir, items[i].path, *items[i].entry) ? 1 : 0;
+    current[i] = file_is_current(ctx.game_dir, *items[i].path, *items[i].entry) ? 1 : 0;
     if (left[i / kCheckChunk].fetch_sub(1, std::memory_order_acq_rel) == 1) left[i / kCheckChunk].notify_one();
     return true;
   };

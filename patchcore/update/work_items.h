@@ -9,16 +9,15 @@
 
 namespace patchcore::update {
 
+// One file of the target index the run works on; both point into the index.
 struct WorkItem {
-  ignore::SafePath path;
+  const ignore::SafePath* path = nullptr;
   const ExpectedEntry* entry = nullptr;
 };
 
-// The paths that are neither protected nor ignored, in the given order. The first unsafe
-// path, or the first path the target does not list, in that order, ends the selection
-// before any file is read.
-Result<std::vector<WorkItem>> select_items(const UpdateContext& ctx, const std::vector<std::string>& paths,
-                                           const TargetIndex& target);
+// The files of the index that are neither protected nor ignored, in index order. The
+// index has checked every path already.
+std::vector<WorkItem> select_items(const UpdateContext& ctx, const TargetIndex& target);
 
 // For each item, whether the game folder already holds its content. Reports Verifying
 // with 0, then after every 64 items in order, then the count.

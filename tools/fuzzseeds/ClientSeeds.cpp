@@ -12,6 +12,8 @@
 #include "SceneFileWriters.h"
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TextureFileWriters.h"
+#include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 
 namespace fuzzseeds {
@@ -122,6 +124,19 @@ void SceneFileSeeds(Seeds& seeds) {
   seeds["camera_path"]["relative"] = scenefiles::WriteCameraPath({{0, 1, 1, 2, 3, 0, 0}, {500, 1, 4, 5, 6, 1, 1}});
   seeds["camera_path"]["count-beyond-points"] = scenefiles::WriteCameraPath({{0, 0, 1, 1, 1, 0, 0}}, 900);
 
+  terrain::FieldSpec field;
+  field.name = "Seed";
+  field.fieldX = 9, field.fieldY = 30;  // a lava zone
+  for (int i = 0; i < terrain::kTiles * terrain::kTiles; ++i)
+    field.tiles[static_cast<size_t>(i)].height = static_cast<int8_t>(i % 200 - 100);
+  seeds["terrain_field"]["hills"] = terrain::WriteField(field);
+  field.name.clear();
+  seeds["terrain_field"]["empty-name"] = terrain::WriteField(field);
+  seeds["terrain_field"]["cut-short"] = Prefix(terrain::WriteField(field), 3000);
+  seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
+  seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
+  seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");
+
   const auto rc = scenefiles::WriteRCTable({{"IDC_SERVER_LIST", 65667}, {"IDC_OK", 100}});
   seeds["rc_table"]["two-names"] = Prefix(rc, 3 * 52);
   seeds["rc_table"]["partial-record"] = Prefix(rc, 70);
@@ -220,6 +235,40 @@ void ImageSeeds(Seeds& seeds, const std::filesystem::path& repository) {
   }
 }
 
+void TextureSeeds(Seeds& seeds) {
+  using namespace texturefiles;
+  std::string error;
+  const std::vector<uint32_t> pixels = {0xFF000000, 0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFFFFFFFF, 0xFF102030,
+                                        0xFF405060, 0xFF708090, 0xFF000000, 0xFFFF0000, 0x8000FF00, 0x000000FF,
+                                        0xFFFFFFFF, 0xFF102030, 0xFF405060, 0xFF708090};
+  seeds["texture_container"]["rnt"] = Selected(0, WriteRnt(WriteTga(4, 4, pixels), error));
+  seeds["texture_container"]["rs10-named-rns"] = Selected(1, WriteRs10(WriteTga(4, 4, pixels), error));
+  seeds["texture_container"]["rns-dxt1"] = Selected(1, WriteRns(WriteDxtDds(4, 4, pixels, false), error));
+  seeds["texture_container"]["rns-dxt3"] = Selected(1, WriteRns(WriteDxtDds(4, 4, pixels, true), error));
+  seeds["texture_container"]["rns-header-only"] = Selected(1, Bytes(129, 0));
+
+  std::vector<SetSpec> sets = {{11, "Minimap view", {{4, 0, 0, 128, 128, 0, 0}}},
+                               {526, "Grid", {{7, 0, 0, 0, 0, 3, -3}, {7, 0, 0, 0, 0, 0, 0}}}};
+  seeds["ui_texture_sets"]["sets"] = FromText(WriteUITextureSetList(sets));
+  seeds["ui_texture_sets"]["warnings"] = FromText(
+      "\xEF\xBB\xBF// recoverable problems\n[A]\nItemCount: 1\nSetIndex: 3\n1,2,3,4,5,6,7\n[B]\nSetIndex: 4\n"
+      "ItemCount: 3\n1, 2 ,3,4,5,6,7\n1,2,3,4,5,6\n[B again]\nSetIndex: 4\nItemCount: 0\n");
+
+  const Bytes ui = WriteTextureList({{0, "UI\\frame.rnt", 'A'}, {2, "UI\\badge.rnt", 'a'}}, 3);
+  const Bytes effect = WriteTextureList({{0, "Effect\\spark.rns", 'A'}}, 2);
+  seeds["texture_lists"]["ui"] = Selected(0, ui);
+  seeds["texture_lists"]["effect"] = Selected(1, effect);
+  seeds["texture_lists"]["model"] = Selected(2, WriteTextureList({{1, "Mesh\\stone.rnt", 'N'}}, 2));
+  seeds["texture_lists"]["env-short"] = Selected(3, Prefix(effect, 700));
+}
+
+void FontSeeds(Seeds& seeds) {
+  seeds["font_settings"]["face-and-weight"] = FromText("DejaVu Sans\r\n700\r\n");
+  seeds["font_settings"]["face-only"] = FromText("DejaVu Sans Mono");
+  seeds["font_settings"]["utf8-face-bad-weight"] = FromText("Fonte pr\xC3\xB3pria\n-3\n");
+  seeds["font_settings"]["cp1252-face"] = FromText("Fonte pr\xF3pria\n500\n");
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -233,6 +282,8 @@ Seeds ClientSeeds(const std::string& repository) {
   ProfileSeeds(seeds);
   ShaderSeeds(seeds, repository);
   ImageSeeds(seeds, repository);
+  TextureSeeds(seeds);
+  FontSeeds(seeds);
   return seeds;
 }
 

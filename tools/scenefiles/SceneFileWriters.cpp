@@ -8,6 +8,8 @@
 
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
+#include "TextureFileWriters.h"
+#include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
 
@@ -195,6 +197,29 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
   return text;
 }
 
+namespace {
+
+// Field 16/16: rolling hills, green in the hollows and brown on the tops.
+terrain::FieldSpec DemoField() {
+  terrain::FieldSpec field;
+  field.name = "Rynhallow Vale";
+  field.fieldX = field.fieldY = 16;
+  for (int row = 0; row < terrain::kTiles; ++row) {
+    for (int column = 0; column < terrain::kTiles; ++column) {
+      const double wave = std::sin(column * 0.21) * std::cos(row * 0.17);
+      const double height = 40 * wave + 12 * std::sin((column + row) * 0.5);
+      terrain::TileSpec& tile = field.At(column, row);
+      tile.height = static_cast<int8_t>(std::lround(height));
+      const double t = (wave + 1) * 0.5;  // 0 low .. 1 high
+      const auto mix = [t](int low, int high) { return static_cast<uint32_t>(std::lround(low + (high - low) * t)); };
+      tile.colour = 0xFF000000u | mix(70, 150) << 16 | mix(140, 110) << 8 | mix(50, 60);
+    }
+  }
+  return field;
+}
+
+}  // namespace
+
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
@@ -225,7 +250,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
   ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
   ok &= Save(folder, "UI/DemoCamAction4.bin",
-             WriteCameraPath({{0, 0, 0, 0, 0, 0, -0.3f}, {20000, 0, 10, 0, 10, 1.5f, -0.3f}}));
+             // Over field 16/16, turning slowly while it drifts north-east.
+             WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
   ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
@@ -236,6 +262,18 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
+  ok &= texturefiles::SaveTextureFiles(folder);
+  // The interface font the client registers from its own folder: Debian's copy.
+  std::error_code copyError;
+  std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",
+                             std::filesystem::copy_options::overwrite_existing, copyError);
+  ok &= !copyError;
+  // The backdrop field of server and character selection, open on every side.
+  const std::vector<uint8_t> field = terrain::WriteField(DemoField());
+  ok &= Save(folder, "env/Field1616.trn", field);
+  ok &= Save(folder, "env/character.trn", field);
+  ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}}));
+  ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
 }
 

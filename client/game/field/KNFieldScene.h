@@ -2,6 +2,7 @@
 // Stand-in for the field scene until it lands: the members the scene base, the scene tree
 // and the window procedure touch, with the field scene's names.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/core/scene/KNScene.h"
@@ -26,6 +27,8 @@ public:
   int OnControlEvent(uint32_t controlId, int code) override;
   // A system line in the chat.
   void AddSystemTextToChat(std::string_view text, uint32_t color);
+  // Makes chat channel 0..7 the one the chat line sends to.
+  void SelectChatChannel(int channel) { selectedChatChannel = channel; }
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -44,4 +47,12 @@ public:
   uint32_t itemTimerStart = 0;
   int32_t markedCharacterId = 0;
   int32_t sunOffRequest = 0;
+  std::string chatPrefix;         // put in front of the lines of the selected channel
+  std::string channel7Command;    // the "/" command word of channel 7
+  std::string boardHeaderText;    // the first text of the board header
+  int32_t selectedChatChannel = 0;
 };
+
+// Whether a "/" line is a command the client handles itself (the chat line then keeps
+// its channel).
+int IsLocalChatCommand(const char* line);

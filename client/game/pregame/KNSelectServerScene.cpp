@@ -1,6 +1,10 @@
 #include "game/pregame/KNSelectServerScene.h"
 
+#include <cstring>
+
+#include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
+#include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
@@ -8,6 +12,8 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/core/data/GameTables.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
 #include "game/world/KNSky.h"
 
 KNSelectServerScene::KNSelectServerScene() {
@@ -29,5 +35,33 @@ int KNSelectServerScene::InitializeScene() {
   Sky = new KNSky;
   AddChild(Sky);
   Sky->SetSkyState(1, 0, -1);
+  LoadBackdrop();
   return KNScene::InitializeScene();
+}
+
+// The backdrop: field 16/16 under the camera, which runs the demo path over it.
+void KNSelectServerScene::LoadBackdrop() {
+  KNCamera* camera = g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr;
+  if (camera != nullptr) camera->SetMode(0);
+  auto* ground = new KNGround;
+  if (ground->LoadField("env\\Field1616.trn") == 0) {
+    delete ground;
+    if (FieldHalted == 0) SendCriticalDataError(14, 0, 0, 0, 0);
+    FieldHalted = 1;
+  } else {
+    Ground = FieldGrounds[0] = ground;
+    for (int row = 0; row < kFieldCells; ++row)
+      std::memcpy(MoveWindow[row], ground->walkHeights[row], kFieldCells);
+    g_MoveOriginX = static_cast<int32_t>(ground->originX);
+    g_MoveOriginZ = static_cast<int32_t>(ground->originZ);
+    ObjectGroup->AddChild(ground);
+  }
+  if (camera != nullptr) {
+    camera->lockMode = 2;
+    camera->followX = 2112.55f, camera->followZ = 2088.0f;
+    camera->yaw = 4.71f, camera->pitch = 0.26f;
+  }
+  ReadCameraPos("UI\\DemoCamAction4");
+  if (g_TimerManager != nullptr) CameraPathStart = g_TimerManager->GetServerTime();
+  CameraPathState = 0;
 }

@@ -6,4 +6,7 @@ class KNSelectServerScene : public KNScene {
 public:
   KNSelectServerScene();
   int InitializeScene() override;
+
+private:
+  void LoadBackdrop();
 };

@@ -24,10 +24,19 @@ int RenderDevice::GetAvailableTextureMemMb() {
   return device ? static_cast<int>(device->GetAvailableTextureMem() >> 20) : 0;
 }
 
-// The sprite layer and its draw records come with the UI drawing; until then the UI pass
-// sets the 2-D drawing mode and draws nothing.
-void RenderDevice::SetUiTransforms(float) {
-  if (device) SetLighting(0);
+void RenderDevice::SetViewMatrix(const D3DMATRIX& matrix) {
+  view = matrix;
+  if (device) device->SetTransform(D3DTS_VIEW, &view);
 }
 
-void RenderDevice::DrawUISpriteRecord(const UISpriteRecord&) {}
+void RenderDevice::SetUiTransforms(float aspect) {
+  if (!device) return;
+  D3DXMATRIX uiProjection, uiView;
+  D3DXMatrixPerspectiveFovLH(&uiProjection, 0.1f, aspect, 10.0f, 100.0f);
+  const D3DXVECTOR3 eye(0.0f, 0.0f, 50.0f), origin(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+  D3DXMatrixLookAtLH(&uiView, &eye, &origin, &up);
+  // Only the device takes them: the projection and view fields stay the 3-D view's, which
+  // the cursor pick ray reads between frames.
+  device->SetTransform(D3DTS_PROJECTION, &uiProjection);
+  device->SetTransform(D3DTS_VIEW, &uiView);
+}

@@ -1,11 +1,275 @@
 #include "game/render/KNFont2.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/core/Log.h"
+#include "game/core/data/SkillRules.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/render/texture/TextureFile.h"
+#include "game/ui/SMessagePanel.h"
+#include "game/ui/UIScale.h"
+#include "platform/Cp1252.h"
+#include "platform/Files.h"
+#include "platform/d3dx/D3DXTexture.h"
+
 int32_t g_TextFontHeight = 12;
+int32_t g_TextSmallFontHeight = 10;
 int32_t g_TextAtlasWidth = 512;
 int32_t g_TextAtlasHeight = 64;
+KNFont2* g_Font2List = nullptr;
 
-int32_t KNFont2::rebuilds = 0;
+namespace {
+
+constexpr const char* kTextTemplateFile = "UI\\minimap.rnt";
+constexpr int kBlankCells = 45;          // spaces that blacken a line's cells first
+constexpr size_t kLineCharacters = 96;   // characters drawn of one line
+constexpr size_t kWidthCharacters = 256; // characters measured of a whole text
+constexpr int kFallbackAtlasWidth = 512, kFallbackAtlasHeight = 64, kFallbackFontHeight = 20;
+
+// The image every text texture is made from (its pixels are overwritten); read once.
+std::vector<uint8_t> s_textTemplate;
+
+bool LoadTextTemplate() {
+  if (!s_textTemplate.empty()) return true;
+  std::FILE* file = platform::OpenFile(kTextTemplateFile, "rb");
+  if (!file) return false;
+  s_textTemplate = RestoreContainer(platform::ReadWholeFile(file), false);
+  return !s_textTemplate.empty();
+}
+
+// A line's code points: UTF-8 when it is valid, else code page 1252; at most `limit`.
+std::u32string LineCodePoints(std::string_view line, size_t limit) {
+  std::u32string points = platform::TextToCodePoints(line);
+  if (points.size() > limit) points.resize(limit);
+  return points;
+}
+
+RenderDevice* TextDevice() {
+  return g_RenderDevice && g_RenderDevice->textSurface ? g_RenderDevice : nullptr;
+}
+
+// The rows of a glyph cell an underline or the line spacing may fill: cleared when the row
+// is the spacing row or 40 percent or more of the line's width is lit.
+void ClearUnderlineRows(platform::TextSurface& surface, int top, int width, int cellHeight) {
+  const int H = g_TextFontHeight;
+  const int c = std::min(width + 4, surface.Width());
+  for (int r = std::max(0, cellHeight - 3); r <= H; ++r) {
+    const int row = top + r;
+    if (row < 0 || row >= surface.Height()) continue;
+    uint32_t* pixels = surface.Pixels() + static_cast<size_t>(row) * static_cast<size_t>(surface.Width());
+    const int lit = static_cast<int>(std::count_if(pixels, pixels + c, [](uint32_t v) { return (v & 0xFF) > 4; }));
+    if (r >= H || lit * 10 >= c * 4) std::fill(pixels, pixels + c, 0u);
+  }
+}
+
+}  // namespace
+
+uint32_t DimTextColour(uint32_t colour) {
+  const int b = g_GammaBrightness;
+  if (b < 59) return colour;
+  uint32_t dimmed = 0xFF000000;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int channel = static_cast<int>((colour >> shift) & 0xFF);
+    dimmed |= static_cast<uint32_t>(std::max(0, channel - (b - 40))) << shift;
+  }
+  return dimmed;
+}
+
+void FreeTextTextureTemplate() {
+  s_textTemplate.clear();
+  s_textTemplate.shrink_to_fit();
+}
+
+KNFont2::KNFont2() {
+  next = g_Font2List;
+  if (g_Font2List) g_Font2List->previous = this;
+  g_Font2List = this;
+}
+
+KNFont2::~KNFont2() {
+  if (previous) {
+    previous->next = next;
+  } else if (g_Font2List == this) {
+    g_Font2List = next;
+  }
+  if (next) next->previous = previous;
+  ReleaseAndClear(texture);
+}
+
+int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
+  lineCount = 0;
+  const std::string copy = newText ? newText : "";
+  if (copy.size() >= kRefusedTextBytes) return 0;
+  requestedColour = colour;
+  slashedZeroes = slashed;
+  textColour = DimTextColour(colour);
+  std::memset(text, 0, sizeof text);
+  std::memcpy(text, copy.data(), std::min<size_t>(copy.size(), kMaxTextBytes));
+
+  const int n = static_cast<int>(std::strlen(text));
+  std::memset(lines, 0, sizeof lines);
+  if (n <= kLineBytes) {
+    std::memcpy(lines[0], text, static_cast<size_t>(n));
+    lineCount = 1;
+  } else {
+    // A pair's first byte never ends the first line.
+    const int first = IsDbcsBoundary(text, kLineBytes - 1) ? kLineBytes : kLineBytes - 1;
+    std::memcpy(lines[0], text, static_cast<size_t>(first));
+    std::memcpy(lines[1], text + first, static_cast<size_t>(n - first));
+    lineCount = 2;
+  }
+  if (TextDevice()) RasteriseLines();
+
+  if (!texture) {
+    if (const int made = MakeTexture(); made >= 0) return made;
+  }
+  if (!texture) return 0;
+  FillTexture();
+  return 1;
+}
+
+void KNFont2::RasteriseLines() {
+  RenderDevice& device = *TextDevice();
+  platform::TextSurface& surface = *device.textSurface;
+  const int H = g_TextFontHeight;
+  const int clearRows = std::min(lineCount * H, surface.Height());
+  std::fill(surface.Pixels(), surface.Pixels() + static_cast<size_t>(std::max(clearRows, 0)) * surface.Width(), 0u);
+
+  const bool small = smallFont && device.smallTextFont;
+  const int cellHeight = small ? g_TextSmallFontHeight : H;
+  if (small) surface.SelectFont(device.smallTextFont.get());
+  for (int i = 0; i < lineCount; ++i) {
+    const int top = (H + 1) * i;
+    surface.TextOut(0, top, std::u32string(kBlankCells, U' '));
+    const std::string line = lines[i];
+    surface.TextOut(0, top, LineCodePoints(line + " ", kLineCharacters));
+    if (slashedZeroes) {
+      std::string slashes(line.size(), ' ');
+      for (size_t k = 0; k < line.size(); ++k)
+        if (line[k] == '0') slashes[k] = '/';
+      if (slashes.find('/') != std::string::npos) {
+        surface.SetOpaqueBackground(false);
+        surface.TextOut(0, top, LineCodePoints(slashes, kLineCharacters));
+        surface.SetOpaqueBackground(true);
+      }
+    }
+    const int width = surface.MeasureWidth(LineCodePoints(line, kLineCharacters));
+    lineWidths[i] = static_cast<int16_t>(width);
+    if (width > 2) ClearUnderlineRows(surface, top, width, cellHeight);
+  }
+  if (small) surface.SelectFont(device.textFont.get());
+}
+
+// Makes the texture. -1 when it was made; else the result SetText answers (the atlas
+// fallback sets every text again, this one included).
+int KNFont2::MakeTexture() {
+  if (!g_RenderDevice || !g_RenderDevice->device) return 0;
+  RenderDevice& device = *g_RenderDevice;
+  const auto W = static_cast<uint32_t>(g_TextAtlasWidth), A = static_cast<uint32_t>(g_TextAtlasHeight);
+  if (device.savageFlag) {
+    D3DXCreateTexture(device.device, W, A, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture);
+  } else {
+    if (!LoadTextTemplate()) return 0;
+    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+        device.device, s_textTemplate.data(), static_cast<uint32_t>(s_textTemplate.size()), W, A, 1, 0,
+        D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0xFF000000, nullptr, nullptr, &texture);
+    if (FAILED(hr)) {
+      texture = nullptr;
+      if (g_TextAtlasWidth <= kFallbackAtlasWidth && g_TextAtlasHeight <= kFallbackAtlasHeight) return 0;
+      LogPrintf("Font atlas %dx%d failed, falling back to 512x64\r\n", g_TextAtlasWidth, g_TextAtlasHeight);
+      g_TextAtlasWidth = kFallbackAtlasWidth;
+      g_TextAtlasHeight = kFallbackAtlasHeight;
+      g_TextFontHeight = std::min(g_TextFontHeight, kFallbackFontHeight);
+      device.ReleaseTextRenderer();
+      device.CreateTextRenderer();
+      RebuildAll();
+      if (g_CurrentScene && g_CurrentScene->NoticePanel) g_CurrentScene->NoticePanel->Layout();
+      return texture ? 1 : 0;
+    }
+  }
+  return -1;
+}
+
+// White texels whose alpha is the upper four bits of the rendered intensity.
+void KNFont2::FillTexture() {
+  D3DLOCKED_RECT locked{};
+  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return;
+  const RenderDevice* device = TextDevice();
+  if (device) {
+    const platform::TextSurface& surface = *device->textSurface;
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    const int rows = std::min({(g_TextFontHeight + 1) * lineCount, static_cast<int>(desc.Height), surface.Height()});
+    const int columns = std::min({g_TextAtlasWidth, static_cast<int>(desc.Width), surface.Width()});
+    for (int y = 0; y < rows; ++y) {
+      auto* texels = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
+      const uint32_t* pixels = surface.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(surface.Width());
+      for (int x = 0; x < columns; ++x) {
+        const uint32_t a = (pixels[x] >> 4) & 0xF;
+        texels[x] = a == 0 ? uint16_t{0} : static_cast<uint16_t>((a << 12) | 0x0FFF);
+      }
+    }
+  }
+  texture->UnlockRect(0);
+}
+
+int KNFont2::GetTextWidth() {
+  int width = 0;
+  for (int i = 0; i < std::min(lineCount, 3); ++i)
+    width = layout == 1 ? std::max(width, static_cast<int>(lineWidths[i])) : width + lineWidths[i];
+  if (width <= 0 && text[0] != '\0') {
+    if (RenderDevice* device = TextDevice()) width = device->textSurface->MeasureWidth(LineCodePoints(text, kWidthCharacters));
+  }
+  return layout == 1 ? width : static_cast<int>(static_cast<float>(width) * scale);
+}
+
+void KNFont2::SetTextAgain() {
+  const std::string copy = text;
+  SetText(copy.c_str(), requestedColour, slashedZeroes);
+}
+
+int KNFont2::Render(int x, int y, int shadow) {
+  const float X = static_cast<float>(fixedX != -1 ? fixedX : x);
+  const float Y = static_cast<float>((fixedY != -1 ? fixedY : y) + 1);
+  if (!texture) SetTextAgain();
+  const size_t length = strnlen(text, sizeof text);
+  // Without a texture the quads would show solid boxes in the text colour.
+  if (length == 0 || length >= 256 || !texture || !g_RenderDevice) return 0;
+  RenderDevice& device = *g_RenderDevice;
+  device.SetLighting(2);
+  const float o = std::max(std::floor(g_UIScaleY + 0.5f), 1.0f);
+  const float H = static_cast<float>(g_TextFontHeight);
+  float d = 0.0f;
+  for (int i = 0; i < lineCount; ++i) {
+    const float w = lineWidths[i];
+    const float top = static_cast<float>((g_TextFontHeight + 1) * i);
+    if (layout == 1) {
+      if (shadow) device.DrawTextRegion(0, top, w, H, X + o, Y + o + H * static_cast<float>(i), texture, shadowColour, 1, 1);
+      device.DrawTextRegion(0, top, w, H, X, Y + H * static_cast<float>(i), texture, textColour, 1, 1);
+    } else {
+      if (shadow) device.DrawTextRegion(0, top, w, H, X + d + o, Y + o, texture, shadowColour, scale, scale);
+      device.DrawTextRegion(0, top, w, H, X + d, Y, texture, textColour, scale, scale);
+      d += w * scale;
+    }
+  }
+  return 1;
+}
+
+void KNFont2::SetSmallFont() {
+  if (smallFont) return;
+  smallFont = true;
+  if (text[0] != '\0') SetTextAgain();
+}
 
 void KNFont2::RebuildAll() {
-  ++rebuilds;
+  for (KNFont2* font = g_Font2List; font; font = font->next) {
+    ReleaseAndClear(font->texture);
+    if (font->text[0] != '\0') font->SetTextAgain();
+  }
 }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "game/core/Log.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
+#include "game/render/texture/TextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
@@ -48,10 +52,7 @@ std::vector<uint32_t> ReadTokens(const char* name) {
   std::vector<uint32_t> tokens;
   std::FILE* file = platform::OpenFile(name, "rb");
   if (!file) return tokens;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
+  const std::vector<uint8_t> bytes = platform::ReadWholeFile(file);
   for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
     tokens.push_back(static_cast<uint32_t>(bytes[i]) | (static_cast<uint32_t>(bytes[i + 1]) << 8) |
                      (static_cast<uint32_t>(bytes[i + 2]) << 16) |
@@ -139,6 +140,12 @@ int RenderDevice::Create(platform::WindowHandle window) {
   if (D3DDevice::Create(window) != 0) return 0;
   if (startFullScreen) ToggleFullscreen();
   if (!device) return 0;
+  if (!textureManager && !CreateTextureManager()) return 0;
+  if (!frameRateFont) frameRateFont = new KNFont2;
+  if (!sprite && FAILED(D3DXCreateSprite(device, &sprite))) {
+    LogPrintf("Error Create Sprite\r\n");
+    return 0;
+  }
   if (!LoadShaders()) {
     LogPrintf("Error VertexShader \r\n");
     return 0;
@@ -151,8 +158,24 @@ int RenderDevice::Create(platform::WindowHandle window) {
     LogPrintf("Error Rendering State\r\n");
     return 0;
   }
+  InitScratchQuad();
   ApplyGamma(false);
   return 1;
+}
+
+// The texture manager and its lists. One is all the program may have: a second one, or lists
+// that cannot be read, fail the device's creation with the same log line.
+int RenderDevice::CreateTextureManager() {
+  try {
+    auto manager = std::make_unique<TextureManager>();
+    textureManager = manager.release();
+  } catch (const std::runtime_error&) {
+    LogPrintf("Initialize Texture Manager Failed\r\n");
+    return 0;
+  }
+  if (textureManager->InitTextureLists()) return 1;
+  LogPrintf("Initialize Texture Manager Failed\r\n");
+  return 0;
 }
 
 HRESULT RenderDevice::RestoreDeviceObjects() {
@@ -160,8 +183,12 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
   pixelShadersUsable = caps.PixelShaderVersion >= D3DPS_VERSION(1, 1) ? 1 : 0;
   SetViewport(0, 0, width, height);
   for (uint32_t stage = 0; stage < 10; ++stage) device->SetTexture(stage, nullptr);
+  // A device without its sprite cannot draw the interface: the restore fails.
+  if (!sprite)
+    if (HRESULT hr = D3DXCreateSprite(device, &sprite); FAILED(hr)) return hr;
   // Nodes of the scene tree hold device resources of their own.
   if (g_ObjectManager) g_ObjectManager->RestoreDeviceObjects();
+  CreateTextRenderer();
   if (HRESULT hr = device->GetRenderTarget(0, &savedBackBuffer); FAILED(hr)) return hr;
   if (HRESULT hr = device->GetDepthStencilSurface(&savedDepthStencil); FAILED(hr)) return hr;
   ResetStateCache();
@@ -181,11 +208,14 @@ void RenderDevice::ReleaseShaders() {
 }
 
 HRESULT RenderDevice::InvalidateDeviceObjects() {
+  if (textureManager) textureManager->ReleaseAll();
   if (meshManager) meshManager->ReleaseAll();
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
+  ReleaseTextRenderer();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
+  ReleaseAndClear(sprite);
   return S_OK;
 }
 
@@ -197,8 +227,14 @@ void RenderDevice::Cleanup() {
   }
   delete meshManager;
   meshManager = nullptr;
+  delete textureManager;
+  textureManager = nullptr;
+  ReleaseAndClear(sprite);
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
+  delete frameRateFont;
+  frameRateFont = nullptr;
+  FreeTextTextureTemplate();
   ReleaseDevice();
 }
 
@@ -282,19 +318,23 @@ int RenderDevice::BeginFrame(bool clear) {
         clearColour = 0;
       }
     }
-    uint32_t flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
-    const uint32_t depth = presentParams.AutoDepthStencilFormat;
-    if (presentParams.EnableAutoDepthStencil &&
-        (depth == D3DFMT_D15S1 || depth == D3DFMT_D24S8 || depth == D3DFMT_D24X4S4 || depth == 83))
-      flags |= D3DCLEAR_STENCIL;
-    if (FAILED(device->Clear(0, nullptr, flags, clearColour, 1.0f, 0))) return 0;
+    if (FAILED(ClearTargetAndDepth(clearColour))) return 0;
   }
   const HRESULT hr = device->BeginScene();
   return SUCCEEDED(hr) && hr != D3DERR_INVALIDCALL ? 1 : 0;
 }
 
+HRESULT RenderDevice::ClearTargetAndDepth(uint32_t colour) {
+  uint32_t flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
+  const uint32_t depth = presentParams.AutoDepthStencilFormat;
+  if (presentParams.EnableAutoDepthStencil &&
+      (depth == D3DFMT_D15S1 || depth == D3DFMT_D24S8 || depth == D3DFMT_D24X4S4 || depth == 83))
+    flags |= D3DCLEAR_STENCIL;
+  return device->Clear(0, nullptr, flags, colour, 1.0f, 0);
+}
+
 int RenderDevice::DrawFPS(int present) {
-  if (present == 1) {
+  if (present == 1 && frameRateFont) {
     const float t = static_cast<float>(platform::timeGetTime()) * 0.001f;
     ++s_frameCounter;
     if (t - s_lastFrameTime > 1.0f) {
@@ -308,6 +348,11 @@ int RenderDevice::DrawFPS(int present) {
       }
     }
     nodeStatisticsRequest = 0;
+    if (showFrameRate) {
+      // The text is rasterised again only when the rate shown changes.
+      if (frameRateText != frameRateFont->text) frameRateFont->SetText(frameRateText.c_str(), 0xFFFFFFFF, 0);
+      frameRateFont->Render(10, static_cast<int>(height) - 15, 0);
+    }
   }
   if (FAILED(device->EndScene())) return 0;
   if (present == 1 && device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)

@@ -4,16 +4,22 @@
 // bracket and frame rate, shaders, and display-mode switching.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/render/D3DDevice.h"
 #include "game/render/StateCache.h"
 #include "game/windows/OptionGlobals.h"
+#include "platform/d3dx/D3DXSprite.h"
+#include "platform/text/TextFont.h"
+#include "platform/text/TextSurface.h"
 
 class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
 class MeshManager;
+class TextureManager;
+struct UISpriteRecord;
 
 // Program-wide values the device reads or writes.
 extern float g_BaseViewRange;      // the far distance before scaling
@@ -72,20 +78,55 @@ public:
   void SetView(const float eye[3], const float lookAt[3]);
   void SetDepthTest(bool on);
   int GetAvailableTextureMemMb();
-  // UI drawing: the sprite layer sets its transforms and draws its records.
+  // The view of one pass that draws from another camera (the pass puts the saved one back).
+  void SetViewMatrix(const D3DMATRIX& matrix);
+  // Clears target and depth (and stencil when the depth format has one); the device result.
+  HRESULT ClearTargetAndDepth(uint32_t colour);
+  // The UI pass's fixed projection and view: a narrow perspective (aspect = back-buffer
+  // width / height x 0.94) looking down the z axis. The 3-D view kept for picking stays.
   void SetUiTransforms(float aspect);
-  void DrawUISpriteRecord(const struct UISpriteRecord& record);
+
+  // 2-D drawing in back-buffer pixels from the scratch quad. Source rectangles are in the
+  // pixels of the UI data; a double-resolution texture reads twice as many and is drawn at
+  // half the scale, so the picture keeps its nominal size.
+  void DrawSprite(float srcX, float srcY, float srcWidth, float srcHeight, float x, float y,
+                  IDirect3DTexture9* texture, float scaleX, float scaleY);
+  void DrawSpriteTransformed(float srcX, float srcY, float srcWidth, float srcHeight, float x,
+                             float y, float centreX, float centreY, float rotation,
+                             IDirect3DTexture9* texture, float scaleX, float scaleY);
+  // A region of a text atlas (atlas pixels); the caller has chosen the text drawing mode.
+  void DrawTextRegion(float srcX, float srcY, float srcWidth, float srcHeight, float x, float y,
+                      IDirect3DTexture9* texture, uint32_t colour, float scaleX, float scaleY);
+  void DrawColourQuad(float x, float y, float quadWidth, float quadHeight, uint32_t colour, bool blend);
+  // Rotated about its centre unless |rotation| <= 0.1.
+  void DrawRotatedQuad(float srcX, float srcY, float srcWidth, float srcHeight, float x, float y,
+                       float quadWidth, float quadHeight, IDirect3DTexture9* texture,
+                       uint32_t colour, float rotation, float scale);
+  // Blend mode 1 alpha, 2 additive, other opaque; a diamond (|diamond| > 0.1) shows the
+  // picture turned by 45 degrees.
+  void DrawCentredSprite(float srcX, float srcY, float srcWidth, float srcHeight, float centreX,
+                         float centreY, float quadWidth, float quadHeight,
+                         IDirect3DTexture9* texture, uint32_t colour, int blendMode,
+                         float diamond, float scale);
+  // A record whose picture comes from a UI texture set or a guild-mark slot.
+  void DrawTextureSetRecord(const UISpriteRecord& record);
+  // The pulsing additive glow behind a 3-D item model.
+  void DrawItemHighlight(const UISpriteRecord& record, uint32_t colour, int effectTextureIndex);
   HRESULT SetDisplayMode(uint32_t newWidth, uint32_t newHeight, int mode);
   // The text renderer, made for the text metrics in force (no effect when it exists).
   void CreateTextRenderer();
   void ReleaseTextRenderer();
-  int32_t textRendererFontHeight = 0;  // the font height it was made for; 0 = none
+  // The text renderer: the W x W pixel buffer every text is rasterised into, and the
+  // normal and small fonts selected into it.
+  std::unique_ptr<platform::TextSurface> textSurface;
+  std::unique_ptr<platform::TextFont> textFont, smallTextFont;
 
   // Fields read and written by other drawing code.
   IDirect3DTexture9* edgeFadeTexture = nullptr;
   bool edgeFadeFailed = false;
   float lastViewRange = 0.0f;
   int32_t worldLightingCount = 0;
+  int32_t lightCountOption = 0;  // how many point lights the field keeps lit (0 = all six)
   D3DVIEWPORT9 viewport;
   int32_t viewInsetWidth = 0, viewInsetHeight = 0;
   D3DMATRIX projection = D3DMATRIX::Identity();
@@ -114,14 +155,27 @@ public:
   float measuredFrameRate = 0.0f;
   int32_t showFrameRate = 1;
   std::string frameRateText;
+  class KNFont2* frameRateFont = nullptr;  // owned
   bool switching = false;
   RenderFrameContext frame;
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
+  TextureManager* textureManager = nullptr;  // made by the first Create; owned here
   int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
+  ID3DXSprite* sprite = nullptr;
+  // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
+  // by every 2-D draw.
+  std::array<d3dx::SpriteVertex, 4> scratchQuad{};
+  uint32_t highlightStart = 0;  // server time of the first item highlight
+  bool highlightStarted = false;
 
 private:
+  int CreateTextureManager();
   void LoadProjectionConstants();
+  void InitScratchQuad();
+  // Draws the scratch quad as a fan of two triangles with texture on stage 0 (cached).
+  void DrawScratchQuad(IDirect3DTexture9* texture);
+  void SetQuadBlendStates(uint32_t destBlend);
   void ReleaseShaders();
   int SetWorldLighting();
 

@@ -5,8 +5,8 @@
 namespace {
 
 bool Scrollable(const SListBox& list) {
-  return list.scrolling != 0 && list.scrollBar != nullptr && list.scrollBar->visible != 0 &&
-         list.RowCount() > list.visibleRows;
+  return list.scrollBar != nullptr && list.scrollBar->visible != 0 &&
+         list.rowCount > list.visibleRows;
 }
 
 }  // namespace

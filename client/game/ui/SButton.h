@@ -1,38 +1,47 @@
 #pragma once
-// Stand-ins for the push button, the check box and the gauge.
-#include <string>
+// The push button: its texture-set entry shows its state (normal, hover, pressed, selected,
+// disabled); an optional caption tip shows while hovered, and a text-only button draws its
+// caption over a plain rectangle. A click is reported at most once per 100 ms.
+#include <memory>
 
 #include "game/ui/SPanel.h"
+#include "game/ui/SText.h"
 
 class SButton : public SPanel {
 public:
   SButton(int32_t textureIndex, float x, float y, float width, float height,
           uint32_t normalColor, int32_t clickSound, const char* caption);
+  ~SButton() override;
 
-  virtual void SetSelected(int flag) { selected = static_cast<uint8_t>(flag); }
-  // Redraws the button in its current state.
-  virtual void Refresh() { ++refreshCount; }
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+  void Update() override;
+  void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                     int selected) override;
+  virtual void SetCaption(const char* text);
+  virtual void SetSelected(int flag) { selected = flag; }
 
-  std::string caption;
+  int32_t reportsMoves = 0;
+  int32_t selected = 0;
+  uint8_t blink = 0;
+  SText* captionTip = nullptr;  // owned
+  int32_t pressed = 0;
+  int32_t greyWhenDisabled = 0;
+  uint32_t normalColor;
   int32_t clickSound;
-  uint8_t selected = 0;
-  int32_t refreshCount = 0;
+  uint32_t lastClickTime = 0;
+  std::unique_ptr<KNFont2> captionFont;  // text-only buttons
+
+private:
+  bool TextOnly() const { return sprite.textureIndex == -1 || sprite.textureIndex == -2; }
+  void ShowCaptionTip(bool hovered);
+  int Press();
+  void DrawCaptionTip(UISpriteLayer* layers, float left, float top);
 };
 
-class SCheckBox : public SPanel {
+// A bare control without behaviour: it hears nothing and draws nothing.
+class SButtonBox : public SControl {
 public:
-  SCheckBox(int32_t textureIndex, float x, float y, float width, float height, uint32_t offColor);
-
-  int32_t isChecked = 0;
-  uint32_t onColor = 0xFF000000;
-  uint32_t offColor;
-};
-
-class SProgressBar : public SPanel {
-public:
-  SProgressBar(int32_t textureIndex, int32_t value, int32_t maximum, float x, float y,
-               float width, float height, uint32_t fillColor, uint32_t frameColor, int32_t mode);
-
-  int32_t value, maximum, mode;
-  uint32_t fillColor;
+  using SControl::SControl;
+  void SetEventListener(IEventListener*) override {}
+  void AddToDrawList(UISpriteLayer*, float, float, int, int) override {}
 };

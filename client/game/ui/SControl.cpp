@@ -1,17 +1,12 @@
 #include "game/ui/SControl.h"
 
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/UIContext.h"
 
 int32_t g_ControlSerialCounter = 0;
 
 namespace {
-
-SControlContainer* CurrentContainer() {
-  return g_CurrentScene != nullptr ? g_CurrentScene->GetControlContainer() : nullptr;
-}
 
 // The dialogs whose layout records leave the horizontal place to the code.
 bool IsCentredDialog(uint32_t id) {
@@ -32,9 +27,14 @@ SControl::~SControl() {
 }
 
 int SControl::OnMouseEvent(uint32_t, uintptr_t, int px, int py) {
-  hovered = Contains(static_cast<float>(px), static_cast<float>(py)) ? 1 : 0;
+  HoverTest(px, py);
   Update();
   return 0;
+}
+
+int SControl::HoverTest(int px, int py) {
+  hovered = Contains(static_cast<float>(px), static_cast<float>(py)) ? 1 : 0;
+  return hovered;
 }
 
 void SControl::AddToDrawList(UISpriteLayer*, float, float, int, int) {}

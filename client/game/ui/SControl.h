@@ -49,6 +49,8 @@ public:
   // Whether (px, py), relative to the parent, lies inside: left and top edges in, right
   // and bottom edges out.
   bool Contains(float px, float py) const;
+  // Sets `hovered` from Contains and returns it.
+  int HoverTest(int px, int py);
   void ScalePosByUI();
   void SetXToUIOffset();
   void SetYToUIOffset();

@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in for a scene's UI root until the toolkit lands: the root control, the cursor,
-// focus, the modal slots and the draw layers, and event delivery to the owning scene.
+// A scene's UI root: the root control under which the scene's controls hang, the mouse
+// cursor, eight modal slots, the focused and the dragged control, and the 30 draw layers.
+// The scene forwards its input here; controls that have the container as listener report
+// through it to the scene.
 #include "game/ui/SControl.h"
 
 class KNScene;
@@ -9,24 +11,34 @@ class SCursor;
 class SControlContainer : public TreeNode, public IEventListener {
 public:
   explicit SControlContainer(KNScene* scene);
+  // Deletes the whole control tree and the cursor; g_SCursor forgets a cursor that goes.
   ~SControlContainer() override;
 
   int OnPacketEvent(int, const uint8_t*) override { return 0; }
-  // A press or release over a visible control that takes the mouse is consumed.
+  // Offers the event to the cursor, then to every shown control of the top control's
+  // subtree (none stops the walk); 1 when any of them took it.
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+  // Offers the key to the whole tree until a control takes it.
   int OnKeyDownEvent(int key) override;
   int OnKeyUpEvent(int key) override;
   int OnCharEvent(int character, intptr_t lParam) override;
   int FrameMove(uint32_t time) override;
+  int Render() override { return 1; }
 
   int WantsImeOff();
   int OnFocusEvent(int value);
-  void SetFocus(SControl* control) { focused = control; }
+  // Moves the focus (null clears it) and shows or hides the scene's input-method labels.
+  void SetFocus(SControl* control);
+  // Links the control as the first child of the root.
   void AddControl(SControl* control);
+  // The first control with that id, hidden ones included, removed subtrees skipped.
   SControl* FindControl(uint32_t id);
+  // The first shown modal control of the slots, else the root.
+  SControl* GetTopControl();
   // Drops every pointer the container keeps to a control that goes away.
   void Forget(const SControl* control);
-  void BuildDrawLayers(uint32_t time);
+  // Refills the draw layers from the shown controls, the cursor last on layer 29.
+  void BuildDrawLayers();
 
   int OnControlEvent(uint32_t controlId, int code) override;
 
@@ -37,15 +49,11 @@ public:
   SControl* focused = nullptr;
   SControl* captured = nullptr;
   SControl* modalSlots[8] = {};
-  int32_t layoutPasses = 0;  // how often UILayout ran on this container
-  int32_t relayoutPasses = 0;  // how often RelayoutForResolution ran on it
+
+private:
+  void UpdateImeLabels(SControl* control);
 };
 
-// The layout pass after a layout file: re-anchors the top-level controls.
-void UILayout(SControlContainer* container);
-// After a display or UI-scale change: re-anchors and rescales the top-level controls from
-// the old size and margins to the new ones, then lets the scene react (OnResize). Until
-// the layout code lands it only counts the pass and lets the scene react.
-void RelayoutForResolution(SControlContainer* container, int oldWidth, int oldHeight,
-                           float oldOffsetX, float oldOffsetY, int newWidth, int newHeight,
-                           float factor);
+// Cleared before every mouse move the container dispatches; the item tooltip sets it
+// while it shows a tooltip for the pointer.
+extern int32_t g_TooltipKeepAlive;

@@ -1,30 +1,33 @@
 #pragma once
-// Stand-in for the mouse cursor control: position, carry state and the carried item.
+// The mouse cursor: a panel at the pointer that also carries the item being dragged
+// between item grids, drawn under the cursor.
 #include "game/ui/SPanel.h"
 
 class SCursor : public SPanel {
 public:
-  SCursor();
+  // A 32 x 32 cursor of texture set 0 at (x, y) in reference units.
+  SCursor(float x = 0, float y = 0);
+  ~SCursor() override;
+
+  // A move puts the cursor at the pointer (raw back-buffer pixels); never consumes.
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+  // Draws the carried item's record, then the cursor over it; the parent offset is ignored.
+  void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                     int selected) override;
+  // Rescales the carried item with the cursor.
+  void Rescale(float factor) override;
+
   void SetState(int state) { carryState = state; }
   int GetState() const { return carryState; }
   // Takes an item control onto an empty cursor: 1, or 0 when one is carried already.
-  int PickUp(SControl* control) {
-    if (carryState == 2 || control == nullptr) return 0;
-    carried = control;
-    carryState = 2;
-    return 1;
-  }
+  int PickUp(SControl* control);
   // The carried control (or null); the cursor is empty afterwards.
-  SControl* TakeCarried() {
-    SControl* control = carried;
-    carried = nullptr;
-    if (carryState == 2) carryState = 0;
-    return control;
-  }
+  SControl* TakeCarried();
 
   int carryState = 0;  // 0 empty, 2 carrying an item
   SControl* carried = nullptr;  // not owned
+  UISpriteRecord carriedSprite;
 };
 
-// The cursor of the most recently built container.
+// The cursor of the live container (null once it is deleted).
 extern SCursor* g_SCursor;

@@ -2,40 +2,149 @@
 
 #include <algorithm>
 
-SListBoxItem::SListBoxItem(const char* shown, uint32_t color, float px, float py, float w,
-                           float h, uint32_t background, int32_t style)
-    : SText(-1, shown, color, px, py, w, h, 0, background, style, 0) {
-  controlType = kControlListBoxItem;
+#include "game/core/Log.h"
+#include "game/ui/UILayout.h"
+
+namespace {
+
+constexpr uint32_t kScrollBarId = 1;
+
+// A capacity outside 1..1000 (a damaged layout record) would make the full-list path
+// write before the first row; it is clamped and noted.
+int32_t CheckedCapacity(int32_t capacity) {
+  const int32_t kept = std::clamp(capacity, 1, SListBox::kMaxRows);
+  if (kept != capacity)
+    LogPrintf("SListBox: capacidade %d fora de 1..%d, usando %d\r\n", capacity,
+              SListBox::kMaxRows, kept);
+  return kept;
 }
 
-SListBox::SListBox(int32_t textureIndex, int32_t rowsCapacity, int32_t shownRows, float px,
+}  // namespace
+
+SListBox::SListBox(int32_t textureIndex, int32_t rowCapacity, int32_t shownRows, float px,
                    float py, float w, float h, uint32_t color, int32_t kind, int32_t mouse,
-                   int32_t scrollBarKind, int32_t)
+                   int32_t barKind, int32_t)
     : SPanel(textureIndex, px, py, w, h, color, kind),
-      capacity(std::clamp(rowsCapacity, 1, 1000)),
-      visibleRows(shownRows) {
+      scrollBarKind(static_cast<uint8_t>(barKind)),
+      capacity(CheckedCapacity(rowCapacity)),
+      visibleRows(shownRows),
+      listWidth(width),
+      listHeight(height) {
+  acceptsMouse = mouse;
   controlType = kControlListBox;
-  acceptsMouse = mouse != 0 ? 1 : 0;
-  if (scrollBarKind == 1 || scrollBarKind == 2) {
-    scrollBar = new SScrollBar;
-    AddChild(scrollBar);
-  }
+  if (barKind != 1 && barKind != 2) return;
+  scrollBar = barKind == 1 ? new SScrollBar(0, 0, 12, h - 1, 1)
+                           : new SScrollBar(w - 10, 0, 12, h - 1, 0);
+  scrollBar->SetVisible(1);
+  scrollBar->SetControlID(kScrollBarId);
+  scrollBar->SetEventListener(this);
+  AddChild(scrollBar);
 }
 
 SListBox::~SListBox() { Clear(); }
 
-void SListBox::AddItem(SListBoxItem* item) {
-  if (RowCount() >= capacity) DeleteItemAt(0);
-  rows.push_back(item);
+int SListBox::AddItem(SListBoxItem* row) {
+  if (rowCount < capacity) {
+    rows[rowCount] = row;
+    row->owner = this;
+    row->Tag = rowCount;
+    ++rowCount;
+    if (scrollBar != nullptr) {
+      scrollBar->SetMax(rowCount);
+      if (rowCount >= visibleRows) {
+        topRow = rowCount - visibleRows;
+        scrollBar->SetMax(rowCount);
+        scrollBar->SetValue(rowCount - visibleRows);
+      }
+    }
+    return 1;
+  }
+  delete rows[0];
+  std::copy(rows + 1, rows + rowCount, rows);
+  rows[rowCount - 1] = row;
+  row->owner = this;
+  row->Tag = rowCount - 1;
+  return 1;
 }
 
-void SListBox::DeleteItemAt(int32_t index) {
-  if (index < 0 || index >= RowCount()) return;
-  delete rows[static_cast<size_t>(index)];
-  rows.erase(rows.begin() + index);
+void SListBox::RemoveAt(int32_t index) {
+  delete rows[index];
+  std::copy(rows + index + 1, rows + rowCount, rows + index);
+  rows[--rowCount] = nullptr;
+  if (scrollBar != nullptr) scrollBar->SetMax(rowCount);
+}
+
+int SListBox::DeleteItemAt(int32_t index) {
+  if (index < 0 || index >= rowCount) return 0;
+  RemoveAt(index);
+  return 1;
+}
+
+int SListBox::DeleteItem(SListBoxItem* row) {
+  const auto at = std::find(rows, rows + rowCount, row);
+  return at == rows + rowCount ? 0 : DeleteItemAt(static_cast<int32_t>(at - rows));
+}
+
+SListBoxItem* SListBox::GetItem(int32_t index) const {
+  return index >= 0 && index < rowCount ? rows[index] : nullptr;
 }
 
 void SListBox::Clear() {
-  for (SListBoxItem* row : rows) delete row;
-  rows.clear();
+  for (int32_t i = 0; i < rowCount; ++i) {
+    delete rows[i];
+    rows[i] = nullptr;
+  }
+  rowCount = 0;
+  if (scrollBar != nullptr) scrollBar->SetMax(0);
+}
+
+void SListBox::SetSize(float w, float h) {
+  width = listWidth = w;
+  height = listHeight = h;
+  if (scrollBar != nullptr) scrollBar->SetSize(w, h - 1);
+}
+
+int SListBox::OnControlEvent(uint32_t controlId, int code) {
+  if (controlId != kScrollBarId) return 0;
+  topRow = std::max(0, std::min(code, rowCount - visibleRows + 1));
+  return 1;
+}
+
+void SListBox::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                             int selected) {
+  SPanel::AddToDrawList(layers, parentX, parentY, layer, selected);
+  const int shown = std::min(rowCount - topRow, visibleRows);
+  const float rowHeight = visibleRows > 0 ? height / static_cast<float>(visibleRows) : 0;
+  for (int i = 0; i < shown; ++i) {
+    const int index = topRow + i;
+    const int isSelected = index == selectedIndex && acceptsMouse == 1 ? 1 : 0;
+    rows[index]->AddToDrawList(layers, parentX + x, parentY + y + static_cast<float>(i) * rowHeight,
+                               layer, isSelected);
+  }
+}
+
+int SListBox::OnMouseEvent(uint32_t message, uintptr_t, int px, int py) {
+  if (acceptsMouse == 0) return 0;
+  const float fx = static_cast<float>(px), fy = static_cast<float>(py);
+  const float hitWidth = listWidth - (scrollBar != nullptr ? 14 * g_UIScale : 0.0f);
+  if (fx < x || fy < y || fx >= x + hitWidth || fy >= y + listHeight) return 0;
+  if (message == 513 || message == 516) return 1;
+  if (message != 514 && message != 517) return 0;
+  const float rowHeight = visibleRows > 0 ? height / static_cast<float>(visibleRows) : height;
+  const int row = topRow + static_cast<int>((fy - y) / rowHeight);
+  if (row < rowCount) {
+    selectedIndex = row;
+    if (listener != nullptr) {
+      lastClickRight = message == 517 ? 1 : 0;
+      listener->OnControlEvent(controlID, row);
+    }
+  }
+  return 1;
+}
+
+void SListBox::Rescale(float f) {
+  listWidth *= f;
+  listHeight *= f;
+  // Rows are not children of the list, so the tree pass does not reach them.
+  for (int32_t i = 0; i < rowCount; ++i) RescaleControlTree(rows[i], f);
 }

@@ -1,19 +1,33 @@
 #include "game/ui/SMessageBox.h"
 
-#include <algorithm>
+#include <cstring>
 #include <string>
 
-#include "game/core/TimerManager.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/CharSteps.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/UIContext.h"
 
 namespace {
 
-uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
+constexpr uint32_t kBoxId = 4617, kOkId = 1, kCancelId = 2;
+constexpr size_t kOneLine = 34;
+constexpr const char* kTitle = "Mensagem";
+constexpr const char* kOk = "OK";
+constexpr const char* kCancel = "Cancelar";
 
-SControlContainer* CurrentContainer() {
-  return g_CurrentScene != nullptr ? g_CurrentScene->GetControlContainer() : nullptr;
+SText* NewLine(float py) {
+  auto* line = new SText(-1, "Message Box", 0xFFFFFFFF, 20, py, 66, 52, 0, 1, 0, 0);
+  line->SetText("");
+  return line;
+}
+
+SButton* NewButton(SMessageBox* box, float px, float py, float w, float h, const char* caption,
+                   uint32_t id) {
+  auto* button = new SButton(-2, px, py, w, h, 0, 1, caption);
+  button->SetControlID(id);
+  button->SetEventListener(box);
+  return button;
 }
 
 }  // namespace
@@ -21,22 +35,43 @@ SControlContainer* CurrentContainer() {
 SMessageBox::SMessageBox(uint8_t boxStyle, float px, float py)
     : SPanel(-2, px, py, 256, 172, 0x01010101, 4), style(boxStyle) {
   controlType = kControlMessageBox;
-  controlID = 4617;
-  line1 = new SText(-1, "", 0xFFFFFFFF, 20, 36, 66, 52, 0, 0, 1, 0);
-  line2 = new SText(-1, "", 0xFFFFFFFF, 20, 52, 66, 52, 0, 0, 1, 0);
-  AddChild(line1);
-  AddChild(line2);
+  controlID = kBoxId;
+  draggable = 1;
+  if (g_RenderDevice != nullptr) {
+    x = (ScreenWidth() - width) / 2;
+    centred = 1;
+  }
+  title = new SText(-1, kTitle, 0xFFFFFFFF, 96, 9, 6.0f * static_cast<float>(std::strlen(kTitle)),
+                    22, 0, 1, 0, 0);
+  line1 = NewLine(36);
+  line2 = NewLine(52);
+  for (SControl* child : {static_cast<SControl*>(title), static_cast<SControl*>(line1),
+                          static_cast<SControl*>(line2)})
+    AddChild(child);
+  if (style == 0) {
+    okButton = NewButton(this, 17, 132, 103, 21, kOk, kOkId);
+    cancelButton = NewButton(this, 137, 132, 103, 21, kCancel, kCancelId);
+    AddChild(okButton);
+    AddChild(cancelButton);
+  } else {
+    okButton = NewButton(this, 70, 76, 88, 23, kOk, kOkId);
+    AddChild(okButton);
+  }
+  backdrop = new SPanel(501, 0, 0, 256, 172, 0x77777777, 4);
+  AddChild(backdrop);
 }
 
 void SMessageBox::SetMessage(std::string_view text, int32_t value, const char* secondLine) {
   context = value;
-  if (secondLine == nullptr && text.size() > 34) {
-    line1->SetText(text.substr(0, 33));
-    line2->SetText(text.substr(33));
-  } else {
-    line1->SetText(text);
-    line2->SetText(secondLine != nullptr ? secondLine : "");
+  if (secondLine == nullptr && text.size() > kOneLine) {
+    const std::string copy(text);
+    const size_t cut = static_cast<size_t>(PreviousCharStart(copy.c_str(), kOneLine));
+    line1->SetText(copy.substr(0, cut));
+    line2->SetText(copy.substr(cut));
+    return;
   }
+  line1->SetText(std::string(text));
+  line2->SetText(secondLine != nullptr ? secondLine : "");
 }
 
 void SMessageBox::SetVisible(int flag) {
@@ -44,38 +79,29 @@ void SMessageBox::SetVisible(int flag) {
   if (SControlContainer* container = CurrentContainer()) container->SetFocus(flag ? this : nullptr);
 }
 
-int SMessageBox::OnControlEvent(uint32_t controlId, int) {
-  if ((controlId != 1 && controlId != 2) || listener == nullptr) return 0;
+int SMessageBox::Answer(int code) {
   SetVisible(0);
-  listener->OnControlEvent(4617, controlId == 1 ? 0 : 1);
+  listener->OnControlEvent(kBoxId, code);
   return 1;
 }
 
-SMessagePanel::SMessagePanel(float px, float py, float w, float h)
-    : SPanel(-45, px, py, w, h, 0xAAFFFFFF, 4) {
-  sprite.textureIndex = -502;
-  controlType = kControlMessagePanel;
-  controlID = 5638;
-  label = new SText(-2, "Message Panel", 0xFFFFFFFF, 20, 1, w - 52, h - 2, 1, 0, 1, 1);
-  AddChild(label);
-  showTime = Now();
+int SMessageBox::OnControlEvent(uint32_t controlId, int code) {
+  if (code != kButtonClicked || listener == nullptr) return 0;
+  if (controlId == kOkId) return Answer(kMessageBoxOk);
+  if (controlId == kCancelId && cancelButton != nullptr) return Answer(kMessageBoxCancel);
+  return 0;
 }
 
-void SMessagePanel::SetText(std::string_view text, int32_t ms) {
-  duration = ms;
-  showTime = Now();
-  label->SetText(text);
-  Layout();
+int SMessageBox::OnCharEvent(int c, intptr_t) {
+  if (listener == nullptr) return 0;
+  if (c == 13 || c == 'Y' || c == 'y') return Answer(kMessageBoxOk);
+  if (c == 'N' || c == 'n') return Answer(kMessageBoxCancel);
+  return 0;
 }
 
-void SMessagePanel::Show(int flag, int withSound) {
-  visible = flag;
-  if (flag && withSound == 1) ++soundsPlayed;
-}
-
-void SMessagePanel::Layout() {
-  if (label == nullptr) return;
-  // Without the text renderer a character counts as 7 pixels.
-  const float textWidth = 7.0f * static_cast<float>(label->text.size());
-  width = std::max(textWidth + 2 * 26 * g_UIScale, 480 * g_UIScale);
+int SMessageBox::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int py) {
+  if (acceptsMouse == 0) return 0;
+  if (message == 513 && Contains(static_cast<float>(px), static_cast<float>(py)))
+    if (SControlContainer* container = CurrentContainer()) container->SetFocus(this);
+  return SPanel::OnMouseEvent(message, wParam, px, py);
 }

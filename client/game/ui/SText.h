@@ -1,8 +1,11 @@
 #pragma once
-// Stand-ins for the text label and the edit line.
+// The label: one line of text in up to four text layers, aligned in its rectangle, with an
+// optional background and drop shadow, and an optional digit grouping that shows large
+// numbers with thousands commas, each group in its own colour.
 #include <string>
 #include <string_view>
 
+#include "game/render/KNFont2.h"
 #include "game/ui/SControl.h"
 
 class SText : public SControl {
@@ -10,26 +13,37 @@ public:
   SText(int32_t textureIndex, const char* text, uint32_t textColor, float x, float y,
         float width, float height, uint8_t hasBackground, uint32_t backgroundColor,
         int32_t textStyle, int32_t alignment);
+  ~SText() override;
 
-  // Shows the text with every '_' as a blank.
-  virtual void SetText(std::string_view text, int slashedZero = 0);
-  virtual const char* GetText() const { return text.c_str(); }
+  void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                     int selected) override;
+  // Shows the text with every '_' as a blank; null or " " clears the label.
+  virtual void SetText(const char* text, int slashedZero = 0);
+  void SetText(const std::string& text, int slashedZero = 0) { SetText(text.c_str(), slashedZero); }
+  // Stores the colour (after the brightness rule) without rendering again.
+  virtual void SetTextColor(uint32_t color);
+  virtual const char* GetText() const { return textLayers[0].caption; }
+  virtual void SetTextStyle(int32_t style);
+  uint32_t TextColor() const { return textLayers[0].color; }
 
-  std::string text;
-  uint32_t textColor;
+  KNFont2 fonts[4];
+  UISpriteRecord textLayers[4];
+  int32_t alignment;
+  int32_t textStyle = 0;
   uint8_t hasBackground;
-  uint32_t backgroundColor;
-  int32_t textStyle, alignment;
+  uint8_t digitGrouping = 0;  // 0 none, 1 commas, 2 commas and a colour per group
+  UISpriteRecord background;
+
+protected:
+  // Sets layer 0's caption and renders it, with the group layers under digitGrouping 2.
+  void ShowCaption(std::string_view shown, int slashedZero);
+  void ShowCaption(std::string_view shown, int slashedZero, uint32_t color);
+
+private:
+  void SplitGroups(int slashedZero);
+  float TextLeft(float left) const;
 };
 
-class SEditableText : public SText {
-public:
-  SEditableText(int32_t textureIndex, const char* text, int32_t maxLength, int32_t password,
-                uint32_t textColor, float x, float y, float width, float height,
-                uint8_t hasBackground, uint32_t backgroundColor, int32_t textStyle,
-                int32_t alignment);
-
-  int32_t maxLength;
-  int32_t password;
-  std::string editText;
-};
+// "12345678" -> "12,345,678"; blanks of a digits-and-blanks text move to the front; any
+// other text, and one of value 0, stays as it is.
+std::string GroupDigits(std::string_view text);

@@ -3,6 +3,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 
 namespace {
 constexpr int32_t kTimedNoticeMs = 4000;

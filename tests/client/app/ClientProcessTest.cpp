@@ -2,6 +2,7 @@
 // frames, closed by the desktop, and relaunched after a restart request. Runs under Xvfb,
 // or SDL's offscreen driver when there is no display.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,13 +49,21 @@ protected:
   }
 
   void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
+  // Server selection without its backdrop field: the sky alone fills the window.
+  void WithoutBackdropField() { fs::remove(Game() / "env" / "Field1616.trn"); }
   fs::path Game() const { return folder.Path() / "game"; }
 
-  pid_t Start() {
+  // Starts the client; with `errors`, its standard error (where message boxes go) lands there.
+  pid_t Start(const fs::path& errors = {}) {
     const std::string program = (Game() / "RYN").string();
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
     return pid;
   }
 
@@ -108,14 +117,19 @@ long ClientWindow(pid_t pid) {
   return std::atol(Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'").c_str());
 }
 
-// The centre pixel of an image as ImageMagick reads it ("import -window N" grabs a window,
-// a file name reads the file), as 0xRRGGBB; -1 when nothing could be read.
-int64_t CentreColour(const std::string& tool, const std::string& source) {
-  const std::string text = Output(tool + " " + source + " -depth 8 -gravity center -crop 1x1+0+0 txt:-");
+// A pixel of an image as ImageMagick reads it ("import -window N" grabs a window, a file
+// name reads the file), placed by gravity and offset, as 0xRRGGBB; -1 when nothing could
+// be read.
+int64_t PixelColour(const std::string& tool, const std::string& source, const std::string& place) {
+  const std::string text = Output(tool + " " + source + " -depth 8 " + place + " txt:-");
   // "# ImageMagick pixel enumeration: ...", then "0,0: (51,51,51)  #333333  grey20".
   const auto hash = text.rfind('#');
   if (hash == std::string::npos || text.size() < hash + 7) return -1;
   return std::strtoll(text.substr(hash + 1, 6).c_str(), nullptr, 16);
+}
+
+int64_t CentreColour(const std::string& tool, const std::string& source) {
+  return PixelColour(tool, source, "-gravity center -crop 1x1+0+0");
 }
 
 // The colour the screen shows at the centre of the window of that process; -1 while the
@@ -124,6 +138,12 @@ int64_t CentreColour(const std::string& tool, const std::string& source) {
 int64_t WindowCentreColour(pid_t pid) {
   const long id = ClientWindow(pid);
   return id <= 0 ? -1 : CentreColour("import -window", std::to_string(id));
+}
+
+// The colour 100 pixels above the bottom centre of the client's window; -1 as above.
+int64_t WindowLowerColour(pid_t pid) {
+  const long id = ClientWindow(pid);
+  return id <= 0 ? -1 : PixelColour("import -window", std::to_string(id), "-gravity south -crop 1x1+0+100");
 }
 
 bool ColourNear(int64_t colour, int64_t expected) {
@@ -157,6 +177,7 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
 
 TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
   // Server selection's overcast sky clears the frame to 0x333333, far from black; the
@@ -165,6 +186,22 @@ TEST_F(ClientProcess, ServerSelectionShowsItsSkyColourInTheWindow) {
   const bool shown = WaitFor([&] {
     colour = WindowCentreColour(client);
     return ColourNear(colour, 0x3A3A3A);
+  });
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(shown) << "last seen 0x" << std::hex << colour << "\n" << Log();
+}
+
+TEST_F(ClientProcess, ServerSelectionShowsTerrainUnderItsSky) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  const pid_t client = Start();
+  // The backdrop field lies under the camera: the lower half shows lit ground, neither the
+  // sky's grey nor black.
+  int64_t colour = -1;
+  const bool shown = WaitFor([&] {
+    colour = WindowLowerColour(client);
+    return colour > 0 && !ColourNear(colour, 0x3A3A3A) && !ColourNear(colour, 0x333333) && !ColourNear(colour, 0);
   });
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0);
@@ -180,6 +217,45 @@ std::string WindowSize(pid_t pid) {
   if (width == std::string::npos || height == std::string::npos) return {};
   return std::to_string(std::atoi(shell.c_str() + width + 6)) + "x" +
          std::to_string(std::atoi(shell.c_str() + height + 7));
+}
+
+// The near-white pixels (every channel above 0xE0) of a rectangle of the window of that
+// process; -1 while the window cannot be grabbed.
+int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return -1;
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                           std::to_string(y);
+  const std::string text = Output("import -window " + std::to_string(id) + " -crop " + crop + " -depth 8 txt:-");
+  if (text.empty()) return -1;
+  // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
+  int white = 0;
+  for (auto hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 1)) {
+    const long rgb = std::strtol(text.substr(hash + 3, 6).c_str(), nullptr, 16);
+    white += ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
+  }
+  return white;
+}
+
+TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles("show_fps 1\n"), Game().string()));
+  const pid_t client = Start();
+  // "FPS: 60.0" in white from (10, height - 14), once the first second has been counted;
+  // the sky around it has no white at all.
+  std::string size;
+  ASSERT_TRUE(WaitFor([&] { return !(size = WindowSize(client)).empty(); })) << Log();
+  const int height = std::atoi(size.c_str() + size.find('x') + 1);
+  int text = -1;
+  const bool shown = WaitFor([&] { return (text = WhitePixelsInWindow(client, 8, height - 16, 80, 16)) > 20; });
+  const int above = WhitePixelsInWindow(client, 8, height - 60, 80, 30);
+  const int right = WhitePixelsInWindow(client, 200, height - 16, 80, 16);
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(shown) << "white pixels seen: " << text << "\n" << Log();
+  EXPECT_EQ(above, 0);
+  EXPECT_EQ(right, 0);
 }
 
 TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
@@ -206,6 +282,7 @@ TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
 
 TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send the key through";
+  WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
   ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
@@ -230,6 +307,33 @@ TEST_F(ClientProcess, MissingMeshListClosesTheGameWithItsMessage) {
   const std::string log = Log();
   EXPECT_NE(log.find("Initialize Mesh Manager Failed\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Window closed after "), std::string::npos) << log;
+}
+
+TEST_F(ClientProcess, MissingTextureListEndsTheStartWithItsMessage) {
+  Install(RYN_BINARY);
+  fs::remove(Game() / "Env" / "EnvTextureList3.bin");
+  WaitExit(Start(folder.Path() / "errors.txt"));  // the exit code is left out, as above
+  EXPECT_NE(folder.Read("errors.txt").find("Initialize Render Failed."), std::string::npos) << folder.Read("errors.txt");
+  const std::string log = Log();
+  for (const char* line : {"Cannot init env texture list \n", "Error in Init Environment Texture\r\n",
+                           "Initialize Texture Manager Failed\r\n", "Initialize Render Failed\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << log;
+  EXPECT_EQ(log.find(kFirstFrameMark), std::string::npos) << log;
+}
+
+TEST_F(ClientProcess, ShortAndMalformedTextureListsLoseOnlyWhatTheyLack) {
+  Install(RYN_BINARY);
+  const auto cut = [&](const char* name, std::uintmax_t size) { fs::resize_file(Game() / name, size); };
+  cut("UI/UITextureListN.bin", 700);         // one whole entry and a part of the next
+  cut("Mesh/MeshTextureList.bin", 3);
+  std::ofstream(Game() / "UI" / "UITextureSetList.txt", std::ios::app) << "[Broken]\nSetIndex: 99999999999\n1,2\n";
+  const pid_t client = Start();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  const std::string log = Log();
+  EXPECT_NE(log.find("UI texture sets: line "), std::string::npos) << log;
+  EXPECT_GT(FramesIn(log), 0) << log;
 }
 
 TEST_F(ClientProcess, MissingGameDataEndsTheStartWithItsMessage) {

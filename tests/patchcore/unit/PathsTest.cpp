@@ -64,6 +64,9 @@ TEST(PatchIgnore, GlobMatching) {
       {"a/*/b", "a/b", false},   {"a/*/b", "a/x/y/b", false}, {"?", "/", false},         {"a?c", "abc", true},
       {"*.log", "x.log", true},  {"*.log", "d/x.log", false}, {"[ab]", "[ab]", true},    {"[ab]", "a", false},
       {"A", "a", false},         {"**", "x/y/z", true},
+      // Fixed text before the first and after the last wildcard.
+      {"ab*cd", "abcd", true},   {"ab*bc", "abc", false},     {"ab?cd", "abcd", false},  {"**/x.log", "x.log", true},
+      {"d/**/x.log", "d/x.log", true}, {"d/**/x.log", "dx.log", false}, {"*.bak-*", "a.bak-1", true},
   };
   for (const Case& c : cases) EXPECT_EQ(glob_match(u(c.pattern), u(c.text)), c.match) << c.pattern << " " << c.text;
 }

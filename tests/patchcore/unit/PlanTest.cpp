@@ -122,6 +122,43 @@ TEST_F(PatchPlan, ManifestIndexRefusesCaseTwinsAndBadDigests) {
   EXPECT_FALSE(update::is_protected_file("data/version.ini"));
 }
 
+TEST_F(PatchPlan, ManifestIndexReportsTheFirstFaultInManifestOrder) {
+  // Enough entries for the checks to be spread over several threads.
+  const auto listing = [](std::initializer_list<std::pair<const char*, FileEntry>> extra) {
+    Manifest m;
+    for (int i = 0; i < 3000; ++i) m.files["data/f" + std::to_string(10000 + i) + ".bin"] = {std::string(64, 'a'), 1};
+    for (const auto& [path, entry] : extra) m.files[path] = entry;
+    return m;
+  };
+  const FileEntry good{std::string(64, 'b'), 2}, bad_digest{std::string(64, 'B'), 2};
+  struct Case {
+    Manifest manifest;
+    const char* error;
+  } cases[] = {
+      {listing({{"data/f12500.bin", bad_digest}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12500.bin"},
+      {listing({{"data/f12500.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/z/../x.bin"},
+      {listing({{"data/F12999.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12999.bin"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(update::build_target_index(c.manifest).error().display(), c.error);
+}
+
+TEST_F(PatchPlan, ManifestIndexLooksUpNormalisedTextsAfterAMove) {
+  Manifest m;
+  m.files["Data\\Sub\\x.bin"] = {std::string(64, 'c'), 7};
+  for (int i = 0; i < 600; ++i) m.files["data/f" + std::to_string(i) + ".bin"] = {std::string(64, 'a'), 1};
+  auto built = update::build_target_index(m);
+  ASSERT_TRUE(built.ok());
+  const update::TargetIndex index = std::move(*built);
+  ASSERT_EQ(index.files.size(), 601u);
+  const auto it = index.by_path.find("Data/Sub/x.bin");
+  ASSERT_NE(it, index.by_path.end());
+  EXPECT_EQ(it->second->expected.size, 7u);
+  EXPECT_EQ(it->second->path.path, fs::path("Data") / "Sub" / "x.bin");
+  EXPECT_EQ(index.lower_paths.count("data/sub/x.bin"), 1u);
+  EXPECT_EQ(index.lower_paths.count("DATA/F599.BIN"), 1u);
+  EXPECT_EQ(index.lower_paths.count("data/f600.bin"), 0u);
+}
+
 TEST_F(PatchPlan, DocumentsThatContradictEachOtherAreRefused) {
   const std::string zip = ", \"full\": {\"name\": \"f.zip\", \"size\": 1, \"sha256\": \"x\"}";
   struct Case {

@@ -1,6 +1,9 @@
 // One frame drawn through the render device: what the device needs to know of the scene,
-// the world and its overlay, the UI, presentation, and the ageing of unused meshes.
+// the world and its overlay, the UI, presentation, and the ageing of unused textures and meshes.
+#include <cstring>
+
 #include "game/core/TimerManager.h"
+#include "game/core/data/ScreenProjection.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -8,7 +11,9 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/world/KNCamera.h"
+#include "game/world/KNLight.h"
 #include "game/world/KNSky.h"
 #include "platform/Clock.h"
 
@@ -31,13 +36,24 @@ RenderFrameContext DescribeFrame(ObjectManager* objects, TimerManager* clock) {
     const KNCamera& camera = *objects->GetCamera();
     frame.hasCamera = true;
     frame.cameraDistance = camera.distance;
-    for (int i = 0; i < 3; ++i) frame.viewDirection[i] = camera.viewDirection[i];
+    for (int i = 0; i < 3; ++i) frame.viewDirection[i] = camera.viewDir[i];
   }
   if (clock != nullptr) {
     frame.hasClock = true;
     frame.serverTime = clock->GetServerTime();
   }
   return frame;
+}
+
+// The view the movement helpers project through (ProjectWorldToScreen, IsBoxOnScreen).
+void PublishScreenView(const RenderDevice& device, const KNCamera& camera) {
+  static ScreenView view;
+  std::memcpy(view.View, &device.view, sizeof view.View);
+  std::memcpy(view.Projection, &device.projection, sizeof view.Projection);
+  view.Width = static_cast<int>(device.backBufferDesc.Width) - device.viewInsetWidth;
+  view.Height = static_cast<int>(device.backBufferDesc.Height) - device.viewInsetHeight;
+  view.CameraPitch = camera.pitch;
+  g_ScreenView = &view;
 }
 
 }  // namespace
@@ -50,13 +66,14 @@ int NewApp::RenderFrame() {
   Render->SetViewport(0, 0, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height));
   const int begun = Render->BeginFrame(true);
   if (Objects != nullptr) {
-    float eye[3], at[3];
     KNCamera& camera = *Objects->GetCamera();
-    camera.GetEyeAboveGround(eye);
-    for (int i = 0; i < 3; ++i) at[i] = camera.lookAt[i];
-    Render->SetView(eye, at);
+    float at[3];
+    camera.GetEyeAboveGround(at);
+    Render->SetView(camera.eye, at);
+    PublishScreenView(*Render, camera);
   }
   Render->SetLighting(1);
+  SelectNearestLights();
   if (Objects != nullptr) Objects->RenderScene();
   if (begun == 1 && Render->postProcessActive != 0 && g_CurrentScene != nullptr) {
     // The overlay group comes after post-processing.
@@ -68,6 +85,10 @@ int NewApp::RenderFrame() {
   Render->SetLighting(3);
   if (Objects != nullptr) Objects->RenderUI();
   Render->DrawFPS(1);
+  if (g_TextureManager != nullptr) {
+    g_TextureManager->CreatePostedDynamicTextures();
+    g_TextureManager->ReleaseUnused();
+  }
   if (Render->meshManager != nullptr) Render->meshManager->AgeMeshes(platform::timeGetTime());
   return 1;
 }

@@ -14,6 +14,14 @@ struct ScreenView {
 
 extern const ScreenView* g_ScreenView;
 
+// A world point through row-vector view and projection matrices, divided by w (x and y
+// -1..1 across the view, depth 0..1 between the near and far planes); not valid when w is 0.
+struct ProjectedPoint {
+  float x, y, depth;
+  bool valid;
+};
+ProjectedPoint ProjectPoint(const float view[4][4], const float projection[4][4], const float point[3]);
+
 // The pixel of a world point; true, with both written, only inside the view.
 bool ProjectWorldToScreen(int* pixelX, int* pixelY, const float point[3]);
 // Whether a square of half size s around (x, z) at height y may be seen.

@@ -205,7 +205,7 @@ bool EventTranslator::ScrollListUnderCursor(int delta) {
   const int rows = total / kWheelRowStep;
   g_WheelRemainder = total - kWheelRowStep * rows;
   if (rows == 0) return true;
-  const int lastTop = list->RowCount() - list->visibleRows;
+  const int lastTop = list->rowCount - list->visibleRows;
   const int top = std::min(list->scrollBar->GetValue(), lastTop);
   list->scrollBar->SetValue(std::clamp(top - rows, 0, lastTop));
   return true;

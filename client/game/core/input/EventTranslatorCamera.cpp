@@ -41,7 +41,7 @@ void PlayTimedView(KNCamera& camera, uint32_t now) {
     const float h = std::min(std::sin(u) + 1.0f, 1.0f);
     camera.pitch = camera.savedPitch = (1 - h) * 0.1f - h * 0.7853982f;
     camera.yaw = camera.savedYaw = (1 - h) * kPi + h * 0.7853982f;
-    camera.distance = camera.distance2 = h * camera.maxDistance + (1 - h) * 3.5f;
+    camera.distance = camera.presetDistance = h * camera.zoom + (1 - h) * 3.5f;
     return;
   }
   // A shake of amplitude `kind` that dies out over a second.
@@ -80,14 +80,14 @@ int EventTranslator::UpdateCamera() {
       camera->pitch = std::min(camera->pitch, MountPitchLimit(*scene->Player));
   }
   if (camera->mode == 0 || camera->mode == 1) {
-    const float maximum = camera->maxDistance;
+    const float maximum = camera->zoom;
     const float zoom = static_cast<float>(ZoomMotion) / 240.0f;
     float d = camera->distance;
     if (d > minimum && zoom < 0) d += zoom;
     if (d < minimum) d = minimum;
     if (zoom > 0 && d < maximum) d += zoom;
     if (d > maximum) d = maximum;
-    camera->distance = camera->distance2 = d;
+    camera->distance = camera->presetDistance = d;
   }
   camera->savedYaw = camera->yaw;
   camera->savedPitch = camera->pitch;

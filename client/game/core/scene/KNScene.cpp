@@ -12,6 +12,7 @@
 #include "game/render/ScenePassNodes.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/ui/SText.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
@@ -202,7 +203,7 @@ int KNScene::ResetScene() {
 
 int KNScene::FrameMove(uint32_t time) {
   if (!IsCurrent()) return 1;
-  if (ControlContainer != nullptr) ControlContainer->BuildDrawLayers(time);
+  if (ControlContainer != nullptr) ControlContainer->FrameMove(time);
   if (CameraPathState >= 0) PlayCameraPath();
   if (FieldHalted == 1) return 1;
   CursorObject = nullptr;
@@ -231,13 +232,13 @@ void KNScene::CheckFieldEdges() {
   auto edge = [&](float r, int lowSide, int highSide) {
     KNGround* now = Ground;
     if (r >= 0 && r < m) {
-      if (now->neighbours[lowSide] == nullptr) LoadField(lowSide);
+      if (now->Neighbour(lowSide) == nullptr) LoadField(lowSide);
     } else if (r > -m && r < 0) {
-      if (now->neighbours[lowSide] != nullptr) switchTo(now->neighbours[lowSide]);
+      if (now->Neighbour(lowSide) != nullptr) switchTo(now->Neighbour(lowSide));
     } else if (r > 128 - m && r < 128) {
-      if (now->neighbours[highSide] == nullptr) LoadField(highSide);
+      if (now->Neighbour(highSide) == nullptr) LoadField(highSide);
     } else if (r >= 128 && r < 128 + m) {
-      if (now->neighbours[highSide] != nullptr) switchTo(now->neighbours[highSide]);
+      if (now->Neighbour(highSide) != nullptr) switchTo(now->Neighbour(highSide));
     }
   };
   edge(rx, KNGround::kWest, KNGround::kEast);

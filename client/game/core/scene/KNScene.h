@@ -66,6 +66,12 @@ public:
 
   bool IsCurrent() const;
 
+  // Ground queries over the loaded fields.
+  float GetGroundHeight(float x, float z) const;  // -10000 where no field is loaded
+  void GetGroundColor(float out[4], float x, float z) const;  // white where none
+  // 1, with the water level, when a water area at the point lies above `height`.
+  int GetWaterHeight(float x, float z, float height, float* level) const;
+
   int32_t Kind = 0;
   SControlContainer* ControlContainer = nullptr;
   TreeNode* EffectGroup = nullptr;
@@ -121,6 +127,9 @@ private:
   void HandleChatNotice(const uint8_t* packet, uint16_t size);
   void CheckFieldEdges();
 };
+
+// Writes the colour word of the terrain tile under (x, z) in the current scene's fields.
+void SetGroundColor(float x, float z, uint32_t argb);
 
 // 1 while a left-button press that the UI took is held.
 extern int32_t g_UIMouseLatch;

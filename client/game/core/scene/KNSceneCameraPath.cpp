@@ -63,6 +63,7 @@ void KNScene::PlayCameraPath() {
   const int n = static_cast<int>(CameraPathCount);
   KNCamera& camera = *g_ObjectManager->GetCamera();
   camera.distance = 11.0f;
+  camera.lockMode = 2;  // the eye follows the path's point, not the player
 
   auto base = [this](const CameraPoint& p, int axis) {
     if (p.relative != 1 || Player == nullptr) return 0.0f;
@@ -86,9 +87,9 @@ void KNScene::PlayCameraPath() {
       pitchB = Shorter(a.pitch, b.pitch);
     }
     setAngles((1 - f) * a.yaw + f * yawB, (1 - f) * a.pitch + f * pitchB, true);
-    for (int axis = 0; axis < 3; ++axis)
-      camera.lookAt[axis] = (1 - f) * (base(a, axis) + offset(a, axis)) +
-                            f * (base(b, axis) + offset(b, axis));
+    auto lerp = [&](int axis) { return (1 - f) * (base(a, axis) + offset(a, axis)) + f * (base(b, axis) + offset(b, axis)); };
+    camera.followX = lerp(0);
+    camera.followZ = lerp(2);
     return;
   }
   if (n == 0 || !(CameraPath[n - 1].time < t)) return;  // before the first point
@@ -97,5 +98,6 @@ void KNScene::PlayCameraPath() {
     setAngles(Shorter(CameraPath[0].yaw, last.yaw), Shorter(CameraPath[0].pitch, last.pitch), true);
   else
     setAngles(last.yaw, last.pitch, false);
-  for (int axis = 0; axis < 3; ++axis) camera.lookAt[axis] = base(last, axis) + offset(last, axis);
+  camera.followX = base(last, 0) + offset(last, 0);
+  camera.followZ = base(last, 2) + offset(last, 2);
 }

@@ -29,6 +29,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -91,7 +92,7 @@ void FlipPair(SButton* pair[2]) {
   pair[0]->SetSelected(!pair[0]->selected);
   if (pair[1] != nullptr) pair[1]->SetSelected(!pair[0]->selected);
   for (int i = 0; i < 2; ++i)
-    if (pair[i] != nullptr) pair[i]->Refresh();
+    if (pair[i] != nullptr) pair[i]->Update();
 }
 
 struct ChatConfirmation {
@@ -124,7 +125,7 @@ std::string ConfirmChatChannel(KNFieldScene& field, const std::string& text) {
       case ChatConfirmation::Kingdom:
         if (field.kingdomButton != nullptr) {
           field.kingdomButton->SetSelected(!field.kingdomButton->selected);
-          field.kingdomButton->Refresh();
+          field.kingdomButton->Update();
         }
         break;
     }
@@ -323,7 +324,7 @@ void KNScene::HandleLetter(const char* t) {
   KNFieldScene* field = CurrentField();
   if (field != nullptr && field->messageLogList != nullptr) {
     SListBox& list = *field->messageLogList;
-    while (list.RowCount() > 80) list.DeleteItemAt(0);
+    while (list.rowCount > 80) list.DeleteItemAt(0);
     auto row = [&list](const std::string& text, uint32_t rowColor) {
       list.AddItem(new SListBoxItem(text.c_str(), rowColor, 0, 0, 300, 16, 0x77777777, 1));
     };

@@ -1,5 +1,6 @@
 #include "game/core/scene/ObjectManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,10 +12,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/pregame/KNSelectServerScene.h"
+#include "game/render/DrawUISpriteRecord.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "game/world/KNCamera.h"
@@ -80,7 +83,6 @@ ObjectManager::ObjectManager() {
   PickedObject = nullptr;
   Root = new TreeNode(0);
   Camera = new KNCamera;
-  Camera->farValue = 20.0f;
   Root->AddChild(Camera);
   g_CurrentScene = nullptr;
 }
@@ -190,11 +192,15 @@ void ObjectManager::RenderUI() {
   RenderDevice& device = *g_RenderDevice;
   device.SetUiTransforms(static_cast<float>(device.width) / static_cast<float>(device.height) *
                          0.94f);
+  // Textures left on the later stages by the world would blend into every quad.
+  for (uint32_t stage = 0; stage < 3; ++stage) device.SetTexture(stage, nullptr);
   device.SetDepthTest(false);
   for (UISpriteLayer& layer : container->layers) {
     for (UISpriteRecord* record = layer.head; record != nullptr;) {
       UISpriteRecord* next = record->next;
-      device.DrawUISpriteRecord(*record);
+      // A model record switches fog back to the device's value; the next record is flat.
+      device.SetRenderState(D3DRS_FOGENABLE, 0);
+      DrawUISpriteRecord(record);
       record->next = nullptr;
       record = next;
     }
@@ -216,18 +222,23 @@ void ObjectManager::RenderScene() {
 void ObjectManager::RenderCloseUp(float offset) {
   auto* object = dynamic_cast<KNObject*>(PickedObject);
   if (object == nullptr || g_RenderDevice == nullptr) return;
+  RenderDevice& device = *g_RenderDevice;
+  if (FAILED(device.ClearTargetAndDepth(0))) return;
   const float c = offset < 1.0f ? 1.0f : 0.0f;
   const float at[3] = {object->x - 0.1f + 0.15f * c, object->height + 2 * offset + c, object->z};
   const float theta = object->angle + 3.14159265f + c * 3 * 3.14159265f / 4;
   const float eye[3] = {at[0] + 1.2f * std::cos(theta), at[1] + 0.2f,
                         at[2] + 1.2f * std::sin(theta)};
-  const float savedEye[3] = {g_RenderDevice->cameraEye[0], g_RenderDevice->cameraEye[1],
-                             g_RenderDevice->cameraEye[2]};
-  const float savedAt[3] = {g_RenderDevice->cameraLookAt[0], g_RenderDevice->cameraLookAt[1],
-                            g_RenderDevice->cameraLookAt[2]};
-  g_RenderDevice->SetView(eye, at);
+  // The frame's camera stays what the shadow pass and picking read.
+  const D3DMATRIX savedView = device.view;
+  float savedEye[3], savedAt[3];
+  std::copy_n(device.cameraEye, 3, savedEye);
+  std::copy_n(device.cameraLookAt, 3, savedAt);
+  device.SetView(eye, at);
   object->Render();
-  g_RenderDevice->SetView(savedEye, savedAt);
+  std::copy_n(savedEye, 3, device.cameraEye);
+  std::copy_n(savedAt, 3, device.cameraLookAt);
+  device.SetViewMatrix(savedView);
 }
 
 void ObjectManager::ChangeScene(int32_t number) {
@@ -280,7 +291,7 @@ void ObjectManager::SetCurrentScene(KNScene* scene) {
     // The notice on screen stays up on the new scene a little longer.
     SMessagePanel& from = *old->NoticePanel;
     SMessagePanel& to = *scene->NoticePanel;
-    to.label->SetText(from.label->text);
+    to.label->SetText(from.label->GetText());
     to.Layout();
     to.visible = from.visible;
     to.showTime = from.showTime;

@@ -86,7 +86,21 @@ public:
     }
     for (uint32_t i = 0; i < rectCount; ++i) Fill(*target, Intersect(view, rects[i]), colour);
   }
-  void Draw(const DeviceState&, const DrawCall&) override {}
+  void Draw(const DeviceState& state, const DrawCall& draw) override {
+    if (!system_.recordDraws || draw.userVertices == nullptr) return;
+    RecordedDraw recorded;
+    recorded.type = draw.type;
+    recorded.primitiveCount = draw.primitiveCount;
+    recorded.stride = draw.userStride;
+    recorded.vertices.assign(draw.userVertices, draw.userVertices + size_t{draw.vertexCount} * draw.userStride);
+    for (size_t i = 0; i < recorded.lightsEnabled.size(); ++i) recorded.lightsEnabled[i] = state.lights[i].enabled;
+    recorded.texture0 = state.textures[0];
+    recorded.texture1 = state.textures[1];
+    recorded.renderStates = state.renderStates;
+    recorded.stage1ColorOp = state.stageStates[1][D3DTSS_COLOROP];
+    recorded.world = state.world[0];
+    system_.RecordDraw(std::move(recorded));
+  }
 
   HRESULT Stretch(IDirect3DSurface9& source, const RECT& from, IDirect3DSurface9& target,
                   const RECT& to, bool) override {

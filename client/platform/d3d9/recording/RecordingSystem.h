@@ -3,6 +3,7 @@
 // modes and capabilities, whose devices draw nothing but record every call, hold their
 // render targets in memory (clears and fills land there, readback works) and fail the
 // calls a test asks to fail.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,21 @@
 #include "platform/d3d9/DisplaySettings.h"
 
 namespace d3d9 {
+
+// What a test can look at of one draw from client memory: its vertices as passed, and the
+// states it was drawn with. Texture pointers are for comparison only (not referenced).
+struct RecordedDraw {
+  D3DPRIMITIVETYPE type = D3DPT_TRIANGLELIST;
+  uint32_t primitiveCount = 0;
+  uint32_t stride = 0;
+  std::vector<uint8_t> vertices;  // vertexCount x stride bytes
+  IDirect3DTexture9* texture0 = nullptr;  // bound on stage 0
+  IDirect3DTexture9* texture1 = nullptr;  // bound on stage 1
+  std::array<uint32_t, kRenderStateCount> renderStates{};
+  uint32_t stage1ColorOp = 0;
+  std::array<bool, 8> lightsEnabled{};
+  D3DMATRIX world{};
+};
 
 class RecordingSystem final : public CallHook, public DisplaySettings {
 public:
@@ -36,6 +52,12 @@ public:
   size_t Count(std::string_view call) const;
   size_t CountWithArguments(std::string_view call, std::string_view arguments) const;
   void ClearCalls() { calls_.clear(); }
+  // The draws from client memory, in order, while `recordDraws` is set (off by default:
+  // scenes drawing whole fields each frame would keep megabytes).
+  const std::vector<RecordedDraw>& Draws() const { return draws_; }
+  void ClearDraws() { draws_.clear(); }
+  void RecordDraw(RecordedDraw draw) { draws_.push_back(std::move(draw)); }
+  bool recordDraws = false;
   // Fails the next `times` calls of that name (after letting `skip` through) with `code`.
   void FailCall(std::string_view call, HRESULT code, int times = 1, int skip = 0);
 
@@ -66,6 +88,7 @@ private:
   SystemDescription description_;
   bool changed_ = false;  // a change has set `current`
   std::vector<std::string> calls_;
+  std::vector<RecordedDraw> draws_;
   std::map<std::string, Failure, std::less<>> failures_;
   uint32_t presents_ = 0;
   bool installed_ = false;

@@ -61,7 +61,7 @@ TEST_F(MeshLoad, KeepsTheColouredFormat) {
 }
 
 TEST_F(MeshLoad, EffectFolderInAnyCaseUsesTheEffectList) {
-  WriteMesh("effect/fx.msh", Triangles(2, {"fx02", "a\\tex01.b"}));
+  WriteMesh("Effect/fx.msh", Triangles(2, {"fx02", "a\\tex01.b"}));
   for (const char* path : {"Effect\\fx.msh", "EFFECT\\fx.msh", "effect\\fx.msh"}) {
     KNMesh mesh;
     ASSERT_EQ(1, mesh.Load(path)) << path;

@@ -1,12 +1,13 @@
 #pragma once
 // A render device over the recording system in a temporary game folder holding the shader
-// files, with message boxes and the client log captured.
+// files and the texture files, with message boxes and the client log captured.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "TempFolder.h"
+#include "TextureFileWriters.h"
 #include "game/core/Log.h"
 #include "game/render/RenderDevice.h"
 #include "platform/d3d9/recording/RecordingSystem.h"
@@ -21,13 +22,20 @@ inline std::string Tokens(uint32_t version) {
   return bytes;
 }
 
+// The shader and texture files the device reads when it is created.
+inline void WriteDeviceFiles(testsupport::TempFolder& folder) {
+  for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
+  for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
+  for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
+  texturefiles::SaveTextureFiles(folder.Path());
+}
+
 class RenderFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (int n = 1; n <= 8; ++n) folder.Write("Shader/skinmesh" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 4; ++n) folder.Write("Shader/vseffect" + std::to_string(n) + ".bin", Tokens(0xFFFE0101));
-    for (int n = 1; n <= 6; ++n) folder.Write("Shader/pseffect" + std::to_string(n) + ".bin", Tokens(0xFFFF0101));
+    WriteDeviceFiles(folder);
     system.Install();
+    system.recordDraws = true;  // the draw tests read what each draw sent
     LogOpen();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;

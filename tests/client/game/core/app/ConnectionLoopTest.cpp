@@ -25,6 +25,7 @@
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -111,7 +112,7 @@ class NoticeWatch : public TreeNode {
 public:
   int FrameMove(uint32_t) override {
     const SMessagePanel& bar = *g_CurrentScene->NoticePanel;
-    const std::string& text = bar.label->text;
+    const std::string text = bar.label->GetText();
     if (text.rfind("Bem-vindo", 0) == 0) g_Seen.notice = text;
     if (text.rfind("Evento", 0) == 0) g_Seen.message = text, g_Seen.messageDuration = bar.duration;
     if (text.rfind("Ana", 0) == 0) g_Seen.formatted = text;

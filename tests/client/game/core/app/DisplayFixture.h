@@ -36,6 +36,7 @@ protected:
     for (int n = 1; n <= 6; ++n)
       folder.Write("Shader/pseffect" + std::to_string(n) + ".bin",
                    render_testing::Tokens(0xFFFF0101));
+    texturefiles::SaveTextureFiles(folder.Path());
     system.Install();
     g_DeviceMsaa = 0;
     g_DeviceVsync = 1;

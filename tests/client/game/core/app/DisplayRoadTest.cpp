@@ -4,8 +4,10 @@
 #include "DisplayFixture.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ApplySettings.h"
 #include "platform/Cursor.h"
 
@@ -68,28 +70,36 @@ TEST_F(DisplayRoad, AFailedChangeGoesBackOrReportsBothFailed) {
 }
 
 TEST_F(DisplayRoad, ANewScaleRemakesTheTextOrRelaysOutTheField) {
-  // 800 x 600 is scale 0.83 (font 12); 1024 x 768 is scale 1 (font 14).
-  const int rebuilds = KNFont2::rebuilds;
+  // 800 x 600 is scale 0.83 (font 12); 1024 x 768 is scale 1 (font 14). A text set again
+  // is measured again, so a width marked as stale shows whether it was.
+  KNFont2 probe;
+  probe.SetText("Probe text", 0xFFFFFFFF, 0);
+  const int16_t narrow = probe.lineWidths[0];
   EXPECT_EQ(g_TextFontHeight, 12);
   EXPECT_EQ(app->ChangeResolution(3, kDisplayWindowed), 0);
   EXPECT_FLOAT_EQ(g_UIScale, 1.0f);
   EXPECT_EQ(g_TextFontHeight, 14);
-  EXPECT_EQ(app->Render->textRendererFontHeight, 14);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
+  ASSERT_NE(app->Render->textFont, nullptr);
+  EXPECT_EQ(app->Render->textFont->Height(), 14);
+  EXPECT_GT(probe.lineWidths[0], narrow);
 
   // The same scale again: the text stays.
+  probe.lineWidths[0] = -1;
   EXPECT_EQ(app->ChangeResolution(4, kDisplayWindowed), 0);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
+  EXPECT_EQ(probe.lineWidths[0], -1);
 
   // The field keeps its scene and moves its controls instead.
   TraceScene* field = InstallScene(kKindField);
+  auto* window = new SPanel(-1, 0, 0, 100, 100, 0, 4);
+  field->ControlContainer->AddControl(window);
+  const float oldScale = g_UIScale, oldWidth = window->width;
   scenes->SceneNumber = kSceneField;
   scenes->changes.clear();
   EXPECT_EQ(app->ChangeResolution(2, kDisplayWindowed), 0);
   EXPECT_TRUE(scenes->changes.empty());
-  EXPECT_EQ(field->ControlContainer->relayoutPasses, 1);
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 2);
-  EXPECT_EQ(app->Render->textRendererFontHeight, 12);
+  EXPECT_FLOAT_EQ(window->width, oldWidth * g_UIScale / oldScale) << "rescaled once";
+  EXPECT_EQ(probe.lineWidths[0], narrow);
+  EXPECT_EQ(app->Render->textFont->Height(), 12);
 }
 
 TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
@@ -161,7 +171,7 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
     }
     EXPECT_EQ(scene->NoticePanel->visible, *c.notice != 0);
     if (*c.notice != 0) {
-      EXPECT_EQ(scene->NoticePanel->label->text, c.notice);
+      EXPECT_EQ(scene->NoticePanel->label->GetText(), std::string(c.notice));
       EXPECT_EQ(scene->NoticePanel->duration, 4000);
     }
   }
@@ -180,7 +190,12 @@ TEST_F(DisplayRoad, APromptOpensTheOptionsOnlyWithin5Seconds) {
 TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   TraceScene* scene = InstallScene();
   EXPECT_EQ(app->ChangeResolution(4, kDisplayWindowed), 0);  // 1280 x 720: scale 1
-  const int rebuilds = KNFont2::rebuilds;
+  auto* window = new SPanel(-1, 0, 0, 100, 100, 0, 4);
+  scene->ControlContainer->AddControl(window);
+  const float oldWidth = window->width;
+  KNFont2 probe;
+  probe.SetText("Probe", 0xFFFFFFFF, 0);
+  probe.lineWidths[0] = -1;  // set again with the new metrics, it is measured again
   g_Settings.ui_scale = 77;  // counts as 75
   scenes->SceneNumber = 6;   // the change itself is not done here
   app->DisplayRequest = {1, 4, kDisplayWindowed, 0, 0, ClientSettings{}};
@@ -188,8 +203,8 @@ TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {
   EXPECT_FLOAT_EQ(g_UIScale, 0.75f);
   EXPECT_FLOAT_EQ(g_UIScaleX, 0.75f);
   EXPECT_EQ(g_TextFontHeight, 11);  // 10.5 rounds away from zero
-  EXPECT_EQ(KNFont2::rebuilds, rebuilds + 1);
-  EXPECT_EQ(scene->ControlContainer->relayoutPasses, 1);
+  EXPECT_GT(probe.lineWidths[0], 0);
+  EXPECT_FLOAT_EQ(window->width, oldWidth * 0.75f) << "rescaled once";
   EXPECT_EQ(g_Settings.res_index, 4);  // not done, so kept for the next start
 }
 

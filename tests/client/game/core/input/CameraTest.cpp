@@ -16,8 +16,8 @@ protected:
   Camera() {
     scene->Ground = &ground;
     camera->mode = 0;
-    camera->maxDistance = 10;
-    camera->distance = camera->distance2 = 5;
+    camera->zoom = 10;
+    camera->distance = camera->presetDistance = 5;
   }
   ~Camera() override { scene->Ground = nullptr; }
 
@@ -104,7 +104,7 @@ TEST_F(Camera, ZoomStaysBetweenTheMinimumAndTheMaximumDistance) {
                        Step{4800, 10}, Step{120, 10}}) {
     Move(0, 0, s.wheel, 0);
     EXPECT_FLOAT_EQ(camera->distance, s.distance) << s.wheel;
-    EXPECT_FLOAT_EQ(camera->distance2, s.distance) << s.wheel;
+    EXPECT_FLOAT_EQ(camera->presetDistance, s.distance) << s.wheel;
   }
   // A rider's camera keeps further away, more so for a big body.
   KNHuman player;
@@ -167,7 +167,7 @@ TEST_F(DemoCamera, IgnoresTheMouse) {
   KNGround ground;
   scene->Ground = &ground;
   camera->mode = 0;
-  camera->distance = 5, camera->maxDistance = 10;
+  camera->distance = 5, camera->zoom = 10;
   Poll(100, 100, 240, kMiddle);
   translator.UpdateCamera();
   EXPECT_FLOAT_EQ(camera->yaw, 0);

@@ -52,6 +52,7 @@ protected:
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
     camera = objects->GetCamera();
+    camera->yaw = camera->pitch = 0;  // level and facing east: the turns below start from here
     EXPECT_EQ(translator.CreateMouse(), 1);
     g_SCursor->SetPos(100, 200);
   }

@@ -18,6 +18,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SEditableText.h"
 #include "game/ui/SText.h"
 #include "platform/Ime.h"
 #include "platform/MessageLoop.h"

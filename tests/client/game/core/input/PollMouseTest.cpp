@@ -105,7 +105,6 @@ TEST_F(PollMouse, MotionWheelAltZoomAndInvertedCamera) {
 // A list of `rows` rows showing `shown`, at (x, y) 200 x 100 inside `parent`.
 SListBox* AddList(SControl* parent, float x, float y, int rows, int shown) {
   auto* list = new SListBox(-2, 100, shown, x, y, 200, 100, 0, 0, 1, 1);
-  list->scrolling = 1;
   for (int i = 0; i < rows; ++i)
     list->AddItem(new SListBoxItem("row", 0, 0, 0, 200, 10, 0, 0));
   parent->AddChild(list);

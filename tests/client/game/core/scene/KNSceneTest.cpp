@@ -97,7 +97,7 @@ TEST_F(KNSceneTest, CrossingIntoALoadedNeighbourSwitchesTheGround) {
   KNGround here, west;
   here.originX = 1280, here.originZ = 1280;
   west.originX = 1152, west.originZ = 1280;
-  here.neighbours[KNGround::kWest] = &west;
+  here.westField = &west;
   KNHuman player;
   player.x = 1280 - 5, player.z = 1280 + 64;
   scene->Ground = &here;
@@ -105,7 +105,6 @@ TEST_F(KNSceneTest, CrossingIntoALoadedNeighbourSwitchesTheGround) {
   scene->FrameMove(0);
   EXPECT_EQ(scene->Ground, &west);
   EXPECT_EQ(scene->CurrentSlot, 1);
-  EXPECT_EQ(west.minimapBuilds, 1);
 
   // After a missing field file nothing loads for the rest of the scene.
   scene->FieldHalted = 1;
@@ -132,18 +131,18 @@ TEST_F(KNSceneTest, CameraPathsInterpolateAndHoldTheLastPoint) {
   KNCamera& camera = *objects->GetCamera();
 
   scene->FrameMove(0);
-  EXPECT_FLOAT_EQ(camera.lookAt[0], 1) << "at the first point the look-at is its offset";
+  EXPECT_FLOAT_EQ(camera.followX, 1) << "at the first point the look-at is its offset";
   EXPECT_FLOAT_EQ(camera.distance, 11);
 
   clock.Advance(500);
   scene->FrameMove(0);
   // Half-way from 6.1 to 0.1 the short way round passes through 2 pi, not pi.
   EXPECT_NEAR(std::remainder(camera.yaw, 6.2831853f), -0.0416f, 0.01f);
-  EXPECT_NEAR(camera.lookAt[0], 6, 0.01f);
+  EXPECT_NEAR(camera.followX, 6, 0.01f);
 
   clock.Advance(5000);
   scene->FrameMove(0);
-  EXPECT_FLOAT_EQ(camera.lookAt[0], 11);
+  EXPECT_FLOAT_EQ(camera.followX, 11);
   EXPECT_NEAR(std::remainder(camera.yaw - 0.1f, 6.2831853f), 0, 1e-4);
 }
 

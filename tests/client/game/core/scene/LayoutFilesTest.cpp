@@ -8,6 +8,9 @@
 #include "game/core/data/GameTables.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
+#include "game/ui/SCheckBox.h"
+#include "game/ui/SEditableText.h"
+#include "game/ui/SProgressBar.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SListBox.h"
@@ -52,10 +55,10 @@ TEST_F(LayoutFiles, EveryRecordTypeBuildsItsControl) {
   });
   EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
   SControlContainer& ui = *scene->ControlContainer;
-  EXPECT_EQ(ui.layoutPasses, 1);
   auto* button = dynamic_cast<SButton*>(ui.FindControl(11));
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->caption, "Entrar_agora");
+  ASSERT_NE(button->captionTip, nullptr);
+  EXPECT_STREQ(button->captionTip->GetText(), "Entrar agora");
   EXPECT_EQ(button->Parent, ui.FindControl(10));
   EXPECT_EQ(button->listener, &ui);
   auto* check = dynamic_cast<SCheckBox*>(ui.FindControl(12));
@@ -68,14 +71,14 @@ TEST_F(LayoutFiles, EveryRecordTypeBuildsItsControl) {
   EXPECT_NE(list->scrollBar, nullptr);
   auto* gauge = dynamic_cast<SProgressBar*>(ui.FindControl(14));
   ASSERT_NE(gauge, nullptr);
-  EXPECT_EQ(gauge->fillColor, 0xFFFF0000u);
+  EXPECT_EQ(gauge->fillSprite.color, 0xFFFF0000u);
   auto* text = dynamic_cast<SText*>(ui.FindControl(15));
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, "Entrar agora");
+  EXPECT_STREQ(text->GetText(), "Entrar agora");
   EXPECT_EQ(text->listener, nullptr) << "texts get no listener";
   auto* edit = dynamic_cast<SEditableText*>(ui.FindControl(16));
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->editText, "conta 1");
+  EXPECT_STREQ(edit->GetEditText(), "conta 1");
   EXPECT_EQ(edit->password, 1);
   auto* model = dynamic_cast<S3DObj*>(ui.FindControl(17));
   ASSERT_NE(model, nullptr);
@@ -110,6 +113,30 @@ TEST_F(LayoutFiles, BadFilesStopWithALogLineAndKeepWhatWasRead) {
   }
   EXPECT_NE(scene->ControlContainer->FindControl(20), nullptr) << "read before the damage";
   EXPECT_EQ(scene->ReadLayoutFile("UI\\Missing.bin"), 0);
+}
+
+TEST_F(LayoutFiles, ADamagedListRecordAndAHugeWindowOnlyLog) {
+  RenderDevice device(965, 600, 32, 0);
+  g_RenderDevice = &device;
+  KNScene* scene = Install();
+  const int32_t c = static_cast<int32_t>(0xFF336699);
+  WriteLayout({
+      Panel(60, 0, 0, 0, 800, 520),
+      {6, {61, 60, 7, 0, 2, 10, 80, 200, 128, c, 4, 1, 2}, {}},
+  });
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  auto* list = dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(61));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->capacity, 1);
+  for (int i = 0; i < 2; ++i) list->AddItem(new SListBoxItem("linha", 0xFFFFFFFF, 0, 0, 10, 10, 0, 0));
+  EXPECT_EQ(list->rowCount, 1);
+  g_RenderDevice = nullptr;
+  const std::string log = Log();
+  EXPECT_NE(log.find("capacidade 0"), std::string::npos);
+  const std::string huge = "UILayout: controle 60 (800x520)";
+  EXPECT_NE(log.find(huge), std::string::npos);
+  EXPECT_EQ(log.find(huge), log.rfind(huge)) << "reported once, however often loaded";
 }
 
 TEST_F(LayoutFiles, ControlsNeedTheirParentListedFirst) {

@@ -8,6 +8,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/world/KNObject.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/windows/ChatChannels.h"
 #include "game/windows/ClientSettings.h"
 #include "SceneFileWriters.h"
@@ -210,7 +211,7 @@ TEST_F(ObjectManagerTest, AReplacedSceneHandsItsNoticeOverForLonger) {
   old->NoticePanel->Show(1, 0);
   const uint32_t shownAt = old->NoticePanel->showTime;
   KNScene* next = Install();
-  EXPECT_EQ(next->NoticePanel->label->text, "Manutencao em 5 minutos");
+  EXPECT_STREQ(next->NoticePanel->label->GetText(), "Manutencao em 5 minutos");
   EXPECT_EQ(next->NoticePanel->visible, 1);
   EXPECT_EQ(next->NoticePanel->showTime, shownAt);
   EXPECT_EQ(next->NoticePanel->duration, 10000);

@@ -12,6 +12,7 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/world/KNGround.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ScriptedClock.h"
 
@@ -50,6 +51,7 @@ protected:
   SceneFixture() {
     g_TimerManager = &timer;
     g_PacketSocket = &socket;
+    g_CDataPending = 0;  // the fields built here stand in a folder without "cdata.bin"
   }
   ~SceneFixture() override {
     objects.reset();

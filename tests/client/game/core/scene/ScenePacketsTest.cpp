@@ -15,6 +15,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void SetStrDef(int n, const char* text) { CopyBounded(g_StrDef[n], kStrDefEntryS
 
 std::vector<std::string> Rows(const SListBox* list) {
   std::vector<std::string> rows;
-  for (const SListBoxItem* row : list->rows) rows.push_back(row->text);
+  for (int i = 0; i < list->rowCount; ++i) rows.push_back(list->rows[i]->GetText());
   return rows;
 }
 
@@ -55,7 +56,7 @@ TEST_F(ScenePackets, NoticesGoToTheNoticeBarAndTheChat) {
   auto* chat = dynamic_cast<SListBox*>(g_CurrentScene->ControlContainer->FindControl(65667));
   ASSERT_NE(chat, nullptr);
   EXPECT_EQ(Send(Packet(0x101, "Bem-vindos ao servidor")), 1);
-  EXPECT_EQ(Notice().label->text, "Bem-vindos ao servidor");
+  EXPECT_STREQ(Notice().label->GetText(), "Bem-vindos ao servidor");
   EXPECT_EQ(Notice().duration, 4000);
   EXPECT_EQ(Notice().visible, 1);
   EXPECT_EQ(Rows(chat), (std::vector<std::string>{"Bem-vindos ao servidor"}));
@@ -63,8 +64,8 @@ TEST_F(ScenePackets, NoticesGoToTheNoticeBarAndTheChat) {
   // Longer than 50: two rows, never splitting a double-byte character.
   const std::string longText = std::string(49, 'a') + "\xB0\xA1" + "tail";
   Send(Packet(0x101, longText));
-  EXPECT_EQ(chat->rows[1]->text, std::string(49, 'a'));
-  EXPECT_EQ(chat->rows[2]->text, "\xB0\xA1tail");
+  EXPECT_EQ(chat->rows[1]->GetText(), std::string(49, 'a'));
+  EXPECT_STREQ(chat->rows[2]->GetText(), "\xB0\xA1tail");
 
   // With an ID the packet is not a notice and goes on to the scene's own handler.
   EXPECT_EQ(Send(Packet(0x101, "x", 12, 5)), 0);
@@ -74,7 +75,7 @@ TEST_F(ScenePackets, ACaretNoticeInCharacterSelectionOpensTheOkBox) {
   objects->ChangeScene(kSceneSelectChar);
   Send(Packet(0x101, "^Back soon"));
   EXPECT_EQ(g_CurrentScene->InfoBox->visible, 1);
-  EXPECT_EQ(g_CurrentScene->InfoBox->line1->text, "Back soon");
+  EXPECT_STREQ(g_CurrentScene->InfoBox->line1->GetText(), "Back soon");
   auto* chat = dynamic_cast<SListBox*>(g_CurrentScene->ControlContainer->FindControl(65667));
   EXPECT_EQ(Rows(chat), (std::vector<std::string>{"^Back soon"}));
 }
@@ -96,16 +97,16 @@ TEST_F(ScenePackets, FieldNoticesSetCountdownsTimersAndLetters) {
   Send(Packet(0x101, "!<FF0000>hello"));
   EXPECT_EQ(Rows(field.messageLogList),
             (std::vector<std::string>{"", "Carta [09:05:02]", "hello"}));  // " " shows as a blank row
-  EXPECT_EQ(field.messageLogList->rows[2]->textColor, 0xFFFF0000u);
-  EXPECT_EQ(Notice().label->text, "hello");
+  EXPECT_EQ(field.messageLogList->rows[2]->TextColor(), 0xFFFF0000u);
+  EXPECT_STREQ(Notice().label->GetText(), "hello");
   EXPECT_EQ(Notice().duration, 6000);
   EXPECT_EQ(field.messageLogNotice->visible, 1);
 
   Notice().SetText("unchanged", 1);
   Send(Packet(0x101, "!>more"));
-  EXPECT_EQ(field.messageLogList->rows.back()->text, "more");
-  EXPECT_EQ(field.messageLogList->rows.back()->textColor, 0xFFBBFFCCu);
-  EXPECT_EQ(Notice().label->text, "unchanged") << "a continuation shows no notice";
+  EXPECT_STREQ(field.messageLogList->rows[field.messageLogList->rowCount - 1]->GetText(), "more");
+  EXPECT_EQ(field.messageLogList->rows[field.messageLogList->rowCount - 1]->TextColor(), 0xFFBBFFCCu);
+  EXPECT_STREQ(Notice().label->GetText(), "unchanged") << "a continuation shows no notice";
 }
 
 TEST_F(ScenePackets, LettersOutsideTheFieldNeverOverwriteStoredOnes) {
@@ -124,26 +125,26 @@ TEST_F(ScenePackets, StringTableMessagesPickTheirEntryAndTime) {
   objects->ChangeScene(kSceneSelectServer);
   SetStrDef(465, "Evento comeca agora");
   Send(StringMessage(0x105, -535));
-  EXPECT_EQ(Notice().label->text, "Evento comeca agora");
+  EXPECT_STREQ(Notice().label->GetText(), "Evento comeca agora");
   EXPECT_EQ(Notice().duration, 600000);
 
   Send(StringMessage(0x105, 12));  // an empty entry shows the number
-  EXPECT_EQ(Notice().label->text, "12");
+  EXPECT_STREQ(Notice().label->GetText(), "12");
   EXPECT_EQ(Notice().duration, 4000);
 
   Notice().SetText("before", 1);
   Send(StringMessage(0x105, 1000));  // outside the table: consumed, nothing shown
-  EXPECT_EQ(Notice().label->text, "before");
+  EXPECT_STREQ(Notice().label->GetText(), "before");
 }
 
 TEST_F(ScenePackets, FormattedMessagesFillOnlyTheirTextSlots) {
   objects->ChangeScene(kSceneSelectServer);
   SetStrDef(1005, "%s venceu %s com 100%% %d %n");
   Send(StringMessage(0x106, 5, "Ana,Bia"));
-  EXPECT_EQ(Notice().label->text, "Ana venceu Bia com 100%% %d %n");
+  EXPECT_STREQ(Notice().label->GetText(), "Ana venceu Bia com 100%% %d %n");
   SetStrDef(1006, "%s %s %s");
   Send(StringMessage(0x106, 6, "um"));
-  EXPECT_EQ(Notice().label->text, "um  ");
+  EXPECT_STREQ(Notice().label->GetText(), "um  ");
 }
 
 TEST_F(ScenePackets, ShortPacketsAreDroppedUnread) {
@@ -154,13 +155,13 @@ TEST_F(ScenePackets, ShortPacketsAreDroppedUnread) {
   truncated.resize(16);
   WriteU16(truncated.data(), 16);
   EXPECT_EQ(Send(truncated), 1);
-  EXPECT_EQ(Notice().label->text, "before");
+  EXPECT_STREQ(Notice().label->GetText(), "before");
 
   // A notice text is cut where the packet ends, whatever follows in memory.
   auto notice = Packet(0x101, "abcdefgh");
   WriteU16(notice.data(), 12 + 3);
   Send(notice);
-  EXPECT_EQ(Notice().label->text, "abc");
+  EXPECT_STREQ(Notice().label->GetText(), "abc");
 }
 
 TEST_F(ScenePackets, ChatChannelConfirmationsInTheField) {
@@ -174,16 +175,16 @@ TEST_F(ScenePackets, ChatChannelConfirmationsInTheField) {
   SetStrDef(448, "Sussurro ");
   SetStrDef(446, "ligado");
   Send(Packet(0x101, "Whisper : On"));
-  EXPECT_EQ(field.chatList->rows.back()->text, "Sussurro ligado");
+  EXPECT_STREQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), "Sussurro ligado");
   EXPECT_EQ(field.whisperFlag, 1);
   EXPECT_EQ(whisperOn.selected, 1);
   EXPECT_EQ(whisperOff.selected, 0);
-  EXPECT_EQ(whisperOn.refreshCount, 1);
+  EXPECT_EQ(whisperOn.sprite.setEntry, 3) << "the selected look";
 
   // Only texts of at most 50 characters are confirmations.
   const std::string fifty = "Whisper : On" + std::string(38, ' ');
   Send(Packet(0x101, fifty));
-  EXPECT_EQ(field.chatList->rows.back()->text, fifty);
+  EXPECT_EQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), fifty);
   field.whisperButtons[0] = field.whisperButtons[1] = nullptr;
 }
 
@@ -209,8 +210,8 @@ TEST_F(ScenePackets, ServerBoxChallengeStartTimeAndChatNotice) {
   objects->PurgeRemovedNodes();
   auto& field = *dynamic_cast<KNFieldScene*>(g_CurrentScene);
   Send(Packet(0xD1D, "pregao no mercado"));
-  EXPECT_EQ(field.chatList->rows.back()->text, "pregao no mercado");
-  EXPECT_EQ(field.chatList->rows.back()->textColor, 0xFF00CD00u);
+  EXPECT_STREQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), "pregao no mercado");
+  EXPECT_EQ(field.chatList->rows[field.chatList->rowCount - 1]->TextColor(), 0xFF00CD00u);
 }
 
 TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
@@ -220,12 +221,13 @@ TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
   EXPECT_EQ(before->OnPacketEvent(0, nullptr), 1);
   EXPECT_NE(g_CurrentScene, before);
   EXPECT_EQ(g_CurrentScene->Kind, kKindSelectServer);
-  EXPECT_EQ(g_CurrentScene->NoticePanel->label->text, "Conexao perdida");
+  EXPECT_STREQ(g_CurrentScene->NoticePanel->label->GetText(), "Conexao perdida");
   EXPECT_EQ(g_CurrentScene->NoticePanel->duration, 4000 + 6000);
 }
 
 TEST_F(ScenePackets, TheCriticalDataReportCarriesThePlayersPlace) {
   objects->ChangeScene(kSceneSelectServer);
+  socket.Queued.clear();  // the scene's own report of its missing backdrop field
   socket.SendKeys[0] = 0x0F;
   g_CurrentScene->SendCriticalDataError(12, 1, 2, 3, 4);
   ASSERT_EQ(socket.Queued.size(), 1u);

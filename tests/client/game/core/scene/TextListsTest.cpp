@@ -13,7 +13,7 @@ protected:
   SListBox list{-1, 200, 8, 0, 0, 280, 128, 0, 4, 1, 2};
   std::vector<std::pair<std::string, uint32_t>> Rows() const {
     std::vector<std::pair<std::string, uint32_t>> rows;
-    for (const SListBoxItem* row : list.rows) rows.emplace_back(row->text, row->textColor);
+    for (int i = 0; i < list.rowCount; ++i) rows.emplace_back(list.rows[i]->GetText(), list.rows[i]->TextColor());
     return rows;
   }
 };
@@ -35,9 +35,9 @@ TEST_F(TextLists, RangesPageThroughTheFile) {
   folder.Write("UI/Portals.txt", scenefiles::WriteColorLines(lines));
   list.AddItem(new SListBoxItem("cleared", 0, 0, 0, 1, 1, 0, 1));
   EXPECT_EQ(FillListFromColorTextRange(&list, "UI\\Portals.txt", 10, 19), 1);
-  ASSERT_EQ(list.rows.size(), 10u);
-  EXPECT_EQ(list.rows.front()->text, " portal10");
-  EXPECT_EQ(list.rows.back()->text, " portal19");
+  ASSERT_EQ(list.rowCount, 10);
+  EXPECT_STREQ(list.rows[0]->GetText(), " portal10");
+  EXPECT_STREQ(list.rows[list.rowCount - 1]->GetText(), " portal19");
 }
 
 TEST_F(TextLists, NumberedLinesGreyWhatIsOutOfReach) {
@@ -51,10 +51,10 @@ TEST_F(TextLists, NumberedLinesGreyWhatIsOutOfReach) {
   for (const Case& c : {Case{380, 5, {0xFF777777, 0xFFCC9900, 0xFF777777}},
                         Case{380, 6, {0xFF00FF00, 0xFFCC9900, 0xFF777777}}}) {
     EXPECT_EQ(FillListFromNumberedText(&list, "UI\\Quests.txt", c.limit, c.tier), 1);
-    ASSERT_EQ(list.rows.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list.rows[i]->textColor, c.colors[i]) << c.tier;
+    ASSERT_EQ(list.rowCount, 3);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list.rows[i]->TextColor(), c.colors[i]) << c.tier;
   }
-  EXPECT_EQ(list.rows[0]->text, " late quest");
+  EXPECT_STREQ(list.rows[0]->GetText(), " late quest");
 }
 
 TEST_F(TextLists, QuestMessagesAndMarks) {

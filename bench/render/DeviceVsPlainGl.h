@@ -1,0 +1,63 @@
+#pragma once
+// What the benchmarks share that draw one picture through the device and again straight
+// through OpenGL: the screen-quad vertex with its vertex array, and the frame timing of both
+// ways with their ratio (device / plain).
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+namespace bench_gl {
+
+// The device's pre-transformed vertex (x, y, z, rhw, ARGB colour, u, v).
+struct QuadVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+
+// A vertex array reading QuadVertex records from a new buffer (locations 0 position, 1
+// colour, 2 texture coordinates); both stay bound.
+inline GLuint MakeQuadArray(GLuint& buffer) {
+  GLuint array = 0;
+  glGenVertexArrays(1, &array);
+  glBindVertexArray(array);
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(16));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
+  return array;
+}
+
+template <class Scene>
+double MillisecondsPerFrame(Scene& scene, int frames) {
+  scene.Frame();  // warm up: programs, uploads
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) scene.Frame();
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / frames;
+}
+
+// Times 20 frames each way per iteration, alternating, and reports the best of the
+// iterations of each (device_ms, plain_gl_ms) and their ratio: on a shared machine the
+// fastest run is the one least disturbed by other work.
+template <class Device, class Plain>
+void CompareFrames(benchmark::State& state, Device& device, Plain& plain) {
+  double deviceMs = 1e9, plainMs = 1e9;
+  for (auto _ : state) {
+    deviceMs = std::min(deviceMs, MillisecondsPerFrame(device, 20));
+    plainMs = std::min(plainMs, MillisecondsPerFrame(plain, 20));
+  }
+  state.counters["device_ms"] = deviceMs;
+  state.counters["plain_gl_ms"] = plainMs;
+  state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
+}
+
+}  // namespace bench_gl

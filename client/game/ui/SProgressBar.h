@@ -1,0 +1,50 @@
+#pragma once
+// The gauge: a frame and a fill that shows value / maximum, filling horizontally (modes 1
+// and 2), by cropping its texture-set entry (mode 3) or vertically from the bottom. A bar
+// never writes the shared set entry: it draws its crop from a one-entry set of its own
+// rectangle, so bars that share an entry each show their own value.
+#include "game/render/texture/UITextureSet.h"
+#include "game/ui/SPanel.h"
+
+class SProgressBar : public SPanel {
+public:
+  SProgressBar(int32_t textureIndex, int32_t value, int32_t maximum, float x, float y,
+               float width, float height, uint32_t fillColor, uint32_t frameColor, int32_t mode);
+  ~SProgressBar() override { UnlinkFromCurrentLayers(fillSprite); }
+
+  // Clamps the value to the maximum (a maximum below 1 becomes 1) and sizes the fill.
+  void Update() override;
+  // Draws the frame as a panel, then the fill on the same layer (never culled).
+  void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
+                     int selected) override;
+  virtual void SetValue(int32_t v);
+  virtual void SetMax(int32_t m);
+  virtual int32_t GetValue() { return value; }
+  virtual int32_t GetMax() { return maximum; }
+  virtual void Reserved() {}
+
+  int32_t mode;
+  int32_t value;
+  int32_t maximum;
+  float fillWidth = 0, fillHeight = 0;
+  UISpriteRecord fillSprite;
+  float entryH = 0, entryY = 0, entryW = 0, entryX = 0;  // the set entry at construction
+  float margin = 0;
+  int32_t fillTexture;            // the fill's texture index as given (a set or plain)
+  int32_t fillEntry = 0;          // the fill's entry in that set
+  UITextureSetEntry crop;         // the rectangle this bar shows of that entry
+  int32_t cropSet = -1;           // the one-entry set holding `crop`, -1 none yet
+
+private:
+  // The fill's set number, or -1 when the fill is a plain quad (or beyond the table).
+  int FillSet() const;
+  // Starts the crop from the shared entry; false without one.
+  bool BeginCrop();
+  // Points the fill at the set holding `crop` (the shared entry when none can be made).
+  void UseCrop();
+  void DrawFill(UISpriteLayer* layers, float left, float top, int layer);
+};
+
+// Makes the bar crop entry 0 of texture set `setIndex` (`width` pixels wide, `margin`
+// pixels untouched at each end) and hides its frame.
+void UseTextureSet(SProgressBar* bar, int32_t setIndex, float width, float margin);

@@ -1,0 +1,19 @@
+#include "game/ui/UIText.h"
+
+#include "game/render/KNFont2.h"
+#include "game/render/RenderDevice.h"
+#include "game/ui/UISpriteRecord.h"
+
+void RenderCaption(UISpriteRecord& record, uint32_t color, int slashedZero) {
+  if (record.font != nullptr) record.font->SetText(record.caption, color, slashedZero);
+}
+
+float CaptionWidth(const UISpriteRecord& record) {
+  return record.font != nullptr ? static_cast<float>(record.font->GetTextWidth()) : 0.0f;
+}
+
+float TextLineHeight(const UISpriteRecord& record) {
+  const bool small = record.font != nullptr && record.font->smallFont &&
+                     g_RenderDevice != nullptr && g_RenderDevice->smallTextFont != nullptr;
+  return static_cast<float>(small ? g_TextSmallFontHeight : g_TextFontHeight);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The terrain's calls into the texture manager, kept in this one place.
+#include <cstdint>
+
+class RenderDevice;
+class KNGround;
+
+// Binds environment texture `entry` to a stage (stamping its use), or no texture.
+void BindEnvTexture(RenderDevice& device, uint32_t stage, int entry);

@@ -1,0 +1,238 @@
+#include "TextureFileWriters.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "common/ByteWriter.h"
+
+namespace texturefiles {
+
+namespace {
+
+constexpr size_t kEntrySize = 528;
+constexpr size_t kNameField = 510;
+constexpr size_t kTgaHeader = 18;
+constexpr char kTgaSignature[] = "TRUEVISION-XFILE.";  // with its NUL: the footer's last 18 bytes
+constexpr size_t kSignatureSize = sizeof kTgaSignature;
+constexpr size_t kDdsHeaderEnd = 128;
+constexpr size_t kFourCc = 84;
+
+bool EndsWithSignature(const Bytes& tga) {
+  return tga.size() >= kTgaHeader + 8 + kSignatureSize &&
+         std::memcmp(tga.data() + tga.size() - kSignatureSize, kTgaSignature, kSignatureSize) == 0;
+}
+
+// The TGA without its footer signature: what follows the container's 4-byte lead.
+bool TgaBody(const Bytes& tga, Bytes& body, std::string& error) {
+  if (tga.size() < kTgaHeader) {
+    error = "not a TGA file: shorter than its 18-byte header";
+    return false;
+  }
+  body = tga;
+  if (EndsWithSignature(tga))
+    body.resize(tga.size() - kSignatureSize);
+  else
+    body.insert(body.end(), 8, 0);  // extension and developer offsets of an empty footer
+  return true;
+}
+
+Bytes Lead(const char lead[4], const Bytes& body) {
+  Bytes out(lead, lead + 4);
+  out.insert(out.end(), body.begin(), body.end());
+  return out;
+}
+
+uint16_t Rgb565(uint32_t argb) {
+  return static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+bool Save(const std::filesystem::path& folder, const std::string& relative, const void* data, size_t size) {
+  std::string path = relative;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  const std::filesystem::path file = folder / path;
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::ofstream out(file, std::ios::binary);
+  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out);
+}
+bool Save(const std::filesystem::path& folder, const std::string& relative, const Bytes& bytes) {
+  return Save(folder, relative, bytes.data(), bytes.size());
+}
+bool Save(const std::filesystem::path& folder, const std::string& relative, const std::string& text) {
+  return Save(folder, relative, text.data(), text.size());
+}
+
+// A picture with a border of one colour around a fill of another, so that edges show.
+std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, uint32_t fill) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x)
+      if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) pixels[static_cast<size_t>(y) * width + x] = border;
+  return pixels;
+}
+
+// Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
+std::vector<uint32_t> GlyphStrip() {
+  constexpr uint32_t kWidth = 256, kHeight = 16;
+  std::vector<uint32_t> pixels(kWidth * kHeight, 0x00000000);
+  for (uint32_t cell = 0; cell < 16; ++cell)
+    for (uint32_t y = 4; y < 12; ++y)
+      for (uint32_t x = 0; x <= cell && x < 16; ++x) pixels[y * kWidth + cell * 16 + x] = 0xFFFFFFFF;
+  return pixels;
+}
+
+}  // namespace
+
+Bytes WriteRns(const Bytes& dds, std::string& error) {
+  if (dds.size() < kDdsHeaderEnd || std::memcmp(dds.data(), "DDS ", 4) != 0) {
+    error = "not a DDS file";
+    return {};
+  }
+  const bool dxt1 = std::memcmp(dds.data() + kFourCc, "DXT1", 4) == 0;
+  if (!dxt1 && std::memcmp(dds.data() + kFourCc, "DXT3", 4) != 0) {
+    error = "the DDS file is neither DXT1 nor DXT3";
+    return {};
+  }
+  Bytes out(1, 'R');
+  out.insert(out.end(), dds.begin(), dds.end());
+  std::memcpy(out.data() + 1, "RNS", 3);  // the loader restores "DDS"
+  std::memcpy(out.data() + 1 + kFourCc, dxt1 ? "2nt1" : "3nt3", 4);
+  return out;
+}
+
+Bytes WriteRnt(const Bytes& tga, std::string& error) {
+  Bytes body;
+  if (!TgaBody(tga, body, error)) return {};
+  return Lead("RNT\0", body);
+}
+
+Bytes WriteRs10(const Bytes& tga, std::string& error) {
+  Bytes body;
+  if (!TgaBody(tga, body, error)) return {};
+  return Lead("RS10", body);
+}
+
+Bytes WriteTextureList(const std::vector<ListEntry>& entries, size_t count) {
+  Bytes out(count * kEntrySize, 0);
+  for (size_t i = 0; i < count; ++i) out[i * kEntrySize + kNameField] = 'N';
+  for (const ListEntry& entry : entries) {
+    if (entry.index < 0 || static_cast<size_t>(entry.index) >= count) continue;
+    uint8_t* record = out.data() + static_cast<size_t>(entry.index) * kEntrySize;
+    std::memcpy(record, entry.name.data(), std::min(entry.name.size(), kNameField - 1));
+    record[kNameField] = static_cast<uint8_t>(entry.flag);
+  }
+  return out;
+}
+
+bool ReadListSource(const std::string& text, size_t count, std::vector<ListEntry>& entries, std::string& error) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+    std::istringstream fields(line);
+    long long index = -1;
+    std::string flag, name;
+    if (!(fields >> index >> flag >> name) || flag.size() != 1 || index < 0 ||
+        static_cast<unsigned long long>(index) >= count || name.size() >= kNameField) {
+      error = "line " + std::to_string(number) + ": expected \"index flag name\" with an index below " +
+              std::to_string(count);
+      return false;
+    }
+    entries.push_back({static_cast<int32_t>(index), name, flag[0]});
+  }
+  return true;
+}
+
+std::string WriteUITextureSetList(const std::vector<SetSpec>& sets) {
+  std::string text = "# UI texture sets: texture, x, y, width, height, offset x, offset y\n";
+  for (const SetSpec& set : sets) {
+    text += "[" + set.name + "]\nSetIndex: " + std::to_string(set.number) +
+            "\nItemCount: " + std::to_string(set.entries.size()) + "\n";
+    for (const auto& e : set.entries) {
+      for (size_t i = 0; i < e.size(); ++i) text += (i ? ", " : "") + std::to_string(e[i]);
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb) {
+  tools::ByteWriter out;
+  out.U8(0).U8(0).U8(2).Zeros(5).U16(0).U16(0);
+  out.U16(static_cast<uint16_t>(width)).U16(static_cast<uint16_t>(height)).U8(32).U8(0x28);  // top-left, 8 alpha bits
+  for (uint32_t pixel : argb) out.U32(pixel);  // B, G, R, A in memory
+  out.U32(0).U32(0).Raw(kTgaSignature, kSignatureSize);
+  return out.Bytes();
+}
+
+Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3) {
+  const uint32_t blockBytes = dxt3 ? 16 : 8;
+  const uint32_t blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
+  tools::ByteWriter out;
+  out.Raw("DDS ", 4).U32(124).U32(0x1 | 0x2 | 0x4 | 0x1000 | 0x80000).U32(height).U32(width);
+  out.U32(blocksWide * blocksHigh * blockBytes).U32(0).U32(1).Zeros(44);
+  out.U32(32).U32(0x4).Raw(dxt3 ? "DXT3" : "DXT1", 4).Zeros(20);
+  out.U32(0x1000).Zeros(16);
+  for (uint32_t by = 0; by < blocksHigh; ++by)
+    for (uint32_t bx = 0; bx < blocksWide; ++bx) {
+      const uint32_t corner = argb[static_cast<size_t>(by * 4) * width + bx * 4];
+      if (dxt3) {
+        for (uint32_t row = 0; row < 4; ++row) {
+          uint16_t alphas = 0;
+          for (uint32_t col = 0; col < 4; ++col) {
+            const uint32_t x = std::min(bx * 4 + col, width - 1), y = std::min(by * 4 + row, height - 1);
+            alphas |= static_cast<uint16_t>((argb[static_cast<size_t>(y) * width + x] >> 28) << (4 * col));
+          }
+          out.U16(alphas);
+        }
+      }
+      out.U16(Rgb565(corner)).U16(Rgb565(corner)).U32(0);
+    }
+  return out.Bytes();
+}
+
+bool SaveTextureFiles(const std::filesystem::path& folder) {
+  std::string error;
+  bool ok = true;
+  auto container = [&](const std::string& name, const Bytes& bytes) { ok &= !bytes.empty() && Save(folder, name, bytes); };
+  container("UI\\frame.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFFC8A040, 0xC0302010)), error));
+  container("2x\\UI\\frame.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFFC8A040, 0xC0302010)), error));
+  container("UI\\icons.rns", WriteRns(WriteDxtDds(64, 64, Framed(64, 64, 0xFF2060C0, 0xFF80C0FF), false), error));
+  container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
+  container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
+  container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
+  container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
+  container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
+  container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
+  container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
+
+  ok &= Save(folder, "UI\\UITextureListN.bin",
+             WriteTextureList({{0, "UI\\frame.rnt", 'A'},
+                               {1, "UI\\icons.rns", 'N'},
+                               {2, "UI\\badge.rnt", 'a'},
+                               {5, "UI\\digits.rnt", 'A'},
+                               {13, "UI\\minimap.rnt", 'N'}},
+                              512));
+  ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'}}, 512));
+  ok &= Save(folder, "Mesh\\MeshTextureList.bin", WriteTextureList({{0, "Mesh\\stone.rnt", 'N'}}, 3000));
+  ok &= Save(folder, "Env\\EnvTextureList3.bin", WriteTextureList({{0, "Env\\grass.rnt", 'N'}}, 512));
+
+  std::vector<SetSpec> sets;
+  sets.push_back({11, "Minimap view", {{4, 0, 0, 128, 128, 0, 0}}});
+  sets.push_back({20, "Frame", {{0, 0, 0, 32, 32, 0, 0}, {0, 32, 0, 32, 32, 0, 0},
+                                {0, 0, 32, 32, 32, 0, 0}, {0, 32, 32, 32, 32, 0, 0}}});
+  for (int32_t number = 137; number <= 144; ++number) {
+    SetSpec glyphs{number, "Glyphs " + std::to_string(number), {}};
+    for (int32_t cell = 0; cell < 16; ++cell) glyphs.entries.push_back({5, cell * 16, 0, 16, 16, 0, 0});
+    sets.push_back(glyphs);
+  }
+  ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
+  return ok;
+}
+
+}  // namespace texturefiles

@@ -1,0 +1,54 @@
+#pragma once
+// Writers of the client's texture files: the three texture containers around a TGA or a
+// DXT1/DXT3 DDS image, the four texture lists and "UI\UITextureSetList.txt", from small
+// readable sources; plus plain TGA and DDS images for fixtures made without other tools.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace texturefiles {
+
+using Bytes = std::vector<uint8_t>;
+
+// The rns form of a DXT1 or DXT3 DDS file; empty (with `error`) for any other input.
+Bytes WriteRns(const Bytes& dds, std::string& error);
+// The rnt and RS10 forms of a TGA file; a TGA without the 2.0 footer gets empty extension and
+// developer offsets so that the footer the loader completes is a well-formed one. Empty
+// (with `error`) for a file too short to be a TGA.
+Bytes WriteRnt(const Bytes& tga, std::string& error);
+Bytes WriteRs10(const Bytes& tga, std::string& error);
+
+// One entry of a texture list.
+struct ListEntry {
+  int32_t index = 0;
+  std::string name;   // relative path with backslashes
+  char flag = 'N';    // format letter
+};
+// The list file of `count` 528-byte entries (empty entries: no name, flag 'N').
+Bytes WriteTextureList(const std::vector<ListEntry>& entries, size_t count);
+// The readable source of a list: "index flag name" lines, '#' comments and blank lines
+// ignored. False (with `error` naming the line) on a malformed line or an index >= count.
+bool ReadListSource(const std::string& text, size_t count, std::vector<ListEntry>& entries, std::string& error);
+
+// One set of the set list.
+struct SetSpec {
+  int32_t number = 0;
+  std::string name;
+  std::vector<std::array<int32_t, 7>> entries;  // texture, x, y, width, height, offset x, y
+};
+std::string WriteUITextureSetList(const std::vector<SetSpec>& sets);
+
+// A 32-bit uncompressed TGA, top row first, pixels 0xAARRGGBB; with a TGA 2.0 footer.
+Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb);
+// A DXT1 or DXT3 DDS of one level whose every 4 x 4 block is one colour: the block's
+// top-left pixel (with DXT3, each pixel keeps its own alpha). Sides multiples of 4.
+Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);
+
+// The texture files of a game folder: the four lists, the set list (a frame set, the
+// minimap view set 11 and the glyph sets 137..144), "UI\minimap.rnt" and a texture of each
+// form, with a "2x\" copy.
+bool SaveTextureFiles(const std::filesystem::path& folder);
+
+}  // namespace texturefiles
