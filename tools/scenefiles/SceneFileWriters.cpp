@@ -262,7 +262,13 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
-  ok &= texturefiles::SaveTextureFiles(folder);
+  // The textures the demo meshes name: the house's walls and roof, the sky dome and the
+  // character's body and head.
+  ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
+                                                {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
+                                                {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
+                                                {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
+                                                {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'}});
   // The interface font the client registers from its own folder: Debian's copy.
   std::error_code copyError;
   std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",

@@ -2,10 +2,12 @@
 // Where meshes meet the texture lists: the index of a texture file name in the effect or
 // the model list (compared without extension), the use of a listed texture (loaded when
 // needed and stamped with its time-to-live) and a model texture's format letter. This is
-// the one place the mesh code reaches the texture manager; until one is connected here,
-// nothing is listed: textures are not found and subsets draw untextured.
+// the one place the mesh code reaches the texture lists. By default they are the texture
+// manager's; a test may put lists of its own in their place.
 #include <cstdint>
 #include <string>
+
+#include "game/render/texture/TextureManager.h"
 
 class IDirect3DTexture9;
 
@@ -18,10 +20,9 @@ public:
   virtual char ModelFormatFlag(int index) = 0;
 };
 
+// The lists the meshes use; the texture manager's (g_TextureManager) unless replaced.
 extern MeshTextureLists* g_MeshTextureLists;
-
-inline constexpr uint32_t kEffectTextureLife = 5000;  // effect textures of meshes and glows
-inline constexpr uint32_t kPartTextureLife = 10000;   // model textures of meshes and parts
+MeshTextureLists& TextureManagerLists();
 
 int FindListedEffectTexture(const std::string& name);
 int FindListedModelTexture(const std::string& name);

@@ -44,15 +44,15 @@ inline meshfiles::PartMesh Part(int32_t bone, const std::vector<int32_t>& refs, 
   return part;
 }
 
-// Texture lists of a few names, compared as the texture manager does (without letter case
-// or extension); using a texture records its index, list and time-to-live.
+// Texture lists of a few names in place of the texture manager's, compared without letter
+// case or extension; using a texture records its index, list and time-to-live.
 class FakeTextureLists final : public MeshTextureLists {
 public:
   FakeTextureLists(std::vector<std::string> effects, std::vector<std::string> models)
-      : effect(std::move(effects)), model(std::move(models)) {
+      : effect(std::move(effects)), model(std::move(models)), previous(g_MeshTextureLists) {
     g_MeshTextureLists = this;
   }
-  ~FakeTextureLists() override { g_MeshTextureLists = nullptr; }
+  ~FakeTextureLists() override { g_MeshTextureLists = previous; }
   FakeTextureLists(const FakeTextureLists&) = delete;
   FakeTextureLists& operator=(const FakeTextureLists&) = delete;
 
@@ -74,6 +74,7 @@ public:
   int formatCIndex = -1;
 
 private:
+  MeshTextureLists* previous;
   static int Find(const std::vector<std::string>& list, const std::string& name) {
     const std::string base = name.substr(0, name.rfind('.'));
     for (size_t i = 0; i < list.size(); ++i)
