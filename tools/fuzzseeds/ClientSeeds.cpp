@@ -1,5 +1,7 @@
 #include "ClientSeeds.h"
 
+#include "DemoMeshes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -177,6 +179,20 @@ void SkinSeeds(Seeds& seeds) {
   seeds["bone_ani_files"]["animation-2"] = Selected(2, scenefiles::WriteAnimation(3, 4));
 }
 
+void MeshSeeds(Seeds& seeds) {
+  for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) {
+    const std::string file = name.substr(name.find('/') + 1);
+    if (file == "house01.msh" || file == "sky.msh") seeds["static_mesh"][file] = bytes;
+    if (file.rfind("ch0101", 0) == 0 || file.rfind("ch0102", 0) == 0)
+      if (file.size() > 4 && file.compare(file.size() - 4, 4, ".msh") == 0) seeds["part_mesh"][file] = bytes;
+  }
+  seeds["mesh_sources"]["obj"] = Selected(0, FromText("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl a\nf 1/1 2/1 3/1\nf -1 -2 -3\n"));
+  seeds["mesh_sources"]["skeleton"] =
+      Selected(1, FromText("bone 1 -1\nbone 2 1\nrest 2 0 0 1\nmotion 101 2\npose 1 2 0 30 0\n"));
+  seeds["mesh_sources"]["part"] =
+      Selected(2, FromText("part 1 2\nref 1 0 0 0\nref 2 0 0 1\nvertex 0 0 0 0 0 1 0 0 0 0.5 1\ntriangle 0 0 0\n"));
+}
+
 void SoundSeeds(Seeds& seeds) {
   seeds["sound_list"]["demo"] = FromText(scenefiles::WriteSoundList({{102, "sound\\enter.wav", 2}}));
   seeds["sound_list"]["edges"] =
@@ -261,6 +277,7 @@ Seeds ClientSeeds(const std::string& repository) {
   DataTableSeeds(seeds);
   SceneFileSeeds(seeds);
   SkinSeeds(seeds);
+  MeshSeeds(seeds);
   SoundSeeds(seeds);
   ProfileSeeds(seeds);
   ShaderSeeds(seeds, repository);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "DemoMeshes.h"
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
@@ -293,14 +294,19 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
-  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 1, "mesh\\ch01"}}));
-  // Skin 0: a root with two bones, standing (0101) and walking (0102).
-  ok &= Save(folder, "Mesh/ch01.bon", WriteBoneFile({{-1, 1}, {1, 2}}));
-  ok &= Save(folder, "Mesh/ch010101.ani", WriteAnimation(2, 3));
-  ok &= Save(folder, "Mesh/ch010102.ani", WriteAnimation(4, 3));
+  // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
+  // walking (0102); mesh 1 is the sky dome, mesh 2 a house.
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 2, "mesh\\ch01"}}));
+  for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin({}));
-  ok &= texturefiles::SaveTextureFiles(folder);
+  // The textures the demo meshes name: the house's walls and roof, the sky dome and the
+  // character's body and head.
+  ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
+                                                {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
+                                                {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
+                                                {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
+                                                {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'}});
   ok &= SaveFieldTextures(folder);
   // The interface font the client registers from its own folder: Debian's copy.
   std::error_code copyError;

@@ -196,7 +196,7 @@ Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
   return out.Bytes();
 }
 
-bool SaveTextureFiles(const std::filesystem::path& folder) {
+bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models) {
   std::string error;
   bool ok = true;
   auto container = [&](const std::string& name, const Bytes& bytes) { ok &= !bytes.empty() && Save(folder, name, bytes); };
@@ -219,7 +219,12 @@ bool SaveTextureFiles(const std::filesystem::path& folder) {
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'}}, 512));
-  ok &= Save(folder, "Mesh\\MeshTextureList.bin", WriteTextureList({{0, "Mesh\\stone.rnt", 'N'}}, 3000));
+  std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
+  for (const ModelTexture& m : models) {
+    container(m.file, WriteRnt(WriteTga(32, 32, Framed(32, 32, m.border, m.fill)), error));
+    modelList.push_back({static_cast<int32_t>(modelList.size()), m.name, m.flag});
+  }
+  ok &= Save(folder, "Mesh\\MeshTextureList.bin", WriteTextureList(modelList, 3000));
   ok &= Save(folder, "Env\\EnvTextureList3.bin", WriteTextureList({{0, "Env\\grass.rnt", 'N'}}, 512));
 
   std::vector<SetSpec> sets;

@@ -46,9 +46,18 @@ Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& arg
 // top-left pixel (with DXT3, each pixel keeps its own alpha). Sides multiples of 4.
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);
 
+// A further model texture: a 32 x 32 picture of one colour inside a border, listed under
+// `name` and saved as `file` (the lookup compares the list's letter case exactly, the file
+// system does not).
+struct ModelTexture {
+  std::string name, file;
+  uint32_t fill = 0, border = 0;  // 0xAARRGGBB
+  char flag = 'N';
+};
+
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11 and the glyph sets 137..144), "UI\minimap.rnt" and a texture of each
-// form, with a "2x\" copy.
-bool SaveTextureFiles(const std::filesystem::path& folder);
+// form, with a "2x\" copy; the further model textures follow the model list's first entry.
+bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {});
 
 }  // namespace texturefiles

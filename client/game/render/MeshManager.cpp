@@ -37,7 +37,12 @@ bool MeshManager::ReadMeshList() {
 KNMesh* MeshManager::GetMesh(uint32_t index, int textureList, uint32_t timeToLive) {
   if (index >= kMeshSlotCount) return nullptr;
   MeshSlot& slot = meshes[index];
-  if (slot.mesh == nullptr) slot.mesh = new KNMesh;
+  if (slot.mesh == nullptr) {
+    platform::Sleep(0);  // yields once, as the loader always has
+    slot.mesh = new KNMesh;
+    slot.mesh->textureList = textureList == 1 ? 1 : 0;
+    slot.mesh->Load(slot.name);  // a mesh that fails stays, drawing nothing, until aged out
+  }
   slot.mesh->textureList = textureList;
   slot.mesh->lastUse = platform::timeGetTime();
   slot.mesh->timeToLive = timeToLive;
@@ -59,5 +64,9 @@ void MeshManager::ReleaseAll() {
   for (MeshSlot& slot : meshes) {
     delete slot.mesh;
     slot.mesh = nullptr;
+  }
+  for (MeshSlot& slot : parts) {
+    delete slot.mesh;
+    slot = MeshSlot{};
   }
 }

@@ -4,42 +4,30 @@
 // of the skinned models read from "Mesh\BoneAni4.txt". Built by the main loop's first
 // frame.
 //
-// Until the mesh files are drawn, a slot's mesh is an empty KNMesh that carries only its
-// ageing stamps.
+// Beside them it keeps the cache of skinned part meshes, shared by every model that wears
+// the same part.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "game/render/mesh/KNMesh.h"
 #include "platform/d3dx/D3DXMath.h"
 
 constexpr int kMeshSlotCount = 3048;
+constexpr int kPartSlotCount = 1024;
 constexpr int kSkinTypeCount = 100;
 constexpr int kMaxMotions = 186;
-
-class IDirect3DVertexBuffer9;
-
-// One static mesh. Drawing operations arrive with the mesh files; until then a mesh has no
-// buffers and draws nothing.
-class KNMesh {
-public:
-  virtual ~KNMesh() = default;
-
-  // A 3-D item shown in a UI rectangle at screen (x, y), with the view and projection in
-  // effect at the call.
-  virtual void RenderInUI(int /*x*/, int /*y*/, float /*yaw*/, float /*scale*/,
-                          uint32_t /*colour*/, int /*glowLevel*/, int /*textureOffset*/,
-                          int16_t /*glowKind*/) {}
-
-  int32_t textureList = 0;  // 1: subset textures from the effect list, else the model list
-  IDirect3DVertexBuffer9* vertexBuffer = nullptr;
-  uint32_t vertexStride = 0;  // bytes per vertex in the vertex buffer
-  std::array<int32_t, 32> textureIndices{};  // texture list index per subset (-1 none)
-  uint32_t lastUse = 0, timeToLive = 0;  // ageing stamps (ms of timeGetTime)
-};
 
 struct MeshSlot {
   char name[64] = {};  // file path, at most 63 characters
   KNMesh* mesh = nullptr;
+  // Part meshes only: what the part file says of its bones, shared by every part loaded
+  // from it.
+  std::vector<D3DXMATRIX> boneMatrices;
+  std::vector<int32_t> boneIds;
+  uint32_t partWord1 = 0;  // the bone the part hangs on
+  uint32_t partWord4 = 0;  // bone influences per vertex
+  uint32_t boneCount = 0;
 };
 
 struct BonePair {
@@ -83,11 +71,13 @@ public:
   KNMesh* GetMesh(uint32_t index, int textureList, uint32_t timeToLive);
   // At most once every 1200 ms: deletes every mesh unused for longer than its time-to-live.
   void AgeMeshes(uint32_t now);
-  // Deletes every mesh (before a device reset and at the end).
+  // Deletes every static mesh and empties the part cache (before a device reset and at
+  // the end).
   void ReleaseAll();
 
   uint32_t lastMeshAgeing = 0;
   std::array<MeshSlot, kMeshSlotCount> meshes{};
+  std::array<MeshSlot, kPartSlotCount> parts{};
   std::array<SkinRecord, kSkinTypeCount> skins{};
   // For each skin type and motion slot, the number of its animation file minus 1.
   std::array<std::array<int32_t, kMaxMotions>, kSkinTypeCount> motionFiles{};

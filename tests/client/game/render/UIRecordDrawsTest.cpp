@@ -21,9 +21,10 @@ namespace {
 // A mesh that writes down how the UI asked it to draw.
 class RecordingMesh : public KNMesh {
 public:
-  void RenderInUI(int x, int y, float, float scale, uint32_t, int, int, int16_t) override {
+  int RenderInUI(int x, int y, float, float scale, uint32_t, int, int, int16_t) override {
     ++calls;
     lastX = x, lastY = y, lastScale = scale;
+    return 1;
   }
   int calls = 0, lastX = 0, lastY = 0;
   float lastScale = 0;

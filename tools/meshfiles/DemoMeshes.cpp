@@ -1,0 +1,191 @@
+#include "DemoMeshes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "ObjMesh.h"
+#include "SkinSource.h"
+
+namespace meshfiles {
+
+namespace {
+
+// A house: a box with a gable roof, walls and roof in two subsets.
+constexpr const char* kHouseObj = R"(# house01
+v -2 0 -2
+v 2 0 -2
+v 2 3 -2
+v -2 3 -2
+v -2 0 2
+v 2 0 2
+v 2 3 2
+v -2 3 2
+v 0 5 -2
+v 0 5 2
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+usemtl house01
+f 1/1 2/2 3/3 4/4
+f 6/1 5/2 8/3 7/4
+f 5/1 1/2 4/3 8/4
+f 2/1 6/2 7/3 3/4
+f 4/1 3/2 9/3
+f 7/1 8/2 10/3
+usemtl roof01
+f 3/1 7/2 10/3 9/4
+f 8/1 4/2 9/3 10/4
+)";
+
+// The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
+// (upper, lower) and arms. Motion 0101 stands and breathes, 0102 walks.
+constexpr const char* kCharacterSkeleton = R"(# mesh\ch01
+bone 1 -1
+bone 2 1
+bone 3 2
+bone 4 1
+bone 5 4
+bone 6 1
+bone 7 6
+bone 8 2
+bone 9 2
+rest 1 0 0 0.9
+rest 2 0 0 0.2
+rest 3 0 0 0.45
+rest 4 0.12 0 0
+rest 5 0 0 -0.45
+rest 6 -0.12 0 0
+rest 7 0 0 -0.45
+rest 8 0.28 0 0.35
+rest 9 -0.28 0 0.35
+motion 101 2
+pose 0 2 0 0 0
+pose 1 2 0 3 0
+motion 102 4
+pose 0 4 0 30 0
+pose 0 6 0 -30 0
+pose 0 8 0 -25 0
+pose 0 9 0 25 0
+pose 0 5 0 -10 0
+pose 1 5 0 -30 0
+pose 2 4 0 -30 0
+pose 2 6 0 30 0
+pose 2 8 0 25 0
+pose 2 9 0 -25 0
+pose 2 7 0 -10 0
+pose 3 7 0 -30 0
+)";
+
+// A box of the part text format: eight corners around (x, y, z) with half sizes, all on one
+// bone reference, with its twelve triangles.
+std::string Box(int ref, float x, float y, float z, float hx, float hy, float hz, int& first) {
+  std::string text;
+  for (int c = 0; c < 8; ++c) {
+    const float sx = (c & 1) ? 1.0f : -1.0f, sy = (c & 2) ? 1.0f : -1.0f, sz = (c & 4) ? 1.0f : -1.0f;
+    const float n = 1.0f / std::sqrt(3.0f);
+    text += "vertex " + std::to_string(x + sx * hx) + " " + std::to_string(y + sy * hy) + " " +
+            std::to_string(z + sz * hz) + " " + std::to_string(sx * n) + " " + std::to_string(sy * n) + " " +
+            std::to_string(sz * n) + " " + std::to_string((c & 1) ? 1 : 0) + " " + std::to_string((c & 4) ? 0 : 1) +
+            " " + std::to_string(ref) + "\n";
+  }
+  static constexpr int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (const auto& f : kFaces)
+    text += "triangle " + std::to_string(first + f[0]) + " " + std::to_string(first + f[1]) + " " +
+            std::to_string(first + f[2]) + "\n";
+  first += 8;
+  return text;
+}
+
+// The body: torso on the spine, legs and arms on their bones; bone positions in the model
+// are the rests summed down the chain.
+std::string BodySource() {
+  std::string text = "part 1 1\n";
+  struct Limb {
+    int bone;
+    float x, y, z;  // the bone's place in the model
+    float cx, cy, cz, hx, hy, hz;  // the box, model space
+  };
+  static constexpr Limb kLimbs[] = {
+      {2, 0, 0, 1.1f, 0, 0, 1.3f, 0.2f, 0.1f, 0.25f},
+      {4, 0.12f, 0, 0.9f, 0.12f, 0, 0.68f, 0.06f, 0.06f, 0.22f},
+      {5, 0.12f, 0, 0.45f, 0.12f, 0, 0.23f, 0.05f, 0.05f, 0.22f},
+      {6, -0.12f, 0, 0.9f, -0.12f, 0, 0.68f, 0.06f, 0.06f, 0.22f},
+      {7, -0.12f, 0, 0.45f, -0.12f, 0, 0.23f, 0.05f, 0.05f, 0.22f},
+      {8, 0.28f, 0, 1.45f, 0.28f, 0, 1.22f, 0.05f, 0.05f, 0.22f},
+      {9, -0.28f, 0, 1.45f, -0.28f, 0, 1.22f, 0.05f, 0.05f, 0.22f},
+  };
+  int ref = 0, first = 0;
+  std::string boxes;
+  for (const Limb& l : kLimbs) {
+    text += "ref " + std::to_string(l.bone) + " " + std::to_string(l.x) + " " + std::to_string(l.y) + " " +
+            std::to_string(l.z) + "\n";
+    boxes += Box(ref++, l.cx, l.cy, l.cz, l.hx, l.hy, l.hz, first);
+  }
+  return text + boxes;
+}
+
+std::string HeadSource() {
+  int first = 0;
+  return "part 3 1\nref 3 0 0 1.55\n" + Box(0, 0, 0, 1.68f, 0.11f, 0.11f, 0.13f, first);
+}
+
+// The sky dome: a half sphere of radius 500 in format 0x142, one subset.
+StaticMesh SkyDome() {
+  StaticMesh mesh;
+  mesh.format = 0x142;
+  mesh.stride = 24;
+  constexpr int kRings = 6, kSegments = 12;
+  constexpr float kRadius = 500.0f, kPi = 3.14159265358979323846f;
+  for (int r = 0; r <= kRings; ++r)
+    for (int s = 0; s <= kSegments; ++s) {
+      const float up = kPi / 2 * r / kRings, around = 2 * kPi * s / kSegments;
+      AppendColouredVertex(mesh.vertices,
+                           {kRadius * std::cos(up) * std::cos(around), kRadius * std::sin(up),
+                            kRadius * std::cos(up) * std::sin(around)},
+                           0xFFFFFFFF, static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(r) / kRings);
+    }
+  for (int r = 0; r < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const auto a = static_cast<uint16_t>(r * (kSegments + 1) + s), b = static_cast<uint16_t>(a + kSegments + 1);
+      for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
+        mesh.indices.push_back(i);
+    }
+  const auto vertices = static_cast<uint32_t>(mesh.vertices.size() / mesh.stride);
+  mesh.subsets.push_back({0, 0, static_cast<uint32_t>(mesh.indices.size() / 3), 0, vertices});
+  mesh.textureNames.push_back("sky01");
+  return mesh;
+}
+
+void Check(bool ok, const std::string& error) {
+  if (!ok) throw std::runtime_error("demo mesh source: " + error);
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  std::string error;
+  StaticMesh house;
+  Check(StaticMeshFromObj(kHouseObj, house, error), error);
+  files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
+  files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
+  Skeleton skeleton;
+  Check(SkeletonFromText(kCharacterSkeleton, skeleton, error), error);
+  files.emplace_back("Mesh/ch01.bon", skeleton.boneFile);
+  for (const Motion& m : skeleton.motions) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Mesh/ch01%04d.ani", m.number);
+    files.emplace_back(name, m.file);
+  }
+  for (const auto& [name, source] : {std::pair{"Mesh/ch010101.msh", BodySource()}, {"Mesh/ch010201.msh", HeadSource()}}) {
+    PartMesh part;
+    Check(PartFromText(source, part, error), error);
+    files.emplace_back(name, WritePartMesh(part));
+  }
+  return files;
+}
+
+}  // namespace meshfiles
