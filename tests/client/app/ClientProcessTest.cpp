@@ -285,9 +285,10 @@ TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
   WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
-  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
-  long window = 0;
-  ASSERT_TRUE(WaitFor([&] { return (window = ClientWindow(client)) > 0; }));
+  // The first frames come before server selection has drawn its sky (the scene builds its
+  // backdrop after the mesh tables are read): the key waits until the window shows it.
+  ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
+  const long window = ClientWindow(client);
   // Sent to the window itself: another client may hold the focus of the shared display.
   Output("xdotool key --window " + std::to_string(window) + " Print");
   const fs::path shot = Game() / "ScreenShot" / "Capture0000.bmp";
