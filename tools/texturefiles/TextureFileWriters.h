@@ -47,8 +47,9 @@ Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& arg
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
-// minimap view set 11 and the glyph sets 137..144), "UI\minimap.rnt" and a texture of each
-// form, with a "2x\" copy.
+// minimap view set 11, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
+// 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
+// highlight 566), "UI\minimap.rnt" and a texture of each form, with a "2x\" copy.
 bool SaveTextureFiles(const std::filesystem::path& folder);
 
 }  // namespace texturefiles
