@@ -1,5 +1,6 @@
 #include "TextureFileWriters.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -83,6 +84,37 @@ std::vector<uint32_t> GlyphStrip() {
     for (uint32_t y = 4; y < 12; ++y)
       for (uint32_t x = 0; x <= cell && x < 16; ++x) pixels[y * kWidth + cell * 16 + x] = 0xFFFFFFFF;
   return pixels;
+}
+
+// The controls' pictures: a 4 x 4 grid of framed 16 x 16 cells, one colour each.
+constexpr uint32_t kControlCell = 16;
+enum ControlCell : int32_t {
+  kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
+  kSelectedRowCell, kHoverRowCell, kBadgeCell, kCellCount
+};
+constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8, 0xFF303848,
+                                                      0xFF604830, 0xFF203060, 0xFFC09020, 0xFF4070A0, 0xFFC03030};
+
+std::vector<uint32_t> ControlCells() {
+  constexpr uint32_t kSide = 4 * kControlCell;
+  std::vector<uint32_t> pixels(kSide * kSide, 0);
+  for (int32_t cell = 0; cell < kCellCount; ++cell) {
+    const std::vector<uint32_t> framed = Framed(kControlCell, kControlCell, 0xFF000000, kControlCellColours[cell]);
+    const uint32_t left = (cell % 4) * kControlCell, top = (cell / 4) * kControlCell;
+    for (uint32_t y = 0; y < kControlCell; ++y)
+      std::copy_n(&framed[y * kControlCell], kControlCell, &pixels[(top + y) * kSide + left]);
+  }
+  return pixels;
+}
+
+// A set whose entries each show one cell of the controls' picture (list index 3).
+SetSpec ControlSet(int32_t number, const std::string& name, std::initializer_list<int32_t> cells) {
+  SetSpec set{number, name, {}};
+  for (const int32_t cell : cells) {
+    const int32_t x = (cell % 4) * static_cast<int32_t>(kControlCell), y = (cell / 4) * static_cast<int32_t>(kControlCell);
+    set.entries.push_back({3, x, y, static_cast<int32_t>(kControlCell), static_cast<int32_t>(kControlCell), 0, 0});
+  }
+  return set;
 }
 
 }  // namespace
@@ -204,6 +236,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("2x\\UI\\frame.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFFC8A040, 0xC0302010)), error));
   container("UI\\icons.rns", WriteRns(WriteDxtDds(64, 64, Framed(64, 64, 0xFF2060C0, 0xFF80C0FF), false), error));
   container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
+  container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
   container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
@@ -215,6 +248,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
              WriteTextureList({{0, "UI\\frame.rnt", 'A'},
                                {1, "UI\\icons.rns", 'N'},
                                {2, "UI\\badge.rnt", 'a'},
+                               {3, "UI\\controls.rnt", 'A'},
                                {5, "UI\\digits.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
@@ -236,6 +270,18 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     for (int32_t cell = 0; cell < 16; ++cell) glyphs.entries.push_back({5, cell * 16, 0, 16, 16, 0, 0});
     sets.push_back(glyphs);
   }
+  // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
+  // arrows, thumb and track, the message box and notice panel, list rows and their badge.
+  sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
+  sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
+  sets.push_back(ControlSet(151, "Row badge", {kBadgeCell}));
+  sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));
+  sets.push_back(ControlSet(175, "Scroll down", {kArrowCell, kArrowCell, kArrowCell}));
+  sets.push_back(ControlSet(176, "Scroll thumb", {kThumbCell, kThumbCell, kThumbCell}));
+  sets.push_back(ControlSet(501, "Message box", {kBoxCell}));
+  for (int32_t number = 502; number <= 504; ++number) sets.push_back(ControlSet(number, "Notice", {kNoticeCell}));
+  sets.push_back(ControlSet(510, "Scroll track", {kTrackCell}));
+  sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
 }

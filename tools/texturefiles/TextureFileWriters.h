@@ -56,8 +56,10 @@ struct ModelTexture {
 };
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
-// minimap view set 11 and the glyph sets 137..144), "UI\minimap.rnt" and a texture of each
-// form, with a "2x\" copy; the further model textures follow the model list's first entry.
+// minimap view set 11, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
+// 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
+// highlight 566), "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the further
+// model textures follow the model list's first entry.
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {});
 
 }  // namespace texturefiles

@@ -240,9 +240,10 @@ std::string WindowSize(pid_t pid) {
          std::to_string(std::atoi(shell.c_str() + height + 7));
 }
 
-// The near-white pixels (every channel above 0xE0) of a rectangle of the window of that
-// process; -1 while the window cannot be grabbed.
-int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
+// The pixels of a rectangle of the window of that process whose 0xRRGGBB colour matches;
+// -1 while the window cannot be grabbed.
+template <class Matches>
+int PixelsInWindow(pid_t pid, int x, int y, int width, int height, Matches matches) {
   const long id = ClientWindow(pid);
   if (id <= 0) return -1;
   const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
@@ -250,12 +251,17 @@ int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
   const std::string text = Output("import -window " + std::to_string(id) + " -crop " + crop + " -depth 8 txt:-");
   if (text.empty()) return -1;
   // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
-  int white = 0;
-  for (auto hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 1)) {
-    const long rgb = std::strtol(text.substr(hash + 3, 6).c_str(), nullptr, 16);
-    white += ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
-  }
-  return white;
+  int count = 0;
+  for (auto hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 1))
+    count += matches(std::strtol(text.substr(hash + 3, 6).c_str(), nullptr, 16));
+  return count;
+}
+
+// The near-white pixels (every channel above 0xE0) of a rectangle of that window.
+int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
+  return PixelsInWindow(pid, x, y, width, height, [](long rgb) {
+    return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
+  });
 }
 
 TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
@@ -277,6 +283,37 @@ TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
   EXPECT_TRUE(shown) << "white pixels seen: " << text << "\n" << Log();
   EXPECT_EQ(above, 0);
   EXPECT_EQ(right, 0);
+}
+
+TEST_F(ClientProcess, ServerSelectionDrawsItsControlsAndTheCursorFollowsTheMouse) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to move the mouse on";
+  WithoutBackdropField();
+  Install(RYN_BINARY);
+  // The drawn cursor: the desktop's own would not show in a grab of the window.
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles("hardware_cursor no\n"), Game().string()));
+  const pid_t client = Start();
+  ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
+  const long window = ClientWindow(client);
+
+  // The chat list's scroll bar stands at its left, in the bar textures' dark blue, the only
+  // thing there other than the sky.
+  const int bar = PixelsInWindow(client, 260, 390, 30, 130, [](long rgb) { return !ColourNear(rgb, 0x3A3A3A); });
+  EXPECT_GT(bar, 300) << "scroll bar pixels: " << bar;
+
+  // The cursor, a white square from the mouse's point, follows the mouse and leaves no trace.
+  const struct {
+    int x, y;
+  } points[] = {{500, 150}, {700, 600}};
+  for (const auto& p : points) {
+    Output("xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(p.x) + " " +
+           std::to_string(p.y));
+    int white = -1;
+    EXPECT_TRUE(WaitFor([&] { return (white = WhitePixelsInWindow(client, p.x, p.y, 32, 32)) > 200; }))
+        << "cursor pixels at " << p.x << "," << p.y << ": " << white;
+  }
+  EXPECT_EQ(WhitePixelsInWindow(client, points[0].x, points[0].y, 32, 32), 0);
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
 }
 
 TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
@@ -306,9 +343,10 @@ TEST_F(ClientProcess, ReleasingPrintScreenSavesTheWindowAsAScreenshot) {
   WithoutBackdropField();
   Install(RYN_BINARY);
   const pid_t client = Start();
-  ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
-  long window = 0;
-  ASSERT_TRUE(WaitFor([&] { return (window = ClientWindow(client)) > 0; }));
+  // The first frames come before server selection has drawn its sky (the scene builds its
+  // backdrop after the mesh tables are read): the key waits until the window shows it.
+  ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
+  const long window = ClientWindow(client);
   // Sent to the window itself: another client may hold the focus of the shared display.
   Output("xdotool key --window " + std::to_string(window) + " Print");
   const fs::path shot = Game() / "ScreenShot" / "Capture0000.bmp";
