@@ -114,9 +114,14 @@ void update_done(EventLoopContext& context, Phase outcome, ControlFlow& flow) {
                                     "Não foi possível reiniciar o launcher. Abra o ZefLauncher.exe de novo."));
       restart_pending = true;
     }
-    restart_notes_if_failed(context, outcome);
   }
-  if (context.leaving || !context.options.exit_when_ready) return;
+  if (context.leaving) return;
+  if (!context.options.exit_when_ready) {
+    // Only a launcher that stays fetches the notes again: a thread started as the process
+    // ends would still be in the TLS library while the exit tears it down.
+    if (context.update) restart_notes_if_failed(context, outcome);
+    return;
+  }
   const int code = outcome == Phase::Ready && !restart_pending ? 0 : 1;
   context.leaving = true;
   log_line(context.log, "--exit-when-ready: fase " + std::string(phase_word(outcome)) + ", saindo com " +

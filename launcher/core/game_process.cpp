@@ -42,6 +42,14 @@ std::string executable_name(const std::string& pid) {
   return ec ? std::string{} : target;
 }
 
+bool works_within(const std::string& pid, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto cwd = std::filesystem::read_symlink("/proc/" + pid + "/cwd", ec);
+  if (ec) return false;
+  const auto relative = cwd.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 bool is_pid(const char* name) {
   if (!*name) return false;
   for (; *name; ++name)
@@ -85,7 +93,9 @@ void make_executable(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool find_process_named(std::string_view image) {
+bool find_process_named(std::string_view image, const std::filesystem::path& within) {
+  std::error_code ec;
+  const auto folder = within.empty() ? within : std::filesystem::weakly_canonical(within, ec);
   DIR* proc = ::opendir("/proc");
   if (!proc) return false;
   bool found = false;
@@ -95,7 +105,8 @@ bool find_process_named(std::string_view image) {
     // A script's executable is its interpreter: its process name is the script's name.
     const bool named = iequals_ascii(executable_name(pid), image) ||
                        iequals_ascii(read_first_line("/proc/" + pid + "/comm"), image);
-    if (named && process_state(pid) != 'Z' && process_state(pid) != 'X') {
+    if (named && process_state(pid) != 'Z' && process_state(pid) != 'X' &&
+        (folder.empty() || works_within(pid, folder))) {
       found = true;
       break;
     }
@@ -106,7 +117,13 @@ bool find_process_named(std::string_view image) {
 
 namespace main {
 
-bool find_game_process() { return find_process_named(kGameExecutable); }
+bool find_game_process([[maybe_unused]] const std::filesystem::path& game_dir) {
+#ifdef ZEF_GAME_CHECK_WITHIN_GAME_DIR
+  return find_process_named(kGameExecutable, game_dir);
+#else
+  return find_process_named(kGameExecutable);
+#endif
+}
 
 std::variant<Spawned, SpawnError> spawn_game(const std::filesystem::path& game_dir) {
   const auto executable = game_dir / std::string(kGameExecutable);

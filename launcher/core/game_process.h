@@ -25,15 +25,19 @@ struct Spawned {
 };
 
 // True when a live process (not a zombie) has the image name `image`, compared without
-// regard to ASCII case: the name of its executable file or its process name.
-bool find_process_named(std::string_view image);
+// regard to ASCII case: the name of its executable file or its process name. With a folder
+// in `within`, only a process working in that folder or below it counts.
+bool find_process_named(std::string_view image, const std::filesystem::path& within = {});
 
 namespace main {
 
 constexpr std::string_view kGameExecutable = "RYN.exe";
 
-// Any running "RYN.exe", wherever it was started from.
-bool find_game_process();
+// Any running "RYN.exe", wherever it was started from: the player's game counts however it
+// was started. The launcher's test build (ZEF_GAME_CHECK_WITHIN_GAME_DIR) counts only a game
+// working in `game_dir`, so that tests running side by side on one machine, from several
+// checkouts, never take each other's games for the player's.
+bool find_game_process(const std::filesystem::path& game_dir);
 
 // Starts "RYN.exe" of the game folder in that folder, in a session of its own, with its
 // standard handles on /dev/null. The launcher never waits for the game, but a reaper

@@ -58,7 +58,7 @@ UpdateHandle start_update_services(const ServiceInputs& in) {
     remote->set_rate_limit(kbps);
     return remote;
   };
-  updater->is_game_running = find_game_process;
+  updater->is_game_running = [game_dir = in.game_dir] { return find_game_process(game_dir); };
   updater->send_event = in.sink;
   updater->log = in.log;
   updater->on_done = [proxy = in.proxy](std::uint8_t outcome) { proxy->post(app_event::UpdateDone{outcome}); };

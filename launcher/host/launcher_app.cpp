@@ -1,5 +1,7 @@
 #include "launcher_app.h"
 
+#include <openssl/crypto.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -26,6 +28,10 @@ std::filesystem::path web_view_data_dir() {
 }  // namespace
 
 int run(const LaunchOptions& options, InstanceGuard& guard, const std::vector<std::string>& arguments) {
+  // The news, notes and status threads are never joined and may be inside TLS when the
+  // launcher exits: OpenSSL must not free its locks under them at exit. Only the first
+  // initialisation decides, so this comes before any request.
+  OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
   const auto game_dir = choose_game_dir(options, update::SelfUpdate::running_executable());
   std::error_code ec;
   std::filesystem::create_directories(game_dir, ec);
@@ -66,7 +72,7 @@ int run(const LaunchOptions& options, InstanceGuard& guard, const std::vector<st
   context.arguments = arguments;
   context.proxy = proxy;
   context.open_external = open_external;
-  context.is_game_running = find_game_process;
+  context.is_game_running = [game_dir] { return find_game_process(game_dir); };
   const auto sink = make_event_sink(proxy);
 
   guard.on_raise = [proxy] { proxy->post(app_event::RaiseRequested{}); };

@@ -1,8 +1,10 @@
 #include "patchcore/news/markdown.h"
 
+#include <dlfcn.h>
 #include <md4c.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "patchcore/news/html_entities.h"
 #include "patchcore/news/markdown_tree.h"
@@ -16,24 +18,46 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // md4c's callbacks turned into the tree's events: the document block is not counted, a
 // thematic break is one rule, a code span (enter, text, leave) is one inline code, and
 // entities and NUL characters are decoded here because md4c passes them through as written.
+//
+// md4c 0.4.8 can also leave spans it never entered, and enter spans it never leaves (found
+// by fuzzing: "- [](*******)**********" leaves four). The tree's nesting bound counts starts
+// against ends, so an unmatched end would let a later element nest past it, and would close
+// the list item around it. Only an end that closes an open element is passed on; elements
+// still open inside it are closed first.
 struct Adapter {
   MarkdownTree tree;
   std::string_view input;
   bool in_code_span = false;
   std::string code_span;
 
+  struct Open {
+    bool span;
+    int type;  // MD_BLOCKTYPE or MD_SPANTYPE
+  };
+  std::vector<Open> open;
+
   static Adapter& of(void* user) { return *static_cast<Adapter*>(user); }
 
-  // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised
-  // (found by fuzzing). Every text lies inside the input, apart from md4c's own short
-  // constants (line breaks, and code indentation in pieces of at most 16 blanks); anything
+  // md4c 0.4.8 can hand over a text whose size it read from memory it never initialised,
+  // and a text that starts past the end of the input (both found by fuzzing). Every text
+  // lies inside the input, apart from md4c's own short constants (line breaks, and code
+  // indentation in pieces of at most 16 blanks), which live in md4c's own image; anything
   // else is dropped rather than read.
   static constexpr std::size_t kLongestConstant = 16;
   bool plausible(const char* data, std::size_t size) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(input.data());
     const auto at = reinterpret_cast<std::uintptr_t>(data);
     if (at >= begin && at <= begin + input.size()) return size <= begin + input.size() - at;
-    return size <= kLongestConstant;
+    return size <= kLongestConstant && in_md4c_image(data);
+  }
+
+  static bool in_md4c_image(const void* address) {
+    static const void* const md4c_base = [] {
+      Dl_info info{};
+      return dladdr(reinterpret_cast<const void*>(&md_parse), &info) != 0 ? info.dli_fbase : nullptr;
+    }();
+    Dl_info info{};
+    return md4c_base != nullptr && dladdr(address, &info) != 0 && info.dli_fbase == md4c_base;
   }
 
   std::string attribute_text(const MD_ATTRIBUTE& attribute) const {
@@ -53,7 +77,9 @@ struct Adapter {
   }
 
   static int enter_block(MD_BLOCKTYPE type, void* detail, void* user) {
-    auto& tree = of(user).tree;
+    auto& self = of(user);
+    auto& tree = self.tree;
+    if (type != MD_BLOCK_DOC && type != MD_BLOCK_HR) self.open.push_back({false, type});
     switch (type) {
       case MD_BLOCK_DOC: break;
       case MD_BLOCK_HR: tree.rule(); break;
@@ -84,13 +110,33 @@ struct Adapter {
     }
   }
 
+  // Passes on the end of the innermost open element of that kind and type, closing what is
+  // open inside it first; an end with no such element is dropped. A span's search stops at
+  // its block.
+  void leave(bool span, int type) {
+    std::size_t at = open.size();  // one past the element that ends
+    for (;; --at) {
+      if (at == 0) return;
+      const Open& element = open[at - 1];
+      if (element.span == span && element.type == type) break;
+      if (span && !element.span) return;
+    }
+    while (open.size() >= at) {
+      const Open element = open.back();
+      open.pop_back();
+      if (element.span) end_span(static_cast<MD_SPANTYPE>(element.type));
+      else tree.end(block_element(static_cast<MD_BLOCKTYPE>(element.type)));
+    }
+  }
+
   static int leave_block(MD_BLOCKTYPE type, void*, void* user) {
-    if (type != MD_BLOCK_DOC && type != MD_BLOCK_HR) of(user).tree.end(block_element(type));
+    if (type != MD_BLOCK_DOC && type != MD_BLOCK_HR) of(user).leave(false, type);
     return 0;
   }
 
   static int enter_span(MD_SPANTYPE type, void* detail, void* user) {
     auto& self = of(user);
+    self.open.push_back({true, type});
     switch (type) {
       case MD_SPAN_CODE:
         self.in_code_span = true;
@@ -110,20 +156,23 @@ struct Adapter {
   }
 
   static int leave_span(MD_SPANTYPE type, void*, void* user) {
-    auto& self = of(user);
+    of(user).leave(true, type);
+    return 0;
+  }
+
+  void end_span(MD_SPANTYPE type) {
     switch (type) {
       case MD_SPAN_CODE:
-        self.in_code_span = false;
-        self.tree.inline_code(std::move(self.code_span));
-        self.code_span.clear();
+        in_code_span = false;
+        tree.inline_code(std::move(code_span));
+        code_span.clear();
         break;
-      case MD_SPAN_EM: self.tree.end(Element::Emphasis); break;
-      case MD_SPAN_STRONG: self.tree.end(Element::Strong); break;
-      case MD_SPAN_A: self.tree.end(Element::Link); break;
-      case MD_SPAN_IMG: self.tree.end(Element::Image); break;
-      default: self.tree.end(Element::Other); break;
+      case MD_SPAN_EM: tree.end(Element::Emphasis); break;
+      case MD_SPAN_STRONG: tree.end(Element::Strong); break;
+      case MD_SPAN_A: tree.end(Element::Link); break;
+      case MD_SPAN_IMG: tree.end(Element::Image); break;
+      default: tree.end(Element::Other); break;
     }
-    return 0;
   }
 
   static int text(MD_TEXTTYPE type, const MD_CHAR* data, MD_SIZE size, void* user) {
@@ -153,7 +202,7 @@ struct Adapter {
 
 std::vector<Block> render_markdown(std::string_view markdown, const ImageResolver& resolve_image) {
   if (markdown.empty()) return {};
-  Adapter adapter{MarkdownTree(resolve_image), markdown, false, {}};
+  Adapter adapter{MarkdownTree(resolve_image), markdown, false, {}, {}};
   MD_PARSER parser{};
   parser.flags = 0;  // CommonMark without extensions: tables, strikethrough and the like stay text
   parser.enter_block = &Adapter::enter_block;

@@ -22,6 +22,13 @@ using patchtest::ChildProcess;
 using patchtest::Tree;
 
 
+// How long one launcher run may take before the test gives up on it. A run takes seconds,
+// but on a machine loaded many times over its cores the window and the web view alone have
+// taken over a minute to come up, and the sanitizers' exit another twenty seconds: the limit
+// only has to catch a launcher that never ends, and leaves the test time to show its log
+// before the test's own time-out.
+inline constexpr std::chrono::seconds kLauncherRunLimit{400};
+
 struct Release {
   int cliver;
   std::string version;
@@ -90,7 +97,7 @@ protected:
   int run_launcher(const std::vector<std::string>& args) {
     auto launcher = start_launcher(args);
     int code = 0;
-    if (!eventually([&] { return launcher.try_wait(code); }, std::chrono::seconds(180))) return -1000;
+    if (!eventually([&] { return launcher.try_wait(code); }, kLauncherRunLimit)) return -1000;
     return code;
   }
 

@@ -140,6 +140,21 @@ TEST_F(EventLoopTest, ExitWhenReadyEndsAfterTheFirstRunWithItsCode) {
   EXPECT_FALSE(handle(app_event::UpdateDone{4}));
 }
 
+// Failed notes (a signature from another key, say) are fetched again after a run, but not
+// by a launcher that leaves: that fetch would still be in TLS while the process ends.
+TEST_F(EventLoopTest, ALauncherThatLeavesAfterItsRunFetchesNoNotesAgain) {
+  const auto failed = std::make_shared<std::atomic<std::uint8_t>>(2);
+  context.update->notes_status = failed;
+  context.options.exit_when_ready = true;
+  for (const std::uint8_t outcome : {4, 6, 7}) {
+    context.leaving = false;
+    phase(static_cast<Phase>(outcome));
+    EXPECT_TRUE(handle(app_event::UpdateDone{outcome})) << int(outcome);
+    EXPECT_EQ(context.update->notes_status, failed) << int(outcome);
+    EXPECT_FALSE(context.update->notes_restarted) << int(outcome);
+  }
+}
+
 TEST_F(EventLoopTest, PlayIsRefusedWithAToastUntilTheGameMayStart) {
   handle(app_event::PageLoad{PageLoadKind::Finished});
   phase(Phase::Downloading);

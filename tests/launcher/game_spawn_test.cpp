@@ -1,5 +1,6 @@
 // Starts "RYN.exe" stand-ins: these tests hold the "ryn_game" resource so no other test
-// sees their game.
+// sees their game, and look only for games working in their own folders, as the launcher's
+// test build does, since other checkouts' tests may run games on the same machine.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -28,7 +29,7 @@ TEST(SpawnGame, StartsInTheGameFolderAndLeavesNoZombie) {
   ASSERT_TRUE(eventually([&] { return dir.Read("started.txt").find("\n\n") != std::string::npos; }));
   EXPECT_EQ(dir.Read("started.txt"), dir.Path().string() + "\n\n");
   EXPECT_TRUE(eventually([&] { return !std::filesystem::exists("/proc/" + std::to_string(spawned.pid)); }));
-  EXPECT_TRUE(eventually([] { return !main::find_game_process(); }));
+  EXPECT_TRUE(eventually([&] { return !find_process_named(main::kGameExecutable, dir.Path()); }));
 }
 
 TEST(SpawnGame, MissingExecutableIsNotFoundWithTheFullPath) {
@@ -44,15 +45,17 @@ TEST(SpawnGame, MissingExecutableIsNotFoundWithTheFullPath) {
   EXPECT_TRUE(std::get<SpawnError>(missing).not_found());
 }
 
-TEST(SpawnGame, RunningGameIsSeenWhereverItStarted) {
-  testsupport::TempFolder dir;
+TEST(SpawnGame, ARunningGameIsSeenInItsFolderUntilItEnds) {
+  testsupport::TempFolder dir, other;
   dir.Write("RYN.exe", "#!/bin/sh\nsleep 30\n");
   ::chmod((dir.Path() / "RYN.exe").c_str(), 0755);
   const auto result = main::spawn_game(dir.Path());
   ASSERT_TRUE(std::holds_alternative<Spawned>(result));
-  EXPECT_TRUE(eventually([] { return main::find_game_process(); }));
+  EXPECT_TRUE(eventually([&] { return find_process_named(main::kGameExecutable, dir.Path()); }));
+  EXPECT_TRUE(main::find_game_process(other.Path())) << "the player's launcher sees a game started anywhere";
+  EXPECT_FALSE(find_process_named(main::kGameExecutable, other.Path()));
   ::kill(-std::get<Spawned>(result).pid, SIGKILL);  // its own session and group
-  EXPECT_TRUE(eventually([] { return !main::find_game_process(); }));
+  EXPECT_TRUE(eventually([&] { return !find_process_named(main::kGameExecutable, dir.Path()); }));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(UpdateFlow, ANewlyPublishedLauncherReplacesTheRunningOneWhichRestartsInto
   // Started from the game folder itself, so the game folder is its own folder.
   auto launcher = start_launcher({"--base-url", server.base_url(), "--exit-when-ready"}, running);
   int code = -1;
-  ASSERT_TRUE(eventually([&] { return launcher.try_wait(code); }, std::chrono::seconds(180))) << log();
+  ASSERT_TRUE(eventually([&] { return launcher.try_wait(code); }, kLauncherRunLimit)) << log();
   EXPECT_EQ(code, 0) << output() << log();
   ASSERT_TRUE(eventually([&] { return fs::exists(game / "restarted.txt"); })) << log();
   EXPECT_EQ(patchtest::read_file(game / "restarted.txt"), "--base-url " + server.base_url() + " --exit-when-ready\n");

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -32,6 +33,16 @@ void InitializeCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+bool IsHttps(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    const char c = url[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kScheme[i]) return false;
+  }
+  return true;
+}
+
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -51,7 +62,11 @@ HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options) {
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, address.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // What began over TLS stays there: a redirect to http would hand the answer to whoever
+  // sits on the way.
+  const bool secure = IsHttps(address);
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  if (const char* bundle = std::getenv("SSL_CERT_FILE"); bundle && *bundle) curl_easy_setopt(c, CURLOPT_CAINFO, bundle);
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
@@ -65,7 +80,10 @@ HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options) {
   const bool transferred = code == CURLE_OK || (code == CURLE_WRITE_ERROR && result.truncated);
   result.ok = transferred && result.status >= 200 && result.status < 300;
   if (!result.ok) {
-    result.error = transferred ? "HTTP status " + std::to_string(result.status) : curl_easy_strerror(code);
+    // Only a redirect can name a scheme the exchange may not use once it began over https.
+    result.error = transferred                                     ? "HTTP status " + std::to_string(result.status)
+                   : secure && code == CURLE_UNSUPPORTED_PROTOCOL ? "redirect away from https refused"
+                                                                   : curl_easy_strerror(code);
     result.body.clear();
     result.truncated = false;
   }

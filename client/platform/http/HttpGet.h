@@ -20,7 +20,9 @@ struct HttpGetResult {
   std::string error;    // why it failed, for the log
 };
 
-// Only http and https addresses are fetched; redirects are followed within those schemes.
+// Only http and https addresses are fetched. Redirects are followed within those schemes,
+// except that an exchange begun over https never goes on over http. TLS is verified against
+// the system's roots, or the bundle SSL_CERT_FILE names when it is set.
 HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options = {});
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // that must never bring markup, script addresses or unbounded nesting into the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "patchcore/news/html_entities.h"
 #include "patchcore/news/markdown.h"
 
@@ -115,6 +117,37 @@ TEST(Markdown, NestingStopsAtThirtyTwoLevels) {
   std::vector<Block> inner = para(text("a "));
   for (int i = 0; i < 31; ++i) inner = {B::quote(std::move(inner))};
   EXPECT_EQ(md(std::string(31, '>') + " a *b*"), inner);
+}
+
+// The parser's elements around the deepest non-empty inline list, counting each paragraph
+// as one (a list item's loose text gets a paragraph of the converter's own, so 33 is the most).
+int deepest_inlines(const std::vector<Inline>& inlines, int depth) {
+  int most = inlines.empty() ? 0 : depth;
+  for (const auto& node : inlines) most = std::max(most, deepest_inlines(node.c, depth + 1));
+  return most;
+}
+int deepest_inlines(const std::vector<Block>& blocks, int depth) {
+  int most = 0;
+  for (const auto& b : blocks) {
+    most = std::max({most, deepest_inlines(b.c, depth + 1), deepest_inlines(b.blocks, depth + 1)});
+    for (const auto& item : b.items) most = std::max(most, deepest_inlines(item, depth + 2));
+  }
+  return most;
+}
+
+// md4c ends spans here that it never started, before the emphasis that follows: those ends
+// must neither close the list item nor make room for nesting past the bound.
+TEST(Markdown, EndsOfElementsNeverStartedChangeNothing) {
+  const std::string stray_ends = "- [](*******)";
+  const auto short_tree = md(stray_ends + std::string(10, '*'));
+  ASSERT_EQ(short_tree.size(), 1u);
+  EXPECT_EQ(short_tree[0].kind, Block::Kind::List);
+  EXPECT_EQ(short_tree[0].items.size(), 1u);
+
+  const auto deep = md(stray_ends + std::string(52, '*') + "\xd3" + std::string(23, '*') + "}" + std::string(36, '*'));
+  ASSERT_EQ(deep.size(), 1u);
+  EXPECT_EQ(deep[0].kind, Block::Kind::List);
+  EXPECT_LE(deepest_inlines(deep, 0), 33);
 }
 
 // Deeply nested, huge or random input must end with a bounded tree, under the sanitizers.

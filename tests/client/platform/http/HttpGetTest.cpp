@@ -1,4 +1,4 @@
-// HTTP GET against a real HTTP server on loopback (Python's http.server).
+// HTTP GET against real servers on loopback: Python's http.server, and nginx over TLS.
 #include "platform/http/HttpGet.h"
 
 #include <arpa/inet.h>
@@ -11,9 +11,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "FaultServer.h"
 #include "TempFolder.h"
+#include "TlsServer.h"
 #include "game/core/data/FetchUrlText.h"
 
 extern char** environ;
@@ -121,6 +124,31 @@ TEST(HttpGetTimeoutTest, AServerThatNeverAnswersTimesOut) {
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(result.error.empty());
   close(listener);
+}
+
+// An exchange begun over TLS never goes on in the clear: a redirect to http is refused before
+// the plain server is asked, while one that stays on https is followed.
+TEST(HttpGetTlsTest, RedirectsFromHttpsToHttpAreRefused) {
+  patchtest::FaultServer plain;
+  plain.script([](const patchtest::FaultRequest&, int) { return patchtest::reply(200, "in the clear"); });
+  const auto root = patchtest::make_shared_folder("client-redirect");
+  std::ofstream(root / "status.txt") << "Online: 7\n";
+  std::filesystem::permissions(root / "status.txt", std::filesystem::perms::others_read,
+                               std::filesystem::perm_options::add);
+  {
+    patchtest::TlsServer tls(root, "    location = /clear.txt { return 302 " + plain.base_url("status.txt") + "; }\n"
+                                   "    location = /moved.txt { return 302 /status.txt; }\n");
+    const auto moved = platform::HttpGet(tls.base_url("moved.txt"));
+    ASSERT_TRUE(moved.ok) << moved.error;
+    EXPECT_EQ(moved.body, "Online: 7\n");
+
+    const auto clear = platform::HttpGet(tls.base_url("clear.txt"));
+    EXPECT_FALSE(clear.ok);
+    EXPECT_EQ(clear.error, "redirect away from https refused");
+    EXPECT_TRUE(clear.body.empty());
+    EXPECT_EQ(plain.count("status.txt"), 0);
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
