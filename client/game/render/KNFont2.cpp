@@ -17,6 +17,8 @@
 #include "platform/Cp1252.h"
 #include "platform/Files.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/text/TextFont.h"
+#include "platform/text/TextSurface.h"
 
 int32_t g_TextFontHeight = 12;
 int32_t g_TextSmallFontHeight = 10;
@@ -54,12 +56,15 @@ RenderDevice* TextDevice() {
   return g_RenderDevice && g_RenderDevice->textSurface ? g_RenderDevice : nullptr;
 }
 
-// The rows of a glyph cell an underline or the line spacing may fill: cleared when the row
-// is the spacing row or 40 percent or more of the line's width is lit.
+// Clears the line-spacing row and any almost solid row (40 percent or more of the line's
+// width lit: an underline, a run of underscores) at the bottom of the glyph cell. Only rows
+// below the baseline are candidates: the last rows above it are the bottom of the letters
+// themselves ("L", "E", "Hello"), which would otherwise lose their feet at common heights.
 void ClearUnderlineRows(platform::TextSurface& surface, int top, int width, int cellHeight) {
   const int H = g_TextFontHeight;
   const int c = std::min(width + 4, surface.Width());
-  for (int r = std::max(0, cellHeight - 3); r <= H; ++r) {
+  const int baseline = surface.SelectedFont() ? surface.SelectedFont()->Ascent() : 0;
+  for (int r = std::max({0, cellHeight - 3, baseline}); r <= H; ++r) {
     const int row = top + r;
     if (row < 0 || row >= surface.Height()) continue;
     uint32_t* pixels = surface.Pixels() + static_cast<size_t>(row) * static_cast<size_t>(surface.Width());

@@ -40,6 +40,8 @@ void TextSurface::TextOut(int x, int y, std::u32string_view text) {
 void TextSurface::Fill(int x, int y, int width, int height, uint32_t value) {
   const int left = std::max(x, 0), right = std::min(x + width, width_);
   const int top = std::max(y, 0), bottom = std::min(y + height, height_);
+  // A cell wholly outside the buffer (or an empty text left of it) fills nothing.
+  if (left >= right) return;
   for (int row = top; row < bottom; ++row)
     std::fill(pixels_.begin() + row * width_ + left, pixels_.begin() + row * width_ + right, value);
 }

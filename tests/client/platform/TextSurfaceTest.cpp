@@ -71,6 +71,25 @@ TEST(TextSurface, ATransparentBackgroundDrawsOverWhatIsThere) {
   surface.TextOut(28, 30, U"WWWW");
 }
 
+// The opaque cell of a text that lies wholly outside the buffer, or of an empty text left of
+// it, blackens nothing and writes nowhere.
+TEST(TextSurface, CellsOutsideTheBufferFillNothing) {
+  auto font = TextFont::Create(12, 500, "DejaVu Sans");
+  ASSERT_NE(font, nullptr);
+  TextSurface surface(32, 32);
+  surface.SelectFont(font.get());
+  struct Case {
+    int x, y;
+    std::u32string text;
+  };
+  for (const Case& c : {Case{-3, 12, U""}, Case{-100, 0, U"ab"}, Case{40, 0, U"ab"}, Case{0, -20, U"ab"},
+                        Case{0, 40, U"ab"}, Case{32, 0, U""}}) {
+    std::fill(surface.Pixels(), surface.Pixels() + 32 * 32, 0x00404040u);
+    surface.TextOut(c.x, c.y, c.text);
+    EXPECT_EQ(std::count(surface.Pixels(), surface.Pixels() + 32 * 32, 0x00404040u), 32 * 32) << c.x << "," << c.y;
+  }
+}
+
 TEST(TextSurface, FacesComeFromPrivateFilesThenFromFontconfig) {
   // A registered file is found by its family name, whatever the case.
   ASSERT_TRUE(AddPrivateFontFile(kDejaVu));

@@ -10,7 +10,10 @@
 
 #include "TextFixture.h"
 #include "game/render/FontSettings.h"
+#include "platform/Cp1252.h"
 #include "platform/testing/ScriptedClock.h"
+#include "platform/text/TextFont.h"
+#include "platform/text/TextSurface.h"
 
 namespace render_testing {
 namespace {
@@ -160,6 +163,31 @@ TEST_F(TextTest, UnderlinesAndTheSpacingRowAreClearedButSlashesDrawOverZeros) {
   ones.SetText("11", 0xFFFFFFFF, 0);
   onesSlashed.SetText("11", 0xFFFFFFFF, 1);
   EXPECT_EQ(Texels(ones.texture), Texels(onesSlashed.texture));
+}
+
+// Letters whose feet are solid rows just above the baseline keep every row of their glyphs:
+// the texture's cell above the baseline equals the line drawn alone, converted to alpha.
+TEST_F(TextTest, LettersKeepTheirBottomRowsAboveTheBaseline) {
+  ASSERT_TRUE(CreateWithText());
+  const platform::TextFont& font = *device->textFont;
+  for (const char* text : {"Hello", "LLLLLL", "EEEE ZZZZ", "mmmmnnnn", "Hello_world"}) {
+    KNFont2 rendered;
+    ASSERT_EQ(rendered.SetText(text, 0xFFFFFFFF, 0), 1);
+    const std::vector<uint16_t> texels = Texels(rendered.texture);
+
+    platform::TextSurface alone(g_TextAtlasWidth, g_TextFontHeight + 1);
+    alone.SelectFont(&font);
+    alone.TextOut(0, 0, platform::TextToCodePoints(std::string(text) + " "));
+    int bottomRowLit = 0;
+    for (int y = 0; y < font.Ascent(); ++y)
+      for (int x = 0; x < g_TextAtlasWidth; ++x) {
+        const uint32_t a = (alone.Pixels()[y * g_TextAtlasWidth + x] >> 4) & 0xF;
+        const uint16_t expected = a ? static_cast<uint16_t>(a << 12 | 0x0FFF) : 0;
+        ASSERT_EQ(texels[static_cast<size_t>(y) * g_TextAtlasWidth + x], expected) << text << " row " << y << " column " << x;
+        if (y == font.Ascent() - 1) bottomRowLit += expected != 0;
+      }
+    EXPECT_GT(bottomRowLit, 3) << text << ": the row on the baseline holds the letters' feet";
+  }
 }
 
 TEST_F(TextTest, WidthsAddSideBySideOrTakeTheWidestStacked) {
