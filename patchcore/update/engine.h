@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/fileio/open_folder.h"
 #include "patchcore/fullzip/full_archive.h"
 #include "patchcore/ignore/safe_path.h"
 #include "patchcore/objects/verified_write.h"
@@ -113,7 +114,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
 Status commit_staged_file(CommitProgress& progress, const StagedFile& file);
 Status delete_file(const std::filesystem::path& game_dir, const std::filesystem::path& relative);
 
-bool file_is_current(const std::filesystem::path& game_dir, const ignore::SafePath& path,
+bool file_is_current(const fileio::OpenFolder& game_dir, const ignore::SafePath& path,
                      const ExpectedEntry& expected);
 // Nothing for a protected or ignored path; the staged file when it is what the index lists.
 Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& rules,
