@@ -38,7 +38,7 @@ struct PlanFolders {
   fs::path root;
   fs::path download;
 
-  fs::path dest_of(const PlanEntry& e) const { return root / e.item->path->path; }
+  fs::path dest_of(const PlanEntry& e) const { return root / e.item->path->path(); }
   fs::path download_of(std::size_t index) const { return download / (std::to_string(index) + ".gz"); }
 };
 
@@ -194,12 +194,12 @@ Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& r
   auto safe = ignore::safe_relative_path(relative);
   if (!safe.ok()) return safe.error();
   if (is_protected_file(safe->text) || rules.is_ignored(safe->text, false)) return std::optional<StagedFile>{};
-  const fs::path staged = folder / safe->path;
-  const auto it = index.by_path.find(safe->text);
-  if (it == index.by_path.end()) return UpdateError::hash_mismatch(safe->text);
+  const fs::path staged = folder / safe->path();
+  const TargetFile* listed = index.find(safe->text);
+  if (!listed) return UpdateError::hash_mismatch(safe->text);
   auto hash = scan::hash_file(staged);
   if (!hash.ok()) return hash.error();
-  const ExpectedEntry& expected = it->second->expected;
+  const ExpectedEntry& expected = listed->expected;
   if (hash->size != expected.size || hash->sha256 != expected.sha256) return UpdateError::hash_mismatch(safe->text);
   return std::optional<StagedFile>(StagedFile{std::move(*safe), staged});
 }
@@ -207,7 +207,7 @@ Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& r
 Status commit_staged_file(CommitProgress& progress, const StagedFile& file) {
   const UpdateContext& ctx = *progress.ctx;
   PATCHCORE_TRY(ctx.before_replace(file.path.text));
-  const fs::path dest = ctx.game_dir / file.path.path;
+  const fs::path dest = ctx.game_dir / file.path.path();
   PATCHCORE_TRY(fileio::create_folders(dest.parent_path()));
   PATCHCORE_TRY(release::clear_readonly(dest));
   PATCHCORE_TRY(fileio::rename_over(file.staged_path, dest));
@@ -274,9 +274,9 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
     PlanEntry e;
     e.item = &item;
     if (full_index) {
-      const auto it = full_index->by_path.find(item.path->text);
-      e.from_full = it != full_index->by_path.end() && it->second->expected.size == item.entry->size &&
-                    it->second->expected.sha256 == item.entry->sha256;
+      const TargetFile* in_full = full_index->find(item.path->text);
+      e.from_full = in_full && in_full->expected.size == item.entry->size &&
+                    in_full->expected.sha256 == item.entry->sha256;
     }
     plan.push_back(std::move(e));
   }
