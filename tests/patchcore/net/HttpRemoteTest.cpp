@@ -21,6 +21,16 @@ std::unique_ptr<HttpRemote> quick(std::vector<std::string> bases, Duration idle 
   return HttpRemote::with_settings(std::move(bases), "ZefLauncher/1.0.0", idle, {Duration(10), Duration(10), Duration(10)});
 }
 
+// The first answer to each path spoiled by `spoil`; later ones served from the folder.
+void spoil_first_answers(FaultServer& server, std::function<void(FaultReply&)> spoil) {
+  server.script([&server, spoil](const FaultRequest& req, int count) -> std::optional<FaultReply> {
+    if (count > 1) return std::nullopt;
+    FaultReply r = server.serve_file(req);
+    spoil(r);
+    return r;
+  });
+}
+
 class PatchHttpRemote : public ::testing::Test {
 protected:
   testsupport::TempFolder dir_;
@@ -104,12 +114,7 @@ TEST_F(PatchHttpRemote, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
   const std::string data = random_bytes(200000, 9);
   dir_.Write("blob.bin", data);
   FaultServer server(dir_.Path());
-  server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
-    if (count > 1) return std::nullopt;
-    FaultReply r = server.serve_file(req);
-    r.cut_after = 120000;
-    return r;
-  });
+  spoil_first_answers(server, [](FaultReply& r) { r.cut_after = 120000; });
   const fs::path dest = dir_.Path() / "out/blob.bin";
 
   ASSERT_TRUE(quick({server.base_url()})->fetch_to_writer("blob.bin", dest, count_).ok());
@@ -124,12 +129,7 @@ TEST_F(PatchHttpRemote, AnnouncedLengthNeverSizesADocumentBeyondTheLimit) {
   const std::string data = random_bytes(100000, 10);
   dir_.Write("manifests/1.json", data);
   FaultServer server(dir_.Path());
-  server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
-    if (count > 1) return std::nullopt;
-    FaultReply r = server.serve_file(req);
-    r.announced_length = 1ull << 40;
-    return r;
-  });
+  spoil_first_answers(server, [](FaultReply& r) { r.announced_length = 1ull << 40; });
   auto body = quick({server.base_url()})->fetch("manifests/1.json", count_);
   ASSERT_TRUE(body.ok()) << body.error().debug();
   EXPECT_EQ(*body, data);
