@@ -8,6 +8,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNShade.h"
+#include "game/render/texture/TextureManager.h"
 
 namespace {
 
@@ -215,6 +216,24 @@ TEST_F(EffectLife, AShadeThatCannotBeLinkedIsFreedByItsBillboard) {
   b->AttachShade(0xFFFFFFFF, 3);  // the first one is freed here, the second below (LSan checks)
   delete b;
   scene->EffectGroup = layer;
+}
+
+}  // namespace
+
+namespace {
+
+class EffectTextures : public render_testing::RenderFixture {};
+
+TEST_F(EffectTextures, TheMadeGameFolderHoldsTheShadeAndGlowTextures) {
+  ASSERT_TRUE(Create());
+  for (int index : {1, 7, 33}) {
+    EXPECT_NE(UseEffectTexture(index, kDecalTextureLife), nullptr) << index;
+    EXPECT_FALSE(IsEffectTextureEmpty(index)) << index;
+    EXPECT_EQ(g_TextureManager->Entry(TextureList::Effect, index)->timeToLive, kDecalTextureLife);
+  }
+  EXPECT_TRUE(IsEffectTextureEmpty(2));
+  EXPECT_EQ(UseEffectTexture(512, kDecalTextureLife), nullptr);
+  EXPECT_FALSE(IsEffectTextureEmpty(512)) << "outside the list: drawn untextured, not skipped";
 }
 
 }  // namespace
