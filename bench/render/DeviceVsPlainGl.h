@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D.h"
+#include "platform/d3d9/gl/GlSystem.h"
 
 namespace bench_gl {
 
@@ -34,6 +39,22 @@ inline GLuint MakeQuadArray(GLuint& buffer) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
   return array;
+}
+
+// A GL device with a square 32-bit back buffer and depth, presenting at once, in an
+// offscreen window; false when there is none.
+inline bool OpenDevice(uint32_t size, IDirect3D9*& direct3d, IDirect3DDevice9*& device) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  direct3d = d3d9::gl::CreateDirect3D();
+  if (direct3d == nullptr) return false;
+  D3DPRESENT_PARAMETERS p;
+  p.BackBufferWidth = p.BackBufferHeight = size;
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  p.EnableAutoDepthStencil = 1;
+  p.AutoDepthStencilFormat = D3DFMT_D24S8;
+  p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  return SUCCEEDED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                                          &device));
 }
 
 template <class Scene>

@@ -81,18 +81,7 @@ D3DMATRIX Projection() {
 class DeviceScene {
 public:
   bool Open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    direct3d_ = d3d9::gl::CreateDirect3D();
-    if (!direct3d_) return false;
-    D3DPRESENT_PARAMETERS p;
-    p.BackBufferWidth = p.BackBufferHeight = kSize;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D24S8;
-    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                       &p, &device_)))
-      return false;
+    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
     const auto vertices = MeshVertices();
     const auto indices = MeshIndices();
     void* data = nullptr;

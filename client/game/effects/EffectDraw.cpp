@@ -66,3 +66,13 @@ void RestoreQuadStates(RenderDevice& device, bool additive) {
   else
     device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
 }
+
+void BeginEffectQuads(RenderDevice& device, bool additive, D3DCULL cull, uint32_t fvf, IDirect3DTexture9* texture) {
+  SetEffectBlendStates(device, additive, cull);
+  device.device->SetFVF(fvf);
+  device.SetTexture(0, texture);
+}
+
+bool DrawQuadFan(RenderDevice& device, const void* vertices, uint32_t stride) {
+  return SUCCEEDED(device.device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, stride));
+}

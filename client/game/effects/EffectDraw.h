@@ -57,6 +57,13 @@ void SetEffectBlendStates(RenderDevice& device, bool additive, D3DCULL cull);
 // The states the rest of the scene expects back: counter-clockwise culling, lighting on,
 // source blend one, alpha function greater-or-equal, alpha test and depth write on.
 void RestoreSceneStates(RenderDevice& device);
+// The effect blending with `cull`, the vertex format and the texture on stage 0: what
+// comes before the quads of the billboard kinds.
+void BeginEffectQuads(RenderDevice& device, bool additive, D3DCULL cull, uint32_t fvf, IDirect3DTexture9* texture);
+// One quad of four vertices as a two-triangle fan from client memory; false when the
+// draw fails.
+bool DrawQuadFan(RenderDevice& device, const void* vertices, uint32_t stride);
+
 // RestoreSceneStates, then what the quad effects leave after them: the destination blend
 // back to inverse source alpha after an additive quad, else stage 0 alpha from the texture.
 void RestoreQuadStates(RenderDevice& device, bool additive);

@@ -73,10 +73,9 @@ int KNEffectBillBoard2::Render() {
   RenderDevice* device = g_RenderDevice;
   if (device == nullptr || device->device == nullptr) return 0;
   device->device->SetTransform(D3DTS_WORLD, &world);
-  SetEffectBlendStates(*device, additiveBlend != 0, D3DCULL_CW);  // seen from above only
-  device->device->SetFVF(kEffectFvf);
-  device->SetTexture(0, UseEffectTexture(texture, kBillboardTextureLife));
-  if (FAILED(device->device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, sizeof(EffectVertex)))) return 0;
+  // Culled clockwise: seen from above only.
+  BeginEffectQuads(*device, additiveBlend != 0, D3DCULL_CW, kEffectFvf, UseEffectTexture(texture, kBillboardTextureLife));
+  if (!DrawQuadFan(*device, vertices, sizeof(EffectVertex))) return 0;
   RestoreSceneStates(*device);
   if (additiveBlend != 0) device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   return 1;

@@ -68,11 +68,9 @@ int KNEffectBillBoard3::Render() {
   if (device == nullptr || device->device == nullptr) return 0;
   const D3DMATRIX identity = D3DMATRIX::Identity();
   device->device->SetTransform(D3DTS_WORLD, &identity);
-  SetEffectBlendStates(*device, additiveBlend != 0, D3DCULL_NONE);
-  device->device->SetFVF(kEffectFvf);
-  device->SetTexture(0, UseEffectTexture(texture, kBillboardTextureLife));
-  if (FAILED(device->device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quadA, sizeof(EffectVertex)))) return 0;
-  if (FAILED(device->device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quadB, sizeof(EffectVertex)))) return 0;
+  BeginEffectQuads(*device, additiveBlend != 0, D3DCULL_NONE, kEffectFvf,
+                   UseEffectTexture(texture, kBillboardTextureLife));
+  if (!DrawQuadFan(*device, quadA, sizeof(EffectVertex)) || !DrawQuadFan(*device, quadB, sizeof(EffectVertex))) return 0;
   RestoreQuadStates(*device, additiveBlend != 0);
   return 1;
 }

@@ -61,10 +61,9 @@ int KNEffectBillBoard4::Render() {
   if (visible != 1) return 1;
   RenderDevice* device = g_RenderDevice;
   if (device == nullptr || device->device == nullptr) return 0;
-  SetEffectBlendStates(*device, additiveBlend != 0, D3DCULL_NONE);
-  device->device->SetFVF(kScreenEffectFvf);
-  device->SetTexture(0, UseEffectTexture(texture + frame, kBillboardTextureLife));
-  if (FAILED(device->device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, sizeof(ScreenEffectVertex)))) return 0;
+  BeginEffectQuads(*device, additiveBlend != 0, D3DCULL_NONE, kScreenEffectFvf,
+                   UseEffectTexture(texture + frame, kBillboardTextureLife));
+  if (!DrawQuadFan(*device, vertices, sizeof(ScreenEffectVertex))) return 0;
   RestoreQuadStates(*device, additiveBlend != 0);
   return 1;
 }

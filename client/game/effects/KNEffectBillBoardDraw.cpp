@@ -94,10 +94,9 @@ int KNEffectBillBoard::Render() {
   RenderDevice* device = g_RenderDevice;
   if (device == nullptr || device->device == nullptr) return 0;
   device->device->SetTransform(D3DTS_WORLD, &world);
-  SetEffectBlendStates(*device, additiveBlend != 0, D3DCULL_NONE);
-  device->device->SetFVF(kEffectFvf);
-  device->SetTexture(0, UseEffectTexture(texture + frame, kBillboardTextureLife));
-  if (FAILED(device->device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, sizeof(EffectVertex)))) return 0;
+  BeginEffectQuads(*device, additiveBlend != 0, D3DCULL_NONE, kEffectFvf,
+                   UseEffectTexture(texture + frame, kBillboardTextureLife));
+  if (!DrawQuadFan(*device, vertices, sizeof(EffectVertex))) return 0;
   RestoreQuadStates(*device, additiveBlend != 0);
   return 1;
 }
