@@ -143,18 +143,11 @@ void main() { fragColour = texture(uTexture, vUv) * vColour; })";
 class PlainScene {
 public:
   bool Open() {
-    std::string error;
-    context_ = d3d9::gl::GlContext::Create(nullptr, error);
+    context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
-    context_->MakeCurrent();
+    std::string error;
     program_ = d3d9::gl::LinkProgram(kVertex, kFragment, error);
     if (!program_) return false;
-    glGenFramebuffers(1, &framebuffer_);
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
     std::vector<EffectVertex> vertices;
     std::vector<uint16_t> indices;
     for (int i = 0; i < kBillboards; ++i) {
@@ -220,7 +213,7 @@ public:
 
 private:
   std::shared_ptr<d3d9::gl::GlContext> context_;
-  GLuint program_ = 0, framebuffer_ = 0, colour_ = 0, array_ = 0, texture_ = 0;
+  GLuint program_ = 0, framebuffer_ = 0, array_ = 0, texture_ = 0;
 };
 
 void EffectsThroughDeviceAndPlainGl(benchmark::State& state) {
