@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t kCellTexture = -489;
+constexpr int64_t kMostCells = 4096;
 constexpr uint32_t kModelTimeToLive = 180000;
 constexpr float kModelFit = 0.3f;
 constexpr uint32_t kHandGridId = 65556;
@@ -46,10 +47,12 @@ void ReleaseFromCursor(SControl* item) {
 
 SGridControl::SGridControl(int32_t textureIndex, int32_t rowCount, int32_t columnCount,
                            float px, float py, float w, float h, int32_t slotBit)
-    : SPanel(textureIndex, px, py, w, h, 0xFFFFFFFF, 4),
-      equipSlotBit(slotBit),
-      rows(std::max(rowCount, 0)),
-      columns(std::max(columnCount, 0)) {
+    : SPanel(textureIndex, px, py, w, h, 0xFFFFFFFF, 4), equipSlotBit(slotBit) {
+  // A damaged layout record may ask for no cells or for millions of them.
+  const bool usable = rowCount > 0 && columnCount > 0 &&
+                      static_cast<int64_t>(rowCount) * columnCount <= kMostCells;
+  rows = usable ? rowCount : 0;
+  columns = usable ? columnCount : 0;
   const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
   occupancy.assign(cells, 0);
   cellSprites.resize(cells);
@@ -204,47 +207,41 @@ SGridControlItem* SGridControl::RemoveItemByOrigin(int32_t column, int32_t row) 
   return nullptr;
 }
 
-SGridControlItem* SGridControl::HoverItemAt(int32_t column, int32_t row) {
+// The lookups: on a single-item grid its one item, marked; otherwise every item is marked
+// by whether it matches the cell and the (last) match is returned.
+SGridControlItem* SGridControl::Lookup(int32_t column, int32_t row, bool byOrigin,
+                                       bool hoverState) {
+  auto mark = [hoverState](SGridControlItem* item, int32_t value) {
+    if (hoverState)
+      item->SetHoverState(value);
+    else
+      item->hovered = value;
+  };
   if (IsSingleItem()) {
     if (items.empty()) return nullptr;
-    items[0]->SetHoverState(1);
+    mark(items[0], 1);
     return items[0];
   }
   SGridControlItem* found = nullptr;
   for (SGridControlItem* item : items) {
-    const bool covers = Covers(item, column, row);
-    item->SetHoverState(covers ? 1 : 0);
-    if (covers) found = item;
+    const bool match =
+        byOrigin ? item->column == column && item->row == row : Covers(item, column, row);
+    mark(item, match ? 1 : 0);
+    if (match) found = item;
   }
   return found;
+}
+
+SGridControlItem* SGridControl::HoverItemAt(int32_t column, int32_t row) {
+  return Lookup(column, row, false, true);
 }
 
 SGridControlItem* SGridControl::GetItemAt(int32_t column, int32_t row) {
-  if (IsSingleItem()) {
-    if (items.empty()) return nullptr;
-    items[0]->hovered = 1;
-    return items[0];
-  }
-  SGridControlItem* found = nullptr;
-  for (SGridControlItem* item : items) {
-    item->hovered = Covers(item, column, row) ? 1 : 0;
-    if (item->hovered != 0) found = item;
-  }
-  return found;
+  return Lookup(column, row, false, false);
 }
 
 SGridControlItem* SGridControl::GetItemByOrigin(int32_t column, int32_t row) {
-  if (IsSingleItem()) {
-    if (items.empty()) return nullptr;
-    items[0]->hovered = 1;
-    return items[0];
-  }
-  SGridControlItem* found = nullptr;
-  for (SGridControlItem* item : items) {
-    item->hovered = item->column == column && item->row == row ? 1 : 0;
-    if (item->hovered != 0) found = item;
-  }
-  return found;
+  return Lookup(column, row, true, false);
 }
 
 void SGridControl::DeleteItem(SGridControlItem* item) {

@@ -18,7 +18,8 @@ struct CellPosition {
 class SGridControl : public SPanel {
 public:
   // Geometry in reference units; equipSlotBit 0 takes any item, else the one bit of the
-  // equipment slot the grid stands for. A grid without cells is logged and hits no cell.
+  // equipment slot the grid stands for. A grid without cells (or with more than 4096) is
+  // logged and hits no cell.
   SGridControl(int32_t textureIndex, int32_t rows, int32_t columns, float x, float y,
                float width, float height, int32_t equipSlotBit);
   ~SGridControl() override;
@@ -93,6 +94,7 @@ private:
   int Place(SGridControlItem* item, int32_t column, int32_t row);
   void MarkCells(const SGridControlItem* item, int32_t value);
   SGridControlItem* TakeItem(size_t index);
+  SGridControlItem* Lookup(int32_t column, int32_t row, bool byOrigin, bool hoverState);
   // The table index of the first item covering the cell; items.size() when none.
   size_t IndexCovering(int32_t column, int32_t row) const;
   void DeleteItem(SGridControlItem* item);

@@ -3,22 +3,14 @@
 // slots the client sends in its own numbering.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <thread>
+#include <algorithm>
 
-#include "GamePeer.h"
+#include "../core/app/PeerSession.h"
 #include "SceneFileWriters.h"
-#include "Script.h"
 #include "TempFolder.h"
-#include "game/core/Log.h"
-#include "game/core/app/NewApp.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/render/MeshManager.h"
-#include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "platform/MessageLoop.h"
@@ -61,9 +53,7 @@ public:
 
 TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   testsupport::TempFolder folder;
-  setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
-  setenv("RYN_MESSAGE_BOXES", "stderr", 1);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  peersession::PrepareEnvironment(folder.Path());
   const auto game = folder.Path() / "game";
   ASSERT_TRUE(scenefiles::MakeGameFolder(game.string(), "127.0.0.1"));
 
@@ -77,12 +67,8 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
       "expect-none 0x378 500\n"
       "close\nsleep 300\n");
 
-  auto* app = new NewApp;
-  std::filesystem::current_path(game);
-  LogClose();
-  LogOpen();
-  ASSERT_EQ(app->Initialize(1), 1);
-  app->Render->meshManager = new MeshManager;
+  NewApp* app = peersession::StartClient(game);
+  ASSERT_NE(app, nullptr);
   app->Objects->OwnObjectId = 42;
   CharacterRecord& me = app->Objects->OwnCharacter;
   me.Class = 2;
@@ -95,18 +81,10 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   field->InitializeScene();
   app->Objects->Root->AddChild(field);
 
-  gameserver::ScriptResult result;
-  platform::WindowHandle window = app->Window;
-  std::thread server([&] {
-    result = gameserver::RunScript(peer, steps);
-    platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
-  });
-  const int exitCode = app->Run();
-  server.join();
-  delete app;
+  const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
 
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(result.ok) << (result.failures.empty() ? "" : result.failures[0]);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? "" : outcome.result.failures[0]);
   EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
 }
 

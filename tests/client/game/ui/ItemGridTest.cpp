@@ -293,16 +293,23 @@ TEST_F(ItemGridTest, AGridWithoutCellsIsLoggedOnceAndHitsNothing) {
   SGridControl* grid = AddGrid(3, 0);
   SGridControl* thin = new SGridControl(-1, 1, 100, 0, 0, 50, 20, 0);
   ui->AddControl(thin);
+  SGridControl* huge = new SGridControl(-1, 100000, 100000, 0, 0, 50, 20, 0);
+  ui->AddControl(huge);
   LogClose();
   const std::string log = folder.Read(kLogFileName);
   EXPECT_NE(std::string::npos, log.find("Item grid of 3 x 0 cells")) << log;
   EXPECT_NE(std::string::npos, log.find("Item grid of 1 x 100 cells")) << log;
+  EXPECT_NE(std::string::npos, log.find("Item grid of 100000 x 100000 cells")) << log;
+  EXPECT_TRUE(huge->cellSprites.empty());
   objects->SelectedSkillBarSlot = 77;
-  for (SGridControl* g : {grid, thin}) {
+  for (SGridControl* g : {grid, thin, huge}) {
     g->gridKind = kGridSkillBar;
     for (uint32_t message : {512u, 513u, 514u, 516u, 517u}) EXPECT_EQ(0, g->OnMouseEvent(message, 0, 10, 10));
   }
   EXPECT_EQ((CellPosition{}), grid->FindFreeArea(1, 1));
+  SGridControlItem* item = Make(kPotion);
+  EXPECT_EQ((CellPosition{}), huge->PlaceItemAtTopLeft(item));
+  delete item;
   EXPECT_EQ(77, objects->SelectedSkillBarSlot) << "no slot selected";
 }
 
