@@ -62,8 +62,8 @@ SGridControl::SGridControl(int32_t textureIndex, int32_t rowCount, int32_t colum
     cellSprites[i].setEntry = static_cast<int32_t>(i);
   }
   if (!HasCells())
-    LogPrintf("Item grid of %d x %d cells in %.0f x %.0f pixels takes no pointer\r\n", rowCount,
-              columnCount, static_cast<double>(width), static_cast<double>(height));
+    LogPrintf("SGridControl: grade de %d x %d celulas em %.0fx%.0f pixels sem celulas para o mouse\r\n",
+              rowCount, columnCount, static_cast<double>(width), static_cast<double>(height));
 }
 
 SGridControl::~SGridControl() {

@@ -297,9 +297,9 @@ TEST_F(ItemGridTest, AGridWithoutCellsIsLoggedOnceAndHitsNothing) {
   ui->AddControl(huge);
   LogClose();
   const std::string log = folder.Read(kLogFileName);
-  EXPECT_NE(std::string::npos, log.find("Item grid of 3 x 0 cells")) << log;
-  EXPECT_NE(std::string::npos, log.find("Item grid of 1 x 100 cells")) << log;
-  EXPECT_NE(std::string::npos, log.find("Item grid of 100000 x 100000 cells")) << log;
+  EXPECT_NE(std::string::npos, log.find("SGridControl: grade de 3 x 0 celulas")) << log;
+  EXPECT_NE(std::string::npos, log.find("SGridControl: grade de 1 x 100 celulas")) << log;
+  EXPECT_NE(std::string::npos, log.find("SGridControl: grade de 100000 x 100000 celulas")) << log;
   EXPECT_TRUE(huge->cellSprites.empty());
   objects->SelectedSkillBarSlot = 77;
   for (SGridControl* g : {grid, thin, huge}) {
