@@ -12,10 +12,14 @@ std::string SizeProblem(const Frame& frame, size_t want) {
 
 int SlotCount(uint8_t kind) {
   switch (kind) {
-    case 0: return 18;
-    case 1: return 64;
-    case 2: return 128;
-    default: return 0;
+    case 0:
+      return 18;
+    case 1:
+      return 64;
+    case 2:
+      return 128;
+    default:
+      return 0;
   }
 }
 

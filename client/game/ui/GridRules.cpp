@@ -4,13 +4,14 @@
 
 namespace {
 
-constexpr CellSize kCellSizes[8] = {{1, 1}, {1, 2}, {1, 3}, {1, 4},
-                                    {2, 1}, {2, 2}, {2, 3}, {2, 4}};
+constexpr CellSize kCellSizes[8] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 2}, {2, 3}, {2, 4}};
 constexpr int32_t kCellSizeAbility = 33;
 
 }  // namespace
 
-CellSize ItemCellSizes(int32_t code) { return kCellSizes[code >= 0 && code < 8 ? code : 0]; }
+CellSize ItemCellSizes(int32_t code) {
+  return kCellSizes[code >= 0 && code < 8 ? code : 0];
+}
 
 CellSize ItemCellSizesOf(const ItemData* item) {
   return ItemCellSizes(GetItemAbility(item, kCellSizeAbility));
@@ -44,7 +45,9 @@ bool IsSingleItemGrid(int32_t equipSlotBit, int32_t gridKind) {
     case kGridLocked:
     case kGridPrice:
     case kGridItemWindowA:
-    case kGridItemWindowB: return true;
-    default: return gridKind >= kGridMixRecipe && gridKind <= kGridMixLast;
+    case kGridItemWindowB:
+      return true;
+    default:
+      return gridKind >= kGridMixRecipe && gridKind <= kGridMixLast;
   }
 }

@@ -8,10 +8,10 @@ struct ItemData;
 
 // What the owner of a grid uses it for; the grid's mouse handling depends on it.
 enum GridKind : int32_t {
-  kGridPlain = 0,           // inventory pages, equipment slots
+  kGridPlain = 0,  // inventory pages, equipment slots
   kGridShop = 1,
   kGridStorage = 2,
-  kGridShopInventory = 3,   // inventory pages while a shop is open
+  kGridShopInventory = 3,  // inventory pages while a shop is open
   kGridSkillShop = 4,
   kGridSkillBar = 5,
   kGridDisplay = 6,

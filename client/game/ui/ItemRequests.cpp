@@ -56,7 +56,9 @@ bool SendItemRequestDedup(const PacketItemMove& move) {
   return true;
 }
 
-void ForgetLastItemRequest() { g_LastItemRequest = {}; }
+void ForgetLastItemRequest() {
+  g_LastItemRequest = {};
+}
 
 uint8_t QuickSlotWireValue(uint8_t slot, int32_t characterClass) {
   if (slot <= 95) return static_cast<uint8_t>(slot - 24 * characterClass);

@@ -30,13 +30,12 @@ bool PlayerMayEquip(const ItemData* item, int32_t slot) {
   if (me == nullptr) return false;
   const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
   const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
-  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue,
-                      tier);
+  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
 }
 
 bool Covers(const SGridControlItem* item, int32_t column, int32_t row) {
-  return column >= item->column && column < item->column + item->widthCells &&
-         row >= item->row && row < item->row + item->heightCells;
+  return column >= item->column && column < item->column + item->widthCells && row >= item->row &&
+         row < item->row + item->heightCells;
 }
 
 }  // namespace
@@ -45,12 +44,12 @@ void ReleaseFromCursor(SControl* item) {
   if (g_SCursor != nullptr && g_SCursor->carried == item) g_SCursor->TakeCarried();
 }
 
-SGridControl::SGridControl(int32_t textureIndex, int32_t rowCount, int32_t columnCount,
-                           float px, float py, float w, float h, int32_t slotBit)
+SGridControl::SGridControl(int32_t textureIndex, int32_t rowCount, int32_t columnCount, float px,
+                           float py, float w, float h, int32_t slotBit)
     : SPanel(textureIndex, px, py, w, h, 0xFFFFFFFF, 4), equipSlotBit(slotBit) {
   // A damaged layout record may ask for no cells or for millions of them.
-  const bool usable = rowCount > 0 && columnCount > 0 &&
-                      static_cast<int64_t>(rowCount) * columnCount <= kMostCells;
+  const bool usable =
+      rowCount > 0 && columnCount > 0 && static_cast<int64_t>(rowCount) * columnCount <= kMostCells;
   rows = usable ? rowCount : 0;
   columns = usable ? columnCount : 0;
   const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
@@ -62,8 +61,9 @@ SGridControl::SGridControl(int32_t textureIndex, int32_t rowCount, int32_t colum
     cellSprites[i].setEntry = static_cast<int32_t>(i);
   }
   if (!HasCells())
-    LogPrintf("SGridControl: grade de %d x %d celulas em %.0fx%.0f pixels sem celulas para o mouse\r\n",
-              rowCount, columnCount, static_cast<double>(width), static_cast<double>(height));
+    LogPrintf(
+        "SGridControl: grade de %d x %d celulas em %.0fx%.0f pixels sem celulas para o mouse\r\n",
+        rowCount, columnCount, static_cast<double>(width), static_cast<double>(height));
 }
 
 SGridControl::~SGridControl() {
@@ -173,9 +173,9 @@ int SGridControl::AcceptOnHandGrid(SGridControlItem* item, int noSend, int32_t s
     move.DestSlot = kSecondHandSlot;
     if (from != nullptr) {
       move.SrcKind = static_cast<uint8_t>(DropKind(from->equipSlotBit, from->gridKind));
-      move.SrcSlot = static_cast<uint8_t>(from->equipSlotBit != 0
-                                              ? EquipSlotBitToIndex(from->equipSlotBit)
-                                              : item->row * 5 + item->column);
+      move.SrcSlot =
+          static_cast<uint8_t>(from->equipSlotBit != 0 ? EquipSlotBitToIndex(from->equipSlotBit)
+                                                       : item->row * 5 + item->column);
     }
     move.NpcId = g_StorageNpcId;
     SendItemRequestDedup(move);

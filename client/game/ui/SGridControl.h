@@ -20,8 +20,8 @@ public:
   // Geometry in reference units; equipSlotBit 0 takes any item, else the one bit of the
   // equipment slot the grid stands for. A grid without cells (or with more than 4096) is
   // logged and hits no cell.
-  SGridControl(int32_t textureIndex, int32_t rows, int32_t columns, float x, float y,
-               float width, float height, int32_t equipSlotBit);
+  SGridControl(int32_t textureIndex, int32_t rows, int32_t columns, float x, float y, float width,
+               float height, int32_t equipSlotBit);
   ~SGridControl() override;
 
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;

@@ -29,7 +29,8 @@ void SGridControl::AddToDrawList(UISpriteLayer* layers, float parentX, float par
   if (sprite.textureIndex >= 0) SPanel::AddToDrawList(layers, parentX, parentY, layer, selected);
   if (showCells == 1) DrawCells(layers, left, top, layer);
   for (SGridControlItem* item : items) {
-    const float cellX = left + static_cast<float>(item->column) * width / static_cast<float>(columns);
+    const float cellX =
+        left + static_cast<float>(item->column) * width / static_cast<float>(columns);
     const float cellY = top + static_cast<float>(item->row) * height / static_cast<float>(rows);
     item->AddToDrawList(layers, cellX, cellY, layer, 0);
     if (gridKind == kGridSkillBar)

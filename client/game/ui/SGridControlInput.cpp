@@ -20,12 +20,26 @@ constexpr int kDeleteKey = 46;
 constexpr int32_t kHighlightedSet = 200, kHighlightedPlain = 2;
 constexpr int32_t kSkillBarColumns = 10;
 
-KNFieldScene* FieldScene() { return dynamic_cast<KNFieldScene*>(g_CurrentScene); }
+KNFieldScene* FieldScene() {
+  return dynamic_cast<KNFieldScene*>(g_CurrentScene);
+}
 
-bool IsInventoryPage(uint32_t id) { return id >= 67072 && id <= 67075; }
-bool Shown(const SControl* control) { return control != nullptr && control->visible != 0; }
-bool CtrlHeld() { return g_EventTranslator != nullptr && g_EventTranslator->Ctrl != 0; }
-bool ShiftHeld() { return g_EventTranslator != nullptr && g_EventTranslator->Shift != 0; }
+bool IsInventoryPage(uint32_t id) {
+  return id >= 67072 && id <= 67075;
+}
+// The two item lists whose hover the field scene times.
+bool IsHoverTimedList(uint32_t id) {
+  return id == 65546 || id == 1048976;
+}
+bool Shown(const SControl* control) {
+  return control != nullptr && control->visible != 0;
+}
+bool CtrlHeld() {
+  return g_EventTranslator != nullptr && g_EventTranslator->Ctrl != 0;
+}
+bool ShiftHeld() {
+  return g_EventTranslator != nullptr && g_EventTranslator->Shift != 0;
+}
 
 bool PlayerAlive() {
   const CharacterRecord* me = OwnCharacterRecord();
@@ -35,14 +49,18 @@ bool PlayerAlive() {
 SGridControlItem* CarriedItem() {
   return g_SCursor != nullptr ? dynamic_cast<SGridControlItem*>(g_SCursor->carried) : nullptr;
 }
-bool CursorEmpty() { return g_SCursor == nullptr || g_SCursor->carryState == 0; }
-
-bool PressesIgnored(int32_t kind) {
-  return kind == kGridDisplay || kind == kGridTrade || kind == kGridLocked ||
-         kind == kGridPrice || kind == kGridInventoryForA;
+bool CursorEmpty() {
+  return g_SCursor == nullptr || g_SCursor->carryState == 0;
 }
 
-int NotGoOn(int result) { return result == 2 ? 0 : result; }
+bool PressesIgnored(int32_t kind) {
+  return kind == kGridDisplay || kind == kGridTrade || kind == kGridLocked || kind == kGridPrice ||
+         kind == kGridInventoryForA;
+}
+
+int NotGoOn(int result) {
+  return result == 2 ? 0 : result;
+}
 
 }  // namespace
 
@@ -55,12 +73,15 @@ int SGridControl::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int p
     for (SGridControlItem* item : items) item->hovered = 0;
   switch (message) {
     case kMove:
-      if (KNFieldScene* field = FieldScene(); field && inside && (controlID == 65546 || controlID == 1048976))
+      if (KNFieldScene* field = FieldScene();
+          field != nullptr && inside && IsHoverTimedList(controlID))
         field->gridHoverTime = UINow();
       if (!CursorEmpty()) return NotGoOn(UpdateDropVerdict(column, row));
       return NotGoOn(BuildItemTooltip(column, row, inside));
-    case kLeftPress: return OnLeftPress(inside, column, row);
-    case kLeftRelease: return OnLeftRelease(inside, column, row, wParam);
+    case kLeftPress:
+      return OnLeftPress(inside, column, row);
+    case kLeftRelease:
+      return OnLeftRelease(inside, column, row, wParam);
     case kRightPress:
       if (CtrlHeld() && inside && IsInventoryPage(controlID) && FieldScene() != nullptr &&
           Shown(FieldScene()->auctionWindow))
@@ -72,14 +93,15 @@ int SGridControl::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int p
           FieldScene() != nullptr)
         QuickEquip();
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 int SGridControl::OnLeftPress(bool inside, int32_t column, int32_t row) {
   if (SGridControlItem* carried = CarriedItem();
-      carried != nullptr && (carried->column < 0 || carried->column > 16 || carried->row < 0 ||
-                             carried->row > 16))
+      carried != nullptr &&
+      (carried->column < 0 || carried->column > 16 || carried->row < 0 || carried->row > 16))
     return 0;
   if (!CursorEmpty() || !inside) return 0;
   const uint32_t now = UINow();

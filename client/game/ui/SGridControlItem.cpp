@@ -13,7 +13,9 @@ constexpr int32_t kSkillIconSet = 199, kItemIconSet = 526, kToggleActiveSet = 20
 constexpr int32_t kPositionMaskAbility = 17;
 constexpr uint32_t kHighRefineColor = 0xFFFFFF55;
 
-bool IsMount(int32_t index) { return index >= 2330 && index <= 2389; }
+bool IsMount(int32_t index) {
+  return index >= 2330 && index <= 2389;
+}
 
 // The item table covers 1..6499: mix and mission items above it have no entry.
 const ItemListEntry* ListEntry(int32_t index) {

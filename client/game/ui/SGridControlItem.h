@@ -37,9 +37,9 @@ public:
   int32_t widthCells = 1, heightCells = 1;
   int32_t hoverState = 0;
   SGridControl* ownerGrid = nullptr;  // not owned
-  UISpriteRecord highlightSprite;  // lent-item mark, or the cooldown bar on skill bars
+  UISpriteRecord highlightSprite;     // lent-item mark, or the cooldown bar on skill bars
   UISpriteRecord cooldownText;
-  UISpriteRecord overlaySprite;    // active mark of the two toggle skills
+  UISpriteRecord overlaySprite;  // active mark of the two toggle skills
   KNFont2 countFont;
   std::unique_ptr<ItemData> itemData;
   float cooldownFraction = 1.0f;  // elapsed part of a skill's cooldown

@@ -1,9 +1,8 @@
 // The peer's reading of the item requests: well-formed records give their fields, and
 // every way a received one can be malformed is named.
-#include "ItemRecords.h"
-
 #include <gtest/gtest.h>
 
+#include "ItemRecords.h"
 #include "Script.h"
 
 namespace {
@@ -34,7 +33,8 @@ TEST(ItemRecords, SkillBarSlotsAreReadAsSent) {
   std::string problem;
   EXPECT_EQ("2 86 130 255 255 255 255 255 255 255 255 255 255 255 255 255 255 255 255 255",
             gameserver::ItemRecordText(Record(0x378, body), problem));
-  EXPECT_EQ("size 31, expected 32", gameserver::ReadQuickSlots(Record(0x378, std::vector<uint8_t>(19))).problem);
+  EXPECT_EQ("size 31, expected 32",
+            gameserver::ReadQuickSlots(Record(0x378, std::vector<uint8_t>(19))).problem);
   EXPECT_EQ("not a skill-bar record", gameserver::ReadQuickSlots(Record(0x376, body)).problem);
 }
 
@@ -52,7 +52,8 @@ TEST(ItemRecords, ItemMovesNameTheirPlaces) {
       {Record(0x376, {0, 6, 1, 7}), "size 16, expected 20"},
       {Record(0x378, std::vector<uint8_t>(8)), "not an item move"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.problem, gameserver::ReadItemMove(c.frame).problem) << c.problem;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.problem, gameserver::ReadItemMove(c.frame).problem) << c.problem;
   const auto move = gameserver::ReadItemMove(Move(1, 63, 2, 127, 900));
   EXPECT_EQ(900, move.npcId);
   std::string problem;

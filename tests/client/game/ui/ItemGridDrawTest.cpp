@@ -38,7 +38,8 @@ protected:
   }
   std::vector<const UISpriteRecord*> Layer(int n) const {
     std::vector<const UISpriteRecord*> out;
-    for (const UISpriteRecord* r = container->layers[n].head; r != nullptr; r = r->next) out.push_back(r);
+    for (const UISpriteRecord* r = container->layers[n].head; r != nullptr; r = r->next)
+      out.push_back(r);
     return out;
   }
 };
@@ -86,8 +87,11 @@ TEST_F(ItemGridDrawTest, SkillBarsDrawTheCooldownBarAndSecondsAbove) {
   const struct {
     float fraction, seconds, barWidth;
     const char* text;
-  } cases[] = {{0.995f, 2.34f, 2, "2.4"}, {0.5f, 0.01f, 12, "0.1"}, {0.999999f, 0, 0, nullptr},
-               {1, 3, -1, "3.0"}, {0, 0, -1, nullptr}};
+  } cases[] = {{0.995f, 2.34f, 2, "2.4"},
+               {0.5f, 0.01f, 12, "0.1"},
+               {0.999999f, 0, 0, nullptr},
+               {1, 3, -1, "3.0"},
+               {0, 0, -1, nullptr}};
   for (int i = 0; i < 5; ++i) {
     SGridControlItem* icon = Make(kSkillBook);
     icon->cooldownFraction = cases[i].fraction;
@@ -108,7 +112,8 @@ TEST_F(ItemGridDrawTest, SkillBarsDrawTheCooldownBarAndSecondsAbove) {
       EXPECT_FLOAT_EQ(24, icon->highlightSprite.height);
       EXPECT_EQ(0xAA000000u, icon->highlightSprite.color);
     }
-    const bool textDrawn = std::find(texts.begin(), texts.end(), &icon->cooldownText) != texts.end();
+    const bool textDrawn =
+        std::find(texts.begin(), texts.end(), &icon->cooldownText) != texts.end();
     EXPECT_EQ(c.text != nullptr, textDrawn) << i;
     if (c.text != nullptr) {
       EXPECT_STREQ(c.text, icon->cooldownText.caption) << i;

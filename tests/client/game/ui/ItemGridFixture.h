@@ -19,20 +19,20 @@
 namespace itemgrid {
 
 enum : int16_t {
-  kPotion = 100,     // stackable, one cell
-  kSword = 200,      // first-hand item (mask 64), one cell wide, two high
-  kShield = 201,     // second-hand item (mask 128)
-  kAxe = 202,        // either hand (mask 192)
-  kBanner = 300,     // a 2 x 4 block
-  kRing = 400,       // equipment (mask 2), cell size code 9
-  kMount = 2340,     // never shows a count
+  kPotion = 100,  // stackable, one cell
+  kSword = 200,   // first-hand item (mask 64), one cell wide, two high
+  kShield = 201,  // second-hand item (mask 128)
+  kAxe = 202,     // either hand (mask 192)
+  kBanner = 300,  // a 2 x 4 block
+  kRing = 400,    // equipment (mask 2), cell size code 9
+  kMount = 2340,  // never shows a count
   kSkillBook = 5010,
   kToggleSkill = 5103,
-  kMixItem = 7000,   // beyond the item table: its icon comes from the mix help
+  kMixItem = 7000,  // beyond the item table: its icon comes from the mix help
 };
 
 inline tables::ItemSpec Spec(int index, int16_t mesh, uint32_t mask,
-                            std::vector<std::pair<int16_t, int16_t>> effects, int16_t look = 0) {
+                             std::vector<std::pair<int16_t, int16_t>> effects, int16_t look = 0) {
   tables::ItemSpec spec;
   spec.index = index;
   spec.name = "Item " + std::to_string(index);
@@ -45,14 +45,10 @@ inline tables::ItemSpec Spec(int index, int16_t mesh, uint32_t mask,
 
 inline std::vector<tables::ItemSpec> Items() {
   const std::vector<std::pair<int16_t, int16_t>> anyClass = {{18, 0xFF}};
-  return {Spec(kPotion, 11, 0, {}),
-          Spec(kSword, 12, 64, {{33, 1}, {18, 0xFF}}),
-          Spec(kShield, 13, 128, anyClass),
-          Spec(kAxe, 17, 192, anyClass),
-          Spec(kBanner, 14, 0, {{33, 7}}),
-          Spec(kRing, 15, 2, {{33, 9}, {18, 0xFF}}),
-          Spec(kMount, 16, 0, {}, 3),
-          Spec(kSkillBook, 0, 0, {})};
+  return {Spec(kPotion, 11, 0, {}),         Spec(kSword, 12, 64, {{33, 1}, {18, 0xFF}}),
+          Spec(kShield, 13, 128, anyClass), Spec(kAxe, 17, 192, anyClass),
+          Spec(kBanner, 14, 0, {{33, 7}}),  Spec(kRing, 15, 2, {{33, 9}, {18, 0xFF}}),
+          Spec(kMount, 16, 0, {}, 3),       Spec(kSkillBook, 0, 0, {})};
 }
 
 class ItemGridFixture : public UIFixture {

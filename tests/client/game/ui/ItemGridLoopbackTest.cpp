@@ -84,7 +84,8 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
 
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? "" : outcome.result.failures[0]);
+  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? ""
+                                                                     : outcome.result.failures[0]);
   EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
 }
 

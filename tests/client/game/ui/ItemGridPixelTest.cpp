@@ -101,18 +101,22 @@ TEST_F(ItemGridPixelTest, InventoryEquipmentAndSkillBarShowTheirCellsAndItems) {
   objects->RenderUI();
   const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
   render_testing::SaveScreenshot(pixels, kWidth, kHeight, "item-grids.png");
-  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  };
 
   EXPECT_TRUE(Near(at(30, 30), kPotion)) << "the potion stack in cell (0, 0)";
   EXPECT_TRUE(Near(at(114, 72), kBlade)) << "the shield in cell (2, 1)";
   EXPECT_TRUE(Near(at(270, 30), kBlade)) << "the sword in its equipment slot";
   const uint32_t freeCell = at(62 + 21, 20 + 21);
   EXPECT_FALSE(Near(freeCell, kBackground, 4)) << "a free cell shows its picture";
-  EXPECT_TRUE(Near(at(20 + 42 * 4 + 1, 20 + 42 * 2 + 1), 0xFF807060)) << "the frame of the last free cell";
+  EXPECT_TRUE(Near(at(20 + 42 * 4 + 1, 20 + 42 * 2 + 1), 0xFF807060))
+      << "the frame of the last free cell";
   EXPECT_TRUE(Near(at(20 + 12, 212), kSkill)) << "a skill icon";
   EXPECT_TRUE(Near(at(68 + 12, 212), kActiveSkill)) << "the active toggle skill";
   const uint32_t underBar = at(44 + 4, 212), besideBar = at(44 + 20, 205);
-  EXPECT_LT((underBar >> 8) & 0xFF, ((besideBar >> 8) & 0xFF) / 2 + 8) << "the cooldown bar darkens its left half";
+  EXPECT_LT((underBar >> 8) & 0xFF, ((besideBar >> 8) & 0xFF) / 2 + 8)
+      << "the cooldown bar darkens its left half";
   EXPECT_TRUE(Near(at(300, 250), kBackground, 4)) << "nothing beyond the grids";
 }
 

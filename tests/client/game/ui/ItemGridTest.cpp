@@ -15,9 +15,9 @@ namespace {
 using ItemGridTest = ItemGridFixture;
 
 TEST(GridRules, EquipSlotBitsCellSizesAndDropKinds) {
-  const std::pair<int32_t, int32_t> bits[] = {
-      {1, -1}, {2, 1}, {64, 6}, {128, 7}, {0x4000, 14}, {0x20000, 17},
-      {0x40000, -1}, {0, -1}, {6, -1}, {-1, -1}};
+  const std::pair<int32_t, int32_t> bits[] = {{1, -1},      {2, 1},        {64, 6},       {128, 7},
+                                              {0x4000, 14}, {0x20000, 17}, {0x40000, -1}, {0, -1},
+                                              {6, -1},      {-1, -1}};
   for (auto [bit, slot] : bits) EXPECT_EQ(slot, EquipSlotBitToIndex(bit)) << bit;
   const struct {
     int32_t code, columns, rows;
@@ -141,11 +141,11 @@ TEST_F(ItemGridTest, CaptionsAndBadgesOfItems) {
       {Data(kPotion, {{61, 1}}), "", 0, 0, 0},
       {Data(kPotion, {{61, 7}}), " 7", 0xFFFFFFFF, 0, 0},
       {Data(kPotion, {{61, 23}}), "23", 0xFFFFFFFF, 0, 0},
-      {Data(kRing, {{61, 7}}), "", 0, 0, 0},                          // equipment: no count
+      {Data(kRing, {{61, 7}}), "", 0, 0, 0},  // equipment: no count
       {Data(kRing, {{43, 5}}), "+5", 0xFFFFFFFF, 5, 0},
-      {Data(kRing, {{43, 233}}), "+10", 0xFFFFFF55, 9, 0},            // level 10 drawn as 9
-      {Data(kRing, {{120, 5}}), "+5", 0xFFFFFFFF, 5, 120},            // refine code as badge
-      {Data(kMount, {{61, 7}, {43, 5}}), "", 0, 0, 0},                // mounts: no count, no badge
+      {Data(kRing, {{43, 233}}), "+10", 0xFFFFFF55, 9, 0},  // level 10 drawn as 9
+      {Data(kRing, {{120, 5}}), "+5", 0xFFFFFFFF, 5, 120},  // refine code as badge
+      {Data(kMount, {{61, 7}, {43, 5}}), "", 0, 0, 0},      // mounts: no count, no badge
   };
   for (const auto& c : cases) {
     SGridControlItem item(0, 0, new ItemData(c.data));
@@ -170,17 +170,13 @@ TEST_F(ItemGridTest, IconsOfItemsSkillsAndMixItems) {
     int16_t index;
     int32_t set, entry, mesh;
   } cases[] = {
-      {kPotion, 526, 4, 11},      // icon number 5, 1-based
-      {kRing, 526, 0, 15},        // icon number 1
-      {kBanner, 526, 0, 14},      // no icon
-      {kMixItem, 526, 41, 0},     // the mix help's icon 42, no table entry: mesh 0
-      {6500, 526, 0, 0},
-      {11500, 526, 900, 0},
-      {11560, 526, 13, 0},
-      {kSkillBook, 199, 10, 0},   // no icon in the table: the skill number
-      {kToggleSkill, 199, 103, 0},
-      {5105, 199, 104, 0},
-      {5106, 526, 0, 0},          // past the skill icons
+      {kPotion, 526, 4, 11},   // icon number 5, 1-based
+      {kRing, 526, 0, 15},     // icon number 1
+      {kBanner, 526, 0, 14},   // no icon
+      {kMixItem, 526, 41, 0},  // the mix help's icon 42, no table entry: mesh 0
+      {6500, 526, 0, 0},           {11500, 526, 900, 0}, {11560, 526, 13, 0},
+      {kSkillBook, 199, 10, 0},  // no icon in the table: the skill number
+      {kToggleSkill, 199, 103, 0}, {5105, 199, 104, 0},  {5106, 526, 0, 0},  // past the skill icons
       {5410, 199, 210, 0},
   };
   for (const auto& c : cases) {
@@ -208,7 +204,7 @@ TEST_F(ItemGridTest, LeftPressesCountOnlyOutsideTheHalfSecondGate) {
     uint32_t wait;
     int32_t kind;
     bool counts;
-  } presses[] = {{0, 0, true}, {400, 0, false}, {100, 0, false}, {1, 0, true},
+  } presses[] = {{0, 0, true},     {400, 0, false},   {100, 0, false}, {1, 0, true},
                  {1000, 7, false}, {1000, 13, false}, {1000, 1, true}};
   uint32_t expected = start;
   for (const auto& p : presses) {
@@ -216,7 +212,8 @@ TEST_F(ItemGridTest, LeftPressesCountOnlyOutsideTheHalfSecondGate) {
     page->gridKind = p.kind;
     page->OnMouseEvent(513, 0, 110, 110);
     if (p.counts) expected = UINow();
-    EXPECT_EQ(expected, page->lastClickTime) << "after " << UINow() - start << " ms, kind " << p.kind;
+    EXPECT_EQ(expected, page->lastClickTime)
+        << "after " << UINow() - start << " ms, kind " << p.kind;
   }
   objects->OwnCharacter.Status.Hp = 0;
   Wait(1000);
@@ -268,7 +265,8 @@ TEST_F(ItemGridTest, AHandItemOnTheFirstHandAsksForTheSecondHandOnce) {
   ASSERT_EQ(1u, moves.size()) << "the repeat within 1000 ms stays";
   EXPECT_EQ(20u, moves[0].size());
   EXPECT_EQ(0x1234, moves[0][6] | (moves[0][7] << 8));
-  EXPECT_EQ((std::vector<uint8_t>{0, 6, 1, 7}), std::vector<uint8_t>(moves[0].begin() + 12, moves[0].begin() + 16));
+  EXPECT_EQ((std::vector<uint8_t>{0, 6, 1, 7}),
+            std::vector<uint8_t>(moves[0].begin() + 12, moves[0].begin() + 16));
   Wait(1001);
   hand->CanAccept(sword, 0);
   EXPECT_EQ(2u, Sent(kPacketItemMove).size());
@@ -304,7 +302,8 @@ TEST_F(ItemGridTest, AGridWithoutCellsIsLoggedOnceAndHitsNothing) {
   objects->SelectedSkillBarSlot = 77;
   for (SGridControl* g : {grid, thin, huge}) {
     g->gridKind = kGridSkillBar;
-    for (uint32_t message : {512u, 513u, 514u, 516u, 517u}) EXPECT_EQ(0, g->OnMouseEvent(message, 0, 10, 10));
+    for (uint32_t message : {512u, 513u, 514u, 516u, 517u})
+      EXPECT_EQ(0, g->OnMouseEvent(message, 0, 10, 10));
   }
   EXPECT_EQ((CellPosition{}), grid->FindFreeArea(1, 1));
   SGridControlItem* item = Make(kPotion);
@@ -351,7 +350,8 @@ TEST_F(ItemGridTest, DeleteEmptiesTheHighlightedSkillBarSlotAndSendsTheSlots) {
   ui->SetFocus(nullptr);
   bars[0]->gridKind = kGridPlain;
   bars[0]->OnKeyDownEvent(46);
-  EXPECT_EQ(sent, Sent(kPacketQuickSlot).size()) << "not while a control has the focus, not on other kinds";
+  EXPECT_EQ(sent, Sent(kPacketQuickSlot).size())
+      << "not while a control has the focus, not on other kinds";
 }
 
 TEST(QuickSlots, ClassSkillsAreSentRelativeToTheClass) {
@@ -359,10 +359,11 @@ TEST(QuickSlots, ClassSkillsAreSentRelativeToTheClass) {
     uint8_t slot;
     int32_t characterClass;
     uint8_t wire;
-  } cases[] = {{50, 2, 2},   {110, 2, 86}, {130, 2, 130}, {255, 2, 255}, {96, 2, 96},
-               {104, 3, 104}, {105, 1, 93}, {127, 0, 127}, {0, 0, 0},    {23, 1, 255}};
+  } cases[] = {{50, 2, 2},    {110, 2, 86}, {130, 2, 130}, {255, 2, 255}, {96, 2, 96},
+               {104, 3, 104}, {105, 1, 93}, {127, 0, 127}, {0, 0, 0},     {23, 1, 255}};
   for (const auto& c : cases)
-    EXPECT_EQ(c.wire, QuickSlotWireValue(c.slot, c.characterClass)) << int(c.slot) << " " << c.characterClass;
+    EXPECT_EQ(c.wire, QuickSlotWireValue(c.slot, c.characterClass))
+        << int(c.slot) << " " << c.characterClass;
 }
 
 TEST_F(ItemGridTest, ALeftReleaseOnASkillBarSelectsItsSlot) {
