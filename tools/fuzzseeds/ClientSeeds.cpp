@@ -117,6 +117,11 @@ void SceneFileSeeds(Seeds& seeds) {
       {scenefiles::Panel(100, 0, 0, 0, 800, 600), LayoutControl{2, {101, 100, 3, 10, 10, 80, 20, 0, 0, 0}, {}},
        LayoutControl{6, {102, 100, 4, 10, 40, 200, 100, -1, 20, 5, 1, 0, 0}, {}},
        LayoutControl{12, {103, 100, 10, 200, 100, 16, -1, 0, 1, 0, 0, 0, 0}, {}}});
+  seeds["layout"]["item-grids"] = scenefiles::WriteLayout(
+      {scenefiles::Panel(100, 0, 0, 0, 800, 600), LayoutControl{16, {104, 100, 9, 10, 10, 210, 126, 3, 5, 0}, {}},
+       LayoutControl{16, {105, 100, -1, 10, 200, 42, 42, 1, 1, 4}, {}},
+       LayoutControl{16, {106, 100, -1, 10, 300, 0, 0, 3, 0, 0}, {}},
+       LayoutControl{16, {107, 100, -1, 10, 300, 10, 10, 100000, 100000, 0}, {}}});
   seeds["layout"]["unknown-type"] = scenefiles::WriteLayout({LayoutControl{7, {1, 0}, {}}});
 
   seeds["camera_path"]["demo"] =

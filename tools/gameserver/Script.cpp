@@ -7,6 +7,7 @@
 
 #include "CharacterDescription.h"
 #include "GamePeer.h"
+#include "ItemRecords.h"
 #include "LineWords.h"
 #include "Records.h"
 
@@ -96,6 +97,9 @@ Step ParseExpect(const std::vector<std::string>& w) {
   if (w[0] == "expect-whisper") {
     s.type = kWhisperType;
     s.whisper = w[1];
+  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move") {
+    s.type = w[0] == "expect-quick-slots" ? kQuickSlotType : kItemMoveType;
+    s.itemRecord = w[1];
   } else {
     s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
   }
@@ -132,7 +136,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
-  } else if (verb == "expect" || verb == "expect-whisper") {
+  } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
+             verb == "expect-item-move") {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);
@@ -165,6 +170,13 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
+  if (s.itemRecord) {
+    std::string problem;
+    const std::string text = ItemRecordText(f, problem);
+    if (!problem.empty()) return problem;
+    if (text != *s.itemRecord) return "\"" + text + "\", expected \"" + *s.itemRecord + "\"";
+    return {};
+  }
   if (!s.whisper) return {};
   const WhisperText line = ReadWhisper(f);
   if (!line.problem.empty()) return line.problem;

@@ -19,6 +19,10 @@
 //                                may not be expected again past it (expectations are ordered)
 //   expect-whisper "text" [ms] [id=N]   wait for a chat line (0x333) built as the
 //                                client builds it, holding exactly that text
+//   expect-quick-slots "S0 ... S19" [ms] [id=N]   wait for the skill-bar record (0x378)
+//                                and check its 20 slots as the server numbers them
+//   expect-item-move "DK DS SK SS NPC" [ms] [id=N]   wait for an item move (0x376) and
+//                                check its destination, source and NPC id
 //   expect-none TYPE ms          read for ms; fail when a packet of TYPE arrives
 //   expect-close [ms]            wait until the client closes the connection
 //   sleep ms
@@ -48,6 +52,7 @@ struct Step {
   uint16_t type = 0;            // Expect, ExpectNone
   std::optional<uint32_t> id, size, key;  // Expect checks
   std::optional<std::string> whisper;     // Expect: the chat line's text
+  std::optional<std::string> itemRecord;  // Expect: an item request as ItemRecordText
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

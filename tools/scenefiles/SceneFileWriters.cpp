@@ -266,9 +266,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
       {1005, "Bem-vindo, %s!"},
       {1010, "Servidor em manutencao."},
   };
-  std::vector<tables::ItemSpec> items(1);
+  // The demo character's items: a sword, a shield and a stack of potions, each with its
+  // picture among the item icons.
+  std::vector<tables::ItemSpec> items(3);
   items[0].index = 1;
   items[0].name = "Espada";
+  items[1].index = 7;
+  items[1].name = "Escudo";
+  items[2].index = 412;
+  items[2].name = "Pocao";
+  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}};
   const std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   std::vector<tables::HelpSpec> help(1);
   help[0].index = 1;
@@ -277,6 +284,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   bool ok = true;
   ok &= Save(folder, "UI/strdef.bin", tables::WriteStrDef(strings));
   ok &= Save(folder, "ItemList.bin", tables::WriteItemList(items));
+  ok &= Save(folder, "itemicon.bin", tables::WriteItemIcons(icons));
   ok &= Save(folder, "SkillData.bin", tables::WriteSkillData({}));
   ok &= Save(folder, "serverlist.txt", tables::WriteServerListText(servers));
   ok &= Save(folder, "itemhelp.dat", tables::WriteItemHelp(help));

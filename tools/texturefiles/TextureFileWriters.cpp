@@ -132,6 +132,52 @@ SetSpec ControlSet(int32_t number, const std::string& name, std::initializer_lis
   return set;
 }
 
+// The item grids' pictures: a row of framed 32 x 32 cells (list index 6).
+constexpr uint32_t kItemCell = 32;
+enum ItemGridCell : int32_t { kGridCellPicture, kPotionPicture, kBladePicture, kSkillPicture, kActiveSkillPicture, kItemCellCount };
+constexpr uint32_t kItemCellColours[kItemCellCount][2] = {
+    {0xFF807060, 0x60201810}, {0xFF000000, 0xFFC03030}, {0xFF000000, 0xFF90A0C0},
+    {0xFF000000, 0xFF30A050}, {0xFFFFFF80, 0xFF60E080}};
+
+std::vector<uint32_t> ItemGridCells() {
+  constexpr uint32_t kWidth = kItemCellCount * kItemCell;
+  std::vector<uint32_t> pixels(kWidth * kItemCell, 0);
+  for (int32_t cell = 0; cell < kItemCellCount; ++cell) {
+    const auto [border, fill] = kItemCellColours[cell];
+    const std::vector<uint32_t> framed = Framed(kItemCell, kItemCell, border, fill);
+    for (uint32_t y = 0; y < kItemCell; ++y)
+      std::copy_n(&framed[y * kItemCell], kItemCell, &pixels[y * kWidth + static_cast<uint32_t>(cell) * kItemCell]);
+  }
+  return pixels;
+}
+
+// The item icons: the client reads their set as a 10 x 10 grid of 100-pixel cells
+// whatever the file says, so the picture holds its first two cells: a potion and a blade.
+constexpr uint32_t kIconCell = 100;
+
+std::vector<uint32_t> ItemIcons() {
+  constexpr uint32_t kWidth = 2 * kIconCell;
+  std::vector<uint32_t> pixels(kWidth * kIconCell, 0);
+  for (uint32_t cell = 0; cell < 2; ++cell) {
+    const auto [border, fill] = kItemCellColours[kPotionPicture + cell];
+    const std::vector<uint32_t> framed = Framed(kIconCell, kIconCell, border, fill);
+    for (uint32_t y = 0; y < kIconCell; ++y)
+      std::copy_n(&framed[y * kIconCell], kIconCell, &pixels[y * kWidth + cell * kIconCell]);
+  }
+  return pixels;
+}
+
+// A set of `count` entries cycling through the given item-grid cells.
+SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
+  SetSpec set{number, name, {}};
+  const std::vector<int32_t> cycle(cells);
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t x = cycle[i % cycle.size()] * static_cast<int32_t>(kItemCell);
+    set.entries.push_back({6, x, 0, static_cast<int32_t>(kItemCell), static_cast<int32_t>(kItemCell), 0, 0});
+  }
+  return set;
+}
+
 }  // namespace
 
 Bytes WriteRns(const Bytes& dds, std::string& error) {
@@ -253,6 +299,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
   container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
   container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
+  container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
+  container("UI\\itemicons.rnt", WriteRnt(WriteTga(2 * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
@@ -268,6 +316,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {2, "UI\\badge.rnt", 'a'},
                                {3, "UI\\controls.rnt", 'A'},
                                {5, "UI\\digits.rnt", 'A'},
+                               {6, "UI\\itemgrid.rnt", 'A'},
+                               {7, "UI\\itemicons.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
@@ -304,6 +354,12 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   for (int32_t number = 502; number <= 504; ++number) sets.push_back(ControlSet(number, "Notice", {kNoticeCell}));
   sets.push_back(ControlSet(510, "Scroll track", {kTrackCell}));
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
+  // The item grids: a picture for every skill (and its active mark), for every cell of the
+  // largest grid, and a few item icons.
+  sets.push_back(ItemGridSet(199, "Skill icons", 248, {kSkillPicture}));
+  sets.push_back(ItemGridSet(200, "Active skill icons", 248, {kActiveSkillPicture}));
+  sets.push_back(ItemGridSet(489, "Item grid cells", 128, {kGridCellPicture}));
+  sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}}});
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
 }

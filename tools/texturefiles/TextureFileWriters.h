@@ -58,7 +58,8 @@ struct ModelTexture {
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
 // 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
-// highlight 566), "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the further
+// highlight 566, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
+// "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the further
 // model textures follow the model list's first entry.
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {});
 

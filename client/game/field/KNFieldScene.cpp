@@ -14,6 +14,7 @@
 
 BotReconnectState g_BotReconnect;
 BotPathRecorder g_BotPathRecorder;
+int16_t g_FieldHoverItemIndex = -1;
 
 KNFieldScene::KNFieldScene() {
   Kind = kKindField;
@@ -21,6 +22,12 @@ KNFieldScene::KNFieldScene() {
 }
 
 KNFieldScene::~KNFieldScene() = default;
+
+int KNFieldScene::SelectSkillBarSlot(int key) {
+  if (key < '0' || key > '9' || g_ObjectManager == nullptr) return 0;
+  g_ObjectManager->SelectedSkillBarSlot = static_cast<uint8_t>(key == '0' ? 9 : key - '1');
+  return 1;
+}
 
 int KNFieldScene::InitializeScene() {
   if (KNScene::InitializeScene() == 0) return 0;

@@ -7,8 +7,10 @@
 
 #include "game/core/scene/KNScene.h"
 
+class CItemMix;
 class SButton;
 class SControl;
+class SGridControl;
 class SListBox;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
@@ -29,6 +31,11 @@ public:
   void AddSystemTextToChat(std::string_view text, uint32_t color);
   // Makes chat channel 0..7 the one the chat line sends to.
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
+  // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
+  int SelectSkillBarSlot(int key);
+  // Stand-ins until the status panels and the skill bars are bound to the scene.
+  void RefreshStatusDisplay(int) {}
+  void RebuildSkillBar() {}
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -51,7 +58,16 @@ public:
   std::string channel7Command;    // the "/" command word of channel 7
   std::string boardHeaderText;    // the first text of the board header
   int32_t selectedChatChannel = 0;
+  // The item grids' windows, bound by the scene's layout (none until then).
+  SGridControl* skillBarGrids[2] = {};  // the second is shown only when switched on
+  SControl* storageWindow = nullptr;
+  SControl* auctionWindow = nullptr;
+  CItemMix* itemMix = nullptr;
+  uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
 };
+
+// The item last hovered in a grid (-1 none).
+extern int16_t g_FieldHoverItemIndex;
 
 // Whether a "/" line is a command the client handles itself (the chat line then keeps
 // its channel).

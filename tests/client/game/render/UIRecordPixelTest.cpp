@@ -3,8 +3,6 @@
 // frame is also saved there as "ui-records.png" to look at.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -13,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BackBuffer.h"
 #include "SceneFileWriters.h"
 #include "SkipWithoutGl.h"
 #include "TempFolder.h"
@@ -32,6 +31,7 @@
 
 namespace {
 
+using render_testing::Near;
 using texturefiles::Bytes;
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
@@ -139,31 +139,6 @@ protected:
     return font.get();
   }
 
-  // The back buffer as 0xAARRGGBB, row by row.
-  std::vector<uint32_t> ReadBackBuffer() {
-    IDirect3DDevice9* d = device->device;
-    IDirect3DSurface9 *target = nullptr, *copy = nullptr;
-    d->GetRenderTarget(0, &target);
-    d->CreateOffscreenPlainSurface(kWidth, kHeight, target->Desc().Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(D3D_OK, d->GetRenderTargetData(target, copy));
-    std::vector<uint32_t> pixels(kWidth * kHeight);
-    D3DLOCKED_RECT locked;
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    for (uint32_t y = 0; y < kHeight; ++y)
-      std::memcpy(&pixels[y * kWidth], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
-    copy->UnlockRect();
-    copy->Release();
-    target->Release();
-    return pixels;
-  }
-  static void SaveScreenshot(const std::vector<uint32_t>& pixels) {
-    const char* where = std::getenv("RYN_SCREENSHOTS");
-    if (where == nullptr) return;
-    std::vector<uint8_t> rgba;
-    for (uint32_t p : pixels) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
-    stbi_write_png((std::string(where) + "/ui-records.png").c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4);
-  }
-
   testsupport::TempFolder folder;
   platform::testing::MessageBoxRecorder boxes;
   TimerManager timer;
@@ -174,15 +149,6 @@ protected:
   std::deque<UISpriteRecord> records;
   std::vector<std::unique_ptr<KNFont2>> fonts;
 };
-
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 24) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance)
-      return ::testing::AssertionFailure() << std::hex << "got 0x" << actual << ", expected 0x" << expected;
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // Pixels of a box brighter than half white in every channel, and darker than a quarter.
 struct Counts {
@@ -237,9 +203,9 @@ TEST_F(UIRecordPixelTest, EveryRecordKindLandsWhereItShould) {
 
   ASSERT_EQ(1, device->BeginFrame(true));
   objects->RenderUI();
-  const std::vector<uint32_t> pixels = ReadBackBuffer();
+  const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
   device->DrawFPS(0);
-  SaveScreenshot(pixels);
+  render_testing::SaveScreenshot(pixels, kWidth, kHeight, "ui-records.png");
   auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
   EXPECT_TRUE(Near(at(26, 26), kRed)) << "sprite";

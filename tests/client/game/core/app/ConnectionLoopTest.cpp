@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "GamePeer.h"
+#include "PeerSession.h"
 #include "Script.h"
 #include "SceneFileWriters.h"
 #include "TableWriters.h"
@@ -142,9 +143,7 @@ std::string Script() {
 
 TEST(ConnectionLoop, TheClientTalksToTheGameServerThroughItsLoop) {
   testsupport::TempFolder folder;
-  setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
-  setenv("RYN_MESSAGE_BOXES", "stderr", 1);
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  peersession::PrepareEnvironment(folder.Path());
   const auto game = folder.Path() / "game";
   ASSERT_TRUE(scenefiles::MakeGameFolder(game.string(), "127.0.0.1"));
   ASSERT_TRUE(tables::SaveFile((game / "UI/strdef.bin").string(),
@@ -156,33 +155,19 @@ TEST(ConnectionLoop, TheClientTalksToTheGameServerThroughItsLoop) {
   g_GameServerPort = peer.Port();
   const auto steps = gameserver::ParseScript(Script());
 
-  // The application starts in its own folder; this one is the test's, so the game
-  // folder becomes current afterwards and the string table is read from there.
-  auto* app = new NewApp;
-  std::filesystem::current_path(game);
-  LoadStrDef();
-  LogClose();
-  LogOpen();
-  ASSERT_EQ(app->Initialize(1), 1);
+  NewApp* app = peersession::StartClient(game);
+  ASSERT_NE(app, nullptr);
+  LoadStrDef();  // from the game folder, now current
   // The first frame's work is taken as done: the probe scene stands in for server selection.
-  app->Render->meshManager = new MeshManager;
   auto* probe = new ProbeScene;
   app->Objects->SetCurrentScene(probe);
   probe->InitializeScene();
   app->Objects->Root->AddChild(probe);
 
-  gameserver::ScriptResult result;
-  platform::WindowHandle window = app->Window;
-  std::thread server([&] {
-    result = gameserver::RunScript(peer, steps);
-    platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
-  });
-  const int exitCode = app->Run();
-  server.join();
-  delete app;
+  const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
 
-  EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(result.ok) << (result.failures.empty() ? "" : result.failures[0]);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? "" : outcome.result.failures[0]);
   EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
   EXPECT_TRUE(g_Seen.connected);
   EXPECT_EQ(g_Seen.notice, "Bem-vindo ao teste");

@@ -201,4 +201,20 @@ TEST_F(LayoutFiles, RecordsBecomeScaledControlsAndDialogsAreCentred) {
   EXPECT_EQ(panel->GetSerial(), dialog->GetSerial() + 1);
 }
 
+TEST_F(LayoutFiles, AGridRecordWithoutCellsLogsOnceAndHitsNoCell) {
+  KNScene* scene = Install();
+  objects->OwnCharacter.Status.Hp = 100;
+  WriteLayout({Panel(70, 0, 0, 0, 800, 520), {16, {71, 70, -1, 10, 10, 210, 126, 3, 0, 0}, {}}});
+  EXPECT_EQ(scene->ReadLayoutFile("UI\\Test.bin"), 1);
+  auto* grid = dynamic_cast<SGridControl*>(scene->ControlContainer->FindControl(71));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->HasCells());
+  for (uint32_t message : {512u, 513u, 514u, 516u, 517u})
+    EXPECT_EQ(grid->OnMouseEvent(message, 0, static_cast<int>(grid->x) + 5, static_cast<int>(grid->y) + 5), 0);
+  const std::string log = Log();
+  const std::string line = "SGridControl: grade de 3 x 0 celulas";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line)) << "one line for the one grid";
+}
+
 }  // namespace

@@ -1,0 +1,75 @@
+#include "ItemRecords.h"
+
+namespace gameserver {
+namespace {
+
+constexpr size_t kQuickSlotSize = 32, kItemMoveSize = 20;
+
+std::string SizeProblem(const Frame& frame, size_t want) {
+  if (frame.Size() == want) return {};
+  return "size " + std::to_string(frame.Size()) + ", expected " + std::to_string(want);
+}
+
+int SlotCount(uint8_t kind) {
+  switch (kind) {
+    case 0:
+      return 18;
+    case 1:
+      return 64;
+    case 2:
+      return 128;
+    default:
+      return 0;
+  }
+}
+
+std::string PlaceProblem(const char* what, uint8_t kind, uint8_t slot) {
+  if (SlotCount(kind) == 0) return std::string(what) + " kind " + std::to_string(kind);
+  if (slot >= SlotCount(kind))
+    return std::string(what) + " slot " + std::to_string(slot) + " of kind " + std::to_string(kind);
+  return {};
+}
+
+}  // namespace
+
+QuickSlots ReadQuickSlots(const Frame& frame) {
+  QuickSlots result;
+  if (frame.type != kQuickSlotType) return {{}, "not a skill-bar record"};
+  result.problem = SizeProblem(frame, kQuickSlotSize);
+  if (!result.problem.empty()) return result;
+  for (size_t i = 0; i < result.slots.size(); ++i) result.slots[i] = frame.body[i];
+  return result;
+}
+
+ItemMove ReadItemMove(const Frame& frame) {
+  ItemMove m;
+  if (frame.type != kItemMoveType) return {.problem = "not an item move"};
+  m.problem = SizeProblem(frame, kItemMoveSize);
+  if (!m.problem.empty()) return m;
+  const auto& b = frame.body;  // offset 12 of the packet
+  m.destKind = b[0], m.destSlot = b[1], m.srcKind = b[2], m.srcSlot = b[3];
+  m.npcId = static_cast<uint16_t>(b[4] | (b[5] << 8));
+  if (b[6] != 0 || b[7] != 0) m.problem = "bytes 18..19 are not zero";
+  for (std::string why : {PlaceProblem("destination", m.destKind, m.destSlot),
+                          PlaceProblem("source", m.srcKind, m.srcSlot)})
+    if (m.problem.empty()) m.problem = why;
+  return m;
+}
+
+std::string ItemRecordText(const Frame& frame, std::string& problem) {
+  std::string text;
+  auto add = [&text](int value) { text += (text.empty() ? "" : " ") + std::to_string(value); };
+  if (frame.type == kQuickSlotType) {
+    const QuickSlots q = ReadQuickSlots(frame);
+    problem = q.problem;
+    for (uint8_t slot : q.slots) add(slot);
+  } else {
+    const ItemMove m = ReadItemMove(frame);
+    problem = m.problem;
+    for (int value : {m.destKind, m.destSlot, m.srcKind, m.srcSlot}) add(value);
+    add(m.npcId);
+  }
+  return text;
+}
+
+}  // namespace gameserver
