@@ -107,20 +107,26 @@ TEST_F(UiInput, DraggingTheTitleBandMovesThePanel) {
   // A patch near the panel's bottom-right corner, clear of its edit line and button.
   const auto corner = [](const Rect& r) { return Rect{r.x + r.width - 40, r.y + r.height - 20, 30, 10}; };
   const Rect from = corner(start), to = corner(target);
+  // The panel's colour, once the first frame has drawn it over the sky.
   int64_t panel = -1;
-  ASSERT_TRUE(WaitFor([&] { return (panel = PixelColour("import -window", window, "-crop 1x1+" + std::to_string(from.x) + "+" + std::to_string(from.y))) >= 0; }));
+  ASSERT_TRUE(WaitFor([&] {
+    panel = PixelColour("import -window", window, "-crop 1x1+" + std::to_string(from.x) + "+" + std::to_string(from.y));
+    return panel >= 0 && !ColourNear(panel, 0x3A3A3A);
+  }));
   const auto isPanel = [&](long rgb) { return ColourNear(rgb, panel); };
   EXPECT_EQ(PixelsInWindow(client, to.x, to.y, to.width, to.height, isPanel), 0) << "the panel is not there yet";
 
   MoveTo(start.x + 150, start.y + 8);  // inside the title band
   Press(1);
+  ASSERT_TRUE(WaitFor([&] { return State()["held"] == "1"; })) << "the press reached the client";
   for (int step = 1; step <= 10; ++step) MoveTo(start.x + 150 + 20 * step, start.y + 8 + 15 * step);
-  Release(1);
   Rect moved;
   EXPECT_TRUE(WaitFor([&] {
     moved = Place("window");
     return moved.x == target.x && moved.y == target.y;
   })) << "at " << moved.x << "," << moved.y << ", expected " << target.x << "," << target.y;
+  Release(1);
+  EXPECT_TRUE(WaitFor([&] { return State()["held"] == "0"; })) << "the release reached the client";
   int seen = -1;
   EXPECT_TRUE(WaitFor([&] { return (seen = PixelsInWindow(client, to.x, to.y, to.width, to.height, isPanel)) == 300; }))
       << seen << " of 300 pixels in the panel's colour";
