@@ -32,6 +32,8 @@ protected:
     client = Start();
     ASSERT_TRUE(WaitFor([&] { return State().count("window") != 0 && ClientWindow(client) > 0; })) << Log();
     window = std::to_string(ClientWindow(client));
+    // Frames are drawn: the sky shows at the centre, where no control stands.
+    ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
   }
   void TearDown() override {
     if (client > 0) {
@@ -107,7 +109,7 @@ TEST_F(UiInput, DraggingTheTitleBandMovesThePanel) {
   // A patch near the panel's bottom-right corner, clear of its edit line and button.
   const auto corner = [](const Rect& r) { return Rect{r.x + r.width - 40, r.y + r.height - 20, 30, 10}; };
   const Rect from = corner(start), to = corner(target);
-  // The panel's colour, once the first frame has drawn it over the sky.
+  // The panel's colour over the sky.
   int64_t panel = -1;
   ASSERT_TRUE(WaitFor([&] {
     panel = PixelColour("import -window", window, "-crop 1x1+" + std::to_string(from.x) + "+" + std::to_string(from.y));

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "FrameHookClock.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/app/WinMain.h"
 #include "game/core/input/EventTranslator.h"
@@ -19,7 +20,6 @@
 #include "game/ui/SEditableText.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SScrollBar.h"
-#include "platform/Clock.h"
 #include "platform/Process.h"
 
 namespace {
@@ -117,32 +117,12 @@ private:
   std::string written_;
 };
 
-// The system clock; the client reads its counter at the start of every frame, which is
-// where the probe takes its step.
-class SteppingClock final : public platform::ClockSource {
-public:
-  SteppingClock(platform::ClockSource& system, Probe& probe) : system_(system), probe_(probe) {}
-  uint32_t Milliseconds() override { return system_.Milliseconds(); }
-  int64_t Counter() override {
-    probe_.Step();
-    return system_.Counter();
-  }
-  int64_t CounterFrequency() override { return system_.CounterFrequency(); }
-  int64_t WallSeconds() override { return system_.WallSeconds(); }
-  platform::LocalTime Local() override { return system_.Local(); }
-  void SleepMilliseconds(uint32_t ms) override { system_.SleepMilliseconds(ms); }
-
-private:
-  platform::ClockSource& system_;
-  Probe& probe_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   Probe probe(platform::ExecutableDirectory());
-  SteppingClock clock(platform::Clock(), probe);
+  FrameHookClock clock(platform::Clock(), [&probe] { probe.Step(); });
   platform::SetClock(&clock);
   const int result = WinMain();
   platform::SetClock(nullptr);

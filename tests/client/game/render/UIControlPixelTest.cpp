@@ -22,14 +22,6 @@ protected:
     UI().AddControl(control);
     return control;
   }
-  std::vector<uint32_t> Draw() {
-    UI().BuildDrawLayers();
-    EXPECT_EQ(1, device->BeginFrame(true));
-    objects->RenderUI();
-    std::vector<uint32_t> pixels = ReadBackBuffer();
-    device->DrawFPS(0);
-    return pixels;
-  }
 };
 
 TEST_F(UIControlPixelTest, ControlsDrawTheirLooksWhereTheyStand) {
@@ -71,8 +63,8 @@ TEST_F(UIControlPixelTest, ControlsDrawTheirLooksWhereTheyStand) {
   cursor.SetPos(60, 160);  // as the mouse poll places it, without moving over the buttons
   ASSERT_EQ(cursor.PickUp(item), 1);
 
-  const std::vector<uint32_t> pixels = Draw();
-  SaveScreenshot(pixels, "ui-controls.png");
+  UI().BuildDrawLayers();
+  const std::vector<uint32_t> pixels = DrawFrame("ui-controls.png");
   auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
   EXPECT_TRUE(Near(at(40, 30), 0xFF808080)) << "panel";

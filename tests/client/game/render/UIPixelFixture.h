@@ -165,6 +165,16 @@ protected:
     target->Release();
     return pixels;
   }
+  // Draws the UI layers as they stand into a fresh frame and reads it back; saved as
+  // `screenshot` (see SaveScreenshot).
+  std::vector<uint32_t> DrawFrame(const char* screenshot) {
+    EXPECT_EQ(1, device->BeginFrame(true));
+    objects->RenderUI();
+    std::vector<uint32_t> pixels = ReadBackBuffer();
+    device->DrawFPS(0);
+    SaveScreenshot(pixels, screenshot);
+    return pixels;
+  }
   // With RYN_SCREENSHOTS set, saves the frame there as `name` to look at.
   static void SaveScreenshot(const std::vector<uint32_t>& pixels, const char* name) {
     const char* where = std::getenv("RYN_SCREENSHOTS");

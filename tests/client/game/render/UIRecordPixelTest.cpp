@@ -44,11 +44,7 @@ TEST_F(UIRecordPixelTest, EveryRecordKindLandsWhereItShould) {
   std::snprintf(bare.caption, sizeof bare.caption, "34");
   bare.font = Font("34");
 
-  ASSERT_EQ(1, device->BeginFrame(true));
-  objects->RenderUI();
-  const std::vector<uint32_t> pixels = ReadBackBuffer();
-  device->DrawFPS(0);
-  SaveScreenshot(pixels, "ui-records.png");
+  const std::vector<uint32_t> pixels = DrawFrame("ui-records.png");
   auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
 
   EXPECT_TRUE(Near(at(26, 26), kRed)) << "sprite";
