@@ -147,4 +147,30 @@ TEST_F(UiInput, AWheelStepScrollsTheListUnderThePointer) {
   EXPECT_GE(rows, 20) << "one step moves a few rows, not the whole list";
 }
 
+TEST_F(UiInput, TheScenesChatRowsMessageLinesAndNoticeShowWhereTheSceneSetsThem) {
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  // At UI scale 1 the message lines stack from 180 pixels left of the right edge and 161
+  // above the bottom; the notice bar is centred at y = 80, as wide as its text needs.
+  const Rect line = Place("line0"), notice = Place("notice"), chat = Place("chat");
+  EXPECT_EQ(line.x, width - 180);
+  EXPECT_EQ(line.y, height - 161);
+  EXPECT_EQ(notice.y, 80);
+  EXPECT_NEAR(notice.x, (width - notice.width) / 2, 1);
+  EXPECT_GE(notice.width, 480);
+
+  int seen = -1;
+  EXPECT_TRUE(WaitFor([&] { return (seen = WhitePixelsInWindow(client, line.x, line.y, line.width, line.height)) > 20; }))
+      << "message line text: " << seen;
+  EXPECT_TRUE(WaitFor([&] { return (seen = WhitePixelsInWindow(client, notice.x, notice.y, notice.width, notice.height)) > 20; }))
+      << "notice text: " << seen;
+  // The chat rows in their lilac, left of the scroll bar.
+  const auto lilac = [](long rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r > 0xA0 && b > 0xC0 && g + 0x10 < r;
+  };
+  EXPECT_TRUE(WaitFor([&] { return (seen = PixelsInWindow(client, chat.x, chat.y, chat.width - 20, chat.height, lilac)) > 50; }))
+      << "chat row text: " << seen;
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
-// The client as RYN, plus a small window of controls that the tests drive from outside
-// with the mouse and keyboard: once server selection is up, the probe adds a draggable
-// panel holding an edit line and a button, and a list of 30 rows with its scroll bar.
-// It writes where they are and what they hold to "ui-state.txt" in the game folder
-// whenever that changes, and every event they report to "ui-events.txt", one per line.
+// The client as RYN, plus what a server would send and a small window of controls that
+// the tests drive from outside with the mouse and keyboard. Once server selection is up,
+// the probe gives the scene's own controls something to show (twelve chat rows, three
+// message lines and a notice without time limit), and adds a draggable panel holding an
+// edit line and a button, and a list of 30 rows with its scroll bar. It writes where they
+// are and what they hold to "ui-state.txt" in the game folder whenever that changes, and
+// every event they report to "ui-events.txt", one per line.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SEditableText.h"
 #include "game/ui/SListBox.h"
+#include "game/ui/SMessagePanel.h"
+#include "game/ui/SText.h"
 #include "game/ui/SScrollBar.h"
 #include "platform/Process.h"
 
@@ -63,14 +67,32 @@ public:
     // A scene built again (a new container) gets the controls again.
     if (scene->ControlContainer != container_) {
       container_ = scene->ControlContainer;
+      FillSceneControls(*scene);
       Build(*container_);
     }
-    WriteState();
+    WriteState(*scene);
   }
 
 private:
+  // What the chat and notice packets would show: rows in the chat list (the scene's
+  // control 65667), lines in the message lines and a notice in the notice bar.
+  static void FillSceneControls(KNScene& scene) {
+    if (auto* chat = dynamic_cast<SListBox*>(scene.ControlContainer->FindControl(65667)))
+      for (int i = 0; i < 12; ++i)
+        chat->AddItem(new SListBoxItem(("chat line " + std::to_string(i)).c_str(), 0xFFCCAAFF, 0, 0, 280, 16, 0x77777777, 1));
+    for (int i = 0; i < 3; ++i)
+      if (SText* line = scene.MessageLines[i]) {
+        line->SetText(("message line " + std::to_string(i)).c_str());
+        line->SetVisible(1);
+      }
+    if (SMessagePanel* notice = scene.NoticePanel) {
+      notice->SetText("Servidor em manutencao.", 0);
+      notice->Show(1, 0);
+    }
+  }
+
   void Build(SControlContainer& ui) {
-    window_ = new SPanel(-2, 60, 60, 260, 140, 0xFF304060, 4);
+    window_ = new SPanel(-2, 60, 220, 260, 140, 0xFF304060, 4);
     window_->draggable = 1;
     window_->SetControlID(kWindowId);
     edit_ = new SEditableText(-2, "", 16, 0, 0xFFFFFFFF, 20, 40, 200, 20, 1, 0xFF101010, 1, 0);
@@ -83,7 +105,7 @@ private:
     window_->AddChild(button_);
     ui.AddControl(window_);
 
-    list_ = new SListBox(-2, 100, 5, 420, 60, 220, 100, 0xFF203020, 4, 1, 2);
+    list_ = new SListBox(-2, 100, 5, 420, 220, 220, 100, 0xFF203020, 4, 1, 2);
     list_->SetControlID(kListId);
     list_->SetEventListener(&events_);
     for (int i = 0; i < 30; ++i)
@@ -94,8 +116,12 @@ private:
   // 1 while the client's mouse poll sees the left button down.
   static int LeftHeld() { return g_EventTranslator != nullptr && g_EventTranslator->LeftButton != 0 ? 1 : 0; }
 
-  void WriteState() {
+  void WriteState(KNScene& scene) {
     std::ostringstream out;
+    // The scene's own controls as the scene placed them.
+    if (const SControl* chat = scene.ControlContainer->FindControl(65667)) out << "chat " << Rect(*chat) << "\n";
+    if (scene.MessageLines[0] != nullptr) out << "line0 " << Rect(*scene.MessageLines[0]) << "\n";
+    if (scene.NoticePanel != nullptr) out << "notice " << Rect(*scene.NoticePanel) << "\n";
     out << "window " << Rect(*window_) << "\nedit " << Rect(*edit_) << "\nbutton " << Rect(*button_) << "\nlist "
         << Rect(*list_) << "\ntop " << list_->topRow << "\nfocused " << (edit_->focused != 0 ? 1 : 0) << "\ntext "
         << edit_->GetEditText() << "\nheld " << LeftHeld() << "\n";
