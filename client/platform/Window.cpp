@@ -26,6 +26,33 @@ bool Borderless(uint32_t style) { return (style & WS_POPUP) || !(style & WS_CAPT
 
 }  // namespace
 
+namespace {
+
+// SDL quietly falls back to its invisible off-screen driver when the desktop's display
+// server refuses a connection, which a busy X server does now and then: the game would run
+// unseen, its device finding no usable display mode. With a desktop display named and no
+// driver asked for, the off-screen driver is never taken; the connection is tried again.
+bool FellBackOffscreen() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const bool desktop = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return desktop && (asked == nullptr || *asked == '\0') && driver != nullptr &&
+         SDL_strcmp(driver, "offscreen") == 0;
+}
+
+bool StartVideo() {
+  constexpr int kAttempts = 6;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!FellBackOffscreen()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (attempt == kAttempts) return false;
+    SDL_Delay(static_cast<uint32_t>(50 * attempt));
+  }
+}
+
+}  // namespace
+
 bool DisplayAvailable() {
   static std::once_flag once;
   static bool available = false;
@@ -33,7 +60,7 @@ bool DisplayAvailable() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    available = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    available = StartVideo();
   });
   return available;
 }

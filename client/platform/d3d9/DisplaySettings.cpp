@@ -57,7 +57,7 @@ public:
   }
 
 private:
-  static bool Ready() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+  static bool Ready() { return platform::DisplayAvailable(); }
   static ScreenMode Convert(const SDL_DisplayMode& m) {
     return {static_cast<uint32_t>(m.w), static_cast<uint32_t>(m.h),
             SDL_BITSPERPIXEL(m.format) == 16 ? 16u : 32u, static_cast<uint32_t>(m.refresh_rate)};

@@ -75,13 +75,15 @@ protected:
 
   std::string Log() const { return folder.Read("game/clientlogs.log"); }
 
-  // Polls until the condition holds; false after the time-out.
+  // Polls until the condition holds; false after the time-out. Most conditions ask the X
+  // server (a window search, a grab): a gentle pace leaves it free to take the client's
+  // own connections.
   template <class Condition>
   static bool WaitFor(Condition condition, std::chrono::seconds timeout = 60s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(20ms);
+      std::this_thread::sleep_for(100ms);
     }
     return true;
   }

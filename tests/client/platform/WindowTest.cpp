@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/MessageLoop.h"
@@ -50,3 +51,18 @@ TEST(Window, OpensSendsCreateAndClosesThroughTheDefaultProcedure) {
 }
 
 }  // namespace
+
+// A desktop display that refuses connections: the window system says so instead of
+// falling back to an invisible off-screen display. Run in a fresh process, since the
+// video system starts once per process.
+TEST(WindowDeathTest, AnUnreachableDesktopDisplayIsNoDisplay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("DISPLAY", ":4242", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        std::exit(platform::DisplayAvailable() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

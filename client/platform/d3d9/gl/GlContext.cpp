@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/Window.h"
 
 namespace d3d9::gl {
 
 std::shared_ptr<GlContext> GlContext::Create(SDL_Window* window, std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!platform::DisplayAvailable()) {
     error = SDL_GetError();
     return nullptr;
   }

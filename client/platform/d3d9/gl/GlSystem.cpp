@@ -54,7 +54,7 @@ AdapterDescription DescribeDisplay(int display) {
 }  // namespace
 
 IDirect3D9* CreateDirect3D() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!platform::DisplayAvailable()) return nullptr;
   SystemDescription system;
   const int displays = std::max(SDL_GetNumVideoDisplays(), 0);
   for (int display = 0; display < displays; ++display)
