@@ -1,8 +1,10 @@
 // Run by hand: build/release/bench/news/bench_news
 // Each pair measures the launcher's news path and the bare library on the same bytes.
 #include <benchmark/benchmark.h>
-#include <md4c-html.h>
+#include <cmark.h>
 #include <sodium.h>
+
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -37,17 +39,15 @@ void BM_RenderMarkdown(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMarkdown)->Unit(benchmark::kMillisecond);
 
-void BM_Md4cHtml(benchmark::State& state) {
+void BM_CmarkHtml(benchmark::State& state) {
   for (auto _ : state) {
-    std::string html;
-    md_html(body().data(), static_cast<MD_SIZE>(body().size()),
-            [](const MD_CHAR* text, MD_SIZE size, void* out) { static_cast<std::string*>(out)->append(text, size); },
-            &html, 0, 0);
+    char* html = cmark_markdown_to_html(body().data(), body().size(), CMARK_OPT_DEFAULT);
     benchmark::DoNotOptimize(html);
+    std::free(html);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body().size()));
 }
-BENCHMARK(BM_Md4cHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CmarkHtml)->Unit(benchmark::kMillisecond);
 
 // A signed index of close to 1 MiB: as many valid posts as fit.
 struct SignedIndex {

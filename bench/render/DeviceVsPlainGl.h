@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D.h"
+#include "platform/d3d9/gl/GlContext.h"
+#include "platform/d3d9/gl/GlSystem.h"
 
 namespace bench_gl {
 
@@ -34,6 +42,44 @@ inline GLuint MakeQuadArray(GLuint& buffer) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(20));
   return array;
+}
+
+// A GL device with a square 32-bit back buffer and depth, presenting at once, in an
+// offscreen window; false when there is none.
+inline bool OpenDevice(uint32_t size, IDirect3D9*& direct3d, IDirect3DDevice9*& device) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  direct3d = d3d9::gl::CreateDirect3D();
+  if (direct3d == nullptr) return false;
+  D3DPRESENT_PARAMETERS p;
+  p.BackBufferWidth = p.BackBufferHeight = size;
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  p.EnableAutoDepthStencil = 1;
+  p.AutoDepthStencilFormat = D3DFMT_D24S8;
+  p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  return SUCCEEDED(direct3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
+                                          &device));
+}
+
+// The plain side: a current GL context drawing into a framebuffer of a square colour
+// texture with depth and stencil; null when there is no context.
+inline std::shared_ptr<d3d9::gl::GlContext> OpenPlainTarget(uint32_t size, GLuint& framebuffer) {
+  std::string error;
+  auto context = d3d9::gl::GlContext::Create(nullptr, error);
+  if (!context) return nullptr;
+  context->MakeCurrent();
+  GLuint colour = 0, depth = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glGenTextures(1, &colour);
+  glBindTexture(GL_TEXTURE_2D, colour);
+  const auto side = static_cast<GLsizei>(size);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, side, side);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return context;
 }
 
 template <class Scene>

@@ -81,18 +81,7 @@ D3DMATRIX Projection() {
 class DeviceScene {
 public:
   bool Open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    direct3d_ = d3d9::gl::CreateDirect3D();
-    if (!direct3d_) return false;
-    D3DPRESENT_PARAMETERS p;
-    p.BackBufferWidth = p.BackBufferHeight = kSize;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D24S8;
-    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                       &p, &device_)))
-      return false;
+    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
     const auto vertices = MeshVertices();
     const auto indices = MeshIndices();
     void* data = nullptr;
@@ -224,23 +213,12 @@ void main() { fragColour = texture(uTexture, vUv) * vColour; })";
 class PlainScene {
 public:
   bool Open() {
-    std::string error;
-    context_ = d3d9::gl::GlContext::Create(nullptr, error);
+    context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
-    context_->MakeCurrent();
+    std::string error;
     meshProgram_ = d3d9::gl::LinkProgram(kMeshVertex, kMeshFragment, error);
     quadProgram_ = d3d9::gl::LinkProgram(kQuadVertex, kQuadFragment, error);
     if (!meshProgram_ || !quadProgram_) return false;
-    glGenFramebuffers(1, &framebuffer_);
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kSize, kSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     glGenVertexArrays(1, &meshArray_);
     glBindVertexArray(meshArray_);
     const auto vertices = MeshVertices();
@@ -298,7 +276,7 @@ public:
 
 private:
   std::shared_ptr<d3d9::gl::GlContext> context_;
-  GLuint meshProgram_ = 0, quadProgram_ = 0, framebuffer_ = 0, colour_ = 0, depth_ = 0;
+  GLuint meshProgram_ = 0, quadProgram_ = 0, framebuffer_ = 0;
   GLuint meshArray_ = 0, quadArray_ = 0, quadBuffer_ = 0, texture_ = 0;
 };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "../render/DeviceVsPlainGl.h"
 #include "TerrainWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
@@ -43,18 +44,7 @@ int Span(int index) {
 class GroundScene {
 public:
   bool Open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    direct3d_ = d3d9::gl::CreateDirect3D();
-    if (direct3d_ == nullptr) return false;
-    D3DPRESENT_PARAMETERS p;
-    p.BackBufferWidth = p.BackBufferHeight = kSize;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.EnableAutoDepthStencil = 1;
-    p.AutoDepthStencilFormat = D3DFMT_D24S8;
-    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (FAILED(direct3d_->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p,
-                                       &device_)))
-      return false;
+    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
     folder_ = std::filesystem::temp_directory_path() / "ryn-ground-bench";
     std::filesystem::create_directories(folder_ / "Env");
     std::filesystem::current_path(folder_);

@@ -1,21 +1,19 @@
 #include "patchcore/fileio/durability.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "patchcore/fileio/open_folder.h"
+
 namespace patchcore::fileio {
 
 Status sync_file_system(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return UpdateError::io_errno(errno);
+  const OpenFolder open(folder);
+  if (open.fd() < 0) return UpdateError::io_errno(errno);
   // One sync of the file system costs far less than a sync of each file: the journal is
   // committed once for the whole batch.
-  const int rc = ::syncfs(fd);
-  const int err = errno;
-  ::close(fd);
-  if (rc != 0) return UpdateError::io_errno(err);
+  if (::syncfs(open.fd()) != 0) return UpdateError::io_errno(errno);
   return success();
 }
 

@@ -75,8 +75,6 @@ Result<SafePath> safe_relative_path(std::string_view input) {
     if (slash == std::string_view::npos) break;
     rest = rest.substr(slash + 1);
   }
-  // The text already holds the components joined by '/', the separator of the path.
-  out.path = out.text;
   return out;
 }
 

@@ -11,8 +11,11 @@
 namespace patchcore::ignore {
 
 struct SafePath {
-  std::string text;             // '/'-separated, the key for manifests and URLs
-  std::filesystem::path path;   // the same components, to join under the game folder
+  std::string text;  // '/'-separated, the key for manifests and URLs
+
+  // The same components, to join under the game folder. Made on demand: an index of a
+  // hundred thousand files holding each one's components costs more than the texts.
+  std::filesystem::path path() const { return std::filesystem::path(text); }
 };
 
 // UnsafePath with the input unchanged when the text is refused.

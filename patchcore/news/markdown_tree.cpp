@@ -141,7 +141,6 @@ void MarkdownTree::start(Element element, std::uint8_t level, bool ordered, std:
       push(std::move(image));
       return;
     }
-    case Element::Other: return;
   }
 }
 
@@ -186,7 +185,6 @@ void MarkdownTree::end(Element element) {
     case Element::Strong:
     case Element::Link:
     case Element::Image: end_inline_container(element); return;
-    case Element::Other: return;
   }
 }
 

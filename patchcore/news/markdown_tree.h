@@ -12,7 +12,7 @@
 
 namespace patchcore::news {
 
-enum class Element : std::uint8_t { Paragraph, Heading, Quote, CodeBlock, List, Item, Emphasis, Strong, Link, Image, Other };
+enum class Element : std::uint8_t { Paragraph, Heading, Quote, CodeBlock, List, Item, Emphasis, Strong, Link, Image };
 
 class MarkdownTree {
 public:

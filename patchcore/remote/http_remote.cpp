@@ -115,13 +115,19 @@ std::filesystem::path part_path(const std::filesystem::path& path) {
 
 namespace {
 
+// What the head of an answer tells the consumer of its body.
+struct ResponseHead {
+  long status = 0;
+  std::string content_range;
+  std::optional<std::uint64_t> content_length;  // none when the server does not say
+};
+
 // One HTTP exchange on an agent: the status, the headers that matter, and the body handed
 // block by block to a sink. The sink may stop the transfer with an error.
 struct Exchange {
-  using Sink = std::function<Status(long status, const std::string& content_range, std::string_view block)>;
+  using Sink = std::function<Status(const ResponseHead& head, std::string_view block)>;
 
-  long status = 0;
-  std::string content_range;
+  ResponseHead head;
   std::string content_type;
   bool have_content_type = false;
   bool sink_started = false;
@@ -141,11 +147,11 @@ struct Exchange {
     const std::string_view line(data, size * count);
     if (line.starts_with("HTTP/")) {
       // A new response (after a redirect or an interim answer) starts afresh.
-      self->content_range.clear();
+      self->head.content_range.clear();
       self->content_type.clear();
       self->have_content_type = false;
     } else if (header_is(line, "content-range")) {
-      self->content_range = std::string(trim_header(line.substr(14)));
+      self->head.content_range = std::string(trim_header(line.substr(14)));
     } else if (header_is(line, "content-type")) {
       self->content_type = std::string(trim_header(line.substr(13)));
       self->have_content_type = true;
@@ -156,16 +162,22 @@ struct Exchange {
   static size_t on_body(char* data, size_t size, size_t count, void* self_ptr) {
     auto* self = static_cast<Exchange*>(self_ptr);
     const size_t n = size * count;
-    long code = 0;
-    curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
-    self->status = code;
-    if (code < 200 || code > 299) {
-      // The status decides; the body of an error answer is not read.
-      self->stopped_on_status = true;
-      return 0;
+    if (!self->sink_started) {
+      long code = 0;
+      curl_easy_getinfo(self->easy, CURLINFO_RESPONSE_CODE, &code);
+      self->head.status = code;
+      if (code < 200 || code > 299) {
+        // The status decides; the body of an error answer is not read.
+        self->stopped_on_status = true;
+        return 0;
+      }
+      curl_off_t length = -1;
+      if (curl_easy_getinfo(self->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+        self->head.content_length = static_cast<std::uint64_t>(length);
+      }
+      self->sink_started = true;
     }
-    self->sink_started = true;
-    Status st = (*self->sink)(code, self->content_range, std::string_view(data, n));
+    Status st = (*self->sink)(self->head, std::string_view(data, n));
     if (!st.ok()) {
       self->sink_error = st.error();
       return 0;
@@ -255,7 +267,7 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
 
   ExchangeResult r;
   r.status = code;
-  r.content_range = ex.content_range;
+  r.content_range = ex.head.content_range;
   if (ex.have_content_type && visible_ascii(ex.content_type)) r.content_type = ex.content_type;
   if (ex.sink_error) {
     r.outcome = Outcome::SinkFailed;
@@ -266,7 +278,8 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
     r.outcome = Outcome::Answered;
     if (rc == CURLE_OK && code >= 200 && code <= 299 && !ex.sink_started) {
       // An empty body: the sink still sees the start of it.
-      Status st = sink(code, ex.content_range, {});
+      ex.head.status = code;
+      Status st = sink(ex.head, {});
       if (!st.ok()) {
         r.outcome = Outcome::SinkFailed;
         r.sink_error = st.error();
@@ -287,13 +300,15 @@ ExchangeResult perform(const Agent& agent, const std::string& url, const std::op
 }  // namespace
 
 // One request's consumer: `start` runs when a 2xx answer's body begins (once per
-// attempt), `block` for each piece, `finish` at the end, `abandon` when an attempt that
+// attempt) with the length the answer announces, `block` for each piece, `finish` at the end, `abandon` when an attempt that
 // started fails.
 struct HttpRemote::Request {
   std::optional<std::string> range;  // the "range" header's value
   std::string expected_content_range;
   const std::atomic<bool>* cancel = nullptr;
-  std::function<Status()> start = [] { return success(); };
+  std::function<Status(std::optional<std::uint64_t> length)> start = [](std::optional<std::uint64_t>) {
+    return success();
+  };
   std::function<Status(std::string_view)> block;
   std::function<Status()> finish = [] { return success(); };
   std::function<void()> abandon = [] {};
@@ -384,17 +399,18 @@ Status HttpRemote::request(std::string_view path, Request& req) const {
       if (k >= 2) wait_before_retry(retry_delays_[static_cast<std::size_t>(k - 2)], req.cancel);
       if (cancelled()) return cancel_error;
       bool started = false;
-      const Exchange::Sink sink = [&](long status, const std::string& content_range, std::string_view block) -> Status {
+      const Exchange::Sink sink = [&](const ResponseHead& head, std::string_view block) -> Status {
         if (!started) {
           started = true;
           if (req.range) {
-            const std::string received = visible_ascii(content_range) ? content_range : std::string();
-            if (status != 206 || received != req.expected_content_range) {
-              return UpdateError::other("leitura parcial recusada em " + url + " (HTTP " + std::to_string(status) +
-                                        ", " + received + "; esperado " + req.expected_content_range + ")");
+            const std::string received = visible_ascii(head.content_range) ? head.content_range : std::string();
+            if (head.status != 206 || received != req.expected_content_range) {
+              return UpdateError::other("leitura parcial recusada em " + url + " (HTTP " +
+                                        std::to_string(head.status) + ", " + received + "; esperado " +
+                                        req.expected_content_range + ")");
             }
           }
-          PATCHCORE_TRY(req.start());
+          PATCHCORE_TRY(req.start(head.content_length));
         }
         if (block.empty()) return success();
         return req.block(block);
@@ -463,8 +479,11 @@ Result<std::string> HttpRemote::fetch(std::string_view path, const OnBytes& on_b
   std::string body;
   ProgressCounter progress{&on_bytes};
   Request req;
-  req.start = [&] {
+  req.start = [&](std::optional<std::uint64_t> length) {
     body.clear();
+    // Grown block by block, a large document would be copied and its fresh pages touched
+    // again at every doubling.
+    if (length && *length <= kFetchLimit) body.reserve(static_cast<std::size_t>(*length));
     progress.restart();
     return success();
   };
@@ -486,7 +505,7 @@ Status HttpRemote::fetch_to_writer(std::string_view path, const std::filesystem:
   fileio::OutputFile file;
   ProgressCounter progress{&on_bytes};
   Request req;
-  req.start = [&]() -> Status {
+  req.start = [&](std::optional<std::uint64_t>) -> Status {
     PATCHCORE_TRY(fileio::create_folders(dest.parent_path()));
     progress.restart();
     return file.create(part);
@@ -521,7 +540,7 @@ Status HttpRemote::fetch_range_to(std::string_view path, std::uint64_t start, st
   Request req;
   req.range = "bytes=" + std::to_string(start) + "-" + std::to_string(last);
   req.expected_content_range = "bytes " + std::to_string(start) + "-" + std::to_string(last) + "/" + std::to_string(total);
-  req.start = [&] {
+  req.start = [&](std::optional<std::uint64_t>) {
     received = 0;
     return success();
   };
@@ -565,7 +584,7 @@ Status HttpRemote::fetch_chunk(std::string_view path, const ChunkJob& chunk, con
   req.range = "bytes=" + std::to_string(chunk.start) + "-" + std::to_string(last);
   req.expected_content_range =
       "bytes " + std::to_string(chunk.start) + "-" + std::to_string(last) + "/" + std::to_string(chunk.size);
-  req.start = [&]() -> Status {
+  req.start = [&](std::optional<std::uint64_t>) -> Status {
     count = 0;
     progress.restart();
     return file.seek(chunk.start);
@@ -594,7 +613,7 @@ Result<LimitedBody> get_limited(const Agent& agent, const std::string& url, std:
   }
   const std::uint64_t cap = limit == UINT64_MAX ? limit : limit + 1;
   std::string body;
-  const Exchange::Sink sink = [&](long, const std::string&, std::string_view block) -> Status {
+  const Exchange::Sink sink = [&](const ResponseHead&, std::string_view block) -> Status {
     const std::uint64_t room = cap - body.size();
     body.append(block.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(room, block.size()))));
     if (body.size() > limit) {

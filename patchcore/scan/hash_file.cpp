@@ -82,8 +82,8 @@ Result<FileHash> hash_file(const std::filesystem::path& path) {
   return hash_open_file(fd);
 }
 
-Result<std::optional<FileHash>> hash_file_of_size(const std::filesystem::path& path, std::uint64_t size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<std::optional<FileHash>> hash_file_of_size_at(int folder_fd, const char* relative, std::uint64_t size) {
+  const int fd = ::openat(folder_fd, relative, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return UpdateError::io_errno(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -33,9 +33,11 @@ struct FileHash {
 
 // The file's digest and size, read in 256 KiB blocks; Io for an open or read failure.
 Result<FileHash> hash_file(const std::filesystem::path& path);
-// The same for a file that holds `size` bytes; nothing, without reading it, for a file of
-// another size. The size read is in the result: a file may grow while it is read.
-Result<std::optional<FileHash>> hash_file_of_size(const std::filesystem::path& path, std::uint64_t size);
+// The same for a file `relative` below an open folder that holds `size` bytes; nothing,
+// without reading it, for a file of another size. The size read is in the result: a file
+// may grow while it is read. Checking many files of one folder so builds no path and
+// walks none from the root for each.
+Result<std::optional<FileHash>> hash_file_of_size_at(int folder_fd, const char* relative, std::uint64_t size);
 
 std::string sha256_hex(std::string_view bytes);
 

@@ -26,11 +26,20 @@ constexpr std::uint64_t kMaxWorkers = 8;
 constexpr std::uint64_t kBlockSpan = 4ull << 20;
 constexpr std::uint64_t kBlockGap = 256ull << 10;
 
+// Paths are joined when a worker reaches the entry: held for every entry of a large
+// plan, they would cost more memory than all the rest of the run.
 struct PlanEntry {
-  fs::path dest;
-  fs::path download_path;
   const WorkItem* item = nullptr;
   bool from_full = false;
+};
+
+// Where the plan's files are written, and where content objects are downloaded.
+struct PlanFolders {
+  fs::path root;
+  fs::path download;
+
+  fs::path dest_of(const PlanEntry& e) const { return root / e.item->path->path(); }
+  fs::path download_of(std::size_t index) const { return download / (std::to_string(index) + ".gz"); }
 };
 
 struct WorkUnit {
@@ -81,7 +90,7 @@ std::vector<WorkUnit> make_units(const std::vector<PlanEntry>& plan, const fullz
   return units;
 }
 
-Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory* dir,
+Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory* dir, const PlanFolders& folders,
                    const std::vector<PlanEntry>& plan, const WorkUnit& unit, const std::atomic<bool>& stop,
                    const WorkerChannel::Sender& sender) {
   const auto progress_for = [&](std::size_t index) {
@@ -91,17 +100,18 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
   if (!unit.block) {
     const std::size_t i = unit.indices.at(0);
     const PlanEntry& e = plan.at(i);
+    const fs::path dest = folders.dest_of(e);
     if (e.from_full) {
       if (!dir) return UpdateError::other("zip completo ausente");
-      PATCHCORE_TRY(fullzip::install_entry(*dir, e.item->path->text, e.dest, *e.item->entry, progress_for(i)));
+      PATCHCORE_TRY(fullzip::install_entry(*dir, e.item->path->text, dest, *e.item->entry, progress_for(i)));
     } else {
-      PATCHCORE_TRY(remote.fetch_to_writer(objects::object_path(e.item->entry->sha256), e.download_path,
-                                           progress_for(i)));
+      const fs::path download = folders.download_of(i);
+      PATCHCORE_TRY(remote.fetch_to_writer(objects::object_path(e.item->entry->sha256), download, progress_for(i)));
       objects::FileSource file;
-      PATCHCORE_TRY(file.open(e.download_path));
+      PATCHCORE_TRY(file.open(download));
       objects::InflateSource gunzip(file, objects::InflateSource::Format::Gzip);
-      PATCHCORE_TRY(objects::write_verified(gunzip, e.dest, *e.item->entry, nullptr));
-      fileio::remove_quietly(e.download_path);
+      PATCHCORE_TRY(objects::write_verified(gunzip, dest, *e.item->entry, nullptr));
+      fileio::remove_quietly(download);
     }
     done(i);
     return success();
@@ -110,13 +120,13 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
   std::vector<fullzip::BlockEntry> entries;
   for (std::size_t i : unit.indices) {
     const PlanEntry& e = plan.at(i);
-    entries.push_back({&e.item->path->text, e.dest, e.item->entry, progress_for(i), [&done, i] { done(i); }});
+    entries.push_back({&e.item->path->text, folders.dest_of(e), e.item->entry, progress_for(i), [&done, i] { done(i); }});
   }
   return fullzip::install_block(*dir, unit.start, unit.end, entries, stop);
 }
 
-Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& units, const std::vector<PlanEntry>& plan,
-                      const fullzip::CentralDirectory* dir, std::uint64_t total) {
+Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& units, const PlanFolders& folders,
+                      const std::vector<PlanEntry>& plan, const fullzip::CentralDirectory* dir, std::uint64_t total) {
   WorkerChannel channel;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
@@ -132,7 +142,7 @@ Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& uni
             while (!stop.load()) {
               const std::size_t u = next.fetch_add(1);
               if (u >= units.size()) break;
-              Status st = apply_entry(*ctx.remote, dir, plan, units[u], stop, sender);
+              Status st = apply_entry(*ctx.remote, dir, folders, plan, units[u], stop, sender);
               if (!st.ok()) {
                 stop.store(true);
                 sender.send({WorkerMessage::Kind::Failed, 0, 0, st.error()});
@@ -184,12 +194,12 @@ Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& r
   auto safe = ignore::safe_relative_path(relative);
   if (!safe.ok()) return safe.error();
   if (is_protected_file(safe->text) || rules.is_ignored(safe->text, false)) return std::optional<StagedFile>{};
-  const fs::path staged = folder / safe->path;
-  const auto it = index.by_path.find(safe->text);
-  if (it == index.by_path.end()) return UpdateError::hash_mismatch(safe->text);
+  const fs::path staged = folder / safe->path();
+  const TargetFile* listed = index.find(safe->text);
+  if (!listed) return UpdateError::hash_mismatch(safe->text);
   auto hash = scan::hash_file(staged);
   if (!hash.ok()) return hash.error();
-  const ExpectedEntry& expected = it->second->expected;
+  const ExpectedEntry& expected = listed->expected;
   if (hash->size != expected.size || hash->sha256 != expected.sha256) return UpdateError::hash_mismatch(safe->text);
   return std::optional<StagedFile>(StagedFile{std::move(*safe), staged});
 }
@@ -197,7 +207,7 @@ Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& r
 Status commit_staged_file(CommitProgress& progress, const StagedFile& file) {
   const UpdateContext& ctx = *progress.ctx;
   PATCHCORE_TRY(ctx.before_replace(file.path.text));
-  const fs::path dest = ctx.game_dir / file.path.path;
+  const fs::path dest = ctx.game_dir / file.path.path();
   PATCHCORE_TRY(fileio::create_folders(dest.parent_path()));
   PATCHCORE_TRY(release::clear_readonly(dest));
   PATCHCORE_TRY(fileio::rename_over(file.staged_path, dest));
@@ -254,20 +264,19 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
 
   // 5. Root folder.
   const bool direct = ctx.direct_first_install && !release::read_version_ini(ctx.game_dir);
-  const fs::path root = direct ? ctx.game_dir : dirs.run_staging / "files";
+  const PlanFolders folders{direct ? ctx.game_dir : dirs.run_staging / "files", dirs.run_download};
 
   // 6. Plan.
   std::vector<PlanEntry> plan;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    const WorkItem& item = *kept[i];
+  plan.reserve(kept.size());
+  for (const WorkItem* kept_item : kept) {
+    const WorkItem& item = *kept_item;
     PlanEntry e;
-    e.dest = root / item.path->path;
-    e.download_path = dirs.run_download / (std::to_string(i) + ".gz");
     e.item = &item;
     if (full_index) {
-      const auto it = full_index->by_path.find(item.path->text);
-      e.from_full = it != full_index->by_path.end() && it->second->expected.size == item.entry->size &&
-                    it->second->expected.sha256 == item.entry->sha256;
+      const TargetFile* in_full = full_index->find(item.path->text);
+      e.from_full = in_full && in_full->expected.size == item.entry->size &&
+                    in_full->expected.sha256 == item.entry->sha256;
     }
     plan.push_back(std::move(e));
   }
@@ -287,7 +296,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
   // 9, 10. Fetch and verify.
   if (!plan.empty()) {
     const std::vector<WorkUnit> units = make_units(plan, dir ? &*dir : nullptr);
-    PATCHCORE_TRY(apply_parallel(ctx, units, plan, dir ? &*dir : nullptr, total));
+    PATCHCORE_TRY(apply_parallel(ctx, units, folders, plan, dir ? &*dir : nullptr, total));
   }
 
   // 11. Commit, one rename per file, once the whole batch is on the disk.
@@ -295,7 +304,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
     PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
     PATCHCORE_TRY(game_checks(ctx));
     CommitProgress progress{&ctx, 0, plan.size()};
-    for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{*e.item->path, e.dest}));
+    for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{*e.item->path, folders.dest_of(e)}));
   }
 
   // 12. Report.

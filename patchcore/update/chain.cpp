@@ -74,9 +74,8 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
   for (const StagedFile& f : *staged) staged_paths.insert(f.path.text);
   for (const TargetFile& f : release_index.files) {
     if (is_protected_file(f.path.text) || ctx.ignore->is_ignored(f.path.text, false)) continue;
-    const auto before = previous.by_path.find(f.path.text);
-    if (before != previous.by_path.end() && before->second->expected.size == f.expected.size &&
-        before->second->expected.sha256 == f.expected.sha256) {
+    const TargetFile* before = previous.find(f.path.text);
+    if (before && before->expected.size == f.expected.size && before->expected.sha256 == f.expected.sha256) {
       continue;
     }
     if (!staged_paths.count(f.path.text)) return FallBack{};
@@ -91,7 +90,7 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
     if (!safe.ok()) return safe.error();
     const std::string lower = text::lower_ascii(safe->text);
     if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false) ||
-        release_index.lower_paths.count(lower) || latest_index.lower_paths.count(lower)) {
+        release_index.holds_ignoring_case(lower) || latest_index.holds_ignoring_case(lower)) {
       continue;
     }
     step.deletions.push_back(std::move(*safe));
@@ -110,7 +109,7 @@ Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedS
   if (ctx.is_game_running()) return UpdateError::game_running();
   if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
   for (const StagedStep& step : steps) {
-    for (const ignore::SafePath& gone : step.deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path));
+    for (const ignore::SafePath& gone : step.deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path()));
     for (const StagedFile& file : step.files) PATCHCORE_TRY(commit_staged_file(progress, file));
     PATCHCORE_TRY(record_version(ctx, step.version, step.cliver));
   }

@@ -67,14 +67,12 @@ Result<TargetIndex> build_target_index(const Manifest& manifest) {
   });
   // The files stay where they are from here on: the lookups view their texts.
   index.by_path.reserve(entries.size());
-  index.lower_paths.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string& raw = entries[i]->first;
     if (faults[i] == Unsafe) return ignore::safe_relative_path(raw).error();
     if (faults[i] == BadHash) return UpdateError::unsafe_path(raw);
     const TargetFile& file = index.files[i];
-    if (!index.lower_paths.insert(file.path.text).second) return UpdateError::unsafe_path(raw);
-    index.by_path.emplace(file.path.text, &file);
+    if (!index.by_path.emplace(file.path.text, &file).second) return UpdateError::unsafe_path(raw);
   }
   return index;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/fileio/open_folder.h"
 #include "patchcore/fullzip/full_archive.h"
 #include "patchcore/ignore/safe_path.h"
 #include "patchcore/objects/verified_write.h"
@@ -40,7 +41,9 @@ struct TargetFile {
 };
 
 // The lookups view the texts of `files`, whose elements stay in place when the index is
-// moved; a copy would view the original's, so there is none.
+// moved; a copy would view the original's, so there is none. One table serves both
+// lookups: no two texts of an index differ only in ASCII case, so the one a text finds
+// ignoring case is the only one it can equal.
 struct TargetIndex {
   TargetIndex() = default;
   TargetIndex(TargetIndex&&) = default;
@@ -48,10 +51,16 @@ struct TargetIndex {
   TargetIndex(const TargetIndex&) = delete;
   TargetIndex& operator=(const TargetIndex&) = delete;
 
-  std::vector<TargetFile> files;                                       // manifest path order
-  std::unordered_map<std::string_view, const TargetFile*> by_path;     // normalised text
-  std::unordered_set<std::string_view, text::AsciiNocaseHash, text::AsciiNocaseEqual>
-      lower_paths;                                                     // ASCII case ignored
+  std::vector<TargetFile> files;  // manifest path order
+  std::unordered_map<std::string_view, const TargetFile*, text::AsciiNocaseHash, text::AsciiNocaseEqual> by_path;
+
+  // The file of exactly this normalised text, or null.
+  const TargetFile* find(std::string_view text) const {
+    const auto it = by_path.find(text);
+    return it != by_path.end() && it->second->path.text == text ? it->second : nullptr;
+  }
+  // Whether a file's text equals this one with ASCII case ignored.
+  bool holds_ignoring_case(std::string_view text) const { return by_path.count(text) != 0; }
 };
 
 Result<TargetIndex> build_target_index(const Manifest& manifest);
@@ -113,7 +122,7 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
 Status commit_staged_file(CommitProgress& progress, const StagedFile& file);
 Status delete_file(const std::filesystem::path& game_dir, const std::filesystem::path& relative);
 
-bool file_is_current(const std::filesystem::path& game_dir, const ignore::SafePath& path,
+bool file_is_current(const fileio::OpenFolder& game_dir, const ignore::SafePath& path,
                      const ExpectedEntry& expected);
 // Nothing for a protected or ignored path; the staged file when it is what the index lists.
 Result<std::optional<StagedFile>> check_staged_file(const ignore::IgnoreRules& rules,

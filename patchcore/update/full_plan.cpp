@@ -36,7 +36,7 @@ Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
         if (!safe.ok()) return safe.error();
         const std::string lower = text::lower_ascii(safe->text);
         if (is_protected_file(safe->text) || ctx.ignore->is_ignored(safe->text, false) ||
-            target.lower_paths.count(lower) || !seen.insert(lower).second) {
+            target.holds_ignoring_case(lower) || !seen.insert(lower).second) {
           continue;
         }
         deletions.push_back(std::move(*safe));
@@ -49,7 +49,7 @@ Result<Version> apply_full_plan(const UpdateContext& ctx, const CacheDirs& dirs,
     if (ctx.is_game_running()) return UpdateError::game_running();
     if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
   }
-  for (const ignore::SafePath& gone : deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path));
+  for (const ignore::SafePath& gone : deletions) PATCHCORE_TRY(delete_file(ctx.game_dir, gone.path()));
   PATCHCORE_TRY(record_version(ctx, latest.version, latest.cliver));
   ctx.progress(Progress::finished(latest.cliver, latest.version));
   return latest.version;

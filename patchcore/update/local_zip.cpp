@@ -92,7 +92,7 @@ Result<std::vector<std::string>> install_local_full_zip(const fs::path& archive,
   for (const Entry& entry : entries) {
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(za.get(), entry.index, 0));
     if (!file) return archive_error(za.get());
-    const fs::path dest = target / entry.path.path;
+    const fs::path dest = target / entry.path.path();
     PATCHCORE_TRY(fileio::create_folders(dest.parent_path()));
     const fs::path part = dest.string() + ".part";
     fileio::OutputFile out;

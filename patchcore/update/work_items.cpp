@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "patchcore/fileio/open_folder.h"
 #include "patchcore/scan/hash_file.h"
 
 namespace patchcore::update {
@@ -17,10 +18,11 @@ constexpr std::size_t kCheckChunk = 64;
 
 }  // namespace
 
-bool file_is_current(const std::filesystem::path& game_dir, const ignore::SafePath& path,
+bool file_is_current(const fileio::OpenFolder& game_dir, const ignore::SafePath& path,
                      const ExpectedEntry& expected) {
-  // A file of another size is not current, and is not read to learn so.
-  auto hash = scan::hash_file_of_size(game_dir / path.path, expected.size);
+  // A file of another size is not current, and is not read to learn so. The checked text
+  // is relative and '/'-separated, so it names the file below the open folder as it is.
+  auto hash = scan::hash_file_of_size_at(game_dir.fd(), path.text.c_str(), expected.size);
   return hash.ok() && *hash && (*hash)->size == expected.size && (*hash)->sha256 == expected.sha256;
 }
 
@@ -51,11 +53,12 @@ std::vector<char> check_items(const UpdateContext& ctx, const std::vector<WorkIt
   for (std::size_t c = 0; c < chunks; ++c) {
     left[c].store(static_cast<std::uint32_t>(std::min(kCheckChunk, n - c * kCheckChunk)));
   }
+  const fileio::OpenFolder game_dir(ctx.game_dir);
   std::atomic<std::size_t> next{0};
   const auto check_one = [&]() -> bool {
     const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
     if (i >= n) return false;
-    current[i] = file_is_current(ctx.game_dir, *items[i].path, *items[i].entry) ? 1 : 0;
+    current[i] = file_is_current(game_dir, *items[i].path, *items[i].entry) ? 1 : 0;
     if (left[i / kCheckChunk].fetch_sub(1, std::memory_order_acq_rel) == 1) left[i / kCheckChunk].notify_one();
     return true;
   };

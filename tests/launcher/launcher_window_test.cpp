@@ -18,20 +18,43 @@ std::string tool(const std::vector<std::string>& argv, const fs::path& scratch) 
   return patchtest::run_tool(argv, scratch);
 }
 
+// A stand-in game: notes the folder it runs in and runs until the test writes "quit". It
+// also ends when the test is gone (its folder removed) or after ten minutes, so a failed run
+// never leaves a "game" running that later launchers would wait for; the cap is far above
+// any step of a test, however loaded the machine.
+const std::string kGameScript =
+    "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
+    "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 6000 ]; do\n"
+    "  sleep 0.1; i=$((i + 1))\ndone\nrm -f played.txt\n";
+
 class LauncherWindow : public LauncherTest {
 protected:
   fs::path artefacts = fs::path(ZEF_ARTEFACTS) / "launcher-window";
 
-  Geometry window_position() {
-    const auto id = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Zef Launcher$"}, scratch);
-    std::istringstream ids(id);
+  // On a machine loaded many times over its cores the window, the web view and an update
+  // have each taken over a minute: a wait gives up only on what never comes.
+  template <typename Condition>
+  static bool until(Condition condition) {
+    return eventually(condition, std::chrono::seconds(300));
+  }
+
+  // The id of the launcher's visible window, or "" while there is none.
+  std::string window_id() {
+    const auto found = scratch / "xdotool-search.txt";
+    ChildProcess search({"xdotool", "search", "--onlyvisible", "--name", "^Zef Launcher$"}, found);
+    if (search.wait() != 0) return {};
+    std::istringstream ids(patchtest::read_file(found));
     std::string first;
     ids >> first;
-    const auto text = tool({"xdotool", "getwindowgeometry", first}, scratch);
-    Geometry g;
+    return first;
+  }
+
+  void find_window(Geometry& g) {
+    std::string id;
+    ASSERT_TRUE(until([&] { return !(id = window_id()).empty(); })) << evidence("window");
+    const auto text = tool({"xdotool", "getwindowgeometry", id}, scratch);
     const auto at = text.find("Position: ");
     if (at != std::string::npos) std::sscanf(text.c_str() + at, "Position: %d,%d", &g.x, &g.y);
-    return g;
   }
 
   // The colour of one screen pixel as ImageMagick writes it ("#RRGGBB").
@@ -51,13 +74,19 @@ protected:
   }
 
   // Clicks until the condition holds: on a loaded machine the web view may miss a click
-  // that comes right after the pointer moved.
+  // that comes right after the pointer moved. A click that was taken gets ten seconds to
+  // show before the next, since clicking a toggle twice would undo it.
   template <typename Condition>
   bool click_until(Geometry at, int x, int y, Condition condition) {
-    return eventually([&] {
+    return until([&] {
       click(at, x, y);
-      return eventually(condition, std::chrono::seconds(3));
+      return eventually(condition, std::chrono::seconds(10));
     });
+  }
+
+  // The page's own close button, until the launcher has ended; its exit code in `code`.
+  bool close_from_page(Geometry at, ChildProcess& launcher, int& code) {
+    return click_until(at, 1100 - 12 - 14, 12 + 12, [&] { return launcher.try_wait(code); });
   }
 
   void screenshot(const std::string& name) {
@@ -83,13 +112,11 @@ protected:
     return c[i] > 100 && c[i] > c[(i + 1) % 3] + 60 && c[i] > c[(i + 2) % 3] + 60;
   }
 
-  // Waits until "JOGAR" is copper (a point of the button left of its letters): the page is
-  // up and the game may start.
   // The page is up once "JOGAR" turns from grey to copper (a point of the button left of
   // its letters).
   void wait_until_playable(Geometry at) {
     std::string seen;
-    ASSERT_TRUE(eventually([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); }))
+    ASSERT_TRUE(until([&] { return orange(seen = pixel(at.x + 860, at.y + 597)); }))
         << seen << " at " << at.x << "," << at.y << evidence("page-ready");
   }
 
@@ -128,21 +155,16 @@ protected:
 
 TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   patchtest::TlsServer server(server_root);
-  const std::string game_script =
-      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
-      // Ends by itself when the test is gone (its folder removed) or after two minutes, so
-      // a failed run never leaves a "game" running that later launchers would wait for.
-      "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 1200 ]; do\n"
-      "  sleep 0.1; i=$((i + 1))\ndone\n";
-  Tree release1 = {{"RYN.exe", game_script}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
+  Tree release1 = {{"RYN.exe", kGameScript}, {"data/items.bin", patchtest::random_bytes(4000, 5)}};
   publish({{1, "1.0.0", release1}});
   patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
   // The game folder named relative to the launcher's working folder.
   const std::vector<std::string> args = {"--client-dir", game.filename().string(), "--base-url", server.base_url()};
 
   auto first = start_launcher(args);
-  ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log() << output();
-  const auto at = window_position();
+  ASSERT_TRUE(until([&] { return log().find(" fase ready: ") != std::string::npos; })) << log() << output();
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
   wait_until_playable(at);
   screenshot("ready");
 
@@ -155,7 +177,7 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
 
   // The page's own close button ends the launcher while the game keeps running.
   int code = -1;
-  ASSERT_TRUE(click_until(at, 1100 - 12 - 14, 12 + 12, [&] { return first.try_wait(code); })) << evidence("close");
+  ASSERT_TRUE(close_from_page(at, first, code)) << evidence("close");
   EXPECT_EQ(code, 0);
 
   // A new release while the game runs: the next launcher waits for the game to close.
@@ -164,7 +186,7 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   fs::remove_all(server_root);
   publish({{1, "1.0.0", release1}, {2, "1.0.1", release2}});
   auto second = start_launcher(args);
-  ASSERT_TRUE(eventually([&] { return log().find(" fase game_running: Feche o jogo para atualizar.\r\n") != std::string::npos; }))
+  ASSERT_TRUE(until([&] { return log().find(" fase game_running: Feche o jogo para atualizar.\r\n") != std::string::npos; }))
       << log();
   EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 1u);
 
@@ -172,15 +194,15 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   const auto banners = count(" iniciado; cliente: ");
   auto third = start_launcher(args);
   int third_code = -1;
-  ASSERT_TRUE(eventually([&] { return third.try_wait(third_code); }));
+  ASSERT_TRUE(until([&] { return third.try_wait(third_code); }));
   EXPECT_EQ(third_code, 0);
   EXPECT_EQ(count(" iniciado; cliente: "), banners);
 
   patchtest::write_file(game / "quit", "");
-  ASSERT_TRUE(eventually([&] { return log().find(" jogo fechado: atualizacao recomeca\r\n") != std::string::npos; }))
+  ASSERT_TRUE(until([&] { return log().find(" jogo fechado: atualizacao recomeca\r\n") != std::string::npos; }))
       << log();
   // Phase lines only: a refused click logs "jogar recusado: fase ready: ..." too.
-  ASSERT_TRUE(eventually([&] { return count("Z fase ready: ") == 2; })) << log();
+  ASSERT_TRUE(until([&] { return count("Z fase ready: ") == 2; })) << log();
   EXPECT_EQ(patchcore::release::read_version_ini(game)->cliver, 2u);
   EXPECT_EQ(patchtest::read_file(game / "data/items.bin"), release2["data/items.bin"]);
   second.stop(SIGTERM);
@@ -198,11 +220,12 @@ TEST_F(LauncherWindow, NewsFeedOpensPostsInertlyAndSurvivesTheServerGoingAway) {
     auto with_server = args;
     with_server.push_back(server.base_url());
     auto launcher = start_launcher(with_server);
-    ASSERT_TRUE(eventually([&] { return log().find(" fase ready: ") != std::string::npos; })) << log();
-    ASSERT_TRUE(eventually([&] { return patchtest::snapshot(cache).size() == 4; })) << log();  // index and 3 covers
+    ASSERT_TRUE(until([&] { return log().find(" fase ready: ") != std::string::npos; })) << log();
+    ASSERT_TRUE(until([&] { return patchtest::snapshot(cache).size() == 4; })) << log();  // index and 3 covers
     EXPECT_NE(log().find(" noticias: 4 na lista\r\n"), std::string::npos) << log();
     EXPECT_TRUE(fs::exists(cache / "index.json"));
-    const auto at = window_position();
+    Geometry at;
+    ASSERT_NO_FATAL_FAILURE(find_window(at));
     wait_until_playable(at);
     screenshot("news-feed");
 
@@ -223,10 +246,11 @@ TEST_F(LauncherWindow, NewsFeedOpensPostsInertlyAndSurvivesTheServerGoingAway) {
   auto without_server = args;
   without_server.push_back("https://127.0.0.1:" + std::to_string(patchtest::free_loopback_port()) + "/");
   auto launcher = start_launcher(without_server);
-  ASSERT_TRUE(eventually([&] { return log().find(" noticias: Network(") != std::string::npos; })) << log();
-  const auto at = window_position();
+  ASSERT_TRUE(until([&] { return log().find(" noticias: Network(") != std::string::npos; })) << log();
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
   std::string seen;
-  ASSERT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 700, at.y + 160), 1); })) << seen;
+  ASSERT_TRUE(until([&] { return dominant(seen = pixel(at.x + 700, at.y + 160), 1); })) << seen;
   screenshot("news-cached");
   EXPECT_EQ(patchtest::snapshot(cache), cached);
   launcher.stop(SIGTERM);
@@ -248,11 +272,7 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
     patchtest::write_file(*notes_folder / (std::to_string(c) + ".md"),
                           "date: 2026-10-1" + std::to_string(c) + "T12:00:00Z\n---\nVersao " + std::to_string(c) +
                               " chega\n\n- <b>item</b> " + std::to_string(c) + "\n");
-  const std::string game_script =
-      "#!/bin/sh\ncd \"$(dirname \"$0\")\"\npwd > played.txt\n"
-      "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 1200 ]; do\n"
-      "  sleep 0.1; i=$((i + 1))\ndone\nrm -f played.txt\n";
-  Tree files = {{"RYN.exe", game_script}};
+  Tree files = {{"RYN.exe", kGameScript}};
   publish({{1, "1.0.0", files}, {2, "1.0.1", files}, {3, "1.0.2", files}});
   patchtest::write_file(server_root / "status.json", R"({"online":true,"players":37})");
   share_server_tree();
@@ -267,26 +287,27 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   patchtest::write_file(game / "launcher_settings.ini", "on_play=keep_open\n");
 
   auto launcher = start_launcher({"--client-dir", game.string()});
-  ASSERT_TRUE(eventually([&] { return log().find(" notas: 3 releases (") != std::string::npos; })) << log();
-  ASSERT_TRUE(eventually([&] { return log().find(" status: servidor online\r\n") != std::string::npos; })) << log();
+  ASSERT_TRUE(until([&] { return log().find(" notas: 3 releases (") != std::string::npos; })) << log();
+  ASSERT_TRUE(until([&] { return log().find(" status: servidor online\r\n") != std::string::npos; })) << log();
   // The cache is written just after that log line.
   const auto read_cache = [&] {
     return patchcore::NoteItem::list_from_json(patchtest::read_file(game / "launcher_cache/notes.json"));
   };
-  ASSERT_TRUE(eventually([&] { return read_cache().ok(); }));
+  ASSERT_TRUE(until([&] { return read_cache().ok(); }));
   const auto cached = read_cache();
   ASSERT_EQ(cached.value().size(), 3u);
   EXPECT_EQ(cached.value()[2].notes, "Versao 3 chega\n\n- <b>item</b> 3");
   EXPECT_EQ(cached.value()[2].date, "2026-10-13T09:00:00-03:00");
-  const auto at = window_position();
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
   wait_until_playable(at);
   std::string seen;
-  EXPECT_TRUE(eventually([&] { return dominant(seen = pixel(at.x + 801, at.y + 148), 1); })) << seen;
+  EXPECT_TRUE(until([&] { return dominant(seen = pixel(at.x + 801, at.y + 148), 1); })) << seen;
   screenshot("notes-status");
 
   // While the game runs the form opens locked ("Salvar" greyed) and nothing is written.
   ASSERT_TRUE(click_until(at, 958, 597, [&] { return fs::exists(game / "played.txt"); })) << log();
-  ASSERT_TRUE(eventually([&] { return log().find(" jogo iniciado: ") != std::string::npos; }));
+  ASSERT_TRUE(until([&] { return log().find(" jogo iniciado: ") != std::string::npos; }));
   wait_until_playable(at);
   const auto form_open = [&] { return !orange(pixel(at.x + 860, at.y + 597)); };  // the form covers "JOGAR"
   // A point of "Salvar" left of its letters: copper once the form is unlocked.
@@ -302,12 +323,12 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   // Once the game is closed the form unlocks and "Salvar" rewrites both files, keeping the
   // client's keys, and closes the form.
   patchtest::write_file(game / "quit", "");
-  ASSERT_TRUE(eventually([&] { return !fs::exists(game / "played.txt"); }));
-  ASSERT_TRUE(eventually(save_enabled));
+  ASSERT_TRUE(until([&] { return !fs::exists(game / "played.txt"); }));
+  ASSERT_TRUE(until(save_enabled));
   ASSERT_TRUE(click_until(at, 887, 555, [&] {
     return patchtest::read_file(game / "client_settings.ini").find("ui_scale=110") != std::string::npos;
   })) << log();
-  EXPECT_TRUE(eventually([&] { return !form_open(); }));
+  EXPECT_TRUE(until([&] { return !form_open(); }));
   screenshot("options-saved");
   EXPECT_EQ(patchtest::read_file(game / "client_settings.ini"),
             "# Opcoes extras do cliente (painel Opcoes no jogo). O resto fica no Config.bin.\n"
@@ -318,13 +339,17 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
 }
 
 TEST_F(LauncherWindow, DemoModePlaysItsUpdateToReadyAndWritesOnlyTheLog) {
-  auto launcher = start_launcher({"--client-dir", game.string(), "--demo", "--demo-exit-after", "35"});
-  ASSERT_TRUE(eventually([&] { return fs::exists(game / "launcher.log"); }));
-  const auto at = window_position();
+  // Closed from the page once it is ready: the demo's own timer (tested without a window in
+  // the e2e suite) counts from the start, and no fixed time is sure to outlast the page
+  // coming up on a loaded machine.
+  auto launcher = start_launcher({"--client-dir", game.string(), "--demo"});
+  ASSERT_TRUE(until([&] { return fs::exists(game / "launcher.log"); }));
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
   wait_until_playable(at);
   screenshot("demo-ready");
   int code = -1;
-  ASSERT_TRUE(eventually([&] { return launcher.try_wait(code); }));
+  ASSERT_TRUE(close_from_page(at, launcher, code)) << evidence("demo-close");
   EXPECT_EQ(code, 0) << output();
   EXPECT_EQ(patchtest::snapshot(game).size(), 1u);
   EXPECT_TRUE(fs::exists(game / "launcher.log"));

@@ -1,6 +1,7 @@
 #include "TextureFileWriters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -73,6 +74,20 @@ std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, u
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x)
       if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) pixels[static_cast<size_t>(y) * width + x] = border;
+  return pixels;
+}
+
+// A soft round spot of one colour whose alpha falls from the centre to the rim: the ground
+// shade and the glows of the effects.
+std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
+  const float half = static_cast<float>(side) / 2;
+  for (uint32_t y = 0; y < side; ++y)
+    for (uint32_t x = 0; x < side; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
+      const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(edge * 255) << 24 | (rgb & 0xFFFFFF);
+    }
   return pixels;
 }
 
@@ -246,6 +261,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
+  container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
+  container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
+  container("Effect\\flash.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFFFF4040, 0xC0FFFFFF)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -257,7 +275,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {5, "UI\\digits.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
-  ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'}}, 512));
+  ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
+                                                                           {1, "Effect\\glow.rnt", 'A'},
+                                                                           {7, "Effect\\shade.rnt", 'A'},
+                                                                           {33, "Effect\\flash.rnt", 'A'}},
+                                                                          512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
   for (const ModelTexture& m : models) {
     container(m.file, WriteRnt(WriteTga(32, 32, Framed(32, 32, m.border, m.fill)), error));

@@ -9,3 +9,9 @@ extern uint32_t g_ShadowColor;
 // The caster states every mesh drawer applies during the shadow-map pass: the flat shadow
 // colour, the texture's alpha kept for the alpha test, no fog, no blending.
 void SetMeshRenderStates();
+
+class KNObject;
+
+// Whether the shadow-map pass is on and casts a real shadow for `object`. The shadow maps
+// are not built yet: no object is cast, so every blob shadow is drawn.
+inline bool ShadowMapCastsFor(const KNObject*) { return false; }

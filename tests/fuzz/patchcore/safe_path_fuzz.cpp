@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto safe = patchcore::ignore::safe_relative_path(text);
   if (!safe.ok()) return 0;
   const auto again = patchcore::ignore::safe_relative_path(safe->text);
-  if (!again.ok() || again->text != safe->text || again->path != safe->path) std::abort();
-  if (safe->path.is_absolute() || safe->path.empty()) std::abort();
-  for (const auto& part : safe->path)
+  if (!again.ok() || again->text != safe->text) std::abort();
+  const std::filesystem::path path = safe->path();
+  if (path.is_absolute() || path.empty()) std::abort();
+  for (const auto& part : path)
     if (part.empty() || part == "." || part == "..") std::abort();
   return 0;
 }

@@ -21,6 +21,16 @@ std::unique_ptr<HttpRemote> quick(std::vector<std::string> bases, Duration idle 
   return HttpRemote::with_settings(std::move(bases), "ZefLauncher/1.0.0", idle, {Duration(10), Duration(10), Duration(10)});
 }
 
+// The first answer to each path spoiled by `spoil`; later ones served from the folder.
+void spoil_first_answers(FaultServer& server, std::function<void(FaultReply&)> spoil) {
+  server.script([&server, spoil](const FaultRequest& req, int count) -> std::optional<FaultReply> {
+    if (count > 1) return std::nullopt;
+    FaultReply r = server.serve_file(req);
+    spoil(r);
+    return r;
+  });
+}
+
 class PatchHttpRemote : public ::testing::Test {
 protected:
   testsupport::TempFolder dir_;
@@ -31,7 +41,7 @@ protected:
 TEST_F(PatchHttpRemote, ServerErrorsAreRetriedThenTheNextMirrorServesAndIsRemembered) {
   FaultServer bad, good(dir_.Path());
   dir_.Write("doc.json", "hello");
-  bad.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}}; });
+  bad.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}, {}}; });
   const auto remote = quick({bad.base_url(), good.base_url()});
 
   auto body = remote->fetch("doc.json", count_);
@@ -58,8 +68,8 @@ TEST_F(PatchHttpRemote, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first_status);
     FaultServer first, second;
-    first.script([&](const FaultRequest&, int) { return FaultReply{c.first_status, "x", {}, std::string::npos, {}}; });
-    second.script([&](const FaultRequest&, int) { return FaultReply{c.second_status, "x", {}, std::string::npos, {}}; });
+    first.script([&](const FaultRequest&, int) { return FaultReply{c.first_status, "x", {}, std::string::npos, {}, {}}; });
+    second.script([&](const FaultRequest&, int) { return FaultReply{c.second_status, "x", {}, std::string::npos, {}, {}}; });
     auto body = quick({first.base_url(), second.base_url()})->fetch("a b.json", count_);
     ASSERT_FALSE(body.ok());
     EXPECT_EQ(body.error().kind(), c.kind);
@@ -71,7 +81,7 @@ TEST_F(PatchHttpRemote, StatusRulesDecideBetweenRetryNextMirrorAndNotFound) {
 
 TEST_F(PatchHttpRemote, LatestDocumentOnTheFastPathGetsTwoAttempts) {
   FaultServer server;
-  server.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}}; });
+  server.script([](const FaultRequest&, int) { return FaultReply{503, "busy", {}, std::string::npos, {}, {}}; });
   const auto remote = quick({server.base_url()});
   remote->set_latest_fast_path(true);
   for (const char* path : {"latest.json", "Latest.json", "releases/latest.json"}) EXPECT_FALSE(remote->fetch(path, count_).ok());
@@ -104,18 +114,27 @@ TEST_F(PatchHttpRemote, BodyCutShortIsRetriedWithoutReportingBytesTwice) {
   const std::string data = random_bytes(200000, 9);
   dir_.Write("blob.bin", data);
   FaultServer server(dir_.Path());
-  server.script([&](const FaultRequest& req, int count) -> std::optional<FaultReply> {
-    if (count > 1) return std::nullopt;
-    FaultReply r = server.serve_file(req);
-    r.cut_after = 120000;
-    return r;
-  });
+  spoil_first_answers(server, [](FaultReply& r) { r.cut_after = 120000; });
   const fs::path dest = dir_.Path() / "out/blob.bin";
 
   ASSERT_TRUE(quick({server.base_url()})->fetch_to_writer("blob.bin", dest, count_).ok());
   EXPECT_EQ(read_file(dest), data);
   EXPECT_EQ(reported_, data.size());
   EXPECT_FALSE(fs::exists(patchcore::remote::part_path(dest)));
+}
+
+TEST_F(PatchHttpRemote, AnnouncedLengthNeverSizesADocumentBeyondTheLimit) {
+  // A first answer announces far more than a document may hold and is cut short; the
+  // retry answers properly. The announcement must neither allocate nor end the run.
+  const std::string data = random_bytes(100000, 10);
+  dir_.Write("manifests/1.json", data);
+  FaultServer server(dir_.Path());
+  spoil_first_answers(server, [](FaultReply& r) { r.announced_length = 1ull << 40; });
+  auto body = quick({server.base_url()})->fetch("manifests/1.json", count_);
+  ASSERT_TRUE(body.ok()) << body.error().debug();
+  EXPECT_EQ(*body, data);
+  EXPECT_EQ(reported_, data.size());
+  EXPECT_EQ(server.count("manifests/1.json"), 2);
 }
 
 TEST_F(PatchHttpRemote, RangedReadChecksTheAnswersContentRange) {
@@ -132,7 +151,7 @@ TEST_F(PatchHttpRemote, RangedReadChecksTheAnswersContentRange) {
   EXPECT_EQ(outside.error().display(), "leitura fora de full.zip: 8+0 de 10");
 
   server.script([](const FaultRequest&, int) {
-    return FaultReply{206, "2345", {"Content-Range: bytes 2-5/10"}, std::string::npos, {}};
+    return FaultReply{206, "2345", {"Content-Range: bytes 2-5/10"}, std::string::npos, {}, {}};
   });
   auto wrong = remote->fetch_range("full.zip", 6, 4, 10);
   ASSERT_FALSE(wrong.ok());
@@ -176,7 +195,7 @@ TEST_F(PatchHttpRemote, ChunkThatFailsForGoodFailsTheDownloadWithItsOwnError) {
   dir_.Write("big.bin", data);
   FaultServer server(dir_.Path());
   server.script([&](const FaultRequest& req, int) -> std::optional<FaultReply> {
-    if (req.range && req.range->first == 0) return FaultReply{500, "no", {}, std::string::npos, {}};
+    if (req.range && req.range->first == 0) return FaultReply{500, "no", {}, std::string::npos, {}, {}};
     FaultReply r = server.serve_file(req);
     r.stall = std::chrono::milliseconds(200);  // keep the other chunks busy meanwhile
     return r;
@@ -223,7 +242,7 @@ TEST_F(PatchHttpRemote, StalledBodyTimesOutAndIsRetried) {
 TEST_F(PatchHttpRemote, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
   FaultServer server;
   server.script([](const FaultRequest&, int) {
-    return FaultReply{200, "{\"online\":true}", {"Content-Type: application/json"}, std::string::npos, {}};
+    return FaultReply{200, "{\"online\":true}", {"Content-Type: application/json"}, std::string::npos, {}, {}};
   });
   const auto agent = patchcore::remote::default_agent("ZefLauncher/1.0.0");
   auto ok = patchcore::remote::get_limited(agent, server.base_url("status"), 15);
@@ -241,7 +260,7 @@ TEST_F(PatchHttpRemote, GetLimitedRefusesOtherSchemesAndBodiesOverTheLimit) {
 // files nor for the status request, whose answer carries no signature.
 TEST_F(PatchHttpRemote, RedirectsFromHttpsToHttpAreRefused) {
   FaultServer plain;
-  plain.script([](const FaultRequest&, int) { return FaultReply{200, "{\"online\":true}", {}, std::string::npos, {}}; });
+  plain.script([](const FaultRequest&, int) { return FaultReply{200, "{\"online\":true}", {}, std::string::npos, {}, {}}; });
   const auto root = make_shared_folder("redirect");
   std::ofstream(root / "doc.json") << "hello";
   std::filesystem::permissions(root / "doc.json", std::filesystem::perms::others_read, std::filesystem::perm_options::add);

@@ -30,6 +30,7 @@ struct FaultReply {
   std::vector<std::string> headers;  // "name: value"
   std::size_t cut_after = std::string::npos;  // close the connection after this many body bytes
   std::chrono::milliseconds stall{0};          // then wait this long before closing
+  std::optional<std::uint64_t> announced_length;  // a Content-Length other than the body's
 };
 
 // A whole answer of that status and body.
@@ -96,13 +97,13 @@ public:
   // The answer a plain static server would give.
   FaultReply serve_file(const FaultRequest& req) const {
     std::ifstream in(root_ / req.path, std::ios::binary);
-    if (root_.empty() || !in) return FaultReply{404, "not found", {}, std::string::npos, {}};
+    if (root_.empty() || !in) return FaultReply{404, "not found", {}, std::string::npos, {}, {}};
     std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!req.range) return FaultReply{200, std::move(body), {}, std::string::npos, {}};
+    if (!req.range) return FaultReply{200, std::move(body), {}, std::string::npos, {}, {}};
     const auto [first, last_asked] = *req.range;
-    if (first >= body.size()) return FaultReply{416, {}, {}, std::string::npos, {}};
+    if (first >= body.size()) return FaultReply{416, {}, {}, std::string::npos, {}, {}};
     const std::uint64_t last = std::min<std::uint64_t>(last_asked, body.size() - 1);
-    FaultReply r{206, body.substr(first, last - first + 1), {}, std::string::npos, {}};
+    FaultReply r{206, body.substr(first, last - first + 1), {}, std::string::npos, {}, {}};
     r.headers.push_back("Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" +
                         std::to_string(body.size()));
     return r;
@@ -160,7 +161,8 @@ private:
     std::optional<FaultReply> scripted = script ? script(req, count) : std::nullopt;
     const FaultReply reply = scripted ? *scripted : serve_file(req);
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\nContent-Length: " +
-                      std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+                      std::to_string(reply.announced_length.value_or(reply.body.size())) +
+                      "\r\nConnection: close\r\n";
     for (const std::string& h : reply.headers) out += h + "\r\n";
     out += "\r\n";
     out += reply.body.substr(0, reply.cut_after);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "patchcore/news/html_entities.h"
 #include "patchcore/news/markdown.h"
 
 namespace {
@@ -87,8 +86,7 @@ TEST(Markdown, EntitiesAndNulAreDecodedEverywhere) {
   EXPECT_EQ(md("[x](jav&#x61;script:alert(1)) [y](&#104;ttps://ok)"),
             para({I::text("x "), I::link("https://ok", text("y"))}));
   EXPECT_EQ(md("![k](kn&#111;wn.png)"), para({I::image("cache/news/known.png", "k")}));
-  EXPECT_EQ(decode_entity("&lt;"), "<");
-  EXPECT_EQ(decode_entity("&#x;"), "&#x;");
+  EXPECT_EQ(md("&lt; &#x;"), para(text("< &#x;")));
 }
 
 TEST(Markdown, RawHtmlNeverReachesTheTree) {
@@ -135,8 +133,8 @@ int deepest_inlines(const std::vector<Block>& blocks, int depth) {
   return most;
 }
 
-// md4c ends spans here that it never started, before the emphasis that follows: those ends
-// must neither close the list item nor make room for nesting past the bound.
+// An empty link around a run of emphasis marks, then more marks: a parser once ended spans
+// here it never started; the list item must stay whole and nesting within the bound.
 TEST(Markdown, EndsOfElementsNeverStartedChangeNothing) {
   const std::string stray_ends = "- [](*******)";
   const auto short_tree = md(stray_ends + std::string(10, '*'));

@@ -33,7 +33,7 @@ TEST(PatchSafePath, NormalisesAndKeepsEverythingElse) {
   auto back = safe_relative_path("data\\sub\\file.bin");
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->text, "data/sub/file.bin");
-  EXPECT_EQ(back->path, std::filesystem::path("data") / "sub" / "file.bin");
+  EXPECT_EQ(back->path(), std::filesystem::path("data") / "sub" / "file.bin");
 }
 
 TEST(PatchIgnore, DefaultRulesKeepThePlayersFiles) {

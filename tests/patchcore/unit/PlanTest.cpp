@@ -150,13 +150,18 @@ TEST_F(PatchPlan, ManifestIndexLooksUpNormalisedTextsAfterAMove) {
   ASSERT_TRUE(built.ok());
   const update::TargetIndex index = std::move(*built);
   ASSERT_EQ(index.files.size(), 601u);
-  const auto it = index.by_path.find("Data/Sub/x.bin");
-  ASSERT_NE(it, index.by_path.end());
-  EXPECT_EQ(it->second->expected.size, 7u);
-  EXPECT_EQ(it->second->path.path, fs::path("Data") / "Sub" / "x.bin");
-  EXPECT_EQ(index.lower_paths.count("data/sub/x.bin"), 1u);
-  EXPECT_EQ(index.lower_paths.count("DATA/F599.BIN"), 1u);
-  EXPECT_EQ(index.lower_paths.count("data/f600.bin"), 0u);
+  const update::TargetFile* found = index.find("Data/Sub/x.bin");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->expected.size, 7u);
+  EXPECT_EQ(found->path.path(), fs::path("Data") / "Sub" / "x.bin");
+  // An exact lookup finds no text of another case; the case-blind one does.
+  EXPECT_EQ(index.find("data/sub/x.bin"), nullptr);
+  EXPECT_EQ(index.find("Data\\Sub\\x.bin"), nullptr);
+  EXPECT_TRUE(index.holds_ignoring_case("data/sub/x.bin"));
+  EXPECT_TRUE(index.holds_ignoring_case("DATA/F599.BIN"));
+  EXPECT_NE(index.find("data/f599.bin"), nullptr);
+  EXPECT_FALSE(index.holds_ignoring_case("data/f600.bin"));
+  EXPECT_EQ(index.find("data/f600.bin"), nullptr);
 }
 
 TEST_F(PatchPlan, DocumentsThatContradictEachOtherAreRefused) {

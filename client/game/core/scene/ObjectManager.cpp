@@ -326,11 +326,14 @@ void ObjectManager::PurgeRemovedNodes() {
       node = node->FirstChild != nullptr ? node->FirstChild : NextSkippingChildren(node, scene);
       continue;
     }
-    // Deleting takes the subtree with it; go on with the parent's remaining children.
+    // Deleting takes the subtree with it. The parent's children before this one were
+    // walked already, so the walk goes on right after it, not from the parent's first
+    // child again: a purge of many nodes stays linear.
     TreeNode* parent = node->Parent;
+    TreeNode* next = NextSkippingChildren(node, scene);
     delete node;
     if (parent == nullptr || parent == scene) break;
-    node = parent->FirstChild != nullptr ? parent->FirstChild : NextSkippingChildren(parent, scene);
+    node = next;
   }
   if (KNScene* previous = PreviousScene) {
     PreviousScene = nullptr;

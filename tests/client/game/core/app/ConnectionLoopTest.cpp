@@ -64,7 +64,9 @@ public:
 
   int OnPacketEvent(int type, const uint8_t* packet) override {
     if (packet == nullptr) g_Seen.connectionClosed = true;
-    if (KNScene::OnPacketEvent(type, packet) == 1) return 1;
+    const int handled = KNScene::OnPacketEvent(type, packet);
+    WatchNoticeBar();
+    if (handled == 1) return 1;
     switch (ReadU16(packet + 4)) {
       case kLoginAccepted:
         std::memcpy(g_PacketSocket->SendKeys, packet + 12, 16);
@@ -92,6 +94,15 @@ public:
   }
 
 private:
+  // The notice bar as each packet leaves it: a loaded machine may run no frame between
+  // two of the peer's texts.
+  void WatchNoticeBar() const {
+    const std::string text = NoticePanel->label->GetText();
+    if (text.rfind("Bem-vindo", 0) == 0) g_Seen.notice = text;
+    if (text.rfind("Evento", 0) == 0) g_Seen.message = text, g_Seen.messageDuration = NoticePanel->duration;
+    if (text.rfind("Ana", 0) == 0) g_Seen.formatted = text;
+  }
+
   static void Send(uint16_t type, uint16_t id, bool gated) {
     uint8_t packet[16] = {};
     WriteU16(packet + 4, type);
@@ -104,20 +115,6 @@ private:
 
   bool connectTried_ = false;
   uint32_t drillStart_ = 0;
-};
-
-// The notice bar as each text arrives: the peer waits between sends, so each frame in
-// between shows one text.
-class NoticeWatch : public TreeNode {
-public:
-  int FrameMove(uint32_t) override {
-    const SMessagePanel& bar = *g_CurrentScene->NoticePanel;
-    const std::string text = bar.label->GetText();
-    if (text.rfind("Bem-vindo", 0) == 0) g_Seen.notice = text;
-    if (text.rfind("Evento", 0) == 0) g_Seen.message = text, g_Seen.messageDuration = bar.duration;
-    if (text.rfind("Ana", 0) == 0) g_Seen.formatted = text;
-    return 1;
-  }
 };
 
 std::string Script() {
@@ -172,7 +169,6 @@ TEST(ConnectionLoop, TheClientTalksToTheGameServerThroughItsLoop) {
   auto* probe = new ProbeScene;
   app->Objects->SetCurrentScene(probe);
   probe->InitializeScene();
-  probe->EffectGroup->AddChild(new NoticeWatch);
   app->Objects->Root->AddChild(probe);
 
   gameserver::ScriptResult result;

@@ -1,0 +1,274 @@
+// Effects at the scale of a busy fight: 2,000 billboards and 200 ground decals stepped and
+// drawn through the game's effect classes and the GL device, against the same quads and
+// grids drawn straight through OpenGL (device_ms, plain_gl_ms, ratio). And the purge of
+// ended effects lying among live ones against deleting the same nodes from a list
+// (purge_us, list_us, ratio), at several counts: a ratio that grows with the count would
+// mean the purge rescans.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/DeviceVsPlainGl.h"
+#include "game/core/TimerManager.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNShade.h"
+#include "game/render/RenderDevice.h"
+#include "game/render/texture/TextureManager.h"
+#include "game/world/KNCamera.h"
+#include "platform/d3d9/Device.h"
+#include "platform/d3d9/Direct3D.h"
+#include "platform/d3d9/gl/FixedFunctionProgram.h"
+#include "platform/d3d9/gl/GlContext.h"
+#include "platform/d3d9/gl/GlSystem.h"
+
+namespace {
+
+constexpr uint32_t kSize = 512;
+constexpr int kBillboards = 2000, kDecals = 200, kDecalCells = 7;
+constexpr float kSpan = 60;  // world units across the view
+
+// Where effect i stands: a spiral within 28 units of the camera's target at the origin.
+void Place(int i, float* x, float* z) {
+  const float a = static_cast<float>(i) * 0.37f, r = 2 + static_cast<float>(i % 97) * 0.27f;
+  *x = r * std::cos(a), *z = r * std::sin(a);
+}
+
+D3DXMATRIX ViewProjection() {
+  const D3DXVECTOR3 eye(0, 10, -40), at(0, 0, 0), up(0, 1, 0);
+  D3DXMATRIX view, projection;
+  D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+  D3DXMatrixOrthoLH(&projection, kSpan, kSpan, 1, 200);
+  return view * projection;
+}
+
+// The effects through the game's classes and the render device.
+class EffectScene {
+public:
+  bool Open() {
+    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
+    g_TimerManager = &timer_;
+    timer_.SetServerTime(100000);
+    objects_ = std::make_unique<ObjectManager>();
+    scene_ = new KNScene;
+    scene_->Kind = kKindField;
+    objects_->Root->AddChild(scene_);
+    objects_->SetCurrentScene(scene_);
+    KNCamera& camera = *objects_->GetCamera();
+    camera.yaw = 3.14159265f / 2, camera.pitch = -0.25f;
+    render_ = std::make_unique<RenderDevice>(kSize, kSize, 32, 0);
+    render_->device = device_;
+    render_->fogEnabled = 0;
+    textures_ = std::make_unique<TextureManager>();
+    for (int index : {1, 7}) {
+      std::strcpy(textures_->effectList[static_cast<size_t>(index)].fileName, "fx");
+      device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                             &textures_->effectHandles[static_cast<size_t>(index)], nullptr);
+    }
+    const D3DXMATRIX viewProjection = ViewProjection();
+    const D3DMATRIX identity = D3DMATRIX::Identity();
+    device_->SetTransform(D3DTS_VIEW, &viewProjection);
+    device_->SetTransform(D3DTS_PROJECTION, &identity);
+    for (int i = 0; i < kDecals; ++i) {
+      auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
+      shade->additiveBlend = 1;
+      shade->SetColor(0x80FFC040);
+      float x = 0, z = 0;
+      Place(i * 10, &x, &z);
+      shade->SetPosition(x, z);
+    }
+    for (int i = 0; i < kBillboards; ++i) {
+      auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+      b->colourCurve = 2;
+      Place(i, &b->x, &b->z);
+      b->height = 1 + static_cast<float>(i % 7) * 0.5f;
+    }
+    return true;
+  }
+  ~EffectScene() {
+    textures_.reset();
+    if (render_) render_->device = nullptr;
+    objects_.reset();
+    g_TimerManager = nullptr;
+    if (device_) device_->Release();
+    if (direct3d_) direct3d_->Release();
+  }
+  void Frame() {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
+    device_->BeginScene();
+    const uint32_t now = timer_.GetServerTime();
+    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(now);
+    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
+    device_->EndScene();
+    glFinish();
+  }
+
+private:
+  TimerManager timer_;
+  IDirect3D9* direct3d_ = nullptr;
+  IDirect3DDevice9* device_ = nullptr;
+  std::unique_ptr<ObjectManager> objects_;
+  KNScene* scene_ = nullptr;
+  std::unique_ptr<RenderDevice> render_;
+  std::unique_ptr<TextureManager> textures_;
+};
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColour; out vec2 vUv;
+void main() {
+  vec4 clip = uViewProjection * vec4(aPosition, 1.0);
+  gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
+  vColour = aColour.bgra; vUv = aUv;
+})";
+const char* kFragment = R"(#version 330 core
+in vec4 vColour; in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv) * vColour; })";
+
+// The same quads and grids written once into buffers and drawn one by one with OpenGL.
+class PlainScene {
+public:
+  bool Open() {
+    context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
+    if (!context_) return false;
+    std::string error;
+    program_ = d3d9::gl::LinkProgram(kVertex, kFragment, error);
+    if (!program_) return false;
+    std::vector<EffectVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (int i = 0; i < kBillboards; ++i) {
+      float x = 0, z = 0;
+      Place(i, &x, &z);
+      const float y = 1 + static_cast<float>(i % 7) * 0.5f;
+      vertices.insert(vertices.end(), {{x - 0.5f, y - 0.5f, z, 0xC0FFFFFF, 0, 1}, {x + 0.5f, y - 0.5f, z, 0xC0FFFFFF, 1, 1},
+                                       {x + 0.5f, y + 0.5f, z, 0xC0FFFFFF, 1, 0}, {x - 0.5f, y + 0.5f, z, 0xC0FFFFFF, 0, 0}});
+    }
+    const KNShade grid(kDecalCells, 7, 1.f);
+    for (int i = 0; i < kDecals; ++i) {
+      float x = 0, z = 0;
+      Place(i * 10, &x, &z);
+      for (int r = 0; r <= kDecalCells; ++r)
+        for (int k = 0; k <= kDecalCells; ++k)
+          vertices.push_back({x + static_cast<float>(2 * k - kDecalCells), 0.05f, z + static_cast<float>(2 * r - kDecalCells),
+                              0x80FFC040, 0, 0});
+    }
+    indices.assign(grid.indices.get(), grid.indices.get() + grid.indexCount);
+    glGenVertexArrays(1, &array_);
+    glBindVertexArray(array_);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EffectVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(16));
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return true;
+  }
+  void Frame() {
+    context_->MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, kSize, kSize);
+    glClearColor(0.188f, 0.251f, 0.314f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glUseProgram(program_);
+    const D3DXMATRIX viewProjection = ViewProjection();
+    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(array_);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const auto gridVertices = (kDecalCells + 1) * (kDecalCells + 1);
+    for (int i = 0; i < kDecals; ++i)
+      glDrawElementsBaseVertex(GL_TRIANGLES, 6 * kDecalCells * kDecalCells, GL_UNSIGNED_SHORT, nullptr,
+                               4 * kBillboards + i * gridVertices);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (int i = 0; i < kBillboards; ++i) glDrawArrays(GL_TRIANGLE_FAN, 4 * i, 4);
+    glFinish();
+  }
+
+private:
+  std::shared_ptr<d3d9::gl::GlContext> context_;
+  GLuint program_ = 0, framebuffer_ = 0, array_ = 0, texture_ = 0;
+};
+
+void EffectsThroughDeviceAndPlainGl(benchmark::State& state) {
+  EffectScene device;
+  PlainScene plain;
+  if (!device.Open() || !plain.Open()) {
+    state.SkipWithError("no OpenGL 3.3 context");
+    return;
+  }
+  bench_gl::CompareFrames(state, device, plain);
+}
+BENCHMARK(EffectsThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// `count` ended effects, each after a live one, in a field scene's effect layer.
+struct PurgeScene {
+  explicit PurgeScene(int count) {
+    objects = std::make_unique<ObjectManager>();
+    scene = new KNScene;
+    objects->Root->AddChild(scene);
+    objects->SetCurrentScene(scene);
+    for (int i = 0; i < count; ++i) {
+      ended.push_back(CreateEffect<KNShade>(2, 7, 1.f));
+      CreateEffect<KNShade>(2, 7, 1.f);
+    }
+    for (KNShade* shade : ended) MarkRemoved(shade);
+  }
+  std::unique_ptr<ObjectManager> objects;
+  KNScene* scene = nullptr;
+  std::vector<KNShade*> ended;
+};
+
+double Microseconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
+
+void PurgeAgainstDeletingFromAList(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  double purge = 0, list = 0;
+  for (auto _ : state) {
+    {  // one scene at a time: the object manager and the current scene are program-wide
+      PurgeScene scene(count);
+      const auto start = std::chrono::steady_clock::now();
+      scene.objects->PurgeRemovedNodes();
+      purge += Microseconds(std::chrono::steady_clock::now() - start);
+    }
+    PurgeScene scene(count);
+    const auto start = std::chrono::steady_clock::now();
+    for (KNShade* shade : scene.ended) delete shade;
+    list += Microseconds(std::chrono::steady_clock::now() - start);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["purge_us"] = purge / n;
+  state.counters["list_us"] = list / n;
+  state.counters["ratio"] = purge / list;
+}
+BENCHMARK(PurgeAgainstDeletingFromAList)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Laying a shade on the terrain: the grid placed around its centre and every vertex given
+// the ground height, from the current field's tiles, its raised one-unit cells, or a linked
+// neighbour field.
+#include <algorithm>
+#include <cmath>
+
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNShade.h"
+#include "game/world/KNGround.h"
+
+namespace {
+
+constexpr float kLift = 0.05f;          // above the ground against depth fighting
+constexpr float kRaisedStep = 0.299999f;  // a fine cell this much higher lifts the decal
+
+const KNGround* CurrentGround() { return g_CurrentScene != nullptr ? g_CurrentScene->Ground : nullptr; }
+
+// A tile index local to a field, the far edge (64) counting as the last tile.
+int LocalTile(int tile, int fieldCoordinate) {
+  const int local = tile - kFieldTiles * fieldCoordinate;
+  return local == kFieldTiles ? kFieldTiles - 1 : local;
+}
+
+bool InTiles(int local) { return local >= 0 && local < kFieldTiles; }
+bool InCells(int cell) { return cell >= 0 && cell < kFieldCells; }
+
+// The fine height byte at a one-unit cell, or -1 outside the field.
+int FineHeight(const KNGround& g, int cx, int cz) {
+  return InCells(cx) && InCells(cz) ? g.walkHeights[cz][cx] : -1;
+}
+
+// A fine byte of 11 or more is replaced by the first lower neighbour (x + 1, x - 1,
+// z + 1, z - 1) whose byte is below 10; cells outside the field are not read.
+int RaisedCellHeight(const KNGround& g, int cx, int cz) {
+  int h = FineHeight(g, cx, cz);
+  if (h < 11) return h;
+  const int around[4][2] = {{cx + 1, cz}, {cx - 1, cz}, {cx, cz + 1}, {cx, cz - 1}};
+  for (const auto& cell : around) {
+    const int n = FineHeight(g, cell[0], cell[1]);
+    if (n >= 0 && n < 10) return n;
+  }
+  return h;
+}
+
+// First column (or row) of an n-cell grid centred on coordinate p.
+int FirstLine(float p, int half) {
+  int c = -half - static_cast<int>(-p / 2);
+  if (p < 0 && static_cast<float>(c + 1) * 2 - p > p - static_cast<float>(c) * 2)
+    c -= 1;
+  else if (p > 0 && p - static_cast<float>(c + 1) * 2 > static_cast<float>(c + 2) * 2 - p)
+    c += 1;
+  return c;
+}
+
+}  // namespace
+
+bool KNShade::SampleGroundHeight(bool useFineHeights, float* height, float x, float z, float ax, float az) {
+  const KNGround* g = CurrentGround();
+  if (g == nullptr) return false;
+  const int tx = static_cast<int>(std::floor(x / 2)), tz = static_cast<int>(std::floor(z / 2));
+  const int lx = LocalTile(tx, g->fieldX), lz = LocalTile(tz, g->fieldY);
+  if (InTiles(lx) && InTiles(lz)) {
+    *height = static_cast<float>(g->tiles[lz][lx].heightStep) * 0.1f;
+    if (useFineHeights) {
+      const int cx = static_cast<int>(ax - kFieldSize * static_cast<float>(g->fieldX));
+      const int cz = static_cast<int>(az - kFieldSize * static_cast<float>(g->fieldY));
+      const int raised = RaisedCellHeight(*g, cx, cz);
+      if (raised >= 0 && static_cast<float>(raised) * 0.1f - *height >= kRaisedStep)
+        *height = static_cast<float>(raised) * 0.1f;
+    }
+    return true;
+  }
+  for (int edge = KNGround::kWest; edge <= KNGround::kNorth; ++edge) {
+    const KNGround* next = g->Neighbour(edge);
+    if (next == nullptr) continue;
+    const int nx = LocalTile(tx, next->fieldX), nz = LocalTile(tz, next->fieldY);
+    if (InTiles(nx) && InTiles(nz)) {
+      *height = static_cast<float>(next->tiles[nz][nx].heightStep) * 0.1f;
+      return true;
+    }
+    if (useFineHeights) return false;
+  }
+  return false;
+}
+
+float KNShade::GroundHeightAt(float x, float z) {
+  float h = 0;
+  if (SampleGroundHeight(false, &h, x, z, x, z)) return h;
+  const KNGround* g = CurrentGround();
+  if (g == nullptr) return 0;
+  const int lx = std::clamp(static_cast<int>(std::floor(x / 2)) - kFieldTiles * g->fieldX, 0, kFieldTiles - 1);
+  const int lz = std::clamp(static_cast<int>(std::floor(z / 2)) - kFieldTiles * g->fieldY, 0, kFieldTiles - 1);
+  return static_cast<float>(g->tiles[lz][lx].heightStep) * 0.1f;
+}
+
+int KNShade::SetPosition(float px, float pz) {
+  if (!vertices) return 0;
+  x = px, height = 0, z = pz;
+  const int n = gridCells, half = n / 2;
+  const int c = FirstLine(px, half), d = FirstLine(pz, half);
+  const float cosA = std::cos(textureAngle), sinA = std::sin(textureAngle);
+  const KNScene* scene = g_CurrentScene;
+  const bool hasGround = CurrentGround() != nullptr;
+  const bool lifted = scene != nullptr && scene->Kind == kKindSelectChar && additiveBlend == 1;
+  for (int r = 0; r <= n; ++r)
+    for (int k = 0; k <= n; ++k) {
+      EffectVertex& v = vertices[VertexIndex(r, k)];
+      v.x = static_cast<float>(c + k) * 2, v.z = static_cast<float>(d + r) * 2;
+      const float dx = (v.x - px) / static_cast<float>(2 * n), dz = (v.z - pz) / static_cast<float>(2 * n);
+      v.u = cosA * dx - sinA * dz - 0.5f;
+      v.v = -sinA * dx - cosA * dz - 0.5f;
+      if (hasGround) {
+        float h = 0;
+        if (SampleGroundHeight(true, &h, v.x, v.z, px, pz)) v.y = h + kLift;
+        if (lifted) v.y = v.y <= 5 ? v.y + 0.1f : 0.5f;
+      } else {
+        const int tx = c + k == kFieldTiles ? kFieldTiles - 1 : c + k;
+        const int tz = d + r == kFieldTiles ? kFieldTiles - 1 : d + r;
+        if (InTiles(tx) && InTiles(tz)) v.y = kLift;
+      }
+    }
+  return 1;
+}

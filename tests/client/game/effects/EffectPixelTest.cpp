@@ -1,0 +1,207 @@
+// Effects drawn by llvmpipe through the GL device: each billboard kind seen where it
+// should be, a decal laid over a sloped field (hidden under the slope if it were flat),
+// and texture 33 reaching its border texels where other textures are inset. With
+// RYN_SCREENSHOTS set, the frames are saved there to look at.
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../../platform/d3d9/GlTestDevice.h"
+#include "../world/WorldFixture.h"
+#include "SkipWithoutGl.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNEffectBillBoard2.h"
+#include "game/effects/KNEffectBillBoard3.h"
+#include "game/effects/KNEffectBillBoard4.h"
+#include "game/effects/KNShade.h"
+#include "game/render/texture/TextureManager.h"
+#include "game/ui/UIScale.h"
+#include "game/windows/OptionGlobals.h"
+
+namespace {
+
+using d3d9::testing::ColourNear;
+
+constexpr uint32_t kSide = 64;
+constexpr D3DCOLOR kBackground = 0xFF202020, kRed = 0xFFE01010, kGreen = 0xFF10E010, kBlue = 0xFF1010E0,
+                   kYellow = 0xFFE0E010;
+
+class EffectPixels : public WorldFixture {
+protected:
+  void SetUp() override {
+    if (!gl.Ready()) return;
+    render = std::make_unique<RenderDevice>(kSide, kSide, 32, 0);
+    render->device = gl.Get();
+    render->fogEnabled = 0;
+    textures = std::make_unique<TextureManager>();
+    g_UIScaleX = g_UIScaleY = 1;
+    g_HideEffects = g_HideScenery = 0;
+    scene = Install(kKindField);
+    timer.SetServerTime(50000);
+    gl->SetRenderState(D3DRS_ZENABLE, 1);
+    gl->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    gl->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    gl->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+  }
+  void TearDown() override {
+    textures.reset();  // releases the placed textures
+    if (render) render->device = nullptr;  // the shared GL device outlives the test
+  }
+
+  // Effect texture `index`, one colour.
+  void Place(int index, D3DCOLOR colour) { Place(index, gl.SolidTexture(colour)); }
+  void Place(int index, IDirect3DTexture9* texture) {
+    std::snprintf(textures->effectList[static_cast<size_t>(index)].fileName, 16, "fx%d", index);
+    textures->effectHandles[static_cast<size_t>(index)] = texture;
+  }
+  // Orthographic, `span` world units across the view: from the front (looking along +z)
+  // or from above (north up the screen).
+  void Look(bool fromAbove, float span, float cx = 0, float cz = 0) {
+    const D3DXVECTOR3 eye = fromAbove ? D3DXVECTOR3(cx, 200, cz) : D3DXVECTOR3(cx, 0, cz - 50);
+    const D3DXVECTOR3 at(cx, 0, cz), up = fromAbove ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
+    D3DXMATRIX view, projection;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixOrthoLH(&projection, span, span, 1, 1000);
+    gl->SetTransform(D3DTS_VIEW, &view);
+    gl->SetTransform(D3DTS_PROJECTION, &projection);
+    render->view = view;  // the terrain culls its tiles against these
+    render->projection = projection;
+    // The facing quads turn towards a camera looking along +z; the eye is near them.
+    Camera().yaw = kEffectPi / 2, Camera().pitch = 0;
+    Camera().eye[0] = cx, Camera().eye[1] = 0, Camera().eye[2] = cz - 10;
+    g_RenderDevice = render.get();
+  }
+  // Steps every effect of the layer once at the clock, then draws them.
+  std::vector<D3DCOLOR> Frame(KNGround* ground = nullptr) {
+    gl->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    gl->BeginScene();
+    if (ground != nullptr) {
+      gl->SetRenderState(D3DRS_LIGHTING, 0);  // the vertex colours as they are
+      gl->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+      gl->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+      ground->Render();
+    }
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(1);
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
+    gl->EndScene();
+    return gl.ReadTarget();
+  }
+  static D3DCOLOR At(const std::vector<D3DCOLOR>& pixels, uint32_t x, uint32_t y) { return pixels[y * kSide + x]; }
+  static void Save(const std::vector<D3DCOLOR>& pixels, const std::string& name) {
+    const char* where = std::getenv("RYN_SCREENSHOTS");
+    if (where == nullptr) return;
+    std::vector<uint8_t> rgba;
+    for (D3DCOLOR p : pixels) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
+    stbi_write_png((std::string(where) + "/" + name).c_str(), kSide, kSide, 4, rgba.data(), kSide * 4);
+  }
+
+  d3d9::testing::GlTestDevice gl{kSide, kSide};
+  std::unique_ptr<RenderDevice> render;
+  std::unique_ptr<TextureManager> textures;
+  KNScene* scene = nullptr;
+};
+
+TEST_F(EffectPixels, ABillboardFacesTheCameraAndARibbonStretchesBetweenItsPoints) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(1, kRed);
+  Place(2, kBlue);
+  Look(false, 16);  // 4 pixels a unit, the origin at (32, 32)
+  auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 4.f, 4.f, 4.f, 0.f, 1, 0);
+  b->colourCurve = 0;
+  b->x = -4, b->height = 4;  // up and left: pixels 8..24 across, 8..24 down
+  CreateEffect<KNEffectBillBoard3>(-6.f, -4.f, 0.f, 6.f, -4.f, 0.f, 2, 0xFFFFFFFFu, 0u, 1.f, 1.f);
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-billboard-ribbon.png");
+  EXPECT_TRUE(ColourNear(At(pixels, 16, 16), kRed, 8)) << "the billboard";
+  EXPECT_TRUE(ColourNear(At(pixels, 28, 16), kBackground, 4)) << "right of it";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 48), kBlue, 8)) << "the ribbon, 8 pixels high";
+  EXPECT_TRUE(ColourNear(At(pixels, 10, 48), kBlue, 8));
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 40), kBackground, 4)) << "above the ribbon";
+  EXPECT_TRUE(ColourNear(At(pixels, 2, 48), kBackground, 4)) << "beyond its first point";
+}
+
+TEST_F(EffectPixels, AGroundRingLiesTurnedAQuarterAndAFlashGrowsOnTheScreen) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(3, kGreen);
+  Place(4, kYellow);
+  Look(true, 16);
+  auto* ring = CreateEffect<KNEffectBillBoard2>(3, 0, 8.f, 8.f, 8.f, 0.f, 0);
+  ring->colourCurve = 0;
+  auto* flash = CreateEffect<KNEffectBillBoard4>(4, 1000, 40.f, 12.f, 1.f, 0, 0);
+  flash->colourCurve = 0;
+  flash->centreX = 32, flash->centreY = 8;
+  flash->FrameMove(1);
+  clock.Advance(500);  // half grown: 40 x 12 pixels
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-ring-flash.png");
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 32), kGreen, 8)) << "the ring's centre";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 50), kGreen, 8)) << "a diamond: its tip reaches 5.6 units north";
+  EXPECT_TRUE(ColourNear(At(pixels, 46, 46), kBackground, 4)) << "and its square corner is turned away";
+  EXPECT_TRUE(ColourNear(At(pixels, 14, 8), kYellow, 8)) << "the flash";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 3), kYellow, 8));
+  EXPECT_TRUE(ColourNear(At(pixels, 9, 8), kBackground, 4)) << "beyond its half width of 20";
+  EXPECT_TRUE(ColourNear(At(pixels, 50, 16), kBackground, 4)) << "below its half height of 6";
+}
+
+TEST_F(EffectPixels, ADecalLiesOnASlopeThatWouldHideItIfItWereFlat) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  terrain::FieldSpec field = FlatField(0, 0);
+  for (int r = 0; r < terrain::kTiles; ++r)
+    for (int c = 0; c < terrain::kTiles; ++c) {
+      field.At(c, r).height = static_cast<int8_t>(c * 3);  // rising east, 0.15 a unit
+      field.At(c, r).colour = 0xFF1010E0;
+    }
+  auto ground = Load(field);
+  scene->Ground = ground.get();
+  Place(7, kRed);
+  Look(true, 32, 64, 64);  // 2 pixels a unit around the field's middle
+  Camera().pitch = -1.2f, Camera().distance = 40;
+  Camera().eye[1] = 0;
+  auto* shade = CreateEffect<KNShade>(7, 7, 1.f);
+  shade->SetPosition(64, 64);
+  render->world = D3DMATRIX::Identity();
+  const std::vector<D3DCOLOR> pixels = Frame(ground.get());
+  Save(pixels, "effects-decal-slope.png");
+  scene->Ground = nullptr;
+  // The grid of 7 cells spans x 60..74 (pixels 24..52): its low west side and high east side.
+  EXPECT_TRUE(ColourNear(At(pixels, 26, 32), kRed, 8)) << "west, 9 units up the slope";
+  EXPECT_TRUE(ColourNear(At(pixels, 50, 32), kRed, 8)) << "east, 10.8 units up";
+  EXPECT_TRUE(ColourNear(At(pixels, 56, 32), kBlue, 8)) << "east of it";
+  EXPECT_TRUE(ColourNear(At(pixels, 6, 32), kBlue, 8)) << "the terrain beside it";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 4), kBlue, 8));
+}
+
+TEST_F(EffectPixels, Texture33ReachesItsBorderOthersStayInside) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  // 64 x 64 texels, a one-texel red border around green: one texel a pixel below.
+  IDirect3DTexture9* bordered = nullptr;
+  ASSERT_EQ(D3D_OK, gl->CreateTexture(kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &bordered, nullptr));
+  D3DLOCKED_RECT locked;
+  bordered->LockRect(0, &locked, nullptr, 0);
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) {
+      const bool edge = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+      static_cast<uint32_t*>(locked.pBits)[y * static_cast<uint32_t>(locked.Pitch) / 4 + x] = edge ? kRed : kGreen;
+    }
+  bordered->UnlockRect(0);
+  bordered->AddRef();
+  Place(33, bordered);
+  Place(32, bordered);
+  Look(false, 16);
+  for (int texture : {33, 32}) {
+    auto* b = CreateEffect<KNEffectBillBoard>(texture, 0, 16.f, 16.f, 16.f, 0.f, 1, 0);
+    b->colourCurve = 0;
+    const std::vector<D3DCOLOR> pixels = Frame();
+    Save(pixels, "effects-texture" + std::to_string(texture) + ".png");
+    const D3DCOLOR edge = texture == 33 ? kRed : kGreen;
+    EXPECT_TRUE(ColourNear(At(pixels, 0, 32), edge, 8)) << "texture " << texture << " left edge";
+    EXPECT_TRUE(ColourNear(At(pixels, 32, 63), edge, 8)) << "texture " << texture << " bottom edge";
+    EXPECT_TRUE(ColourNear(At(pixels, 32, 32), kGreen, 8)) << "texture " << texture << " middle";
+    MarkRemoved(b);
+    objects->PurgeRemovedNodes();
+  }
+}
+
+}  // namespace
