@@ -107,14 +107,19 @@ enum ControlCell : int32_t {
   kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
   kSelectedRowCell, kHoverRowCell, kBadgeCell, kCellCount
 };
+// Rows draw their highlight over their text: the selected row's is a see-through gold, the
+// others' is clear, so every row's text shows.
 constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8, 0xFF303848,
-                                                      0xFF604830, 0xFF203060, 0xFFC09020, 0xFF4070A0, 0xFFC03030};
+                                                      0xFF604830, 0xFF203060, 0x60C09020, 0x00000000, 0xFFC03030};
 
 std::vector<uint32_t> ControlCells() {
   constexpr uint32_t kSide = 4 * kControlCell;
   std::vector<uint32_t> pixels(kSide * kSide, 0);
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
-    const std::vector<uint32_t> framed = Framed(kControlCell, kControlCell, 0xFF000000, kControlCellColours[cell]);
+    const uint32_t fill = kControlCellColours[cell];
+    // A see-through cell has no frame: stretched over a row, the frame would cross its text.
+    const uint32_t border = (fill >> 24) == 0xFF ? 0xFF000000 : fill;
+    const std::vector<uint32_t> framed = Framed(kControlCell, kControlCell, border, fill);
     const uint32_t left = (cell % 4) * kControlCell, top = (cell / 4) * kControlCell;
     for (uint32_t y = 0; y < kControlCell; ++y)
       std::copy_n(&framed[y * kControlCell], kControlCell, &pixels[(top + y) * kSide + left]);

@@ -32,7 +32,11 @@ SScrollBar::SScrollBar(float px, float py, float w, float h, int32_t shiftLeft)
   upArrow = NewPart(this, 174, s, 13, 17, 0xAAAA00FF, 0);
   downArrow = NewPart(this, 175, s, 13, 17, 0xAAAA00FF, 1);
   track = NewPart(this, 510, s, 10, h, 0xFFFFFFFF, 3);
-  Update();
+  // The arrows at both ends and the thumb at the top of the track between them from the
+  // start: built with the bar's whole height as track, the down arrow would lie under the
+  // up arrow and an empty bar's thumb over it until the owner sized the bar.
+  thumb->y = buttonSize;
+  SetSize(width, height);
 }
 
 void SScrollBar::Update() {

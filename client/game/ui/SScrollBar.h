@@ -5,7 +5,8 @@
 
 class SScrollBar : public SControl, public IEventListener {
 public:
-  // shiftLeft moves the child panels 5 units to the left.
+  // shiftLeft moves the child panels 5 units to the left. The bar starts sized as by SetSize:
+  // the arrows at its two ends, the track between them.
   SScrollBar(float x, float y, float width, float height, int32_t shiftLeft);
 
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;

@@ -6,6 +6,12 @@
 #include "game/ui/SCursor.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/UILayout.h"
+#include "game/ui/IntPair.h"
+#include "game/ui/SWindowPanel.h"
+#include "game/ui/SettingsSlider.h"
+#include "game/render/texture/TextureManager.h"
+
+#include <vector>
 
 namespace {
 
@@ -136,4 +142,118 @@ TEST_F(Layout, RightAlignedLabelsStopBeforeTheButtonsBesideThem) {
   EXPECT_FLOAT_EQ(label->width, 150 - 2 - 10);
 }
 
+// A window that counts its refreshes.
+class CountedWindow : public SWindowPanel {
+public:
+  using SWindowPanel::SWindowPanel;
+  void Refresh() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+TEST_F(Layout, ACentredWindowBecomesItsOwnersCurrentShownAndRefreshed) {
+  device.width = 1024, device.height = 768;
+  SWindowPanel::Owner owner;
+  CountedWindow window(3, 5, 5, 200, 100, 0xFFFFFFFF, 4);
+  window.owner = &owner;
+  window.SetVisible(0);
+  CenterPanelOnScreen(&window);
+  EXPECT_EQ(owner.currentWindow, &window);
+  EXPECT_EQ(window.visible, 1);
+  EXPECT_FLOAT_EQ(window.x, (1024 - 200) / 2.0f);
+  EXPECT_FLOAT_EQ(window.y, (768 - 100) / 2.0f);
+  EXPECT_EQ(window.refreshes, 1);
+
+  // Without an owner it is still shown and centred; a null window is ignored.
+  CountedWindow alone(3, 0, 0, 100, 100, 0xFFFFFFFF, 4);
+  CenterPanelOnScreen(&alone);
+  EXPECT_FLOAT_EQ(alone.x, 462);
+  CenterPanelOnScreen(nullptr);
+}
+
+TEST(IntPairs, ClearingSetsBothToZero) {
+  IntPair pair{7, -3};
+  ClearIntPair(&pair);
+  EXPECT_EQ(pair.first, 0);
+  EXPECT_EQ(pair.second, 0);
+  ClearIntPair(nullptr);
+}
+
+class NineSlice : public Layout {
+protected:
+  struct Cell {
+    float x, y, w, h;
+    int sx, sy, sw, sh;
+  };
+  // The frame's cells in row order, each with the source rectangle of its set.
+  std::vector<Cell> Cells(const SControl& slider) {
+    std::vector<const SPanel*> panels;
+    for (const TreeNode* n = slider.FirstChild; n != nullptr; n = n->NextSibling)
+      panels.insert(panels.begin(), static_cast<const SPanel*>(n));  // children are prepended
+    std::vector<Cell> out;
+    for (const SPanel* p : panels) {
+      const UITextureSetEntry* e = textures.SetEntry(-p->sprite.textureIndex, 0);
+      out.push_back({p->x, p->y, p->width, p->height, e ? e->x : -1, e ? e->y : -1, e ? e->width : -1,
+                     e ? e->height : -1});
+    }
+    return out;
+  }
+  TextureManager textures;
+};
+
+TEST_F(NineSlice, CornersKeepTheirSizeEdgesAndMiddleStretch) {
+  g_UIScaleX = g_UIScaleY = 2;
+  SPanel slider(-2, 0, 0, 100, 20, 0, 4);
+  const float source[4] = {110, 51, 114, 17};
+  SettingsSlider::BuildTrack(&slider, 309, source, 0, 0, 100, 20, 5);
+  const std::vector<Cell> cells = Cells(slider);
+  ASSERT_EQ(cells.size(), 9u);
+  // Destinations in pixels at scale 2: columns 0/5/95 by 5/90/5, rows 0/5/15 by 5/10/5.
+  const Cell expected[9] = {
+      {0, 0, 10, 10, 110, 51, 5, 5},      {10, 0, 180, 10, 115, 51, 104, 5},    {190, 0, 10, 10, 219, 51, 5, 5},
+      {0, 10, 10, 20, 110, 56, 5, 7},     {10, 10, 180, 20, 115, 56, 104, 7},   {190, 10, 10, 20, 219, 56, 5, 7},
+      {0, 30, 10, 10, 110, 63, 5, 5},     {10, 30, 180, 10, 115, 63, 104, 5},   {190, 30, 10, 10, 219, 63, 5, 5}};
+  for (int i = 0; i < 9; ++i) {
+    const Cell& c = cells[static_cast<size_t>(i)];
+    const Cell& e = expected[i];
+    EXPECT_EQ(std::vector<float>({c.x, c.y, c.w, c.h}), std::vector<float>({e.x, e.y, e.w, e.h})) << "cell " << i;
+    EXPECT_EQ(std::vector<int>({c.sx, c.sy, c.sw, c.sh}), std::vector<int>({e.sx, e.sy, e.sw, e.sh})) << "cell " << i;
+  }
+  for (const TreeNode* n = slider.FirstChild; n != nullptr; n = n->NextSibling) {
+    const auto* p = static_cast<const SPanel*>(n);
+    EXPECT_EQ(p->acceptsMouse, 0);
+    EXPECT_EQ(p->draggable, 0);
+    EXPECT_EQ(p->sprite.color, 0xFFFFFFFFu);
+  }
+  // The same cut again shares the sets made the first time.
+  SPanel twin(-2, 0, 0, 100, 20, 0, 4);
+  SettingsSlider::BuildTrack(&twin, 309, source, 0, 0, 100, 20, 5);
+  EXPECT_EQ(static_cast<const SPanel*>(twin.FirstChild)->sprite.textureIndex,
+            static_cast<const SPanel*>(slider.FirstChild)->sprite.textureIndex);
+}
+
+TEST_F(NineSlice, TheCornerIsAtMostHalfTheSmallerSide) {
+  SPanel slider(-2, 0, 0, 40, 6, 0, 4);
+  const float source[4] = {0, 0, 40, 20};
+  SettingsSlider::BuildTrack(&slider, 309, source, 0, 0, 40, 6, 5);
+  const std::vector<Cell> cells = Cells(slider);
+  ASSERT_EQ(cells.size(), 9u);
+  EXPECT_FLOAT_EQ(cells[0].h, 3) << "corner cut to half of 6";
+  EXPECT_FLOAT_EQ(cells[3].h, 0) << "no middle row left";
+  EXPECT_EQ(cells[8].sy, 17) << "source cut with the same corner";
+}
+
+TEST_F(Layout, ANineSliceWithoutATextureManagerDrawsNothing) {
+  SPanel slider(-2, 0, 0, 40, 20, 0, 4);
+  const float source[4] = {0, 0, 40, 20};
+  SettingsSlider::BuildTrack(&slider, 309, source, 0, 0, 40, 20, 5);
+  int cells = 0;
+  for (const TreeNode* n = slider.FirstChild; n != nullptr; n = n->NextSibling, ++cells) {
+    const auto* p = static_cast<const SPanel*>(n);
+    EXPECT_EQ(p->sprite.textureIndex, -2);
+    EXPECT_EQ(p->sprite.color, 0u);
+  }
+  EXPECT_EQ(cells, 9);
+}
+
 }  // namespace
+

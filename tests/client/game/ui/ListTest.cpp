@@ -92,6 +92,28 @@ TEST_F(Lists, ArrowsStepOnReleaseAndAnEmptyBarNeverMoves) {
   EXPECT_EQ(empty.thumb->y, thumbY);
 }
 
+TEST_F(Lists, ANewBarShowsBothArrowsAtItsEndsAndTheThumbBetween) {
+  g_UIScale = g_UIScaleX = g_UIScaleY = 2;
+  for (const int shift : {0, 1}) {
+    SScrollBar bar(0, 0, 12, 100, shift);
+    EXPECT_FLOAT_EQ(bar.upArrow->y, 0);
+    EXPECT_FLOAT_EQ(bar.downArrow->y, 200 - 34) << "at the bottom, not under the up arrow";
+    EXPECT_EQ(bar.trackLength, 200 - 2 * 34);
+    EXPECT_FLOAT_EQ(bar.thumb->y, 34) << "an empty bar's thumb clear of the up arrow";
+    bar.SetMax(10);
+    bar.SetValue(10);
+    EXPECT_LE(bar.thumb->y + bar.thumbSize, bar.downArrow->y) << "the last value stops above the down arrow";
+  }
+  // The list's own bar is drawn with both arrows visible.
+  SListBox* list = AddList(100, 4, 2, 0);
+  ui->BuildDrawLayers();
+  SScrollBar* bar = list->scrollBar;
+  ASSERT_NE(bar, nullptr);
+  for (const SPanel* part : {bar->upArrow, bar->downArrow, bar->thumb})
+    EXPECT_GE(LayerOf(part->sprite), 0);
+  EXPECT_GE(bar->downArrow->y, bar->upArrow->y + bar->upArrow->height);
+}
+
 TEST_F(Lists, DraggingTheThumbToTheEndGivesTheMaximum) {
   SScrollBar bar(0, 0, 10, 200, 0);
   bar.SetSize(10, 200);  // track 166 pixels, thumb 10
