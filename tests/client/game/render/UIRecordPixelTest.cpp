@@ -3,8 +3,6 @@
 // frame is also saved there as "ui-records.png" to look at.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -13,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "BackBufferPixels.h"
 #include "SceneFileWriters.h"
 #include "SkipWithoutGl.h"
 #include "TempFolder.h"
@@ -139,29 +138,9 @@ protected:
     return font.get();
   }
 
-  // The back buffer as 0xAARRGGBB, row by row.
-  std::vector<uint32_t> ReadBackBuffer() {
-    IDirect3DDevice9* d = device->device;
-    IDirect3DSurface9 *target = nullptr, *copy = nullptr;
-    d->GetRenderTarget(0, &target);
-    d->CreateOffscreenPlainSurface(kWidth, kHeight, target->Desc().Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    EXPECT_EQ(D3D_OK, d->GetRenderTargetData(target, copy));
-    std::vector<uint32_t> pixels(kWidth * kHeight);
-    D3DLOCKED_RECT locked;
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    for (uint32_t y = 0; y < kHeight; ++y)
-      std::memcpy(&pixels[y * kWidth], static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, kWidth * 4);
-    copy->UnlockRect();
-    copy->Release();
-    target->Release();
-    return pixels;
-  }
+  std::vector<uint32_t> ReadBackBuffer() { return render_testing::ReadBackBuffer(*device, kWidth, kHeight); }
   static void SaveScreenshot(const std::vector<uint32_t>& pixels) {
-    const char* where = std::getenv("RYN_SCREENSHOTS");
-    if (where == nullptr) return;
-    std::vector<uint8_t> rgba;
-    for (uint32_t p : pixels) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
-    stbi_write_png((std::string(where) + "/ui-records.png").c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4);
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, "ui-records");
   }
 
   testsupport::TempFolder folder;
