@@ -22,7 +22,8 @@ constexpr int kGemMeshFirst = 737, kGemMeshLast = 739;
 // is written where the mesh's own format keeps it (byte 12 of 24 for the coloured format);
 // a mesh without a vertex colour keeps its vertices untouched.
 void PrepareGemMesh(KNMesh& mesh, int meshIndex) {
-  const d3d9::VertexElement* diffuse = d3d9::LayoutFromFvf(mesh.vertexFormat).Find(D3DDECLUSAGE_COLOR, 0);
+  const d3d9::VertexLayout layout = d3d9::LayoutFromFvf(mesh.vertexFormat);
+  const d3d9::VertexElement* diffuse = layout.Find(D3DDECLUSAGE_COLOR, 0);
   if (mesh.vertexBuffer != nullptr && diffuse != nullptr && mesh.vertexStride != 0) {
     void* data = nullptr;
     const size_t length = mesh.vertexBuffer->Bytes().size();

@@ -36,13 +36,6 @@ protected:
     part.owner = &model;
     system.ClearCalls();
   }
-  // Names static mesh `index` and writes it as two triangles of the two-set format.
-  KNMesh* WeaponMesh(uint32_t index) {
-    const std::string name = "mesh\\w" + std::to_string(index) + ".msh";
-    folder.Write("mesh/w" + std::to_string(index) + ".msh", AsText(meshfiles::WriteStaticMesh(mesh_testing::Triangles(2))));
-    std::strcpy(manager.meshes[index].name, name.c_str());
-    return manager.GetMesh(index, 0, 1000);
-  }
   bool UsedEffect(int index) {
     for (const auto& use : lists.uses)
       if (use.effectList && use.index == index) return true;
