@@ -51,11 +51,7 @@ public:
     if (!scenefiles::MakeGameFolder(folder_.Path().string(), "127.0.0.1:1")) return false;
     LogOpen();
     g_TimerManager = &timer_;
-    platform::WindowDesc desc;
-    desc.title = "Meshes";
-    desc.width = kWidth, desc.height = kHeight;
-    desc.proc = Quiet;
-    window_ = platform::Window::Create(desc);
+    window_ = bench_gl::OpenWindow("Meshes", kWidth, kHeight);
     if (window_ == nullptr) return false;
     device_ = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
     if (device_->Create(window_) != 1) return false;
@@ -98,11 +94,6 @@ public:
   }
 
 private:
-  static platform::LRESULT Quiet(platform::WindowHandle window, uint32_t message, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) {
-    return platform::DefWindowProc(window, message, wParam, lParam);
-  }
-
   testsupport::TempFolder folder_;
   TimerManager timer_;
   platform::WindowHandle window_ = nullptr;
@@ -266,15 +257,7 @@ private:
   std::vector<std::pair<int, PlainMesh>> parts_;
 };
 
-void MeshesThroughDeviceAndPlainGl(benchmark::State& state) {
-  DeviceMeshes device;
-  PlainMeshes plain;
-  if (!device.Open() || !plain.Open(device)) {
-    state.SkipWithError("no OpenGL 3.3 device");
-    return;
-  }
-  bench_gl::CompareFrames(state, device, plain);
-}
+void MeshesThroughDeviceAndPlainGl(benchmark::State& state) { bench_gl::CompareScenes<DeviceMeshes, PlainMeshes>(state); }
 BENCHMARK(MeshesThroughDeviceAndPlainGl)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
