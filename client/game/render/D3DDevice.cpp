@@ -77,6 +77,7 @@ int D3DDevice::Create(platform::WindowHandle window) {
   const bool fullscreenFound = ChooseFullscreenSettings();
   if (!ChooseWindowedSettings(false)) {
     if (!fullscreenFound) {
+      LogNoCompatibleDisplay();
       ReleaseAndClear(direct3d);
       return ShowError(kErrorNoCompatibleDevices, 1);
     }
@@ -89,6 +90,17 @@ int D3DDevice::Create(platform::WindowHandle window) {
     return ShowError(hr, 1);
   }
   return 0;
+}
+
+// What the display offered when nothing fitted: the message box alone cannot tell a
+// display without modes from one whose desktop format no device accepts.
+void D3DDevice::LogNoCompatibleDisplay() const {
+  D3DDISPLAYMODE desktop{};
+  const bool known = SUCCEEDED(direct3d->GetAdapterDisplayMode(0, &desktop));
+  LogPrintf("No compatible display: %u adapters (%u usable), %u 32-bit modes, desktop %s%ux%u format %d\r\n",
+            direct3d->GetAdapterCount(), static_cast<unsigned>(enumeration.adapters.size()),
+            direct3d->GetAdapterModeCount(0, D3DFMT_X8R8G8B8), known ? "" : "unknown ", desktop.Width,
+            desktop.Height, static_cast<int>(desktop.Format));
 }
 
 void D3DDevice::RestoreWindowBounds() {

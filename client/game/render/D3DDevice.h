@@ -117,6 +117,7 @@ public:
 protected:
   DeviceSettings& ActiveSettings() { return settingsWindowed ? windowedSettings : fullscreenSettings; }
   void RestoreWindowBounds();
+  void LogNoCompatibleDisplay() const;
   void FillAdapterRecord(const AdapterEntry& adapter);
   // Whether the device creates every post-processing pixel shader (each released at once).
   bool CanCreatePostShaders();

@@ -13,6 +13,19 @@ namespace d3d9::gl {
 
 namespace {
 
+// Whether anisotropic sampling can be asked for without risking a frame. Mesa's software
+// rasteriser (llvmpipe) averages every texel of the footprint when filtering
+// anisotropically, bounded neither by the ratio asked for nor by the mip chain: ground seen
+// edge-on, in a texture without small levels, kept one frame busy for minutes. There the
+// samplers stay isotropic.
+bool AnisotropicFilteringIsBounded() {
+  if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+      !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+    return false;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer == nullptr || std::strstr(renderer, "llvmpipe") == nullptr;
+}
+
 uint64_t NextSerial() {
   static uint64_t serial = 0;
   return ++serial;
@@ -329,8 +342,7 @@ void GlBackend::Initialise() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_PROGRAM_POINT_SIZE);
-  anisotropy_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  anisotropy_ = AnisotropicFilteringIsBounded();
   std::string error;
   presentProgram_ = LinkProgram(kPresentVertex, kPresentFragment, error);
   glUseProgram(presentProgram_);

@@ -340,6 +340,40 @@ TEST_F(GlDeviceTest, CompressedAndSixteenBitTexturesSampleTheirColours) {
   }
 }
 
+// Ground near the horizon: each pixel covers thousands of texels of a texture without
+// smaller levels. Asked for 16x anisotropic filtering, the draw still ends, in the texture's
+// average colour (software rasterisers may filter such a footprint by averaging all of it).
+TEST_F(GlDeviceTest, AnisotropicSamplingOfAHugeFootprintEnds) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(D3D_OK, device->CreateTexture(256, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+  D3DLOCKED_RECT locked;
+  texture->LockRect(0, &locked, nullptr, 0);
+  for (uint32_t y = 0; y < 256; ++y)
+    for (uint32_t x = 0; x < 256; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+          ((x ^ y) & 1) ? 0xFFFFFFFF : 0xFF000000;
+  texture->UnlockRect(0);
+  device->SetTexture(0, texture);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+  device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+  device->SetSamplerState(0, D3DSAMP_MAXANISOTROPY, 16);
+  // 2,000,000 repeats across 64 pixels one way, one texel per pixel the other.
+  const RhwVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                             {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 2000000, 0},
+                             {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0.25f},
+                             {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFF, 2000000, 0.25f}};
+  device->SetFVF(kRhwFvf);
+  ASSERT_EQ(D3D_OK, device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(RhwVertex)));
+  // Black and white texels average to mid grey, whatever the filter.
+  EXPECT_TRUE(ColourNear(device.Centre(), 0xFF808080, 0x30));
+  device->SetTexture(0, nullptr);
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  texture->Release();
+}
+
 TEST_F(GlDeviceTest, DepthTestHidesFartherGeometry) {
   device->SetRenderState(D3DRS_ZENABLE, 1);
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
