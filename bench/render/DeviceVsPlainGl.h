@@ -18,6 +18,9 @@
 #include "platform/d3d9/gl/GlContext.h"
 #include "platform/d3d9/gl/GlSystem.h"
 
+#include "platform/MessageLoop.h"
+#include "platform/Window.h"
+
 namespace bench_gl {
 
 // The device's pre-transformed vertex (x, y, z, rhw, ARGB colour, u, v).
@@ -104,6 +107,30 @@ void CompareFrames(benchmark::State& state, Device& device, Plain& plain) {
   state.counters["device_ms"] = deviceMs;
   state.counters["plain_gl_ms"] = plainMs;
   state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
+}
+
+// Opens the scene through the device, then the plain one made from it, and compares their
+// frames; without an OpenGL 3.3 device the benchmark is skipped.
+template <class Device, class Plain>
+void CompareScenes(benchmark::State& state) {
+  Device device;
+  Plain plain;
+  if (!device.Open() || !plain.Open(device)) {
+    state.SkipWithError("no OpenGL 3.3 device");
+    return;
+  }
+  CompareFrames(state, device, plain);
+}
+
+// A window of that size for a device to draw into, answering every message by default.
+inline platform::WindowHandle OpenWindow(const char* title, uint32_t width, uint32_t height) {
+  platform::WindowDesc desc;
+  desc.title = title;
+  desc.width = width, desc.height = height;
+  desc.proc = [](platform::WindowHandle window, uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam) {
+    return platform::DefWindowProc(window, message, wParam, lParam);
+  };
+  return platform::Window::Create(desc);
 }
 
 }  // namespace bench_gl

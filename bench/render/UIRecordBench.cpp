@@ -64,11 +64,7 @@ public:
     if (!scenefiles::MakeGameFolder(folder_.Path().string(), "127.0.0.1:1")) return false;
     LogOpen();
     g_UIScaleX = g_UIScaleY = 1.0f;
-    platform::WindowDesc desc;
-    desc.title = "UI layer";
-    desc.width = kWidth, desc.height = kHeight;
-    desc.proc = Quiet;
-    window_ = platform::Window::Create(desc);
+    window_ = bench_gl::OpenWindow("UI layer", kWidth, kHeight);
     if (window_ == nullptr) return false;
     device_ = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
     device_->textureManager = new TextureManager;  // textures placed below, no list files
@@ -125,11 +121,6 @@ public:
   }
 
 private:
-  static platform::LRESULT Quiet(platform::WindowHandle window, uint32_t message, platform::WPARAM wParam,
-                                 platform::LPARAM lParam) {
-    return platform::DefWindowProc(window, message, wParam, lParam);
-  }
-
   testsupport::TempFolder folder_;
   platform::WindowHandle window_ = nullptr;
   std::unique_ptr<RenderDevice> device_;
@@ -225,15 +216,7 @@ private:
   std::vector<float> textWidths_;
 };
 
-void UILayerThroughDeviceAndPlainGl(benchmark::State& state) {
-  DeviceLayer device;
-  PlainLayer plain;
-  if (!device.Open() || !plain.Open(device)) {
-    state.SkipWithError("no OpenGL 3.3 device");
-    return;
-  }
-  bench_gl::CompareFrames(state, device, plain);
-}
+void UILayerThroughDeviceAndPlainGl(benchmark::State& state) { bench_gl::CompareScenes<DeviceLayer, PlainLayer>(state); }
 BENCHMARK(UILayerThroughDeviceAndPlainGl)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,9 +142,10 @@ StaticMesh SkyDome() {
   for (int r = 0; r <= kRings; ++r)
     for (int s = 0; s <= kSegments; ++s) {
       const float up = kPi / 2 * r / kRings, around = 2 * kPi * s / kSegments;
+      // Up is the mesh's third axis.
       AppendColouredVertex(mesh.vertices,
-                           {kRadius * std::cos(up) * std::cos(around), kRadius * std::sin(up),
-                            kRadius * std::cos(up) * std::sin(around)},
+                           {kRadius * std::cos(up) * std::cos(around), -kRadius * std::cos(up) * std::sin(around),
+                            kRadius * std::sin(up)},
                            0xFFFFFFFF, static_cast<float>(s) / kSegments, 1.0f - static_cast<float>(r) / kRings);
     }
   for (int r = 0; r < kRings; ++r)

@@ -91,7 +91,10 @@ bool StaticMeshFromObj(const std::string& text, StaticMesh& mesh, std::string& e
           const auto& p = positions[static_cast<size_t>(std::get<0>(c))];
           const std::array<float, 3> n = std::get<2>(c) >= 0 ? normals[static_cast<size_t>(std::get<2>(c))] : std::array<float, 3>{0, 1, 0};
           const std::array<float, 2> t = std::get<1>(c) >= 0 ? uvs[static_cast<size_t>(std::get<1>(c))] : std::array<float, 2>{0, 0};
-          AppendVertex(mesh.vertices, {p[0], p[1], -p[2], n[0], n[1], -n[2], t[0], 1.0f - t[1]});
+          // The OBJ's right-handed y-up (x, y, z) is the world's left-handed (x, y, -z);
+          // meshes keep the world's up as their third axis and its north as minus the
+          // second, so the mesh stores (x, z, y).
+          AppendVertex(mesh.vertices, {p[0], p[2], p[1], n[0], n[2], n[1], t[0], 1.0f - t[1]});
         }
         mesh.indices.push_back(at->second);
       }

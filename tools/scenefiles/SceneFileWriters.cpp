@@ -4,9 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <span>
 
 #include "DemoMeshes.h"
 #include "ShaderAssembler.h"
+#include "SkinMesh1.h"
+#include "SkinMesh2.h"
+#include "SkinMesh3.h"
+#include "SkinMesh4.h"
+#include "SkinMesh5.h"
+#include "SkinMesh6.h"
+#include "SkinMesh7.h"
+#include "SkinMesh8.h"
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
 #include "TerrainWriters.h"
@@ -160,15 +170,20 @@ bool Save(const std::filesystem::path& folder, const std::string& name, const st
 
 namespace {
 
-// The render device's shader files: small programs of our own, assembled from source.
+// The render device's shader files: the game's skinning shaders, so that skinned models
+// bend with their bones; the effect shaders are small programs of our own.
 bool SaveShaders(const std::filesystem::path& folder) {
   const auto vertex = shaderasm::Assemble("vs_1_1\ndcl_position v0\nm4x4 oPos, v0, c2\nmov oD0, c1\n");
   const auto pixel = shaderasm::Assemble("ps_1_1\nmov r0, v0\n");
   if (!vertex.tokens || !pixel.tokens) return false;
   const auto vertexBytes = shaderasm::ToBytes(*vertex.tokens);
   const auto pixelBytes = shaderasm::ToBytes(*pixel.tokens);
+  static constexpr std::span<const uint32_t> kSkinning[] = {kSkinMesh1, kSkinMesh2, kSkinMesh3, kSkinMesh4,
+                                                            kSkinMesh5, kSkinMesh6, kSkinMesh7, kSkinMesh8};
   bool ok = true;
-  for (int n = 1; n <= 8; ++n) ok &= Save(folder, "Shader/skinmesh" + std::to_string(n) + ".bin", vertexBytes);
+  for (size_t n = 0; n < std::size(kSkinning); ++n)
+    ok &= Save(folder, "Shader/skinmesh" + std::to_string(n + 1) + ".bin",
+               shaderasm::ToBytes({kSkinning[n].begin(), kSkinning[n].end()}));
   for (int n = 1; n <= 4; ++n) ok &= Save(folder, "Shader/vseffect" + std::to_string(n) + ".bin", vertexBytes);
   for (int n = 1; n <= 6; ++n) ok &= Save(folder, "Shader/pseffect" + std::to_string(n) + ".bin", pixelBytes);
   return ok;
@@ -323,8 +338,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= !copyError;
   // The backdrop field of server and character selection, open on every side.
   const std::vector<uint8_t> field = terrain::WriteField(DemoField());
-  ok &= Save(folder, "env/Field1616.trn", field);
-  ok &= Save(folder, "env/character.trn", field);
+  ok &= Save(folder, "Env/Field1616.trn", field);
+  ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}}));
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;

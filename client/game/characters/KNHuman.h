@@ -16,6 +16,7 @@ class KNScene;
 
 class KNHuman : public KNObject {
 public:
+  ~KNHuman() override;
   void Die() { Dying = 1; }
 
   char Name[16] = {};
@@ -34,7 +35,11 @@ public:
   int32_t MountType = 0;
   int16_t MountCode = -1;
   int8_t Side = 0;  // 1..4 from the cape; 0 none
-  uint32_t BodyColor = 0xBBFFFFFF;
+  uint32_t BodyColor = 0xBBFFFFFF;  // also the colour of the target outline
+  // 1: the weapons in the hands are drawn twice more, lit flat and grown, as a glow.
+  uint8_t WeaponGlow = 0;
+  // Ability 21 of the weapon in each hand, handed to that hand's swing trail.
+  int32_t LeftWeaponValue = 0, RightWeaponValue = 0;
   float MoveSpeed = 2.0f;  // cells per second
   int32_t CellX = 0, CellZ = 0;
   int32_t Motion = -1;  // the motion being played

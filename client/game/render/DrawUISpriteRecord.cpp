@@ -8,6 +8,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/ui/UIScale.h"
 #include "game/ui/UISpriteRecord.h"
+#include "platform/d3d9/VertexLayout.h"
 
 namespace {
 
@@ -17,15 +18,18 @@ constexpr size_t kLongestCaption = 63;
 constexpr int kGemMeshFirst = 737, kGemMeshLast = 739;
 
 // The gems are drawn flat and additive in a colour of their own: every vertex takes the
-// colour 0xFFFFF74D + (n - 737), the glow texture 204 goes on the first subset.
+// colour 0xFFFFF74D + (n - 737), the glow texture 204 goes on the first subset. The colour
+// is written where the mesh's own format keeps it (byte 12 of 24 for the coloured format);
+// a mesh without a vertex colour keeps its vertices untouched.
 void PrepareGemMesh(KNMesh& mesh, int meshIndex) {
-  if (mesh.vertexBuffer != nullptr) {
-    constexpr uint32_t kVertexSize = 24, kColourOffset = 12;
+  const d3d9::VertexLayout layout = d3d9::LayoutFromFvf(mesh.vertexFormat);
+  const d3d9::VertexElement* diffuse = layout.Find(D3DDECLUSAGE_COLOR, 0);
+  if (mesh.vertexBuffer != nullptr && diffuse != nullptr && mesh.vertexStride != 0) {
     void* data = nullptr;
     const size_t length = mesh.vertexBuffer->Bytes().size();
     if (SUCCEEDED(mesh.vertexBuffer->Lock(0, 0, &data, 0))) {
       const uint32_t colour = static_cast<uint32_t>(meshIndex - 2964);
-      for (size_t at = kColourOffset; at + sizeof colour <= length; at += kVertexSize)
+      for (size_t at = diffuse->offset; at + sizeof colour <= length; at += mesh.vertexStride)
         std::memcpy(static_cast<uint8_t*>(data) + at, &colour, sizeof colour);
       mesh.vertexBuffer->Unlock();
     }

@@ -50,7 +50,7 @@ protected:
 
   void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
   // Server selection without its backdrop field: the sky alone fills the window.
-  void WithoutBackdropField() { fs::remove(Game() / "env" / "Field1616.trn"); }
+  void WithoutBackdropField() { fs::remove(Game() / "Env" / "Field1616.trn"); }
   fs::path Game() const { return folder.Path() / "game"; }
 
   // Starts the client; with `errors`, its standard error (where message boxes go) lands there.

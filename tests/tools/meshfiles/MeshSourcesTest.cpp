@@ -28,7 +28,19 @@ TEST(MeshSources, ObjBecomesATwoSetStaticMesh) {
   EXPECT_EQ(2u, read.subsets[0].faceCount);  // the quad as a fan
   EXPECT_EQ(4u, read.subsets[0].vertexCount);
   EXPECT_EQ(4u, read.subsets[1].vertexStart);
-  EXPECT_FLOAT_EQ(-1.0f, read.bounds.minZ);  // z flipped into the left-handed mesh
+}
+
+// Meshes are modelled with the third axis up: the OBJ's up (y) becomes z, and its depth
+// (z, towards the viewer) the second axis.
+TEST(MeshSources, ObjUpBecomesTheThirdAxis) {
+  meshfiles::StaticMesh mesh;
+  std::string error;
+  ASSERT_TRUE(meshfiles::StaticMeshFromObj("v 0 0 0\nv 1 0 0\nv 0 5 2\nusemtl wall01\nf 1 2 3\n", mesh, error)) << error;
+  StaticMeshData read;
+  ASSERT_TRUE(ParseStaticMesh(meshfiles::WriteStaticMesh(mesh), read, error)) << error;
+  EXPECT_FLOAT_EQ(5.0f, read.bounds.maxZ);
+  EXPECT_FLOAT_EQ(0.0f, read.bounds.minZ);
+  EXPECT_FLOAT_EQ(2.0f, read.bounds.maxY);
 }
 
 TEST(MeshSources, PartTextBecomesAPartMesh) {

@@ -113,6 +113,8 @@ public:
   uint32_t CameraPathCount = 0;
   CameraPoint CameraPath[kCameraPathCapacity] = {};
   int32_t LastWords[2] = {};  // the first is cleared when the connection closes
+  // The characters the player has targeted; the skinned parts draw an outline around them.
+  KNHuman* Targets[2] = {};
 
 private:
   void CreateGroups();

@@ -109,6 +109,7 @@ public:
   int32_t LoginSceneFlag = 0;
   PendingLetter PendingLetters[100] = {};
   int32_t UIVisible = 1;
+  int32_t OutlineSuppressed = 0;  // non-zero: no target outlines are drawn
   int32_t FieldFlag = 0;
   uint8_t ServerTable[64][32] = {};
   int32_t ServerTableCount = 0;

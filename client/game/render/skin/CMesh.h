@@ -59,7 +59,12 @@ public:
 private:
   int DrawGlowingWeapon(int weapon);
   bool SetGlowStage(char letter);
-  void SetBoneRegisters();
+  // Bone k in c9+3k..c11+3k as offset k x grow x bone k x shift x view; the sun and the
+  // inverse view with them.
+  void SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift);
+  // The targeted character's outline: the part again, grown and pushed away from the eye,
+  // in the owner's outline colour.
+  void DrawOutline();
 };
 
 // The hand weapon a part stands for: the model number of look pair 6 (right) or 7 (left)

@@ -194,11 +194,12 @@ bool CMesh::SetGlowStage(char letter) {
   return true;
 }
 
-void CMesh::SetBoneRegisters() {
+void CMesh::SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift) {
   RenderDevice& device = *g_RenderDevice;
   const D3DXMATRIX view = device.view;
+  const D3DXMATRIX after = shift * view;
   for (uint32_t k = 0; k < boneCount && boneOffsets != nullptr && boneMatrixRefs[k] != nullptr; ++k) {
-    const D3DXMATRIX m = Transposed(boneOffsets[k] * *boneMatrixRefs[k] * view);
+    const D3DXMATRIX m = Transposed(boneOffsets[k] * grow * *boneMatrixRefs[k] * after);
     device.device->SetVertexShaderConstantF(kFirstBoneRegister + 3 * k, m.Data(), 3);
   }
   const float sun[4] = {-g_SunDirection[0], -g_SunDirection[1], -g_SunDirection[2], 0};
@@ -227,9 +228,11 @@ void CMesh::DrawPart(char letter) {
     if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(1);
     d3d->SetStreamSource(0, mesh->vertexBuffer, 0, mesh->vertexStride);
     d3d->SetIndices(mesh->indexBuffer);
-    d3d->SetVertexDeclaration(device.skinningDeclarations[influenceCount - 1]);
-    d3d->SetVertexShader(device.skinningShaders[influenceCount - 1]);
-    SetBoneRegisters();
+    // Skin type 61 has a second set of the four skinning shaders.
+    const uint32_t shader = influenceCount - 1 + (owner->skinType == 61 ? 4 : 0);
+    d3d->SetVertexDeclaration(device.skinningDeclarations[shader]);
+    d3d->SetVertexShader(device.skinningShaders[shader]);
+    SetBoneRegisters(D3DMATRIX::Identity(), D3DMATRIX::Identity());
     device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     if (g_ShadowCasterPass != 0) SetMeshRenderStates();
     const HRESULT drawn =
@@ -237,6 +240,7 @@ void CMesh::DrawPart(char letter) {
     if (FAILED(drawn)) return;
     for (uint32_t stage = 0; stage < 3; ++stage) device.SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
     device.SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+    DrawOutline();
     if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(0);
     d3d->SetVertexShader(nullptr);
   }

@@ -2,6 +2,7 @@
 // grip, the hand matrices handed to the weapon trails.
 #include <cmath>
 
+#include "game/characters/KNHuman.h"
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/CMesh.h"
@@ -36,23 +37,65 @@ D3DXMATRIX LeftGrip(const KNSkinMesh& m) {
   return Grip(dx, dy, yaw, pitch, kPi);
 }
 
-void FeedTrail(KNEffectSWSwing& trail, SkinFrame& node, const D3DXMATRIX& hand, const KNSkinMesh& m) {
+// The trail draws from the hand's matrix, puts the blade through the grip first and
+// takes the weapon's value (its blade length factor) from the character holding it.
+void FeedTrail(KNEffectSWSwing& trail, SkinFrame& node, const D3DXMATRIX& hand, const D3DXMATRIX& grip,
+               const KNSkinMesh& m, int32_t KNHuman::*weaponValue) {
   node.combined = hand;
-  std::copy(hand.Data(), hand.Data() + 16, trail.weaponMatrix);
+  std::copy(hand.Data(), hand.Data() + 16, trail.world);
+  std::copy(grip.Data(), grip.Data() + 16, trail.weaponMatrix);
   std::copy(m.root->local.Data(), m.root->local.Data() + 16, trail.rootMatrix);
   trail.boneId = node.id;
+  if (const auto* human = dynamic_cast<const KNHuman*>(m.owner)) trail.ownerKindCode = human->*weaponValue;
+}
+
+// Skin types 0, 1, 2 and 4 draw the weapons of a character with the glow flag twice more
+// at the hands: flat grey, then grown a little around the first.
+bool GlowsAtHand(const KNSkinMesh& m, const SkinFrame& node) {
+  if (m.skinType != 0 && m.skinType != 1 && m.skinType != 2 && m.skinType != 4) return false;
+  const auto* human = dynamic_cast<const KNHuman*>(m.owner);
+  if (human == nullptr || human->WeaponGlow == 0) return false;
+  return node.id == RightHandBone(m.skinType) || node.id == LeftHandBone(m.skinType);
+}
+
+void DrawGlowPasses(SkinFrame& node, const D3DXMATRIX& hand) {
+  KNSkinMesh& m = *node.owner;
+  RenderDevice& device = *g_RenderDevice;
+  if (m.blendFlag != 0) {
+    device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCCOLOR);
+    device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_DESTCOLOR);
+  }
+  D3DMATERIAL9 grey{};
+  grey.Diffuse = grey.Ambient = grey.Specular = grey.Emissive = {0.5f, 0.5f, 0.5f, 0.5f};
+  device.device->SetMaterial(&grey);
+  device.device->SetTransform(D3DTS_WORLD, &hand);
+  node.mesh->Render(1);
+  device.device->SetMaterial(&grey);
+  const float s = m.owner->scale + 0.05f;
+  D3DXMATRIX grown;
+  D3DXMatrixScaling(&grown, s, s, s);
+  grown *= hand;
+  device.device->SetTransform(D3DTS_WORLD, &grown);
+  node.mesh->Render(1);
+  if (m.blendFlag != 0) {
+    device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+    device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  }
 }
 
 void RenderNode(SkinFrame& node) {
   KNSkinMesh& m = *node.owner;
   D3DXMATRIX world = node.combined;
   if (m.skinType < 19 && node.id == RightHandBone(m.skinType)) {
-    world = RightGrip(m) * world;
-    if (m.rightTrail != nullptr) FeedTrail(*m.rightTrail, node, world, m);
+    const D3DXMATRIX grip = RightGrip(m);
+    world = grip * world;
+    if (m.rightTrail != nullptr) FeedTrail(*m.rightTrail, node, world, grip, m, &KNHuman::RightWeaponValue);
   } else if (m.skinType < 19 && node.id == LeftHandBone(m.skinType)) {
-    world = LeftGrip(m) * world;
-    if (m.leftTrail != nullptr) FeedTrail(*m.leftTrail, node, world, m);
+    const D3DXMATRIX grip = LeftGrip(m);
+    world = grip * world;
+    if (m.leftTrail != nullptr) FeedTrail(*m.leftTrail, node, world, grip, m, &KNHuman::LeftWeaponValue);
   }
+  if (GlowsAtHand(m, node)) return DrawGlowPasses(node, world);
   g_RenderDevice->device->SetTransform(D3DTS_WORLD, &world);
   node.mesh->Render(0);
 }

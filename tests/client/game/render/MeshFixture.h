@@ -1,6 +1,9 @@
 #pragma once
 // A recording render device with a mesh manager, texture lists of a few names and a
 // server clock that reads the scripted clock's milliseconds.
+#include <cstring>
+#include <string>
+
 #include "MeshTestFiles.h"
 #include "RenderFixture.h"
 #include "game/core/TimerManager.h"
@@ -31,6 +34,13 @@ protected:
     return n;
   }
   size_t Draws() { return CallsNamed("DrawIndexedPrimitive"); }
+  // Names static mesh `index` and writes it as two triangles of the two-set format.
+  KNMesh* WeaponMesh(uint32_t index) {
+    const std::string name = "mesh\\w" + std::to_string(index) + ".msh";
+    folder.Write("mesh/w" + std::to_string(index) + ".msh", AsText(meshfiles::WriteStaticMesh(Triangles(2))));
+    std::strcpy(manager.meshes[index].name, name.c_str());
+    return manager.GetMesh(index, 0, 1000);
+  }
 
   platform::testing::ScriptedClock clock;
   TimerManager timer;

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "CaseName.h"
 #include "MeshFixture.h"
+#include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/ShadowCasterPass.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
@@ -28,13 +35,6 @@ protected:
     model.owner = &owner;
     part.owner = &model;
     system.ClearCalls();
-  }
-  // Names static mesh `index` and writes it as two triangles of the two-set format.
-  KNMesh* WeaponMesh(uint32_t index) {
-    const std::string name = "mesh\\w" + std::to_string(index) + ".msh";
-    folder.Write("mesh/w" + std::to_string(index) + ".msh", AsText(meshfiles::WriteStaticMesh(mesh_testing::Triangles(2))));
-    std::strcpy(manager.meshes[index].name, name.c_str());
-    return manager.GetMesh(index, 0, 1000);
   }
   bool UsedEffect(int index) {
     for (const auto& use : lists.uses)
@@ -141,6 +141,125 @@ TEST_F(SkinPartDraw, ShaderConstantsComeFromTheModelAndTheBones) {
   EXPECT_FLOAT_EQ(2.0f, Register(13)[3]);
   EXPECT_FLOAT_EQ(3.0f, Register(14)[3]);
   EXPECT_FLOAT_EQ(1.0f, Register(92)[0]);               // the inverse view
+}
+
+TEST_F(SkinPartDraw, SkinType61DrawsWithTheSecondShaderSet) {
+  folder.Write("mesh/part.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(1, {1}, 2))));
+  ASSERT_EQ(1, part.LoadMesh("mesh\\part.msh"));
+  const D3DXMATRIX bone = D3DMATRIX::Identity();
+  part.boneMatrixRefs[0] = &bone;
+  for (const auto& [skin, shader] : {std::pair{0, 1}, std::pair{61, 5}}) {
+    model.skinType = skin;
+    system.ClearCalls();
+    part.Render(0);
+    EXPECT_EQ(1u, Draws()) << "skin " << skin;
+    EXPECT_EQ(device->skinningDeclarations[static_cast<size_t>(shader)],
+              device->device->State().declaration) << "skin " << skin;
+  }
+}
+
+// The outline around the scene's targets: which characters get one, and what it draws.
+class TargetOutline : public SkinPartDraw {
+protected:
+  void SetUp() override {
+    SkinPartDraw::SetUp();
+    objects = std::make_unique<ObjectManager>();  // the camera at the origin
+    g_CurrentScene = &scene;
+    scene.Kind = kKindField;
+    human.BodyColor = 0x80FF2010;
+    model.owner = &human;
+    folder.Write("mesh/part.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(1, {1}))));
+    ASSERT_EQ(1, part.LoadMesh("mesh\\part.msh"));
+    D3DXMatrixTranslation(&bone, 0, 0, 10000);  // 10000 from the eye at the origin
+    part.boneMatrixRefs[0] = &bone;
+    system.ClearCalls();
+    system.ClearDraws();
+  }
+  void TearDown() override {
+    objects.reset();
+    g_CurrentScene = nullptr;
+    g_ShadowCasterPass = 0;
+    SkinPartDraw::TearDown();
+  }
+  // The value the render state was last given between the first draw and the second.
+  std::optional<uint32_t> SetBeforeSecondDraw(D3DRENDERSTATETYPE state) {
+    const std::string prefix = "SetRenderState(" + std::to_string(state) + ", ";
+    std::optional<uint32_t> value;
+    int draws = 0;
+    for (const std::string& call : system.Calls()) {
+      if (call.rfind("DrawIndexedPrimitive(", 0) == 0 && ++draws == 2) return value;
+      if (draws == 1 && call.rfind(prefix, 0) == 0) value = static_cast<uint32_t>(std::stoul(call.substr(prefix.size())));
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<ObjectManager> objects;
+  KNScene scene;
+  KNHuman human;
+  D3DXMATRIX bone;
+};
+
+TEST_F(TargetOutline, DrawsTheGrownPartFlatInTheOutlineColourBehindTheBody) {
+  scene.Targets[0] = &human;
+  part.Render(0);
+  ASSERT_EQ(2u, Draws());
+  EXPECT_EQ(0x80FF2010u, SetBeforeSecondDraw(D3DRS_TEXTUREFACTOR));
+  EXPECT_EQ(static_cast<uint32_t>(D3DSHADE_FLAT), SetBeforeSecondDraw(D3DRS_SHADEMODE));
+  EXPECT_EQ(0u, SetBeforeSecondDraw(D3DRS_FOGENABLE));
+  EXPECT_EQ(static_cast<uint32_t>(D3DBLEND_SRCALPHA), SetBeforeSecondDraw(D3DRS_SRCBLEND));
+  // Grown by 1 + 0.00002 x 10000 and pushed 0.1 further from the eye (view is identity).
+  EXPECT_FLOAT_EQ(1.2f, Register(9)[0]);
+  EXPECT_FLOAT_EQ(1.2f, Register(11)[2]);
+  EXPECT_FLOAT_EQ(10000.1f, Register(11)[3]);
+  // Put back for the next part.
+  const auto& state = device->device->State();
+  EXPECT_EQ(static_cast<uint32_t>(D3DSHADE_GOURAUD), state.renderStates[D3DRS_SHADEMODE]);
+  EXPECT_EQ(1u, state.renderStates[D3DRS_FOGENABLE]);
+  EXPECT_EQ(static_cast<uint32_t>(D3DTOP_MODULATE), state.stageStates[0][D3DTSS_COLOROP]);
+}
+
+struct OutlineCase {
+  const char* what;
+  int slot;  // -1: not targeted
+  int32_t sceneKind;
+  int32_t hidden, suppressed, shadowPass;
+  size_t draws;
+  float diffuse;  // the model's diffuse red afterwards
+};
+void PrintTo(const OutlineCase& c, std::ostream* os) { *os << c.what; }
+
+const OutlineCase kOutlines[] = {
+    {"first target greys the model", 0, kKindField, 0, 0, 0, 2, 0.5f},
+    {"second target keeps the material", 1, kKindField, 0, 0, 0, 2, 1.0f},
+    {"first target in character selection keeps it", 0, kKindSelectChar, 0, 0, 0, 2, 1.0f},
+    {"not targeted", -1, kKindField, 0, 0, 0, 1, 1.0f},
+    {"hidden", 0, kKindField, 1, 0, 0, 1, 1.0f},
+    {"outlines suppressed", 0, kKindField, 0, 1, 0, 1, 1.0f},
+    {"shadow caster pass", 0, kKindField, 0, 0, 1, 1, 1.0f},
+};
+
+class OutlineRule : public TargetOutline, public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(OutlineRule, DecidesWhoIsOutlined) {
+  const OutlineCase& c = GetParam();
+  objects->OutlineSuppressed = c.suppressed;
+  scene.Kind = c.sceneKind;
+  if (c.slot >= 0) scene.Targets[c.slot] = &human;
+  human.hidden = c.hidden;
+  g_ShadowCasterPass = c.shadowPass;
+  part.Render(0);
+  EXPECT_EQ(c.draws, Draws());
+  EXPECT_FLOAT_EQ(c.diffuse, model.material.Diffuse.r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OutlineRule, ::testing::ValuesIn(kOutlines), testsupport::CaseName());
+
+TEST_F(TargetOutline, ADeletedCharacterLeavesNoTarget) {
+  auto gone = std::make_unique<KNHuman>();
+  gone->scene = &scene;
+  scene.Targets[1] = gone.get();
+  gone.reset();
+  EXPECT_EQ(nullptr, scene.Targets[1]);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "MeshFixture.h"
 #include "SceneFileWriters.h"
+#include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -263,6 +265,42 @@ TEST_F(SkinnedModel, WeaponTrailsTakeTheFirst48FramesOfTheHandChain) {
   KNEffectSWSwing* trail = model.rightTrail;
   models.clear();
   EXPECT_EQ(1, trail->Removed);
+}
+
+// A character with the weapon-glow flag: each hand's weapon is drawn twice in the glow
+// mode, the second time grown by the character's scale + 0.05, in flat grey with colour
+// blending, which is put back after; the trail gets the hand, the grip and the value.
+TEST_F(SkinnedModel, GlowingHandsDrawTheirWeaponTwiceAndFeedTheTrail) {
+  Install({{0, "ch01", kHands, {1}, 26, 8}});
+  scene = std::make_unique<KNScene>();
+  g_CurrentScene = scene.get();
+  WeaponMesh(500);
+  KNHuman human;
+  human.scale = 2.0f;
+  human.RightWeaponValue = 41;
+  KNSkinMesh& model = Model(0, &human, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500, 0});
+  model.FrameMove();
+  ASSERT_EQ(D3D_OK, device->device->BeginScene());
+  for (const auto& [glow, draws] : {std::pair{0, 2u}, std::pair{1, 4u}}) {
+    human.WeaponGlow = static_cast<uint8_t>(glow);
+    system.ClearCalls();
+    ASSERT_EQ(1, model.Render(0, 1, 0));
+    EXPECT_EQ(draws, Draws()) << "glow " << glow;  // the weapon's two subsets per pass
+  }
+  const auto& state = device->device->State();
+  EXPECT_FLOAT_EQ(0.5f, state.material.Diffuse.r);
+  EXPECT_FLOAT_EQ(0.5f, state.material.Emissive.g);
+  EXPECT_EQ(static_cast<uint32_t>(D3DBLEND_ONE), state.renderStates[D3DRS_SRCBLEND]);
+  EXPECT_EQ(static_cast<uint32_t>(D3DBLEND_INVSRCALPHA), state.renderStates[D3DRS_DESTBLEND]);
+  // The last world is the hand's, grown by 2.05.
+  D3DXMATRIX hand;
+  std::memcpy(hand.Data(), model.rightTrail->world, sizeof model.rightTrail->world);
+  EXPECT_FLOAT_EQ(2.05f * hand(0, 0), state.world[0](0, 0));
+  EXPECT_FLOAT_EQ(hand(3, 1), state.world[0](3, 1));
+  EXPECT_EQ(41, model.rightTrail->ownerKindCode);
+  // The grip: no reversal and no short hold, so the offset back and 0.01 up, turned by pi.
+  EXPECT_FLOAT_EQ(0.1f, model.rightTrail->weaponMatrix[12]);
+  EXPECT_FLOAT_EQ(0.01f, model.rightTrail->weaponMatrix[13]);
 }
 
 TEST_F(SkinnedModel, PartsHangOnTheirBonesOrAreDropped) {

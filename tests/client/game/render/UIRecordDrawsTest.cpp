@@ -268,27 +268,44 @@ TEST_F(UIRecordDrawsTest, ItemModelsScaleByTheirMeshAndGlowByTheirColour) {
   }
 }
 
-TEST_F(UIRecordDrawsTest, GemsAreRecolouredAndTakeTheGlowTexture) {
+TEST_F(UIRecordDrawsTest, GemsAreRecolouredWhereTheirFormatKeepsTheColour) {
+  struct Case {
+    const char* what;
+    uint32_t format, stride;
+    int colourAt;  // -1: the mesh has no vertex colour and keeps its bytes
+  } cases[] = {
+      {"coloured format as stored", 0x142, 24, 12},
+      {"normals and colour, widened to two sets", 0x252, 44, 24},
+      {"normals without colour", 0x212, 40, -1},
+  };
   device->meshManager = new MeshManager;
-  auto* gem = new RecordingMesh;
-  device->meshManager->meshes[738].mesh = gem;
-  ASSERT_EQ(D3D_OK, device->device->CreateVertexBuffer(3 * 24, 0, 0x142, D3DPOOL_MANAGED,
-                                                       &gem->vertexBuffer, nullptr));
-  UISpriteRecord record = Record(5, 0);
-  record.meshIndex = 738;
-  record.scale = 2.0f;
-  EXPECT_EQ(0u, DrawnBy(record));
-  EXPECT_EQ(1, gem->calls);
-  EXPECT_FLOAT_EQ(2.0f, gem->lastScale);
-  EXPECT_EQ(204, gem->textureIndices[0]);
-  const std::vector<uint8_t>& bytes = gem->vertexBuffer->Bytes();
-  for (size_t vertex = 0; vertex < 3; ++vertex) {
-    uint32_t colour;
-    std::memcpy(&colour, bytes.data() + vertex * 24 + 12, 4);
-    EXPECT_EQ(0xFFFFF74Eu, colour);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* gem = new RecordingMesh;
+    device->meshManager->meshes[738].mesh = gem;
+    gem->vertexFormat = c.format;
+    gem->vertexStride = c.stride;
+    ASSERT_EQ(D3D_OK, device->device->CreateVertexBuffer(3 * c.stride, 0, c.format, D3DPOOL_MANAGED,
+                                                         &gem->vertexBuffer, nullptr));
+    UISpriteRecord record = Record(5, 0);
+    record.meshIndex = 738;
+    record.scale = 2.0f;
+    EXPECT_EQ(0u, DrawnBy(record));
+    EXPECT_EQ(1, gem->calls);
+    EXPECT_FLOAT_EQ(2.0f, gem->lastScale);
+    EXPECT_EQ(204, gem->textureIndices[0]);
+    const std::vector<uint8_t>& bytes = gem->vertexBuffer->Bytes();
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+      uint32_t word;
+      std::memcpy(&word, bytes.data() + at, 4);
+      const bool colour = c.colourAt >= 0 && at % c.stride == static_cast<size_t>(c.colourAt);
+      EXPECT_EQ(colour ? 0xFFFFF74Eu : 0u, word) << "byte " << at;
+    }
+    gem->vertexBuffer->Release();
+    gem->vertexBuffer = nullptr;
+    delete gem;
+    device->meshManager->meshes[738].mesh = nullptr;
   }
-  gem->vertexBuffer->Release();
-  gem->vertexBuffer = nullptr;
 }
 
 TEST_F(UIRecordDrawsTest, TextsAndCaptionsDrawWithTheRecordFont) {
