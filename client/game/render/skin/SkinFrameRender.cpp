@@ -42,7 +42,7 @@ D3DXMATRIX LeftGrip(const KNSkinMesh& m) {
 void FeedTrail(KNEffectSWSwing& trail, SkinFrame& node, const D3DXMATRIX& hand, const D3DXMATRIX& grip,
                const KNSkinMesh& m, int32_t KNHuman::*weaponValue) {
   node.combined = hand;
-  std::copy(hand.Data(), hand.Data() + 16, trail.world);
+  trail.world = hand;
   std::copy(grip.Data(), grip.Data() + 16, trail.weaponMatrix);
   std::copy(m.root->local.Data(), m.root->local.Data() + 16, trail.rootMatrix);
   trail.boneId = node.id;

@@ -293,8 +293,7 @@ TEST_F(SkinnedModel, GlowingHandsDrawTheirWeaponTwiceAndFeedTheTrail) {
   EXPECT_EQ(static_cast<uint32_t>(D3DBLEND_ONE), state.renderStates[D3DRS_SRCBLEND]);
   EXPECT_EQ(static_cast<uint32_t>(D3DBLEND_INVSRCALPHA), state.renderStates[D3DRS_DESTBLEND]);
   // The last world is the hand's, grown by 2.05.
-  D3DXMATRIX hand;
-  std::memcpy(hand.Data(), model.rightTrail->world, sizeof model.rightTrail->world);
+  const D3DXMATRIX hand = model.rightTrail->world;
   EXPECT_FLOAT_EQ(2.05f * hand(0, 0), state.world[0](0, 0));
   EXPECT_FLOAT_EQ(hand(3, 1), state.world[0](3, 1));
   EXPECT_EQ(41, model.rightTrail->ownerKindCode);
