@@ -133,11 +133,6 @@ void main() {
   gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
   vColour = aColour.bgra; vUv = aUv;
 })";
-const char* kFragment = R"(#version 330 core
-in vec4 vColour; in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * vColour; })";
 
 // The same quads and grids written once into buffers and drawn one by one with OpenGL.
 class PlainScene {
@@ -146,7 +141,7 @@ public:
     context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
     std::string error;
-    program_ = d3d9::gl::LinkProgram(kVertex, kFragment, error);
+    program_ = d3d9::gl::LinkProgram(kVertex, bench_gl::kTexturedColourFragment, error);
     if (!program_) return false;
     std::vector<EffectVertex> vertices;
     std::vector<uint16_t> indices;

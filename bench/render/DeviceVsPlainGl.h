@@ -63,6 +63,14 @@ inline bool OpenDevice(uint32_t size, IDirect3D9*& direct3d, IDirect3DDevice9*& 
                                           &device));
 }
 
+// The plain side's fragment shader for textured quads: the texture modulated by the
+// vertex colour, as the device's first stage does by default.
+inline constexpr const char* kTexturedColourFragment = R"(#version 330 core
+in vec4 vColour; in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv) * vColour; })";
+
 // The plain side: a current GL context drawing into a framebuffer of a square colour
 // texture with depth and stencil; null when there is no context.
 inline std::shared_ptr<d3d9::gl::GlContext> OpenPlainTarget(uint32_t size, GLuint& framebuffer) {

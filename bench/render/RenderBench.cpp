@@ -203,11 +203,6 @@ void main() {
   gl_Position = vec4(2.0 * (aPosition.x + 0.5) / 512.0 - 1.0, 2.0 * (aPosition.y + 0.5) / 512.0 - 1.0, 0.0, 1.0);
   vColour = aColour.bgra; vUv = aUv;
 })";
-const char* kQuadFragment = R"(#version 330 core
-in vec4 vColour; in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * vColour; })";
 
 // The same scene written directly against OpenGL.
 class PlainScene {
@@ -217,7 +212,7 @@ public:
     if (!context_) return false;
     std::string error;
     meshProgram_ = d3d9::gl::LinkProgram(kMeshVertex, kMeshFragment, error);
-    quadProgram_ = d3d9::gl::LinkProgram(kQuadVertex, kQuadFragment, error);
+    quadProgram_ = d3d9::gl::LinkProgram(kQuadVertex, bench_gl::kTexturedColourFragment, error);
     if (!meshProgram_ || !quadProgram_) return false;
     glGenVertexArrays(1, &meshArray_);
     glBindVertexArray(meshArray_);

@@ -139,11 +139,6 @@ void main() {
   gl_Position = vec4(2.0 * aPosition.x / 800.0 - 1.0, 1.0 - 2.0 * aPosition.y / 600.0, 0.0, 1.0);
   vColour = aColour.bgra; vUv = aUv;
 })";
-const char* kQuadFragment = R"(#version 330 core
-in vec4 vColour; in vec2 vUv;
-uniform sampler2D uTexture;
-out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * vColour; })";
 
 // The same quads written directly against OpenGL.
 class PlainLayer {
@@ -153,7 +148,7 @@ public:
     context_ = d3d9::gl::GlContext::Create(nullptr, error);
     if (!context_) return false;
     context_->MakeCurrent();
-    program_ = d3d9::gl::LinkProgram(kQuadVertex, kQuadFragment, error);
+    program_ = d3d9::gl::LinkProgram(kQuadVertex, bench_gl::kTexturedColourFragment, error);
     if (!program_) return false;
     glGenFramebuffers(1, &framebuffer_);
     glGenTextures(1, &colour_);
