@@ -14,9 +14,17 @@ function(add_project_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   project_target(${name})
+  set(leak_options "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # Suites that draw through Mesa's software rasteriser keep its pool of threads to the end.
+  # Stopping them at exit, the leak checker's tracer now and then crashes under load
+  # ("Tracer caught signal 11"), failing a test that passed; those suites leave the leak
+  # check to the unit suites.
+  if("gl" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
+    string(APPEND leak_options ":detect_leaks=0")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-               ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+               ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
 endfunction()

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 
 namespace render_testing {
@@ -44,6 +45,18 @@ inline void SaveScreenshot(const std::vector<uint32_t>& pixels, uint32_t width, 
     rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255});
   stbi_write_png((std::string(where) + "/" + name).c_str(), static_cast<int>(width),
                  static_cast<int>(height), 4, rgba.data(), static_cast<int>(width) * 4);
+}
+
+// Draws the UI layers as they stand into a fresh frame, reads it back and saves it as
+// `name` (see SaveScreenshot).
+inline std::vector<uint32_t> DrawUIFrame(RenderDevice& device, ObjectManager& objects, uint32_t width,
+                                         uint32_t height, const char* name) {
+  EXPECT_EQ(1, device.BeginFrame(true));
+  objects.RenderUI();
+  std::vector<uint32_t> pixels = ReadBackBuffer(device, width, height);
+  device.DrawFPS(0);
+  SaveScreenshot(pixels, width, height, name);
+  return pixels;
 }
 
 // Red, green and blue each within `tolerance` of the expected colour's.

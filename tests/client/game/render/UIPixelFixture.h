@@ -150,12 +150,7 @@ protected:
   // Draws the UI layers as they stand into a fresh frame and reads it back; saved as
   // `screenshot` (see SaveScreenshot).
   std::vector<uint32_t> DrawFrame(const char* screenshot) {
-    EXPECT_EQ(1, device->BeginFrame(true));
-    objects->RenderUI();
-    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-    device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, screenshot);
-    return pixels;
+    return render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, screenshot);
   }
   testsupport::TempFolder folder;
   platform::testing::MessageBoxRecorder boxes;

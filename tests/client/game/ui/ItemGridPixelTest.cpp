@@ -97,10 +97,7 @@ TEST_F(ItemGridPixelTest, InventoryEquipmentAndSkillBarShowTheirCellsAndItems) {
   bar->items[2]->sprite.textureIndex = 200;
 
   ui->BuildDrawLayers();
-  ASSERT_EQ(1, device->BeginFrame(true));
-  objects->RenderUI();
-  const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-  render_testing::SaveScreenshot(pixels, kWidth, kHeight, "item-grids.png");
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "item-grids.png");
   auto at = [&](int x, int y) {
     return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
   };
