@@ -211,15 +211,7 @@ private:
   GLuint program_ = 0, framebuffer_ = 0, array_ = 0, texture_ = 0;
 };
 
-void EffectsThroughDeviceAndPlainGl(benchmark::State& state) {
-  EffectScene device;
-  PlainScene plain;
-  if (!device.Open() || !plain.Open()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
-  bench_gl::CompareFrames(state, device, plain);
-}
+void EffectsThroughDeviceAndPlainGl(benchmark::State& state) { bench_gl::CompareScenes<EffectScene, PlainScene>(state); }
 BENCHMARK(EffectsThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // `count` ended effects, each after a live one, in a field scene's effect layer.

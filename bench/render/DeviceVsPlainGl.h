@@ -117,13 +117,20 @@ void CompareFrames(benchmark::State& state, Device& device, Plain& plain) {
   state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
 }
 
-// Opens the scene through the device, then the plain one made from it, and compares their
-// frames; without an OpenGL 3.3 device the benchmark is skipped.
+// Opens the scene through the device, then the plain one (made from it when it asks for
+// the device), and compares their frames; without an OpenGL 3.3 device the benchmark is
+// skipped.
 template <class Device, class Plain>
 void CompareScenes(benchmark::State& state) {
   Device device;
   Plain plain;
-  if (!device.Open() || !plain.Open(device)) {
+  const auto openPlain = [&] {
+    if constexpr (requires { plain.Open(device); })
+      return plain.Open(device);
+    else
+      return plain.Open();
+  };
+  if (!device.Open() || !openPlain()) {
     state.SkipWithError("no OpenGL 3.3 device");
     return;
   }

@@ -275,15 +275,7 @@ private:
   GLuint meshArray_ = 0, quadArray_ = 0, quadBuffer_ = 0, texture_ = 0;
 };
 
-void SceneThroughDeviceAndPlainGl(benchmark::State& state) {
-  DeviceScene device;
-  PlainScene plain;
-  if (!device.Open() || !plain.Open()) {
-    state.SkipWithError("no OpenGL 3.3 context");
-    return;
-  }
-  bench_gl::CompareFrames(state, device, plain);
-}
+void SceneThroughDeviceAndPlainGl(benchmark::State& state) { bench_gl::CompareScenes<DeviceScene, PlainScene>(state); }
 BENCHMARK(SceneThroughDeviceAndPlainGl)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
