@@ -12,6 +12,7 @@ public:
 
   int32_t skyState = 0;
   uint8_t stateWasSet = 0;
+  int32_t targetTexture = 67;  // effect texture of the state a change moves toward
 };
 
 class KNSun : public TreeNode {};
