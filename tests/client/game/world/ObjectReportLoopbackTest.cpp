@@ -2,18 +2,10 @@
 // loopback TCP; the game-server peer reads the report's code, type and position.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
 #include <memory>
 
-#include "GamePeer.h"
+#include "../core/net/PeerLoopback.h"
 #include "Records.h"
-#include "game/core/TimerManager.h"
-#include "game/core/data/GameTables.h"
-#include "game/core/net/PacketHeader.h"
-#include "game/core/net/PacketSocket.h"
-#include "game/core/net/PacketType.h"
-#include "game/core/net/SendPacket.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/world/KNObject.h"
@@ -21,37 +13,17 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 class ObjectReportLoopback : public ::testing::Test {
 protected:
-  ObjectReportLoopback() {
-    g_TimerManager = &timer;
-    g_PacketSocket = &connection;
-    g_GameServerPort = peer.Port();
-  }
-  ~ObjectReportLoopback() override {
-    objects.reset();
-    connection.Close();
-    g_PacketSocket = nullptr;
-    g_TimerManager = nullptr;
-  }
+  ~ObjectReportLoopback() override { objects.reset(); }
   void SetUp() override {
-    ASSERT_TRUE(connection.Startup());
-    ASSERT_NE(ConnectToServer("127.0.0.1"), platform::kNoSocket);
-    ASSERT_TRUE(peer.Accept(10s));
+    loopback.Connect();
     auto* scene = new KNScene;
     scene->Kind = kKindField;
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
   }
-  // Sends a quit packet and waits for it: everything sent before it has arrived.
-  void Flush() {
-    uint8_t quit[16] = {};
-    PacketHeader{0, 0, 0, PacketType::Quit, 1, 0}.Write(quit);
-    ASSERT_TRUE(SendPacket(quit, sizeof quit));
-    ASSERT_TRUE(peer.WaitFor(PacketType::Quit, 10s));
-  }
+  void Flush() { loopback.Flush(1); }
   std::vector<gameserver::CriticalDataReport> Reports() const {
     std::vector<gameserver::CriticalDataReport> reports;
     for (const gameserver::Frame& f : peer.Received())
@@ -60,9 +32,8 @@ protected:
   }
 
   platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  gameserver::GamePeer peer;
-  PacketSocket connection;
+  PeerLoopback loopback;
+  gameserver::GamePeer& peer = loopback.peer;
   std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
 };
 
