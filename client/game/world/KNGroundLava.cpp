@@ -9,11 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kSparkColour = 0xFFFFAA00;
-constexpr uint32_t kEmberColour = 0xFFFFAA00;
-constexpr uint32_t kEmberCoreColour = 0xFFFFFF00;
-constexpr uint32_t kFireFlameColour = 0xFFFFFFFF;
-constexpr uint32_t kFireDecalColour = 0x22331100;
+constexpr uint32_t kOrange = 0xFFFFAA00;  // sparks and the larger embers
+constexpr uint32_t kYellow = 0xFFFFFF00;  // the small bright embers
 constexpr uint32_t kEmberInterval = 2000;  // ms between two rounds of embers
 
 // A billboard lit additively that runs motion path `mode` from where it is placed.
@@ -43,20 +40,20 @@ void KNGround::SpawnLavaEffects(int column, int row) {
     p[0] += static_cast<float>(platform::rand() % 10 - 5) * 0.02f;
     p[2] += static_cast<float>(platform::rand() % 10 - 5) * 0.02f;
     if (KNEffectBillBoard* spark =
-            Glow(p, 0, 1000, 0.19f * m + 0.02f, 0.6f * m + 0.02f, 0.19f * m + 0.02f, 0.0001f, kSparkColour, 1))
+            Glow(p, 0, 1000, 0.19f * m + 0.02f, 0.6f * m + 0.02f, 0.19f * m + 0.02f, 0.0001f, kOrange, 1))
       spark->motionHeight = 0.7f;
   }
   if (frameTime - lastEffectTime <= kEmberInterval || column % 2 != 0 || row % 3 != 0 || q % 100 != 0) return;
   const int m = platform::rand() % 7;
   const float mf = static_cast<float>(m);
   const float above[3] = {p[0], p[1] + 1.5f + 0.2f * mf, p[2]};
-  KNEffectBillBoard* embers[2] = {Glow(above, 56, 20000, 0.2f, 0.2f, 0.2f, 0, kEmberColour, m % 3 + 6),
-                                  Glow(above, 60, 20000, 0.07f, 0.07f, 0.07f, 0, kEmberCoreColour, m % 3 + 6)};
+  KNEffectBillBoard* embers[2] = {Glow(above, 56, 20000, 0.2f, 0.2f, 0.2f, 0, kOrange, m % 3 + 6),
+                                  Glow(above, 60, 20000, 0.07f, 0.07f, 0.07f, 0, kYellow, m % 3 + 6)};
   for (KNEffectBillBoard* ember : embers) {
     if (ember == nullptr) continue;
     ember->motionRadius = 0.3f * mf + 3;
     ember->motionHeight = 0.05f * mf + 0.2f;
     ember->motionFrequency = 0.1f * mf + 1.5f;
   }
-  if (m < 3) CreateEffect<KNSkillFire>(p, 1, nullptr, kFireFlameColour, kFireDecalColour);
+  if (m < 3) CreateEffect<KNSkillFire>(p, 1, nullptr, 0xFFFFFFFFu, 0x22331100u);  // white flames, a faint mark
 }
