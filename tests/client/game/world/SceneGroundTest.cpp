@@ -188,6 +188,8 @@ struct PickCase {
   bool neighbour;  // the neighbour's hit wins; else the current field's
 };
 
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.what; }
+
 class GroundPreference : public SceneGround, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(GroundPreference, PrefersTheFieldWhoseHitLiesNearestThePlayersHeight) {

@@ -77,6 +77,8 @@ struct LayoutCase {
   float s, o;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
+
 class LoadingLayout : public LoadingFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LoadingLayout, CoversTheWindowAndScalesTheCanvasToItsHeight) {
