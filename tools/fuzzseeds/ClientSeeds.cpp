@@ -15,6 +15,7 @@
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
 #include "TerrainWriters.h"
+#include "FieldObjectWriter.h"
 #include "common/ByteWriter.h"
 
 namespace fuzzseeds {
@@ -139,6 +140,15 @@ void SceneFileSeeds(Seeds& seeds) {
   field.name.clear();
   seeds["terrain_field"]["empty-name"] = terrain::WriteField(field);
   seeds["terrain_field"]["cut-short"] = Prefix(terrain::WriteField(field), 3000);
+  using terrain::FieldObjectSpec;
+  const std::vector<FieldObjectSpec> fieldObjects = {
+      {777, 10, 20, 1, 0.5f, 0, 3}, {520, 40, 40, 0, 0, 0, 0, 2, 3}, {343, 5, 5, 2, 0, 0, 0},
+      {506, 60, 60, 1, 0, 0, 0, 1, 1}, {2, 64, 64, 0, 0, 0, 0},     {511, 70, 70, 2, 0, 0, 0, 1, 1},
+      {1846, 90, 90, 0, 0, 0, 0},      {316, 100, 100, 0, 0, 0, 0}, {474, 120, 120, 0, 1, 0, 2047}};
+  seeds["field_objects"]["every-kind"] = terrain::WriteFieldObjects(fieldObjects);
+  seeds["field_objects"]["cut-short"] = terrain::WriteFieldObjects(fieldObjects, 5);
+  seeds["field_objects"]["far-and-footprints"] =
+      terrain::WriteFieldObjects({{777, 1e9f, 1, 0, 0, 0, 2048}, {778, 3, 3, 0, 0, 0, -1}});
   seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
   seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
   seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");

@@ -1,5 +1,8 @@
 #include "Records.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "CharacterRecords.h"
 #include "common/ByteWriter.h"
 
@@ -86,6 +89,24 @@ Frame EnterWorldResult(const CharacterDescription& c) {
   w.Zeros(2).I32(c.cp).Zeros(24);                      // 1078; Cp at 1080
   w.U32(c.syncMark ? kSyncMark : 0).Zeros(616);        // 1108
   return Make(0x114, w);
+}
+
+CriticalDataReport ReadCriticalData(const Frame& frame) {
+  CriticalDataReport report;
+  const auto refused = [&report](std::string why) {
+    report.problem = std::move(why);
+    return report;
+  };
+  if (frame.type != kCriticalDataType) return refused("not a critical-data report");
+  if (frame.Size() != 140) return refused("size " + std::to_string(frame.Size()));
+  const auto* text = reinterpret_cast<const char*>(frame.body.data());
+  const size_t room = frame.body.size();
+  if (std::find(text, text + room, '\0') == text + room) return refused("text without its terminator");
+  char tail = 0;
+  const int read = std::sscanf(text, "%d , Critical Data Err Cl,%d,%d,%d,%d,%d, %d%c", &report.first, &report.second,
+                               &report.playerX, &report.playerZ, &report.third, &report.fourth, &report.code, &tail);
+  if (read != 7) report.problem = std::string("text \"") + text + "\"";
+  return report;
 }
 
 }  // namespace gameserver

@@ -43,4 +43,20 @@ struct WhisperText {
 };
 WhisperText ReadWhisper(const Frame& frame);
 
+// 0x2BC, client to server: the critical-data report, 140 bytes, its text at 12:
+// "%08d , Critical Data Err Cl,<b>,<player x>,<player z>,<c>,<d>, <code>" with the first
+// value (an object id for the world-object codes) before the comma. Codes 6, 7 and 9 come
+// from an object off the attribute map (bits 0, 6 and 3): b is its type, c and d its
+// truncated world x and z.
+inline constexpr uint16_t kCriticalDataType = 0x2BC;
+struct CriticalDataReport {
+  int code = 0;
+  int first = 0;   // the object id for codes 6, 7, 9
+  int second = 0;  // the object type for codes 6, 7, 9
+  int playerX = 0, playerZ = 0;
+  int third = 0, fourth = 0;  // the object's x and z for codes 6, 7, 9
+  std::string problem;        // empty when well formed
+};
+CriticalDataReport ReadCriticalData(const Frame& frame);
+
 }  // namespace gameserver

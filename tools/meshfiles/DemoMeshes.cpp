@@ -132,17 +132,18 @@ std::string HeadSource() {
   return "part 3 1\nref 3 0 0 1.55\n" + Box(0, 0, 0, 1.68f, 0.11f, 0.11f, 0.13f, first);
 }
 
-// The sky dome: a half sphere of radius 500 in format 0x142, one subset.
+// The sky dome: a half sphere of radius 100 in format 0x142, one subset; the sky draws it
+// at half that size around the eye, inside the far plane.
 StaticMesh SkyDome() {
   StaticMesh mesh;
   mesh.format = 0x142;
   mesh.stride = 24;
   constexpr int kRings = 6, kSegments = 12;
-  constexpr float kRadius = 500.0f, kPi = 3.14159265358979323846f;
+  constexpr float kRadius = 100.0f, kPi = 3.14159265358979323846f;
   for (int r = 0; r <= kRings; ++r)
     for (int s = 0; s <= kSegments; ++s) {
       const float up = kPi / 2 * r / kRings, around = 2 * kPi * s / kSegments;
-      // Up is the mesh's third axis.
+      // Up is the mesh's third axis; the faces turn inward, to the eye at the centre.
       AppendColouredVertex(mesh.vertices,
                            {kRadius * std::cos(up) * std::cos(around), -kRadius * std::cos(up) * std::sin(around),
                             kRadius * std::sin(up)},
@@ -151,7 +152,7 @@ StaticMesh SkyDome() {
   for (int r = 0; r < kRings; ++r)
     for (int s = 0; s < kSegments; ++s) {
       const auto a = static_cast<uint16_t>(r * (kSegments + 1) + s), b = static_cast<uint16_t>(a + kSegments + 1);
-      for (uint16_t i : {a, b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(b + 1)})
+      for (uint16_t i : {a, static_cast<uint16_t>(a + 1), b, static_cast<uint16_t>(a + 1), static_cast<uint16_t>(b + 1), b})
         mesh.indices.push_back(i);
     }
   const auto vertices = static_cast<uint32_t>(mesh.vertices.size() / mesh.stride);

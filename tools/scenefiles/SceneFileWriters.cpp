@@ -20,6 +20,7 @@
 #include "SkinMesh8.h"
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
+#include "FieldObjectWriter.h"
 #include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
@@ -235,6 +236,32 @@ terrain::FieldSpec DemoField() {
   return field;
 }
 
+// The demo house: a plain object whose type is the mesh it draws, standing on the hills of
+// field 16/16 where the server-selection camera path passes, raising the ground under it by
+// footprint 1.
+constexpr int32_t kDemoHouseType = 700;
+constexpr float kDemoHouseX = 70, kDemoHouseZ = 47;  // field-local
+
+terrain::FieldObjectSpec DemoHouse() {
+  terrain::FieldSpec field = DemoField();
+  const int column = static_cast<int>(kDemoHouseX) / 2, row = static_cast<int>(kDemoHouseZ) / 2;
+  terrain::FieldObjectSpec house;
+  house.type = kDemoHouseType;
+  house.x = kDemoHouseX, house.z = kDemoHouseZ;
+  house.height = static_cast<float>(field.At(column, row).height) * 0.1f;
+  house.angle = 0.6f;
+  house.param1 = 0, house.param2 = 1;
+  return house;
+}
+
+// object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
+std::vector<uint8_t> DemoFootprints() {
+  std::vector<uint8_t> plain(2 * 256, 0);
+  for (int row = 5; row < 11; ++row)
+    for (int column = 5; column < 11; ++column) plain[256 + static_cast<size_t>(row) * 16 + static_cast<size_t>(column)] = 2;
+  return plain;
+}
+
 // A 64 x 64 texture of `colour` speckled by a fixed hash, so tiles show a grain.
 std::vector<uint32_t> Speckled(uint32_t colour, int spread) {
   std::vector<uint32_t> pixels(64 * 64);
@@ -322,8 +349,9 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 2, "mesh\\ch01"}}));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
-  ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}}));
-  ok &= Save(folder, "object.bin", WriteObjectBin({}));
+  ok &= Save(folder, "Mesh/MeshList.txt",
+             WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}, {kDemoHouseType, "mesh\\house01.msh"}}));
+  ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
   // character's body and head.
   ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
@@ -343,6 +371,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}}));
+  // What stands on it: the house in view of the demo camera path.
+  const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse()});
+  ok &= Save(folder, "Env/Field1616.dat", objects);
+  ok &= Save(folder, "Env/character.dat", objects);
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
 }

@@ -2,24 +2,12 @@
 //   ryn-terrain <source.txt> <FieldXXYY.trn>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "TerrainSource.h"
 #include "TerrainWriters.h"
+#include "common/FileIo.h"
 
-namespace {
-
-bool ReadAll(const std::filesystem::path& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return true;
-}
-
-}  // namespace
+using tools::ReadAll;
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -40,10 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = terrain::WriteField(field);
-  std::ofstream out(argv[2], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
+  if (!tools::WriteAll(argv[2], terrain::WriteField(field))) {
     std::fprintf(stderr, "cannot write %s\n", argv[2]);
     return 1;
   }

@@ -331,6 +331,15 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
   container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
   container("Effect\\flash.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFFFF4040, 0xC0FFFFFF)), error));
+  // The sky's textures: the dome of each sky state (67..70), the moon's glow (2), a star
+  // (56), the moon (214) and the sun's flare sprites (206, 208..213).
+  const std::vector<std::pair<int32_t, uint32_t>> skyFills = {
+      {67, 0xFF5C8ED8}, {68, 0xFF8C9488}, {69, 0xFFC07040}, {70, 0xFF182438}};
+  for (const auto& [number, fill] : skyFills)
+    container("Effect\\sky" + std::to_string(number) + ".rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, fill, fill)), error));
+  container("Effect\\star.rnt", WriteRnt(WriteTga(16, 16, Spot(16, 0xFFFFFF)), error));
+  container("Effect\\moon.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xF0F0E0)), error));
+  container("Effect\\flare.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C0)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -347,7 +356,21 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
                                                                            {1, "Effect\\glow.rnt", 'A'},
                                                                            {7, "Effect\\shade.rnt", 'A'},
-                                                                           {33, "Effect\\flash.rnt", 'A'}},
+                                                                           {33, "Effect\\flash.rnt", 'A'},
+                                                                           {2, "Effect\\glow.rnt", 'A'},
+                                                                           {56, "Effect\\star.rnt", 'A'},
+                                                                           {67, "Effect\\sky67.rnt", 'N'},
+                                                                           {68, "Effect\\sky68.rnt", 'N'},
+                                                                           {69, "Effect\\sky69.rnt", 'N'},
+                                                                           {70, "Effect\\sky70.rnt", 'N'},
+                                                                           {206, "Effect\\flare.rnt", 'A'},
+                                                                           {208, "Effect\\flare.rnt", 'A'},
+                                                                           {209, "Effect\\flare.rnt", 'A'},
+                                                                           {210, "Effect\\flare.rnt", 'A'},
+                                                                           {211, "Effect\\flare.rnt", 'A'},
+                                                                           {212, "Effect\\flare.rnt", 'A'},
+                                                                           {213, "Effect\\flare.rnt", 'A'},
+                                                                           {214, "Effect\\moon.rnt", 'A'}},
                                                                           512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
   for (const ModelTexture& m : models) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/core/Log.h"
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/MoveWindow.h"
@@ -11,9 +12,12 @@
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SControlContainer.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageLoop.h"
 #include "game/core/data/GameTables.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
+#include "game/world/KNObjectContainer.h"
 #include "game/world/KNSky.h"
 
 KNSelectServerScene::KNSelectServerScene() {
@@ -55,7 +59,19 @@ void KNSelectServerScene::LoadBackdrop() {
     g_MoveOriginX = static_cast<int32_t>(ground->originX);
     g_MoveOriginZ = static_cast<int32_t>(ground->originZ);
     ObjectGroup->AddChild(ground);
+    auto* fieldObjects = new KNObjectContainer(ground);
+    FieldObjects[0] = fieldObjects;
+    ObjectGroup->AddChild(fieldObjects);
+    if (fieldObjects->LoadObjects("env\\Field1616.dat") == 0) {
+      LogPrintf("DataFile Not Found : %s\r\n", "env\\Field1616.dat");
+      platform::MessageBox(g_hWnd, "DataFile NotFound.", "File Lost", platform::MB_OK);
+      platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+      return;
+    }
   }
+  Sun = new KNSun;
+  Sun->InitObject();
+  EffectGroup->AddChild(Sun);
   if (camera != nullptr) {
     camera->lockMode = 2;
     camera->followX = 2112.55f, camera->followZ = 2088.0f;

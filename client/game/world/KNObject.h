@@ -1,10 +1,17 @@
 #pragma once
-// Stand-in for the world-object base until the world subsystem lands: the members other
-// subsystems touch, under the world object's names.
+// The base of everything that stands in the world and is not a pure effect: scenery,
+// houses, trees, creatures, ground items, the sky dome and every character. It keeps the
+// object's place and the field-object record it came from, answers the culling queries
+// (active area, view range, on screen, hiding the followed character), reads the world
+// attribute map under it, draws a plain static mesh and stamps its footprint into the
+// terrain's walk heights.
 #include <cstdint>
+#include <cstdio>
 
 #include "game/core/scene/TreeNode.h"
 
+class KNGround;
+class KNMesh;
 class KNScene;
 class KNSkinMesh;
 
@@ -19,13 +26,43 @@ struct WorldPoint {
 inline constexpr int kBodyPoints = 13;
 inline constexpr int kHandPointA = 10;
 
+// Meshes of world objects stay cached this long after each query.
+inline constexpr uint32_t kObjectMeshLife = 180000;
+
+// The area key of a world position: 32 x 32-unit blocks, (z block) x 65536 + (x block).
+int32_t AreaKeyOf(int32_t ix, int32_t iz);
+
 class KNObject : public TreeNode {
 public:
   KNObject() = default;
   ~KNObject() override;
 
-  // Bit 0 of the map grid at the object.
-  virtual int GetCellBit0() const { return cellBit0; }
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+
+  virtual int InitObject() { return 1; }
+  virtual void SetPositionAlias(float px, float pheight, float pz) { SetPosition(px, pheight, pz); }
+  virtual void SetAngleAlias(float a, float yaw, float c) { SetAngle(a, yaw, c); }
+  virtual void SetPosition(float px, float pheight, float pz);
+  virtual void SetAngle(float a, float yaw, float c);
+  virtual int IsInViewRange();
+  virtual int GetCellBit0();
+  virtual int GetCellBit6();
+  virtual int ReservedQueryA() { return 0; }
+  virtual int IsInSpecialZone();
+  virtual int ReservedQueryB() { return 0; }
+  virtual int GetCellBit3();
+  virtual int IsOnScreen();
+  virtual int StampFootprint(KNGround* ground, float localX, float localZ);
+  // Appends the 28-byte field-object record in world coordinates; the bytes written.
+  virtual int Save(std::FILE* file);
+  virtual int HitTestCursor(int, int) { return 0; }
+  virtual int IsInActiveArea();
+  // 0, or 1 / 2 (the eye's own cell blocked) when the object hides the followed character.
+  virtual int OccludesCamera();
+
+  // The object's static mesh from the mesh cache (stamped), or null.
+  KNMesh* Mesh() const;
 
   int32_t type = -1;  // record type of the field-object file; for scenery also the mesh
   float x = 0, z = 0, height = 0;
@@ -35,8 +72,9 @@ public:
   int32_t areaCulled = 1;  // 0: always active (houses)
   int32_t visible = 0;     // result of the last view-range test
   int32_t hidden = 0;      // 1: never drawn
+  int32_t reserved[3] = {};
   int32_t skinType = 0;
-  KNSkinMesh* skinMesh = nullptr;
+  KNSkinMesh* skinMesh = nullptr;  // owned
   // Written by the skinned model each frame.
   WorldPoint BodyPoints[kBodyPoints];
   float MountSeatX = 0, MountSeatY = 0, MountSeatZ = 0;  // where the body is drawn
@@ -44,5 +82,10 @@ public:
   int32_t fadeState = 0;
   int32_t fadesWhenOccluding = 0;
   KNScene* scene = nullptr;  // the scene the object lives in
-  int cellBit0 = 0;          // what the stand-in's GetCellBit0 answers
+
+private:
+  int CellBit(int bit, int reportCode);
+  void StepFade(int occlusion);
+  bool InFadeBlock() const;
+  void ApplyMaterial() const;
 };

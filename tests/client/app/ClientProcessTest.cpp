@@ -69,6 +69,23 @@ TEST_F(ClientProcess, ServerSelectionShowsTerrainUnderItsSky) {
   EXPECT_TRUE(textured) << "green spread " << spread;
 }
 
+TEST_F(ClientProcess, ServerSelectionShowsTheSkyDomeAboveAndTheHouseOnTheField) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  const pid_t client = Start();
+  // The overcast sky's dome texture (0x8C9488, lifted by the gamma ramp) fills the top
+  // corner above the hills; the house of the field-object file stands where the camera
+  // path looks, its walls 0x544535 once lit.
+  const auto near = [](int64_t expected) { return [expected](long rgb) { return ColourNear(rgb, expected); }; };
+  int dome = -1, house = -1;
+  const bool domeShown = WaitFor([&] { return (dome = PixelsInWindow(client, 0, 0, 200, 30, near(0x9FA89A))) > 3000; });
+  const bool houseShown = WaitFor([&] { return (house = PixelsInWindow(client, 400, 250, 400, 250, near(0x544535))) > 2000; });
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(domeShown) << "dome pixels " << dome << "\n" << Log();
+  EXPECT_TRUE(houseShown) << "house pixels " << house;
+}
+
 TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
   Install(RYN_BINARY);

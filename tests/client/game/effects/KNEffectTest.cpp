@@ -231,7 +231,7 @@ TEST_F(EffectTextures, TheMadeGameFolderHoldsTheShadeAndGlowTextures) {
     EXPECT_FALSE(IsEffectTextureEmpty(index)) << index;
     EXPECT_EQ(g_TextureManager->Entry(TextureList::Effect, index)->timeToLive, kDecalTextureLife);
   }
-  EXPECT_TRUE(IsEffectTextureEmpty(2));
+  EXPECT_TRUE(IsEffectTextureEmpty(3)) << "an entry the list leaves empty";
   EXPECT_EQ(UseEffectTexture(512, kDecalTextureLife), nullptr);
   EXPECT_FALSE(IsEffectTextureEmpty(512)) << "outside the list: drawn untextured, not skipped";
 }

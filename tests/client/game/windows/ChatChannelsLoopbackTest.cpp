@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../core/net/PeerLoopback.h"
 #include "GamePeer.h"
 #include "Records.h"
 #include "Script.h"
@@ -29,9 +30,6 @@ using namespace std::chrono_literals;
 class ChatChannelSync : public ::testing::Test {
 protected:
   ChatChannelSync() {
-    g_TimerManager = &timer;
-    g_PacketSocket = &connection;
-    g_GameServerPort = peer.Port();
     g_Settings = ClientSettings{};
     g_SettingsLoaded = 1;
     g_ChatSyncEnabled = 1;
@@ -39,17 +37,8 @@ protected:
     for (uint8_t& sent : g_ChatChannelsSent) sent = 1;
     objects->OwnObjectId = 42;
   }
-  ~ChatChannelSync() override {
-    objects.reset();
-    connection.Close();
-    g_PacketSocket = nullptr;
-    g_TimerManager = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(connection.Startup());
-    ASSERT_NE(ConnectToServer("127.0.0.1"), platform::kNoSocket);
-    ASSERT_TRUE(peer.Accept(10s));
-  }
+  ~ChatChannelSync() override { objects.reset(); }
+  void SetUp() override { loopback.Connect(); }
 
   // A scene stand-in of that kind as the current scene.
   void EnterScene(int32_t kind) {
@@ -66,13 +55,8 @@ protected:
     EXPECT_TRUE(result.ok) << (result.failures.empty() ? "" : result.failures[0]);
   }
 
-  // Sends a quit packet and waits for it: everything sent before it has arrived.
-  void Flush() {
-    uint8_t quit[16] = {};
-    PacketHeader{0, 0, 0, PacketType::Quit, 42, 0}.Write(quit);
-    ASSERT_TRUE(SendPacket(quit, sizeof quit));
-    ASSERT_TRUE(peer.WaitFor(PacketType::Quit, 10s));
-  }
+  // Everything sent before it has arrived.
+  void Flush() { loopback.Flush(42); }
   size_t ChatLinesReceived() const {
     size_t count = 0;
     for (const gameserver::Frame& f : peer.Received()) count += f.type == gameserver::kWhisperType;
@@ -82,9 +66,8 @@ protected:
   testsupport::TempFolder folder;
   platform::testing::ScriptedClock clock;
   platform::testing::MessageBoxRecorder boxes;
-  TimerManager timer;
-  gameserver::GamePeer peer;
-  PacketSocket connection;
+  PeerLoopback loopback;
+  gameserver::GamePeer& peer = loopback.peer;
   std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
 };
 

@@ -68,7 +68,8 @@ protected:
   KNSky* AddSky(KNScene* scene, int32_t state) {
     scene->Sky = new KNSky;
     scene->AddChild(scene->Sky);
-    scene->Sky->SetSkyState(state, 0, -1);
+    // The state the device reads; SetSkyState changes nothing while no dome mesh exists.
+    scene->Sky->skyState = state;
     return scene->Sky;
   }
 };

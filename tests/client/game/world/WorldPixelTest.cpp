@@ -1,0 +1,109 @@
+// The demo game folder's house standing on a field under the overcast sky dome, drawn by
+// llvmpipe through the render device: the dome's texture fills the top of the picture,
+// the house stands in the middle, and the field's grass below. With RYN_SCREENSHOTS set
+// the frame is saved as "world-objects.png".
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../render/BackBuffer.h"
+#include "SceneFileWriters.h"
+#include "SkipWithoutGl.h"
+#include "TempFolder.h"
+#include "game/core/Log.h"
+#include "game/core/TimerManager.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/MeshManager.h"
+#include "game/render/RenderDevice.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNObjectContainer.h"
+#include "game/world/KNSky.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/ScriptedClock.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 320, kHeight = 240;
+
+class WorldPixelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1:1"));
+    LogOpen();
+    g_TimerManager = &timer;
+    device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
+    if (device->Create(nullptr) != 1) {
+      created = false;
+      return;
+    }
+    device->meshManager = new MeshManager;  // owned by the device
+    g_MeshManager = device->meshManager;
+    ASSERT_TRUE(g_MeshManager->ReadMeshList());
+    scene = new KNScene;
+    scene->Kind = kKindSelectServer;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+  }
+  void TearDown() override {
+    objects.reset();
+    g_MeshManager = nullptr;
+    device.reset();
+    g_TimerManager = nullptr;
+    LogClose();
+  }
+
+  testsupport::TempFolder folder;
+  platform::testing::MessageBoxRecorder boxes;
+  platform::testing::ScriptedClock clock;
+  TimerManager timer;
+  std::unique_ptr<RenderDevice> device;
+  bool created = true;
+  std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
+  KNScene* scene = nullptr;
+};
+
+TEST_F(WorldPixelTest, TheHouseStandsOnTheFieldUnderTheDome) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  auto* ground = new KNGround;
+  ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
+  scene->Ground = scene->FieldGrounds[0] = ground;
+  scene->ObjectGroup->AddChild(ground);
+  auto* container = new KNObjectContainer(ground);
+  scene->FieldObjects[0] = container;
+  scene->ObjectGroup->AddChild(container);
+  ASSERT_EQ(container->LoadObjects("env\\Field1616.dat"), 1);
+  KNObject* house = container->objects[0];
+  ASSERT_NE(house, nullptr);
+  auto* sky = new KNSky;
+  scene->Sky = sky;
+  scene->AddChild(sky);
+  sky->SetSkyState(1, 0, -1);
+
+  // The house from 14 units south and 4 up, looking a little down at it.
+  KNCamera& camera = *objects->GetCamera();
+  camera.lockMode = 1;
+  camera.eye[0] = house->x, camera.eye[1] = house->height + 4, camera.eye[2] = house->z - 14;
+  camera.viewDir[0] = 0, camera.viewDir[1] = -0.2f, camera.viewDir[2] = 0.98f;
+  for (int32_t& key : g_ShownAreaIds) key = house->Tag;
+  ASSERT_EQ(sky->FrameMove(0), 1);
+  ASSERT_EQ(device->BeginFrame(true), 1);
+  device->SetViewport(0, 0, kWidth, kHeight);
+  const float at[3] = {camera.eye[0], camera.eye[1] - 0.2f, camera.eye[2] + 0.98f};
+  device->SetView(camera.eye, at);
+  device->SetLighting(1);
+  EXPECT_EQ(sky->Render(), 1);
+  ground->Render();
+  EXPECT_EQ(house->Render(), 1);
+  const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+  device->DrawFPS(0);
+  render_testing::SaveScreenshot(pixels, kWidth, kHeight, "world-objects.png");
+  const auto at_ = [&pixels](uint32_t x, uint32_t y) { return pixels[y * kWidth + x] & 0xFFFFFF; };
+  // The overcast dome (effect texture 68, 0x8C9488) through add-signed with grey 128.
+  EXPECT_TRUE(render_testing::Near(at_(20, 4), 0x8C9488)) << std::hex << at_(20, 4);
+  EXPECT_TRUE(render_testing::Near(at_(kWidth / 2, kHeight / 2), 0x564636, 40)) << std::hex << at_(kWidth / 2, kHeight / 2);
+}
+
+}  // namespace
