@@ -70,6 +70,54 @@ LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t wi
   return {1, {id, parent, -1, x, y, width, height, static_cast<int32_t>(0xFF202020), 4, 0}, {}};
 }
 
+namespace {
+
+LayoutControl Button(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t text) {
+  return {2, {id, parent, -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, text}, {}};
+}
+
+LayoutControl Label(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t text) {
+  return {12, {id, parent, -2, x, y, w, h, static_cast<int32_t>(0xFFFFFFFF), 0, 0, 1, 1, text}, {}};
+}
+
+LayoutControl List(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t rows) {
+  return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 0}, {}};
+}
+
+LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) {
+  return {13, {id, parent, -2, 0, 0, 100, 17, static_cast<int32_t>(0xFFFFFFFF), 1, static_cast<int32_t>(0xFF101010), 1, 0,
+               limit, password}, ""};
+}
+
+}  // namespace
+
+std::vector<LayoutControl> SelectServerLayout() {
+  LayoutControl form = Panel(65537, 0, 340, 170, 285, 270);
+  form.fields[7] = static_cast<int32_t>(0xE0283040);
+  LayoutControl frame = Panel(65870, 0, 355, 205, 255, 190);
+  frame.fields[7] = static_cast<int32_t>(0xF0302820);
+  return {form,
+          List(65542, 65537, 14, 40, 63, 8),
+          List(65543, 65537, 100, 40, 150, 10),
+          Button(65538, 65537, 26, 226, 95, 27, 1),
+          Button(65539, 65537, 164, 226, 95, 27, 2),
+          Label(65540, 65537, 14, 14, 63, 20, 3),
+          Label(65541, 65537, 100, 14, 150, 20, 4),
+          Label(311, 0, 300, 10, 180, 24, 5),
+          Label(312, 0, 482, 10, 180, 24, 6),
+          Panel(5635, 0, 0, 560, 965, 40),
+          Panel(5636, 0, 0, 0, 20, 600),
+          frame,
+          Edit(65871, 65870, 12, 0),
+          Edit(65872, 65870, 11, 1),
+          Button(65873, 65870, 36, 129, 93, 20, 7),
+          Button(65874, 65870, 135, 129, 93, 20, 8),
+          Button(65875, 65870, 68, 157, 122, 22, 9),
+          Label(65876, 65870, 0, 14, 255, 20, 10),
+          Label(65877, 65870, 57, 51, 50, 17, 11),
+          Label(65878, 65870, 57, 73, 50, 17, 12)};
+}
+
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines) {
   std::string text;
   char head[16];
@@ -309,7 +357,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
-  ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
+  ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16, turning slowly while it drifts north-east.
              WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));

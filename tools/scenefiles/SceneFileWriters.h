@@ -37,6 +37,12 @@ std::vector<uint8_t> WriteLayout(const std::vector<LayoutControl>& controls);
 LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t width,
                     int32_t height);
 
+// The server-selection layout "UI\SelServerScene2.bin", parents first: the server-list
+// form with its group and channel lists, enter and quit buttons and labels; the two titles
+// and decoration panels; the login frame with the account and password edits (password
+// limit 11), its three buttons and three labels.
+std::vector<LayoutControl> SelectServerLayout();
+
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);
 std::string WriteNumberedLines(
