@@ -86,6 +86,10 @@ int KNSelectServerScene::InitializeScene() {
     platform::DeleteFile(kRestartTicketFile);
   }
   LoadLayout("UI\\SelServerScene2.txt");
+  // The rows that server notices add to the scene's chat list (65667).
+  auto* chat = new SListBox(-1, 100, 8, 0, 400, 280, 128, 0, 4, 1, 2);
+  chat->SetControlID(65667);
+  ControlContainer->AddControl(chat);
   if (g_SCursor != nullptr) g_SCursor->SetVisible(0);
   if (g_RenderDevice != nullptr) g_RenderDevice->fogColour = 0;
   std::fill(std::begin(channelOfTheDay), std::end(channelOfTheDay), 0);

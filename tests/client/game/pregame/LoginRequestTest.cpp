@@ -93,7 +93,7 @@ TEST(LoginRequest, TagsAreUpperCasedShiftedAndDeterministic) {
   EXPECT_EQ(std::strlen(a.session), 15u) << "two password characters and 13 digits";
   EXPECT_EQ(a.session[15], 0);
   // Past the account's length the session tag is only upper-cased.
-  EXPECT_STREQ(a.session + 7, "890123");
+  EXPECT_STREQ(a.session + 7, "67890123");
   EXPECT_NE(ShiftTagCharacter('A', 0), ShiftTagCharacter('A', 1));
 }
 

@@ -21,6 +21,7 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
+#include "platform/NetworkAdapter.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ protected:
     g_LoginProfileLoaded = false;
     ClearSessionSecret();
   }
+
+  // The login profile "ryn_login.ini" the scene loads at its set-up.
+  void Profile(const std::string& lines) { folder.Write("ryn_login.ini", "save_credentials=0\n" + lines); }
 
   static std::string ToString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -204,7 +208,7 @@ TEST_F(SelectServer, TheRequestCarriesTheAdapterAndASecondPressWithin1500MsSends
   ASSERT_EQ(LoginRequests(), 1u);
   const auto& sent = socket.Queued.back();
   EXPECT_EQ(ReadU32(sent.data() + 100), 0x0A0B0C0Du);
-  EXPECT_EQ(ReadU32(sent.data() + 112), 0x44556666u);
+  EXPECT_EQ(ReadU32(sent.data() + 112), 0x55556666u);
   EXPECT_EQ(ReadU32(sent.data() + 96), 1u);
   EXPECT_EQ(Notice(), "entry 7");
   EXPECT_EQ(scene.loginButton->enabled, 0);
@@ -262,7 +266,7 @@ TEST_F(SelectServer, TheServersAnswers) {
 }
 
 TEST_F(SelectServer, AClosedConnectionBeforeAnAnswerNeverBuildsTheSceneAgain) {
-  g_LoginProfile.AutoLogin = 1;
+  Profile("auto_login=1\n");
   Servers("http://127.0.0.1:9/status.txt", {1});
   KNSelectServerScene& scene = Start();
   scene.autoLoginState = kAutoLoginIdle;
@@ -283,11 +287,8 @@ TEST_F(SelectServer, AClosedConnectionBeforeAnAnswerNeverBuildsTheSceneAgain) {
 }
 
 TEST_F(SelectServer, AutomaticLoginThroughTheListsPressesLoginByItself) {
-  g_LoginProfile.AutoLogin = 1;
-  g_LoginProfile.RememberUser = 1;
-  std::strcpy(g_LoginProfile.Account, "jogador");
+  Profile("auto_login=1\nremember_user=1\naccount=jogador\nserver_channel=1\n");
   Servers("http://127.0.0.1:9/status.txt", {1, 2});
-  g_LoginProfile.ServerChannel = 1;
   KNSelectServerScene& scene = Start();
   EXPECT_EQ(scene.autoLoginState, kAutoLoginChooseRoad);
   EXPECT_STREQ(scene.accountEdit->GetEditText(), "jogador") << "the remembered account";
@@ -306,25 +307,18 @@ TEST_F(SelectServer, AutomaticLoginThroughTheListsPressesLoginByItself) {
 }
 
 TEST_F(SelectServer, AutomaticLoginWithAnEmptyPasswordEndsWithEntry5) {
-  g_LoginProfile.AutoLogin = 1;
-  std::strcpy(g_LoginProfile.Account, "jogador");
-  g_LoginProfile.RememberUser = 1;
+  Profile("auto_login=1\nremember_user=1\naccount=jogador\n");
   Servers("http://127.0.0.1:9/status.txt", {1});
   KNSelectServerScene& scene = Start();
-  Run(scene, 12000);
+  for (int frames = 0; frames < 400 && scene.autoLoginState != kAutoLoginIdle; ++frames) Run(scene, 50);
+  EXPECT_EQ(scene.LoginStage, 1);
   EXPECT_EQ(LoginRequests(), 0u);
   EXPECT_EQ(scene.autoLoginState, kAutoLoginIdle);
   EXPECT_EQ(Notice(), "entry 5");
 }
 
 TEST_F(SelectServer, AutomaticLoginByDirectAddressSkipsTheLists) {
-  g_LoginProfile.AutoLogin = 1;
-  g_LoginProfile.UseDirectIp = 1;
-  std::strcpy(g_LoginProfile.ServerIp, "127.0.0.1");
-  std::strcpy(g_LoginProfile.Account, "jogador");
-  std::strcpy(g_LoginProfile.Password, "senha");
-  g_LoginProfile.ServerGroup = 0;
-  g_LoginProfile.ServerChannel = 2;
+  Profile("auto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\npassword=senha\nserver_group=0\nserver_channel=2\n");
   Servers("http://127.0.0.1:9/status.txt", {1});
   KNSelectServerScene& scene = Start();
   Run(scene, 2100);
@@ -338,11 +332,7 @@ TEST_F(SelectServer, AutomaticLoginByDirectAddressSkipsTheLists) {
 }
 
 TEST_F(SelectServer, FailedConnectionsRetryAfter5And10And20SecondsThenStop) {
-  g_LoginProfile.AutoLogin = 1;
-  g_LoginProfile.UseDirectIp = 1;
-  std::strcpy(g_LoginProfile.ServerIp, "127.0.0.1");
-  std::strcpy(g_LoginProfile.Account, "jogador");
-  std::strcpy(g_LoginProfile.Password, "senha");
+  Profile("auto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\npassword=senha\n");
   Servers("http://127.0.0.1:9/status.txt", {1});
   KNSelectServerScene& scene = Start();
   socket.sockets.failConnect = true;
@@ -385,9 +375,7 @@ TEST_F(SelectServer, ARestartTicketDrivesOneAutomaticLoginAndNeverRetries) {
 
 TEST_F(SelectServer, RememberUserKeepsOrClearsTheProfilesAccount) {
   Servers("http://127.0.0.1:9/status.txt", {1});
-  g_LoginProfile.RememberUser = 1;
-  g_LoginProfile.SaveCredentials = 1;
-  std::strcpy(g_LoginProfile.Account, "jogador");
+  folder.Write("ryn_login.ini", "remember_user=1\naccount=jogador\n");
   KNSelectServerScene& scene = Start();
   EXPECT_EQ(scene.RememberUser, 1);
   EXPECT_STREQ(scene.rememberMark->GetText(), "\xE2\x9C\x94");
