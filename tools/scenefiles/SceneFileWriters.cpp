@@ -321,13 +321,36 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
+std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login) {
+  return "save_credentials=1\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=" + serverAddress +
+         "\nserver_group=0\nserver_channel=0\naccount=" + login.account + "\npassword=" + login.password + "\n";
+}
+
+std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks) {
+  std::string text;
+  for (int32_t value : values) text += std::to_string(value) + (lineBreaks ? "\n" : "\\n");
+  return text;
+}
+
+std::string WriteUIStrings(const std::map<int, std::string>& strings) {
+  std::string text;
+  for (const auto& [number, word] : strings) text += std::to_string(number) + " " + word + "\n";
+  return text;
+}
+
+bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
       {13, "Conexao perdida."},
       {132, "Voce foi desconectado."},
       {1005, "Bem-vindo, %s!"},
       {1010, "Servidor em manutencao."},
+      // Server selection and login.
+      {2, "Voltar para a lista de servidores?"}, {3, "Conta muito curta."}, {4, "Conta muito longa."},
+      {5, "Senha invalida."}, {7, "Conectando..."}, {8, "Falha ao conectar."}, {9, "Abrir o site do jogo?"},
+      {10, "O navegador sera aberto."}, {11, "Voltar para a lista?"}, {12, "Conta ou senha incorreta."},
+      {22, "Sair do jogo?"}, {23, "Lendo os servidores..."}, {24, "Escolha um canal."}, {25, "Canal cheio."},
+      {66, "Servidor %d"}, {68, "Servidor %d-%d"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons.
@@ -339,7 +362,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   items[2].index = 412;
   items[2].name = "Pocao";
   const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}};
-  const std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
+  std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
+  if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(1);
   help[0].index = 1;
   help[0].lines = {{0xFFFFFF, "Uma espada."}};
@@ -357,7 +381,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
-  ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
+  if (login != nullptr) {
+    ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
+    ok &= Save(folder, "UI/UIString.txt",
+               WriteUIStrings({{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
+                               {6, "Online"}, {7, "Login"}, {8, "Voltar"}, {9, "Site"}, {10, "Login"},
+                               {11, "Conta"}, {12, "Senha"}}));
+    ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
+  } else {
+    ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
+  }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16, turning slowly while it drifts north-east.
              WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));

@@ -3,6 +3,7 @@
 // "UI\RC.bin", the motion table "AniSound4.txt", compiled UI layout files, the UI text
 // lists, camera paths, "version.ini" and "sn.bin". Each returns the whole file.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,27 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds);
 // Debian's DejaVu Sans (fonts-dejavu-core), the face the client's texts are drawn with.
 inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool MakeGameFolder(const std::string& folder, const std::string& serverAddress);
+// What a game folder that logs in by itself holds beyond the plain one: the status
+// document's address as group 1's slot 0 (channels 1-3 at the game server), the whole
+// server-selection layout with its texts, and "ryn_login.ini" with automatic login by
+// direct address to the game server with this account.
+struct LoginSetup {
+  std::string statusUrl;
+  std::string account;
+  std::string password;
+};
+
+bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
+                    const LoginSetup* login = nullptr);
+
+// A server group's status document: the values in order (the first belongs to no channel,
+// then channels 1-9, the badge mode and the day), each followed by the two characters
+// backslash and n, or by a line break.
+std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks = false);
+
+// "ryn_login.ini" for automatic login by direct address.
+std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login);
+// "UI\UIString.txt": "number word" lines ('_' shows as a blank).
+std::string WriteUIStrings(const std::map<int, std::string>& strings);
 
 }  // namespace scenefiles
