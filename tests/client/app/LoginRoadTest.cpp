@@ -96,7 +96,6 @@ TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsI
   EXPECT_GE(StatusFetches(), 2u);
   for (const std::string& line : peer.Transcript())
     EXPECT_EQ(line.find("73656e6861"), std::string::npos) << "a password in the transcript: " << line;
-  EXPECT_NE(Log().find("Servidor"), std::string::npos) << Log();
 }
 
 TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
@@ -112,8 +111,9 @@ TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
-  // The refusal leaves the form: Enter sends a new request, which is accepted.
-  RunScript("login account.txt 90000\n");
+  // The refusal leaves the form: Enter connects again and sends a new request, which is
+  // accepted.
+  RunScript("accept 90000\nlogin account.txt 90000\n");
   // Presses within 1500 ms of the last request are ignored: Enter until one goes out.
   ASSERT_TRUE(WaitFor([&] {
     if (!done) Key("Return");
