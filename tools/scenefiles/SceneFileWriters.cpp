@@ -389,7 +389,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {11, "Conta"}, {12, "Senha"}}));
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
   } else {
-    ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
+    // No controls: the backdrop alone, for the tests that read it.
+    ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16, turning slowly while it drifts north-east.

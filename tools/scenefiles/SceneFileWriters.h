@@ -97,7 +97,8 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds);
 // Debian's DejaVu Sans (fonts-dejavu-core), the face the client's texts are drawn with.
 inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// What a game folder that logs in by itself holds beyond the plain one: the status
+// A plain folder's server selection has no controls over its backdrop. What a game folder
+// that logs in by itself holds beyond the plain one: the status
 // document's address as group 1's slot 0 (channels 1-3 at the game server), the whole
 // server-selection layout with its texts, and "ryn_login.ini" with automatic login by
 // direct address to the game server with this account.

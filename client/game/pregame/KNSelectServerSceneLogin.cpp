@@ -272,8 +272,8 @@ void KNSelectServerScene::BuildRememberUserPanel() {
   rememberButton = new SButton(-2, sx(x0), sy(101), sx(w + 21), sy(15), 0, 0, "");
   rememberButton->SetControlID(kIdRememberUser);
   rememberButton->SetEventListener(ControlContainer);
-  for (SControl* child : {static_cast<SControl*>(border), static_cast<SControl*>(box),
-                          static_cast<SControl*>(rememberMark), static_cast<SControl*>(label),
+  for (SControl* child : {static_cast<SControl*>(rememberMark), static_cast<SControl*>(box),
+                          static_cast<SControl*>(border), static_cast<SControl*>(label),
                           static_cast<SControl*>(rememberButton)})
     loginFrame->AddChild(child);
   const LoginProfile& source = Source();

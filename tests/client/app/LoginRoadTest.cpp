@@ -124,3 +124,40 @@ TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+int Near(int64_t colour, int64_t expected) { return ColourNear(colour, expected) ? 1 : 0; }
+
+TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
+  // No automatic login: the lists stay up with the status document's counts.
+  std::ofstream(Game() / "ryn_login.ini") << "save_credentials=0\nremember_user=1\naccount=jogador\n";
+  Install(RYN_BINARY);
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
+  // The red user bars of channels 1-3 (120, 600 and 601 users) once the list has faded in.
+  const auto redBars = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFF0000); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return redBars() > 60; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/lists.png");
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0) << Log();
+
+  // Automatic login by direct address to a port where nothing listens: the form stays.
+  std::ofstream(Game() / "ryn_login.ini")
+      << "save_credentials=0\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\n";
+  setenv("RYN_GAME_PORT", "9", 1);
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
+  // The login frame, faded in over the list's place (plain white in this layout).
+  const auto frame = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return frame() > 20000; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/form.png");
+}
+
+}  // namespace
