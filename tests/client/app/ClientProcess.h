@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
@@ -34,6 +35,29 @@ inline constexpr char kBanner[] =
     ">>> Logging system turn on.\r\n"
     ">> mark \r\n";
 
+inline std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Everything a command prints; empty when it cannot run. Each command is bounded in time.
+inline std::string Output(const std::string& command, int seconds = 20) {
+  FILE* pipe = popen(("timeout " + std::to_string(seconds) + " " + command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return {};
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  pclose(pipe);
+  return text;
+}
+
+// The call stack of every thread of a running process, as gdb reads them: where a client
+// that stopped making progress waits.
+inline std::string ThreadStacks(pid_t pid) {
+  return Output("gdb -p " + std::to_string(pid) + " -batch -nx -ex 'thread apply all bt 40'", 120);
+}
+
 class ClientProcess : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -46,6 +70,17 @@ protected:
     // tests judge the program's behaviour; the unit suites check for leaks.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     ASSERT_TRUE(scenefiles::MakeGameFolder((folder.Path() / "game").string(), "127.0.0.1"));
+  }
+
+  // A client still running when a test ends was left by a failure: what each of its threads
+  // was doing goes into the report before it is killed.
+  void TearDown() override {
+    for (const pid_t pid : started) {
+      if (waitpid(pid, nullptr, WNOHANG) != 0) continue;
+      if (HasFailure()) ADD_FAILURE() << "client " << pid << " still running:\n" << ThreadStacks(pid);
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
   }
 
   void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
@@ -64,6 +99,7 @@ protected:
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
+    started.push_back(pid);
     return pid;
   }
 
@@ -94,24 +130,8 @@ protected:
   }
 
   testsupport::TempFolder folder;
+  std::vector<pid_t> started;
 };
-
-// Everything a command prints; empty when it cannot run. Each command is bounded in time.
-inline std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-inline std::string Output(const std::string& command) {
-  FILE* pipe = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return {};
-  std::string text;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-  pclose(pipe);
-  return text;
-}
 
 // The X window of that process, looked up by its process first: other clients may run on
 // the same display. 0 while it cannot be found.

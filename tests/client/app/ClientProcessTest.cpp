@@ -142,10 +142,10 @@ TEST_F(ClientProcess, TheOptionFilesChooseTheWindow) {
     ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(c.listing), Game().string()));
     const pid_t client = Start();
     std::string size;
-    WaitFor([&] { return (size = WindowSize(client)) == c.size; });
+    const bool shown = WaitFor([&] { return (size = WindowSize(client)) == c.size; });
+    ASSERT_TRUE(shown) << c.listing << "size seen: " << size << "\n" << Log();
     kill(client, SIGTERM);
     EXPECT_EQ(WaitExit(client), 0);
-    EXPECT_EQ(size, c.size) << c.listing << Log();
   }
 }
 

@@ -36,10 +36,11 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
   }
   void TearDown() override {
-    if (client > 0) {
+    if (client > 0 && !HasFailure()) {
       kill(client, SIGTERM);
       EXPECT_EQ(WaitExit(client), 0);
     }
+    ClientProcess::TearDown();
   }
 
   // The probe's last state: one "name values..." line each.
