@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
@@ -100,7 +99,6 @@ int KNSelectServerScene::InitializeScene() {
   LoadLoginProfile();
   if (!rebuilt && g_AutoLoginActive && ++g_AutoLoginUses >= 2) ClearAutoLogin();
   BuildRememberUserPanel();
-  SplitLoginFrameImage();
 
   optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
   settingsPanel = std::make_unique<SettingsPanel>();
@@ -225,10 +223,6 @@ void KNSelectServerScene::LayoutLoginPanel() {
   place(formLabels[2], 57, 73, 50, 17);
 }
 
-void KNSelectServerScene::SplitLoginFrameImage() {
-  // The frame is drawn whole: its picture is not cut into strips in this client.
-}
-
 void KNSelectServerScene::EnterAutoLoginAtSetUp(bool rebuilt) {
   if (rebuilt) return;
   if (!g_LoginProfileLoaded) LoadLoginProfile();
@@ -272,11 +266,6 @@ void KNSelectServerScene::ShowLoginForm() {
 int KNSelectServerScene::FrameMove(uint32_t time) {
   KNScene::FrameMove(time);
   const uint32_t now = Now();
-  if (loginFrame != nullptr) {
-    const uint32_t alpha = loginFrame->sprite.color >> 24;
-    for (SPanel* strip : {frameStrip, frameBody})
-      if (strip != nullptr) SetAlpha(strip, alpha);
-  }
   if (g_CursorMode == 2 && g_SCursor != nullptr) g_SCursor->SetVisible(1);
   if (LoginStage == 0) {
     FadeLoginPanels(SceneStartTime, now, kListFadeMs);

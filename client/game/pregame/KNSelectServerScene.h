@@ -53,7 +53,6 @@ public:
 
   void FadeLoginPanels(uint32_t start, uint32_t now, uint32_t duration);
   void LayoutLoginPanel();
-  void SplitLoginFrameImage();
   void BuildServerLists();
   void BuildRememberUserPanel();
   void SetRememberUser(uint8_t on);
@@ -102,8 +101,6 @@ public:
   SButton* optionsButton = nullptr;
   SText* rememberMark = nullptr;
   SButton* rememberButton = nullptr;
-  SPanel* frameStrip = nullptr;
-  SPanel* frameBody = nullptr;
   std::unique_ptr<SettingsPanel> settingsPanel;
 
 private:

@@ -208,6 +208,12 @@ void KNSelectServerScene::StepAutoLogin(uint32_t now) {
         }
         ShowLoginForm();
         if (accountEdit != nullptr && source.Account[0] != '\0') accountEdit->SetEditText(source.Account);
+        // A stored password the request cannot carry whole is refused, never cut to fit.
+        if (strnlen(source.Password, sizeof source.Password) > static_cast<size_t>(kMaxPasswordLength)) {
+          Notice(5, kNoticeMs);
+          autoLoginState = kAutoLoginIdle;
+          return;
+        }
         if (passwordEdit != nullptr && source.Password[0] != '\0') passwordEdit->SetEditText(source.Password);
         autoLoginState = kAutoLoginWaitForm;
       } else {

@@ -44,6 +44,7 @@ protected:
     nginx.reset();
     std::error_code ec;
     fs::remove_all(statusRoot, ec);
+    ClientProcess::TearDown();
   }
 
   // Runs a session script against the peer on its own thread.

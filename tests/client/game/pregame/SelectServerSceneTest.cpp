@@ -236,6 +236,12 @@ TEST_F(SelectServer, TheServersAnswers) {
   EXPECT_EQ(Notice(), "entry 12");
   EXPECT_EQ(scene.loginButton->enabled, 1);
 
+  // Enter in the password edit asks again once the 1500 ms gate has passed.
+  scene.ControlContainer->SetFocus(scene.passwordEdit);
+  clock.Advance(1500);
+  scene.OnChar(13, 0);
+  EXPECT_EQ(LoginRequests(), 2u);
+
   // The account value is kept; a short one is not read.
   auto value = Packet(0xADA, 16);
   WriteU32(value.data() + 12, 77);
@@ -329,6 +335,18 @@ TEST_F(SelectServer, AutomaticLoginByDirectAddressSkipsTheLists) {
   Run(scene, 6000);
   ASSERT_EQ(LoginRequests(), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued.back().data() + 24), "jogador");
+}
+
+TEST_F(SelectServer, AStoredPasswordTooLongForTheRequestIsRefusedNeverCut) {
+  Profile("auto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\npassword=123456789012\n");
+  Servers("http://127.0.0.1:9/status.txt", {1});
+  KNSelectServerScene& scene = Start();
+  Run(scene, 2100);
+  EXPECT_EQ(Notice(), "entry 5");
+  EXPECT_STREQ(scene.passwordEdit->GetEditText(), "");
+  Run(scene, 8000);
+  EXPECT_EQ(LoginRequests(), 0u);
+  EXPECT_EQ(scene.autoLoginState, kAutoLoginIdle);
 }
 
 TEST_F(SelectServer, FailedConnectionsRetryAfter5And10And20SecondsThenStop) {
