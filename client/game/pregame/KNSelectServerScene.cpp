@@ -266,7 +266,8 @@ void KNSelectServerScene::ShowLoginForm() {
 int KNSelectServerScene::FrameMove(uint32_t time) {
   KNScene::FrameMove(time);
   const uint32_t now = Now();
-  if (g_CursorMode == 2 && g_SCursor != nullptr) g_SCursor->SetVisible(1);
+  // The game's own cursor shows unless the desktop draws it (cursor mode 2).
+  if (g_CursorMode != 2 && g_SCursor != nullptr) g_SCursor->SetVisible(1);
   if (LoginStage == 0) {
     FadeLoginPanels(SceneStartTime, now, kListFadeMs);
   } else if (LoginStage == 1) {
