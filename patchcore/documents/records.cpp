@@ -1,5 +1,6 @@
 #include "patchcore/documents/records.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "patchcore/json/quote.h"
@@ -40,6 +41,23 @@ FileEntry read_file_entry(Reader& r) {
                     {{"sha256", Presence::Required, [&](Reader& x) { f.sha256 = x.read_string(); }},
                      {"size", Presence::Required, [&](Reader& x) { f.size = read_u64(x); }}});
   return f;
+}
+
+// The publisher writes the paths in byte order, so the check is all a manifest usually
+// costs; any other order is sorted, and of a path listed twice the later entry stays.
+void order_by_path(std::vector<ManifestFile>& files) {
+  const auto by_path = [](const ManifestFile& a, const ManifestFile& b) { return a.path < b.path; };
+  const auto at_or_after = [](const ManifestFile& a, const ManifestFile& b) { return !(a.path < b.path); };
+  if (std::adjacent_find(files.begin(), files.end(), at_or_after) == files.end()) return;
+  std::stable_sort(files.begin(), files.end(), by_path);
+  // Keep the last of each run of equal paths.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (i + 1 < files.size() && files[i + 1].path == files[i].path) continue;
+    if (kept != i) files[kept] = std::move(files[i]);
+    ++kept;
+  }
+  files.resize(kept);
 }
 
 NewsKind read_news_kind(Reader& r) {
@@ -146,11 +164,9 @@ json::Parsed<Manifest> Manifest::from_json(std::string_view payload) {
          {"files", Presence::Required,
           [&](Reader& x) {
             if (x.peek() != '{') x.invalid_type("a map");
-            // The publisher writes the paths in byte order, so each new one goes at the end.
-            x.read_object([&](std::string& path) {
-              m.files.emplace_hint(m.files.end(), std::move(path), FileEntry{})->second = read_file_entry(x);
-            });
+            x.read_object([&](std::string& path) { m.files.push_back({std::move(path), read_file_entry(x)}); });
           }}});
+    order_by_path(m.files);
     return m;
   });
 }

@@ -56,11 +56,20 @@ struct Release {
   static json::Parsed<Release> from_json(std::string_view payload);
 };
 
-// "manifests/{cliver}.json"; files ordered by the path texts' bytes.
+// One file of a manifest: its path text as listed, and what the file holds.
+struct ManifestFile {
+  std::string path;
+  FileEntry entry;
+};
+
+// "manifests/{cliver}.json". The files are a flat map: ordered by the path texts' bytes,
+// each path once (of a path listed twice, the later entry). A manifest of a large game
+// folder lists a hundred thousand files; one vector holds them without a node each, and
+// the run's index takes their texts over without copying them.
 struct Manifest {
   std::uint32_t cliver = 0;
   Version version;
-  std::map<std::string, FileEntry> files;
+  std::vector<ManifestFile> files;
   static json::Parsed<Manifest> from_json(std::string_view payload);
 };
 

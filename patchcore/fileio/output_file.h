@@ -1,7 +1,9 @@
 #pragma once
-// Files the engine writes: an 8 KiB write buffer in front of a POSIX descriptor. Files
-// staged for the game folder are closed without forcing them to the disk one by one: the
-// run makes a whole batch durable before the renames that put it in place (durability.h).
+// Files the engine writes: a 64 KiB write buffer in front of a POSIX descriptor (a response
+// arrives in pieces of at most 16 KiB, and a system call per piece cost more than the copy
+// into the buffer). Files staged for the game folder are closed without forcing them to
+// the disk one by one: the run makes a whole batch durable before the renames that put it
+// in place (durability.h).
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -37,7 +39,7 @@ public:
 
 private:
   int fd_ = -1;
-  char buffer_[8192];
+  char buffer_[64 * 1024];
   std::size_t used_ = 0;
 };
 

@@ -41,7 +41,11 @@ bool is_run(const Step& step) { return step.kind == StepKind::Run || step.kind =
 // has read at least one character.
 struct States {
   std::vector<char> at, inside;
-  explicit States(std::size_t steps) : at(steps + 1, 0), inside(steps, 0) {}
+  // Sized for a pattern of `steps` steps, all states dead; keeps the memory it has.
+  void reset(std::size_t steps) {
+    at.assign(steps + 1, 0);
+    inside.assign(steps, 0);
+  }
   void clear() {
     std::fill(at.begin(), at.end(), 0);
     std::fill(inside.begin(), inside.end(), 0);
@@ -74,7 +78,11 @@ bool reads(const Step& step, char32_t c) {
 // The automaton walks the text once, keeping the set of steps still alive: time grows
 // with the pattern's length times the text's, never exponentially with the stars.
 bool match_steps(const std::vector<Step>& steps, std::u32string_view t) {
-  States now(steps.size()), next(steps.size());
+  // Each thread keeps its states: every path of a large game folder meets every rule, and
+  // a match that allocated its own took longer than the walk itself.
+  thread_local States now, next;
+  now.reset(steps.size());
+  next.reset(steps.size());
   now.at[0] = 1;
   close_over_empty(steps, now);
   for (char32_t c : t) {
@@ -110,6 +118,14 @@ Glob::Glob(std::u32string_view p) {
       steps_.push_back({StepKind::Char, p[i]});
     }
   }
+  // Only literal slashes and "**" read a '/'.
+  for (const Step& step : steps_) {
+    if (step.kind == StepKind::DeepRun) {
+      slashes_ = -1;
+      break;
+    }
+    slashes_ += step.kind == StepKind::Char && step.c == U'/';
+  }
   const auto is_char = [](const Step& s) { return s.kind == StepKind::Char; };
   const auto first_wild = std::find_if_not(steps_.begin(), steps_.end(), is_char);
   literal_ = first_wild == steps_.end();
@@ -121,6 +137,20 @@ Glob::Glob(std::u32string_view p) {
     ++after_wild;
   }
   for (auto it = after_wild; it != steps_.end(); ++it) tail_ += it->c;
+  // The "/" right after a "**" is skipped when the "**" is empty: no literal it belongs to.
+  const auto always_read = [&](std::vector<Step>::const_iterator it) {
+    return is_char(*it) && !(it->c == U'/' && it != steps_.begin() && std::prev(it)->kind == StepKind::DeepRun);
+  };
+  std::u32string run;
+  for (auto it = first_wild; it != after_wild; ++it) {
+    if (always_read(it)) {
+      run += it->c;
+      continue;
+    }
+    if (run.size() > middle_.size()) middle_ = run;
+    run.clear();
+  }
+  if (run.size() > middle_.size()) middle_ = run;
 }
 
 bool Glob::matches(std::u32string_view text) const {
@@ -128,6 +158,9 @@ bool Glob::matches(std::u32string_view text) const {
   // Every match reads the leading and trailing literals as they stand, apart, around the
   // wildcards between them.
   if (text.size() < head_.size() + tail_.size() || !text.starts_with(head_) || !text.ends_with(tail_)) return false;
+  // Every match also reads the middle literal somewhere between head and tail.
+  const std::u32string_view between = text.substr(head_.size(), text.size() - head_.size() - tail_.size());
+  if (!middle_.empty() && between.find(middle_) == std::u32string_view::npos) return false;
   return match_steps(steps_, text);
 }
 
@@ -160,7 +193,7 @@ IgnoreRules IgnoreRules::parse(std::string_view rules_text) {
 bool IgnoreRules::is_ignored(std::string_view path_text, bool is_dir) const {
   const std::u32string path = to_u32(path_text);
   std::size_t begin = 0;
-  for (;;) {
+  for (int depth = 0;; ++depth) {
     const std::size_t slash = path.find(U'/', begin);
     const bool last = slash == std::u32string::npos;
     const std::size_t end = last ? path.size() : slash;
@@ -168,6 +201,8 @@ bool IgnoreRules::is_ignored(std::string_view path_text, bool is_dir) const {
     const std::u32string_view name(path.data() + begin, end - begin);
     for (const IgnoreRule& rule : rules_) {
       if (rule.dir_only && last && !is_dir) continue;
+      // An anchored rule without "**" can only match the prefix of its own depth.
+      if (rule.anchored && rule.glob.slashes() >= 0 && rule.glob.slashes() != depth) continue;
       if (!rule.glob.matches(rule.anchored ? prefix : name)) continue;
       // The first matching rule decides, unless a negation saves the path.
       if (!is_dir) {

@@ -12,7 +12,8 @@ namespace patchcore::ignore {
 // A glob pattern compiled once: '?' one character but '/', '*' any run without '/', '**'
 // any run (and "**/" also none), every other character itself. Matching walks the text
 // once, so no pattern makes it backtrack; the literal characters the pattern starts and
-// ends with are compared first, which settles most texts without walking them.
+// ends with are compared first, and the longest literal between wildcards is looked for,
+// which settles most texts without walking them.
 class Glob {
 public:
   enum class StepKind : std::uint8_t { Char, AnyChar, Run, DeepRun };
@@ -24,11 +25,15 @@ public:
   Glob() = default;
   explicit Glob(std::u32string_view pattern);
   bool matches(std::u32string_view text) const;
+  // How many '/' every text it matches holds; -1 when a "**" lets that vary.
+  int slashes() const { return slashes_; }
 
 private:
   std::vector<Step> steps_;
   std::u32string head_, tail_;  // the literal characters before the first and after the last wildcard
+  std::u32string middle_;       // the longest run of literal characters between wildcards
   bool literal_ = true;         // no wildcard at all: head_ is the whole pattern
+  int slashes_ = 0;
 };
 
 struct IgnoreRule {

@@ -71,10 +71,13 @@ void Reader::enter() {
 
 std::string Reader::parse_string_body() {
   // The text is never longer than its quoted form: one reservation spares a long string
-  // (a signed document's payload) the copies of its growth.
+  // (a signed document's payload) the copies of its growth. A plain loop finds the closing
+  // quote, where find_first_of would ask memchr about every byte.
   std::string out;
   std::size_t close = pos_;
-  while ((close = s_.find_first_of("\"\\", close)) != std::string_view::npos && s_[close] == '\\') close += 2;
+  for (; close < s_.size() && s_[close] != '"'; ++close) {
+    if (s_[close] == '\\') ++close;
+  }
   out.reserve(std::min(close, s_.size()) - pos_);
   const auto read_hex4 = [&]() -> std::uint32_t {
     std::uint32_t v = 0;

@@ -25,6 +25,7 @@ namespace {
 constexpr std::uint64_t kMaxWorkers = 8;
 constexpr std::uint64_t kBlockSpan = 4ull << 20;
 constexpr std::uint64_t kBlockGap = 256ull << 10;
+constexpr std::uint64_t kProgressStep = 256ull << 10;
 
 // Paths are joined when a worker reaches the entry: held for every entry of a large
 // plan, they would cost more memory than all the rest of the run.
@@ -93,8 +94,16 @@ std::vector<WorkUnit> make_units(const std::vector<PlanEntry>& plan, const fullz
 Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory* dir, const PlanFolders& folders,
                    const std::vector<PlanEntry>& plan, const WorkUnit& unit, const std::atomic<bool>& stop,
                    const WorkerChannel::Sender& sender) {
+  // Bytes go to the calling thread in steps: a message for every piece of a response (16
+  // KiB over TLS) woke that thread several thousand times for one large file. The entry's
+  // Done message credits whatever is left below a step.
   const auto progress_for = [&](std::size_t index) {
-    return [&sender, index](std::uint64_t n) { sender.send({WorkerMessage::Kind::Bytes, index, n, {}}); };
+    return [&sender, index, pending = std::uint64_t{0}](std::uint64_t n) mutable {
+      pending += n;
+      if (pending < kProgressStep) return;
+      sender.send({WorkerMessage::Kind::Bytes, index, pending, {}});
+      pending = 0;
+    };
   };
   const auto done = [&](std::size_t index) { sender.send({WorkerMessage::Kind::Done, index, 0, {}}); };
   if (!unit.block) {

@@ -42,35 +42,37 @@ bool is_protected_file(std::string_view path_text) {
          text::equals_ascii_nocase(path_text.substr(0, path_text.find('/')), "launcher_cache");
 }
 
-Result<TargetIndex> build_target_index(const Manifest& manifest) {
-  // The entries are checked and copied on every core, straight into their places; the
+std::uint64_t TargetIndex::total_size() const {
+  std::uint64_t total = 0;
+  for (const TargetFile& f : files) total = text::saturating_add(total, f.expected.size);
+  return total;
+}
+
+Result<TargetIndex> build_target_index(std::vector<ManifestFile> files) {
+  // The entries are checked and moved on every core, straight into their places; the
   // faults are then taken in manifest order, so the first in that order is reported.
   enum Fault : char { None, Unsafe, BadHash };
-  std::vector<const std::pair<const std::string, FileEntry>*> entries;
-  entries.reserve(manifest.files.size());
-  for (const auto& entry : manifest.files) entries.push_back(&entry);
   TargetIndex index;
-  index.files.resize(entries.size());
-  std::vector<Fault> faults(entries.size(), None);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, entries.size(), 256), [&](const auto& range) {
+  index.files.resize(files.size());
+  std::vector<Fault> faults(files.size(), None);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, files.size(), 256), [&](const auto& range) {
     for (std::size_t i = range.begin(); i < range.end(); ++i) {
-      const auto& [path, entry] = *entries[i];
-      auto safe = ignore::safe_relative_path(path);
+      ManifestFile& file = files[i];
+      auto safe = ignore::safe_relative_path(file.path);
       if (!safe.ok()) {
         faults[i] = Unsafe;
-      } else if (!is_lower_hex64(entry.sha256)) {
+      } else if (!is_lower_hex64(file.entry.sha256)) {
         faults[i] = BadHash;
       } else {
-        index.files[i] = TargetFile{std::move(*safe), ExpectedEntry{entry.sha256, entry.size}};
+        index.files[i] = TargetFile{std::move(*safe), ExpectedEntry{std::move(file.entry.sha256), file.entry.size}};
       }
     }
   });
   // The files stay where they are from here on: the lookups view their texts.
-  index.by_path.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string& raw = entries[i]->first;
-    if (faults[i] == Unsafe) return ignore::safe_relative_path(raw).error();
-    if (faults[i] == BadHash) return UpdateError::unsafe_path(raw);
+  index.by_path.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& raw = files[i].path;
+    if (faults[i] != None) return UpdateError::unsafe_path(raw);
     const TargetFile& file = index.files[i];
     if (!index.by_path.emplace(file.path.text, &file).second) return UpdateError::unsafe_path(raw);
   }
@@ -81,7 +83,7 @@ Result<IndexedManifest> fetch_manifest(const UpdateContext& ctx, std::uint32_t c
   auto manifest = fetch_signed<Manifest>(ctx, "manifests/" + std::to_string(cliver) + ".json");
   if (!manifest.ok()) return manifest.error();
   if (manifest->cliver != cliver) return UpdateError::bad_signature();
-  auto index = build_target_index(*manifest);
+  auto index = build_target_index(std::move(manifest->files));
   if (!index.ok()) return index.error();
   return IndexedManifest{std::move(*manifest), std::move(*index)};
 }
@@ -113,7 +115,7 @@ Result<Release> fetch_release(const UpdateContext& ctx, std::uint32_t cliver) {
 }
 
 Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest& latest,
-                 const std::vector<Release>& releases, const std::map<std::string, FileEntry>& files) {
+                 const std::vector<Release>& releases, std::uint64_t full_size) {
   if (!installed) return Plan{Plan::Full{}};
   if (latest.cliver <= installed->cliver) return Plan{Plan::UpToDate{}};
   bool possible = installed->cliver != 0 && releases.size() == static_cast<std::uint64_t>(latest.cliver - installed->cliver);
@@ -127,8 +129,6 @@ Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest&
     patch_total = text::saturating_add(patch_total, r.patch->size);
   }
   if (possible) {
-    std::uint64_t full_size = 0;
-    for (const auto& entry : files) full_size = text::saturating_add(full_size, entry.second.size);
     if (patch_total < (1ull << 63) && patch_total * 2 < full_size) return Plan{Plan::Chain{releases}};
   }
   return Plan{Plan::Full{}};

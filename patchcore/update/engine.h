@@ -61,12 +61,16 @@ struct TargetIndex {
   }
   // Whether a file's text equals this one with ASCII case ignored.
   bool holds_ignoring_case(std::string_view text) const { return by_path.count(text) != 0; }
+  // The listed sizes summed, saturating.
+  std::uint64_t total_size() const;
 };
 
-Result<TargetIndex> build_target_index(const Manifest& manifest);
+// Takes a manifest's files over (call with std::move(manifest.files)): their texts and
+// digests move into the index, which is all that is left of them.
+Result<TargetIndex> build_target_index(std::vector<ManifestFile> files);
 
 // A manifest with the index built from it: a run parses each manifest once and indexes
-// it once.
+// it once. The manifest's files live on in the index only.
 struct IndexedManifest {
   Manifest manifest;
   TargetIndex index;
@@ -99,8 +103,9 @@ struct Plan {
   std::variant<UpToDate, Chain, Full> choice;
 };
 
+// `full_size`: the sizes of the latest manifest's files summed (TargetIndex::total_size).
 Plan choose_plan(const std::optional<InstalledVersion>& installed, const Latest& latest,
-                 const std::vector<Release>& releases, const std::map<std::string, FileEntry>& files);
+                 const std::vector<Release>& releases, std::uint64_t full_size);
 
 // --- Application of a manifest ---
 

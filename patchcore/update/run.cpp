@@ -16,8 +16,7 @@ struct CacheGuard {
 // full size.
 Result<std::vector<Release>> collect_releases(const UpdateContext& ctx, const InstalledVersion& installed,
                                               const LatestDocuments& docs) {
-  std::uint64_t full_size = 0;
-  for (const auto& entry : docs.manifest.files) full_size = text::saturating_add(full_size, entry.second.size);
+  const std::uint64_t full_size = docs.index.total_size();
   std::vector<Release> releases;
   std::uint64_t patch_total = 0;
   for (std::uint64_t c = static_cast<std::uint64_t>(installed.cliver) + 1; c <= docs.latest.cliver; ++c) {
@@ -54,7 +53,7 @@ Result<Version> run_update(const UpdateContext& ctx) {
     if (!collected.ok()) return collected.error();
     releases = std::move(*collected);
   }
-  Plan plan = choose_plan(installed, docs->latest, releases, docs->manifest.files);
+  Plan plan = choose_plan(installed, docs->latest, releases, docs->index.total_size());
   if (std::holds_alternative<Plan::UpToDate>(plan.choice)) {
     if (!installed) return UpdateError::other("plano inconsistente");
     ctx.progress(Progress::finished(installed->cliver, installed->version));

@@ -172,7 +172,9 @@ TEST_F(LauncherWindow, PlayStartsTheGameAndUpdatesWaitUntilItExits) {
   const auto played = [&] { return patchtest::read_file(game / "played.txt").ends_with("\n"); };
   ASSERT_TRUE(click_until(at, 958, 597, played)) << evidence("play");
   EXPECT_EQ(patchtest::read_file(game / "played.txt"), game.string() + "\n");
-  EXPECT_NE(log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n"), std::string::npos) << log();
+  // The launcher logs the start once the game is running: the game may write first.
+  EXPECT_TRUE(until([&] { return log().find(" jogo iniciado: " + (game / "RYN.exe").string() + "\r\n") != std::string::npos; }))
+      << log();
   screenshot("game-started");
 
   // The page's own close button ends the launcher while the game keeps running.

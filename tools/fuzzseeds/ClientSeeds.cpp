@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Framing.h"
+#include "LoadingScreenFiles.h"
 #include "Records.h"
 #include "SceneFileWriters.h"
 #include "ShaderAssembler.h"
@@ -141,6 +142,9 @@ void SceneFileSeeds(Seeds& seeds) {
   seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
   seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
   seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");
+  seeds["loading_tips"]["demo"] = FromText(scenefiles::WriteLoadingTips());
+  seeds["loading_tips"]["bom-blank-lines"] = FromText("\xEF\xBB\xBF\r\n  # nada\r\n\t Uma dica longa o bastante para ocupar duas linhas inteiras da tela \r\n\n");
+  seeds["loading_tips"]["no-line-end"] = FromText("\xC3\xA0gua sem fim de linha");
 
   const auto rc = scenefiles::WriteRCTable({{"IDC_SERVER_LIST", 65667}, {"IDC_OK", 100}});
   seeds["rc_table"]["two-names"] = Prefix(rc, 3 * 52);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "DemoMeshes.h"
+#include "LoadingScreenFiles.h"
 #include "ShaderAssembler.h"
 #include "SkinMesh1.h"
 #include "SkinMesh2.h"
@@ -413,6 +414,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                                 {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
                                                 {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'}});
   ok &= SaveFieldTextures(folder);
+  ok &= SaveLoadingScreenFiles(folder);
   // The interface font the client registers from its own folder: Debian's copy.
   std::error_code copyError;
   std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",

@@ -81,9 +81,6 @@ std::vector<uint8_t> WriteAnimation(uint32_t frames, uint32_t bones);
 // scrambled, with its check value.
 std::vector<uint8_t> WriteObjectBin(const std::vector<uint8_t>& plain);
 
-// A whole game folder the client starts in: every table and text the start-up reads,
-// the server-selection layout, the texture lists and textures and the files above, with a
-// game server at `serverAddress`.
 // A RIFF "WAVE" file of 16-bit mono PCM: a sine tone of `hertz` for `milliseconds`.
 std::vector<uint8_t> WriteToneWave(int hertz, int milliseconds, uint32_t rate = 22050);
 // "sound\soundlist.txt": one "index name copies" line a sound.
@@ -97,8 +94,11 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds);
 // Debian's DejaVu Sans (fonts-dejavu-core), the face the client's texts are drawn with.
 inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// A plain folder's server selection has no controls over its backdrop. What a game folder
-// that logs in by itself holds beyond the plain one: the status
+// A whole game folder the client starts in: every table and text the start-up reads,
+// the server-selection layout, the texture lists and textures, the loading screen's pictures
+// and tips and the files above, with a game server at `serverAddress`. A plain folder's
+// server selection has no controls over its backdrop. What a game folder that logs in by
+// itself holds beyond the plain one: the status
 // document's address as group 1's slot 0 (channels 1-3 at the game server), the whole
 // server-selection layout with its texts, and "ryn_login.ini" with automatic login by
 // direct address to the game server with this account.

@@ -268,6 +268,25 @@ Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& arg
   return out.Bytes();
 }
 
+Bytes WriteTgaRle(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb) {
+  tools::ByteWriter out;
+  out.U8(0).U8(0).U8(10).Zeros(5).U16(0).U16(0);
+  out.U16(static_cast<uint16_t>(width)).U16(static_cast<uint16_t>(height)).U8(32).U8(0x28);
+  // Runs of one colour become repeat packets; everything else single-pixel raw packets.
+  // Packets hold at most 128 pixels and, as readers expect, never cross a row.
+  for (size_t row = 0; row < height; ++row) {
+    const size_t start = row * width, end = start + width;
+    for (size_t i = start; i < end;) {
+      size_t run = 1;
+      while (i + run < end && run < 128 && argb[i + run] == argb[i]) ++run;
+      out.U8(static_cast<uint8_t>(run > 1 ? 0x80 | (run - 1) : 0)).U32(argb[i]);
+      i += run;
+    }
+  }
+  out.U32(0).U32(0).Raw(kTgaSignature, kSignatureSize);
+  return out.Bytes();
+}
+
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3) {
   const uint32_t blockBytes = dxt3 ? 16 : 8;
   const uint32_t blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;

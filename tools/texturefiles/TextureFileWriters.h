@@ -42,6 +42,8 @@ std::string WriteUITextureSetList(const std::vector<SetSpec>& sets);
 
 // A 32-bit uncompressed TGA, top row first, pixels 0xAARRGGBB; with a TGA 2.0 footer.
 Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb);
+// The same picture run-length encoded (TGA type 10): large pictures of few colours stay small.
+Bytes WriteTgaRle(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb);
 // A DXT1 or DXT3 DDS of one level whose every 4 x 4 block is one colour: the block's
 // top-left pixel (with DXT3, each pixel keeps its own alpha). Sides multiples of 4.
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);

@@ -106,6 +106,8 @@ private:
   void EndTerrainStates(RenderDevice& device) const;
   void DrawTile(RenderDevice& device, int column, int row, int dx, int dz);
   void ApplyRipple(float x, float* y, float z) const;
+  // Sparks, embers and fire over the lava tile (column, row), into the scene's effect layer.
+  void SpawnLavaEffects(int column, int row);
   // Corner height in world units, the last row and column repeating the edge.
   float CornerHeight(int column, int row) const;
   bool PickCell(const GroundRay& ray, int column, int row, D3DXVECTOR3* hit) const;

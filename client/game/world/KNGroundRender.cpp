@@ -1,7 +1,8 @@
 // Drawing a terrain field: the tiles of a window ahead of the camera, far tiles merged two
 // by two, each tile a textured quad drawn when one of its corners is near the screen; the
-// zone decides the overlay or the animated water and lava; a ground ripple may run over
-// the vertices. The scene's point lights stay off while the terrain is drawn.
+// zone decides the overlay or the animated water and lava (which throws up effects); a
+// ground ripple may run over the vertices. The scene's point lights stay off while the
+// terrain is drawn.
 #include <cmath>
 #include <cstdlib>
 
@@ -130,6 +131,9 @@ void KNGround::EndTerrainStates(RenderDevice& device) const {
 
 void KNGround::DrawTile(RenderDevice& device, int column, int row, int dx, int dz) {
   const TileLook look = ChooseTileLook(zoneType, tiles[row][column], frameTime);
+  // Once for each corner, drawn or not.
+  if (look.lava)
+    for (int k = 0; k < 4; ++k) SpawnLavaEffects(column, row);
   // Corners in strip order: (c, r), (c, r + dz), (c + dx, r), (c + dx, r + dz), each with its
   // own height, colour and normal; past the last row or column a corner repeats the edge's.
   const int cs[4] = {column, column, column + dx, column + dx}, rs[4] = {row, row + dz, row, row + dz};

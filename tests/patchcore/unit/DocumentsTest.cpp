@@ -79,12 +79,23 @@ TEST(PatchDocuments, ReleaseManifestAndFileEntry) {
   ASSERT_TRUE(rel.ok()) << rel.error();
   EXPECT_EQ(rel.value().deleted, (std::vector<std::string>{"a.bin", "b\\c.bin"}));
 
-  auto m = Manifest::from_json(
-      R"({"cliver": 3, "version": "1.0.0", "files": {"b": ["hb", 2], "a": {"sha256": "x", "size": 1}, "b": {"sha256": "hb2", "size": 3}}})");
-  ASSERT_TRUE(m.ok()) << m.error();
-  ASSERT_EQ(m.value().files.size(), 2u);
-  EXPECT_EQ(m.value().files.begin()->first, "a");
-  EXPECT_EQ(m.value().files.at("b").sha256, "hb2") << "a path given twice keeps the later entry";
+  // Out of order, and a path given twice: sorted by bytes, the later entry kept.
+  const auto listed = [](const std::string& files) {
+    std::vector<std::string> out;
+    auto m = Manifest::from_json(R"({"cliver": 3, "version": "1.0.0", "files": {)" + files + "}}");
+    EXPECT_TRUE(m.ok()) << m.error();
+    if (m.ok()) {
+      for (const ManifestFile& f : m.value().files) out.push_back(f.path + "=" + f.entry.sha256);
+    }
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(listed(R"("b": ["hb", 2], "a": {"sha256": "x", "size": 1}, "b": {"sha256": "hb2", "size": 3})"),
+            (Texts{"a=x", "b=hb2"}));
+  EXPECT_EQ(listed(R"("a": ["1", 1], "B": ["2", 2], "a": ["3", 3], "c": ["4", 4], "a": ["5", 5], "B": ["6", 6])"),
+            (Texts{"B=6", "a=5", "c=4"}));
+  EXPECT_EQ(listed(R"("a": ["1", 1], "b": ["2", 2], "b": ["3", 3])"), (Texts{"a=1", "b=3"}));
+  EXPECT_EQ(listed(""), Texts{});
   EXPECT_EQ(error_of<Manifest>(R"({"cliver": 3, "version": "1.0.0", "files": {"a": {"sha256": "x", "size": -1}}})"),
             "invalid value: integer `-1`, expected u64 at line 1 column 75");
 }

@@ -67,6 +67,9 @@ TEST(PatchIgnore, GlobMatching) {
       // Fixed text before the first and after the last wildcard.
       {"ab*cd", "abcd", true},   {"ab*bc", "abc", false},     {"ab?cd", "abcd", false},  {"**/x.log", "x.log", true},
       {"d/**/x.log", "d/x.log", true}, {"d/**/x.log", "dx.log", false}, {"*.bak-*", "a.bak-1", true},
+      // The longest literal between wildcards, which "**/" may leave without its "/".
+      {"*.bak-*", "a.bak1", false}, {"ab*b*", "ab", false}, {"ab*b*", "abb", true}, {"x*/ab**/cd*e", "xq/abcde", true},
+      {"x*/ab**/cd*e", "xq/abde", false}, {"*a**/bc*", "abcd", true},
   };
   for (const Case& c : cases) EXPECT_EQ(glob_match(u(c.pattern), u(c.text)), c.match) << c.pattern << " " << c.text;
 }
@@ -149,6 +152,22 @@ TEST(PatchIgnore, RulesParseAndNegationsSave) {
   EXPECT_TRUE(rules.is_ignored("other.dat", false));
   EXPECT_FALSE(rules.is_ignored("cache", true)) << "an anchored negation below the folder saves it";
   EXPECT_TRUE(rules.is_ignored("cache/y", false));
+}
+
+TEST(PatchIgnore, AnchoredRulesMatchThePrefixOfTheirOwnDepth) {
+  // An anchored rule is tried only against the prefix with as many folders as it names,
+  // unless a "**" lets their number vary; an unanchored one against every name.
+  const IgnoreRules rules = IgnoreRules::parse("/top\n/a/b.txt\n/x/*/y\n/d/**/z\n*.bak-*\n");
+  struct Case {
+    const char* path;
+    bool ignored;
+  } cases[] = {
+      {"top", true},        {"top/f", true},       {"s/top", false},       {"a/b.txt", true},
+      {"q/a/b.txt", false}, {"a/b.txt/c", true},   {"x/1/y", true},        {"x/1/y/f", true},
+      {"x/y", false},       {"x/1/2/y", false},    {"d/z", true},          {"d/1/2/z", true},
+      {"d/1/2/z/f", true},  {"e/d/z", false},      {"f/g.bak-1/h", true},  {"f/g.bak1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rules.is_ignored(c.path, false), c.ignored) << c.path;
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ std::string quoted(const std::string& s) {
   return out + "\"";
 }
 
+// A manifest's files as its reader hands them over: in path order, each path once.
+std::vector<ManifestFile> listed(const std::map<std::string, FileEntry>& files) {
+  std::vector<ManifestFile> out;
+  for (const auto& [path, entry] : files) out.push_back({path, entry});
+  return out;
+}
+
 class PatchPlan : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -92,29 +99,32 @@ TEST_F(PatchPlan, ChoosesBetweenNothingTheChainAndTheFullPlan) {
     r.patch = ZipRef{"p.zip", patch, ""};
     return r;
   };
-  std::map<std::string, FileEntry> files = {{"a", {"", 30}}, {"b", {"", 31}}};
   const InstalledVersion five{{1, 0, 5}, 5};
   const std::vector<Release> chain = {release(6, 10), release(7, 20)};
-  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(std::nullopt, latest, chain, files).choice));
+  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(std::nullopt, latest, chain, 61).choice));
   EXPECT_TRUE(std::holds_alternative<update::Plan::UpToDate>(
-      update::choose_plan(InstalledVersion{{1, 0, 7}, 7}, latest, {}, files).choice));
-  EXPECT_TRUE(std::holds_alternative<update::Plan::Chain>(update::choose_plan(five, latest, chain, files).choice))
+      update::choose_plan(InstalledVersion{{1, 0, 7}, 7}, latest, {}, 61).choice));
+  EXPECT_TRUE(std::holds_alternative<update::Plan::Chain>(update::choose_plan(five, latest, chain, 61).choice))
       << "60 < 61";
-  files["b"].size = 30;
-  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(five, latest, chain, files).choice))
+  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(five, latest, chain, 60).choice))
       << "60 is not below 60";
-  files["b"].size = 1000;
-  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(five, latest, {chain[0]}, files).choice))
+  EXPECT_TRUE(std::holds_alternative<update::Plan::Full>(update::choose_plan(five, latest, {chain[0]}, 1030).choice))
       << "a release missing";
 }
 
+TEST_F(PatchPlan, ManifestIndexSumsTheListedSizesSaturating) {
+  auto index = update::build_target_index(listed({{"a", {std::string(64, 'a'), 30}}, {"b", {std::string(64, 'b'), 31}}}));
+  ASSERT_TRUE(index.ok());
+  EXPECT_EQ(index->total_size(), 61u);
+  auto huge = update::build_target_index(listed({{"a", {std::string(64, 'a'), ~0ull - 1}}, {"b", {std::string(64, 'b'), 2}}}));
+  ASSERT_TRUE(huge.ok());
+  EXPECT_EQ(huge->total_size(), ~0ull);
+}
+
 TEST_F(PatchPlan, ManifestIndexRefusesCaseTwinsAndBadDigests) {
-  Manifest m;
-  m.files["Data/A.bin"] = {std::string(64, 'a'), 1};
-  m.files["data/a.bin"] = {std::string(64, 'a'), 1};
-  EXPECT_EQ(update::build_target_index(m).error().display(), "caminho inseguro: data/a.bin");
-  Manifest upper;
-  upper.files["x.bin"] = {std::string(63, 'a') + "A", 1};
+  const auto twins = listed({{"Data/A.bin", {std::string(64, 'a'), 1}}, {"data/a.bin", {std::string(64, 'a'), 1}}});
+  EXPECT_EQ(update::build_target_index(twins).error().display(), "caminho inseguro: data/a.bin");
+  const auto upper = listed({{"x.bin", {std::string(63, 'a') + "A", 1}}});
   EXPECT_EQ(update::build_target_index(upper).error().display(), "caminho inseguro: x.bin");
   for (const char* p : {"version.ini", "VERSION.INI", "launcher_cache/x", "Launcher_Cache"}) {
     EXPECT_TRUE(update::is_protected_file(p)) << p;
@@ -125,28 +135,28 @@ TEST_F(PatchPlan, ManifestIndexRefusesCaseTwinsAndBadDigests) {
 TEST_F(PatchPlan, ManifestIndexReportsTheFirstFaultInManifestOrder) {
   // Enough entries for the checks to be spread over several threads.
   const auto listing = [](std::initializer_list<std::pair<const char*, FileEntry>> extra) {
-    Manifest m;
-    for (int i = 0; i < 3000; ++i) m.files["data/f" + std::to_string(10000 + i) + ".bin"] = {std::string(64, 'a'), 1};
-    for (const auto& [path, entry] : extra) m.files[path] = entry;
-    return m;
+    std::map<std::string, FileEntry> files;
+    for (int i = 0; i < 3000; ++i) files["data/f" + std::to_string(10000 + i) + ".bin"] = {std::string(64, 'a'), 1};
+    for (const auto& [path, entry] : extra) files[path] = entry;
+    return listed(files);
   };
   const FileEntry good{std::string(64, 'b'), 2}, bad_digest{std::string(64, 'B'), 2};
   struct Case {
-    Manifest manifest;
+    std::vector<ManifestFile> files;
     const char* error;
   } cases[] = {
       {listing({{"data/f12500.bin", bad_digest}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12500.bin"},
       {listing({{"data/f12500.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/z/../x.bin"},
       {listing({{"data/F12999.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12999.bin"},
   };
-  for (const Case& c : cases) EXPECT_EQ(update::build_target_index(c.manifest).error().display(), c.error);
+  for (const Case& c : cases) EXPECT_EQ(update::build_target_index(c.files).error().display(), c.error);
 }
 
 TEST_F(PatchPlan, ManifestIndexLooksUpNormalisedTextsAfterAMove) {
-  Manifest m;
-  m.files["Data\\Sub\\x.bin"] = {std::string(64, 'c'), 7};
-  for (int i = 0; i < 600; ++i) m.files["data/f" + std::to_string(i) + ".bin"] = {std::string(64, 'a'), 1};
-  auto built = update::build_target_index(m);
+  std::map<std::string, FileEntry> files;
+  files["Data\\Sub\\x.bin"] = {std::string(64, 'c'), 7};
+  for (int i = 0; i < 600; ++i) files["data/f" + std::to_string(i) + ".bin"] = {std::string(64, 'a'), 1};
+  auto built = update::build_target_index(listed(files));
   ASSERT_TRUE(built.ok());
   const update::TargetIndex index = std::move(*built);
   ASSERT_EQ(index.files.size(), 601u);

@@ -16,6 +16,7 @@ class KNSky;
 class KNSun;
 class KNHuman;
 class KNObjectContainer;
+struct D3DXVECTOR3;
 
 // One point of a recorded camera path (28 bytes in the file).
 struct CameraPoint {
@@ -66,11 +67,22 @@ public:
 
   bool IsCurrent() const;
 
-  // Ground queries over the loaded fields.
+  // Ground queries over the loaded fields: the current field first, then its neighbours
+  // toward x - 1, x + 1, y - 1, y + 1; the first field whose square holds the point answers.
+  // The terrain point under the cursor, preferring the field whose hit lies nearest the
+  // player's height; (0, -10000, 0) when none. Also stored in `out`.
+  D3DXVECTOR3 PickGround(D3DXVECTOR3* out);
+  // The ground kind at a point of the current scene's fields; 0 outside them.
+  static uint8_t GetTileValue(float x, float z);
+  // The movement-window byte of the cell at a point, the cell clamped into the window.
+  int8_t GetMoveAttribute(float x, float z) const;
   float GetGroundHeight(float x, float z) const;  // -10000 where no field is loaded
   void GetGroundColor(float out[4], float x, float z) const;  // white where none
   // 1, with the water level, when a water area at the point lies above `height`.
   int GetWaterHeight(float x, float z, float height, float* level) const;
+  // The moving water surface at a point, also stored in `out`; -100 (`out` untouched)
+  // without water there.
+  float GetWaveHeight(float* out, float x, float z) const;
 
   int32_t Kind = 0;
   SControlContainer* ControlContainer = nullptr;
@@ -132,6 +144,9 @@ private:
 
 // Writes the colour word of the terrain tile under (x, z) in the current scene's fields.
 void SetGroundColor(float x, float z, uint32_t argb);
+// 1, with the water level, when the current scene's movement-window ground at the point
+// lies below the water of its area.
+int GetWaterLevelAbove(float x, float z, float* level);
 
 // 1 while a left-button press that the UI took is held.
 extern int32_t g_UIMouseLatch;

@@ -108,6 +108,8 @@ private:
   void FillTrail(KNEffectSWSwing* trail, int handBone, const SkinRecord& skin);
   const D3DXMATRIX* Key(const SkinRecord& skin, uint64_t key) const;
   void Pulse();
+  // Four short sparks at the owner's first bone anchors (skin type 31, sparkle flag set).
+  void ThrowSparkles();
 
   std::vector<std::unique_ptr<SkinFrame>> nodes_;  // every node of the tree, owned
 };

@@ -208,8 +208,10 @@ int32_t KNSkinMesh::Render(float lift, float scale, float shift) {
   if (g_RenderDevice != nullptr)
     g_RenderDevice->SetRenderState(D3DRS_FOGENABLE, static_cast<uint32_t>(g_RenderDevice->fogEnabled));
   UpdatePose();
-  if (g_RenderDevice == nullptr) return 1;
-  root->Render();
-  g_RenderDevice->SetTexture(1, nullptr);
+  if (g_RenderDevice != nullptr) {
+    root->Render();
+    g_RenderDevice->SetTexture(1, nullptr);
+  }
+  if (skinType == 31 && sparkleFlag != 0 && g_ShadowCasterPass == 0) ThrowSparkles();
   return 1;
 }

@@ -17,8 +17,10 @@
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/render/MeshManager.h"
+#include "game/render/ShadowCasterPass.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
@@ -373,6 +375,82 @@ TEST_F(SkinnedModel, AnchorsAndCapturesFollowTheSkinType) {
   owner.type = 38;
   ship.UpdatePose();
   EXPECT_EQ(ship.bones[33]->combined._42, owner.BodyPoints[0].y);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<KNEffectBillBoard*> Billboards(const KNScene& scene) {
+  std::vector<KNEffectBillBoard*> found;
+  for (TreeNode* node = scene.EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+    if (auto* board = dynamic_cast<KNEffectBillBoard*>(node)) found.push_back(board);
+  return found;
+}
+
+// Skin type 31 with its sparkle flag throws four sparks a drawn frame, one at each of the
+// owner's first four anchors, red when the life drawn is the longest; the shadow pass, the
+// flag off and other skins throw none.
+TEST_F(SkinnedModel, Skin31SparklesAtItsFirstFourAnchors) {
+  Install({{31, "mo31", kThreeBones, {1}, 4, 1}, {30, "mo30", kThreeBones, {1}, 4, 1}});
+  folder.Write("Mesh/mo310101.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(2, {1, 2}))));
+  scene = std::make_unique<KNScene>();
+  g_CurrentScene = scene.get();
+  KNObject owner;
+  for (int k = 0; k < kBodyPoints; ++k) owner.BodyPoints[k] = {10.0f * static_cast<float>(k), 2, -3};
+  KNSkinMesh& model = Model(31, &owner);
+  At(model, 0);
+  ASSERT_EQ(D3D_OK, device->device->BeginScene());
+  system.ClearCalls();
+  ASSERT_EQ(1, model.Render(0, 1, 0));
+  EXPECT_TRUE(Billboards(*scene).empty()) << "the flag is off";
+
+  model.sparkleFlag = 1;
+  g_ShadowCasterPass = 1;
+  ASSERT_EQ(1, model.Render(0, 1, 0));
+  g_ShadowCasterPass = 0;
+  EXPECT_TRUE(Billboards(*scene).empty()) << "not while the shadow pass draws casters";
+
+  platform::srand(31);
+  const size_t drawsBefore = Draws();
+  int red = 0;
+  for (int frame = 0; frame < 12; ++frame) {
+    const size_t before = Billboards(*scene).size();
+    ASSERT_EQ(1, model.Render(0, 1, 0));
+    const std::vector<KNEffectBillBoard*> sparks = Billboards(*scene);
+    ASSERT_EQ(before + 4, sparks.size());
+    // The newest spark is the first child: anchors 3, 2, 1, 0.
+    for (int k = 0; k < 4; ++k) {
+      const KNEffectBillBoard& spark = *sparks[static_cast<size_t>(3 - k)];
+      const WorldPoint& anchor = owner.BodyPoints[k];
+      EXPECT_NEAR(anchor.x, spark.x, 0.1f + 1e-5f);
+      EXPECT_EQ(anchor.y, spark.height);
+      EXPECT_NEAR(anchor.z, spark.z, 0.1f + 1e-5f);
+      EXPECT_EQ(spark.x, spark.motionBase[0]);
+      EXPECT_EQ(spark.z, spark.motionBase[2]);
+      ASSERT_GE(spark.life, 500);
+      ASSERT_LE(spark.life, 504);
+      const bool isRed = spark.life == 504;
+      red += isRed;
+      EXPECT_EQ(isRed ? 0xFFFF1111u : 0xFFFFFFFFu, spark.vertices[0].colour);
+      EXPECT_EQ(0, spark.texture);
+      EXPECT_EQ(0.0f, spark.size[0]);
+      EXPECT_EQ(0.001f, spark.growth[1]);
+      EXPECT_EQ(1, spark.additiveBlend);
+      EXPECT_EQ(1, spark.motionMode);
+      EXPECT_EQ(0.05f, spark.motionHeight);
+    }
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_LT(red, 48);
+  EXPECT_EQ(drawsBefore + 12, Draws()) << "the body is drawn every frame as before";
+
+  KNSkinMesh& other = Model(30, &owner);
+  other.sparkleFlag = 1;
+  At(other, 0);
+  const size_t before = Billboards(*scene).size();
+  other.Render(0, 1, 0);
+  EXPECT_EQ(before, Billboards(*scene).size()) << "only skin type 31 sparkles";
 }
 
 }  // namespace

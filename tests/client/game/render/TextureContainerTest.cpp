@@ -9,6 +9,7 @@
 #include "TextureFileWriters.h"
 #include "game/render/texture/TextureFile.h"
 #include "platform/d3dx/D3DXTexture.h"
+#include "platform/d3dx/ImageFile.h"
 
 namespace {
 
@@ -105,6 +106,22 @@ TEST(ContainerForms, WritersRoundTripThroughTheRestore) {
   EXPECT_TRUE(texturefiles::WriteRns(dxt5, error).empty());
   EXPECT_EQ(error, "the DDS file is neither DXT1 nor DXT3");
   EXPECT_TRUE(texturefiles::WriteRnt(Bytes(17, 0), error).empty());
+}
+
+// The run-length writer decodes to the pixels it was given: runs longer than one packet,
+// single pixels between runs, and rows that never share a packet.
+TEST(ContainerForms, RunLengthTgaDecodesToItsPixels) {
+  constexpr uint32_t kWidth = 300, kHeight = 3;
+  std::vector<uint32_t> pixels(kWidth * kHeight, 0xFF204060);
+  for (uint32_t x = 0; x < kWidth; x += 7) pixels[x] = 0x80FF0000 + x;  // row 0: short runs
+  for (uint32_t x = 130; x < 140; ++x) pixels[kWidth + x] = 0x00000000u + x;  // row 1: raw pixels
+  pixels[2 * kWidth] = 0xFF204061;  // row 2 starts unlike the end of row 1
+  const Bytes file = texturefiles::WriteTgaRle(kWidth, kHeight, pixels);
+  EXPECT_LT(file.size(), pixels.size() * 4 / 2) << "smaller than the plain picture";
+  const d3dx::ImageResult decoded = d3dx::DecodeImage(file);
+  ASSERT_TRUE(decoded.image) << decoded.error;
+  ASSERT_EQ(decoded.image->format, D3DFMT_A8R8G8B8);
+  EXPECT_EQ(d3dx::ToArgb(decoded.image->format, decoded.image->levels[0]), pixels);
 }
 
 struct ChoiceCase {

@@ -4,13 +4,17 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "TextureFileWriters.h"
 #include "WorldFixture.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNSkillFire.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/GroundTileLook.h"
 #include "game/world/KNLight.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ protected:
   void TearDown() override {
     device->device->EndScene();
     g_HideScenery = 0;
+    g_HideEffects = 0;
   }
 
   // Draws the field with the camera's eye over tile (column, row) and returns the tiles by
@@ -72,6 +77,15 @@ protected:
       tiles[{static_cast<int>(tile.v[0].x), static_cast<int>(tile.v[0].z)}] = tile;
     }
     return tiles;
+  }
+
+  // The effects of the scene's effect layer, newest first.
+  template <class T>
+  std::vector<T*> Effects() const {
+    std::vector<T*> found;
+    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+      if (auto* effect = dynamic_cast<T*>(node)) found.push_back(effect);
+    return found;
   }
 
   KNScene* scene = nullptr;
@@ -173,6 +187,112 @@ TEST_F(GroundRender, WaterScrollsOverItsBaseInTheWaterZones) {
   EXPECT_FLOAT_EQ(water.v[1].v1, 1.25f);
   EXPECT_FLOAT_EQ(water.v[2].u1, 1);
   EXPECT_EQ(tiles.at({23, 20}).draw->stage1ColorOp, static_cast<uint32_t>(D3DTOP_DISABLE));
+}
+
+// Lava throws up effects as it is drawn, from the game's seeded random numbers: short
+// sparks rising from any lava tile, and at most every two seconds, on even columns of rows
+// that are multiples of three, a pair of floating embers with a fire under some of them.
+TEST_F(GroundRender, SeededLavaThrowsSparksEmbersAndFire) {
+  terrain::FieldSpec field = FlatField(3, 30, 20);  // zone 1
+  for (terrain::TileSpec& tile : field.tiles) tile.base = 160;  // entry 170, lava
+  for (int r = 0; r < terrain::kTiles; ++r) field.At(5, r).base = 5;  // one column of plain ground
+  auto ground = Load(field);
+  ASSERT_EQ(ground->zoneType, 1);
+  timer.SetServerTime(100000);
+  platform::srand(2024);
+  ASSERT_FALSE(Draw(*ground, 20, 20).empty());
+
+  // The tile an effect stands over: P = (2c + origin + 0.5, 1.5 + height, 2r + origin + 0.5),
+  // x and z moved by up to 0.1 for a spark.
+  auto tileOf = [&](float x, float z, float slack) {
+    const float c = (x - ground->originX - 0.5f) / 2, r = (z - ground->originZ - 0.5f) / 2;
+    EXPECT_NEAR(c, std::round(c), slack / 2 + 1e-3f);
+    EXPECT_NEAR(r, std::round(r), slack / 2 + 1e-3f);
+    return std::pair<int, int>(static_cast<int>(std::round(c)), static_cast<int>(std::round(r)));
+  };
+  const float baseHeight = 2.0f + 1.5f;
+  int sparks = 0, embers = 0, embersWithFire = 0;
+  std::map<std::pair<int, int>, int> emberM;  // tile -> m of its embers
+  for (const KNEffectBillBoard* board : Effects<KNEffectBillBoard>()) {
+    EXPECT_EQ(board->additiveBlend, 1);
+    EXPECT_EQ(board->x, board->motionBase[0]);
+    EXPECT_EQ(board->height, board->motionBase[1]);
+    EXPECT_EQ(board->z, board->motionBase[2]);
+    EXPECT_EQ(board->frameCount, 1);
+    EXPECT_EQ(board->frameDuration, 80);
+    if (board->texture == 0) {
+      ++sparks;
+      EXPECT_NE(tileOf(board->x, board->z, 0.1f).first, 5) << "plain ground throws nothing";
+      EXPECT_FLOAT_EQ(board->height, baseHeight);
+      EXPECT_EQ(board->life, 1000);
+      const float m = std::round((board->size[1] - 0.02f) / 0.6f);
+      EXPECT_NEAR(board->size[1], 0.6f * m + 0.02f, 1e-5f);
+      EXPECT_NEAR(board->size[0], 0.19f * m + 0.02f, 1e-5f);
+      EXPECT_EQ(board->growth[0], 0.0001f);
+      EXPECT_EQ(board->vertices[0].colour, 0xFFFFAA00u);
+      EXPECT_EQ(board->motionMode, 1);
+      EXPECT_EQ(board->motionHeight, 0.7f);
+      continue;
+    }
+    ASSERT_TRUE(board->texture == 56 || board->texture == 60) << board->texture;
+    ++embers;
+    const auto tile = tileOf(board->x, board->z, 0.1f);
+    EXPECT_EQ(tile.first % 2, 0);
+    EXPECT_EQ(tile.second % 3, 0);
+    const float mf = std::round((board->height - baseHeight - 1.5f) / 0.2f);
+    const int m = static_cast<int>(mf);
+    ASSERT_GE(m, 0);
+    ASSERT_LT(m, 7);
+    emberM[tile] = m;
+    EXPECT_EQ(board->life, 20000);
+    EXPECT_EQ(board->size[0], board->texture == 56 ? 0.2f : 0.07f);
+    EXPECT_EQ(board->growth[0], 0.0f);
+    EXPECT_EQ(board->vertices[0].colour, board->texture == 56 ? 0xFFFFAA00u : 0xFFFFFF00u);
+    EXPECT_EQ(board->motionMode, m % 3 + 6);
+    EXPECT_NEAR(board->motionRadius, 0.3f * mf + 3, 1e-5f);
+    EXPECT_NEAR(board->motionHeight, 0.05f * mf + 0.2f, 1e-5f);
+    EXPECT_NEAR(board->motionFrequency, 0.1f * mf + 1.5f, 1e-5f);
+    embersWithFire += m < 3;
+  }
+  const std::vector<KNSkillFire*> fires = Effects<KNSkillFire>();
+  for (const KNSkillFire* fire : fires) {
+    EXPECT_EQ(fire->kind, 1);
+    EXPECT_EQ(fire->Target, nullptr);
+    EXPECT_EQ(fire->flameColour, 0xFFFFFFFFu);
+    EXPECT_EQ(fire->decalColour, 0x22331100u);
+    EXPECT_EQ(fire->life, 2400u);
+    EXPECT_FLOAT_EQ(fire->height, baseHeight);
+    const auto found = emberM.find(tileOf(fire->x, fire->z, 0.1f));
+    ASSERT_NE(found, emberM.end()) << "a fire burns under embers";
+    EXPECT_LT(found->second, 3);
+  }
+  // Seeded, the draw throws each kind at least once.
+  EXPECT_GT(sparks, 0);
+  EXPECT_GT(embers, 0);
+  EXPECT_EQ(embers % 2, 0) << "embers come in pairs";
+  EXPECT_EQ(static_cast<int>(fires.size()) * 2, embersWithFire);
+  EXPECT_FALSE(fires.empty());
+  EXPECT_EQ(ground->lastEffectTime, 100000u);
+
+  // Within two seconds of the last round only sparks are thrown.
+  const size_t before = Effects<KNEffect>().size();
+  clock.Advance(1500);
+  Draw(*ground, 20, 20);
+  const std::vector<KNEffectBillBoard*> later = Effects<KNEffectBillBoard>();
+  const size_t added = Effects<KNEffect>().size() - before;
+  EXPECT_GT(added, 0u);
+  for (size_t i = 0; i < added; ++i) EXPECT_EQ(later[i]->texture, 0);
+
+  // The fire ends after its life; hidden effects are not thrown at all.
+  clock.Advance(1000);
+  for (KNSkillFire* fire : fires) fire->FrameMove(0);
+  for (KNSkillFire* fire : fires) EXPECT_EQ(fire->Removed, 1);
+  g_HideEffects = 1;
+  const size_t hidden = Effects<KNEffect>().size();
+  clock.Advance(5000);
+  Draw(*ground, 20, 20);
+  g_HideEffects = 0;
+  EXPECT_EQ(Effects<KNEffect>().size(), hidden);
 }
 
 TEST(ChooseTileLook, PicksTexturesByZoneAndBaseNumber) {

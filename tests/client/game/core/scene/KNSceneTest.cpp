@@ -146,6 +146,36 @@ TEST_F(KNSceneTest, CameraPathsInterpolateAndHoldTheLastPoint) {
   EXPECT_NEAR(std::remainder(camera.yaw - 0.1f, 6.2831853f), 0, 1e-4);
 }
 
+// The path drives the camera's eye, not just its look-at point: the eye trails the point by
+// 1.2 x 11 units along the view, at a height of its own, and stops with the path.
+TEST_F(KNSceneTest, ACameraPathCarriesTheEyeAlongIt) {
+  KNScene* scene = Install();
+  folder.Write("demo.bin", [] {
+    const auto bytes = scenefiles::WriteCameraPath({{0, 0, 100, 7, 200, 0, -0.45f}, {1000, 0, 110, 7, 200, 0, -0.45f}});
+    return std::string(bytes.begin(), bytes.end());
+  }());
+  KNCamera& camera = *objects->GetCamera();
+  camera.SetMode(0);
+  scene->ReadCameraPos("demo");
+  scene->CameraPathState = 0;
+  timer.SetServerTime(50000);
+  scene->CameraPathStart = timer.GetServerTime();
+  const float behind = std::cos(0.45f) * 11 * 1.2f, height = 3 + std::sin(0.45f) * 11 - 2;
+  struct Step {
+    uint32_t advance;
+    float lookAtX;
+  };
+  // Without smoothing the path runs 100 ms ahead of the clock.
+  for (const Step step : {Step{0, 101}, Step{400, 105}, Step{5000, 110}, Step{1000, 110}}) {
+    clock.Advance(step.advance);
+    scene->FrameMove(0);
+    const float* eye = camera.GetEye();
+    EXPECT_NEAR(eye[0], step.lookAtX - behind, 1e-3f) << step.advance;
+    EXPECT_NEAR(eye[1], height, 1e-3f) << "the path's own height is not used";
+    EXPECT_NEAR(eye[2], 200, 1e-3f);
+  }
+}
+
 TEST_F(KNSceneTest, CameraFilesClampTheirCount) {
   KNScene* scene = Install();
   struct Case {
