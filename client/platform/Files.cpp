@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/GamePath.h"
 
 namespace platform {
@@ -138,6 +140,35 @@ std::vector<uint8_t> ReadWholeFile(std::FILE* file) {
   for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
   std::fclose(file);
   return bytes;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool ReplaceFileFrom(std::string_view source, std::string_view target) {
+  namespace fs = std::filesystem;
+  const std::optional<fs::path> from = ResolveExisting(source);
+  if (!from || !fs::is_regular_file(*from)) return false;
+  const fs::path to = ResolveForWrite(target);
+  fs::path temporary = to;
+  temporary += ".tmp";
+  std::error_code error;
+  fs::copy_file(*from, temporary, fs::copy_options::overwrite_existing, error);
+  if (!error) {
+    if (std::FILE* file = std::fopen(temporary.c_str(), "rb+")) {
+      std::fflush(file);
+      fsync(fileno(file));
+      std::fclose(file);
+    }
+    if (fs::exists(to, error))
+      fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, error);
+    error.clear();
+    fs::rename(temporary, to, error);
+  }
+  if (!error) return true;
+  fs::remove(temporary, error);
+  return false;
 }
 
 }  // namespace platform

@@ -21,3 +21,10 @@ std::vector<std::string> ListDirectory(std::string_view folder);  // entry names
 std::vector<uint8_t> ReadWholeFile(std::FILE* file);
 
 }  // namespace platform
+
+namespace platform {
+// Puts a copy of `source` in place of `target`: written to a temporary sibling of the
+// target, flushed, then renamed over it (a read-only target is made writable first).
+// False, with the target untouched and no temporary file left, when any step fails.
+bool ReplaceFileFrom(std::string_view source, std::string_view target);
+}  // namespace platform

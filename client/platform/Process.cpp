@@ -57,4 +57,9 @@ bool RelaunchSelf() {
   return StartProgram(self, g_arguments, here);
 }
 
+bool OpenInBrowser(const std::string& address) {
+  if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) return false;
+  return StartProgram("/usr/bin/xdg-open", {address}, std::filesystem::current_path());
+}
+
 }  // namespace platform

@@ -21,4 +21,7 @@ bool StartProgram(const std::filesystem::path& program, const std::vector<std::s
 // Starts a new copy of this program with the same arguments in the current folder.
 bool RelaunchSelf();
 
+// Opens a web address in the desktop's browser (ShellExecute "open"); false when no
+// browser could be started. Only http and https addresses are opened.
+bool OpenInBrowser(const std::string& address);
 }  // namespace platform

@@ -104,7 +104,11 @@ std::string Describe(const Frame& frame) {
   std::snprintf(head, sizeof head, "type=0x%X id=%u size=%zu key=%u tick=%u body=", frame.type,
                 frame.id, frame.Size(), frame.keyIndex, frame.tick);
   std::string line = head;
-  for (uint8_t b : frame.body) {
+  // A login request's password (its first 12 body bytes) never reaches a record or a log.
+  const size_t hidden = frame.type == 0x20D ? 12 : 0;
+  for (size_t i = 0; i < hidden && i < frame.body.size(); ++i) line += "**";
+  for (size_t i = hidden; i < frame.body.size(); ++i) {
+    const uint8_t b = frame.body[i];
     char hex[3];
     std::snprintf(hex, sizeof hex, "%02x", b);
     line += hex;

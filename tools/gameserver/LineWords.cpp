@@ -1,6 +1,8 @@
 #include "LineWords.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace gameserver {
@@ -66,6 +68,14 @@ void ForEachLine(std::string_view text,
       throw std::invalid_argument("line " + std::to_string(number) + ": " + e.what());
     }
   }
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::invalid_argument("cannot read " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace gameserver

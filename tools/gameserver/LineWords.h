@@ -2,6 +2,7 @@
 // The small line syntax of the peer's text files (session scripts, character
 // descriptions): words separated by blanks, "double quoted" words, '#' comments, decimal
 // or 0x-hexadecimal numbers.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,8 @@ long Number(const std::string& word, long low, long high);
 // std::invalid_argument thrown for a line comes back out prefixed with "line N: ".
 void ForEachLine(std::string_view text,
                  const std::function<void(const std::vector<std::string>&, int)>& step);
+
+// The whole text of a file; throws std::invalid_argument when it cannot be read.
+std::string ReadTextFile(const std::filesystem::path& path);
 
 }  // namespace gameserver

@@ -43,12 +43,20 @@ Frame AnyPacket(const std::vector<std::string>& w) {
 // The world entry of the character described in a file (relative to the script's folder).
 Frame EnterWorldFromFile(const std::string& name, const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / name;
-  std::ifstream in(path);
-  if (!in) throw std::invalid_argument("cannot read " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string text = ReadTextFile(path);
   try {
-    return EnterWorldResult(ParseCharacterDescription(text.str()));
+    return EnterWorldResult(ParseCharacterDescription(text));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(path.string() + " " + e.what());
+  }
+}
+
+// The account described in a file (relative to the script's folder).
+AccountDescription AccountFromFile(const std::string& name, const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / name;
+  const std::string text = ReadTextFile(path);
+  try {
+    return ParseAccountDescription(text, path.parent_path());
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(path.string() + " " + e.what());
   }
@@ -152,6 +160,11 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::Sleep;
     optionalMs(1);
+  } else if (verb == "login") {
+    NeedWords(w, 2, 3);
+    s.kind = Step::Kind::Login;
+    s.account = AccountFromFile(w[1], folder);
+    optionalMs(2);
   } else if (verb == "close") {
     NeedWords(w, 1, 1);
     s.kind = Step::Kind::Close;
@@ -182,6 +195,18 @@ std::string Mismatch(const Step& s, const Frame& f) {
   if (!line.problem.empty()) return line.problem;
   if (line.text != *s.whisper) return "text \"" + line.text + "\", expected \"" + *s.whisper + "\"";
   return {};
+}
+
+// Waits for a login request and answers it from the account.
+std::string AnswerLogin(GamePeer& peer, const AccountDescription& account, Milliseconds ms) {
+  auto request = peer.WaitFor(kLoginRequestType, ms);
+  if (!request) return "no login request";
+  const std::string why = LoginMismatch(*request, account);
+  Frame answer;
+  answer.type = why.empty() ? account.refuse : 0x11D;
+  if (answer.type == 0) answer = LoginAccepted(account);
+  if (!peer.Send(answer)) return "send failed";
+  return why;
 }
 
 std::string RunStep(GamePeer& peer, const Step& s) {
@@ -215,6 +240,7 @@ std::string RunStep(GamePeer& peer, const Step& s) {
     case Step::Kind::Close:
       peer.Close();
       return "";
+    case Step::Kind::Login: return AnswerLogin(peer, *s.account, ms);
   }
   return "";
 }

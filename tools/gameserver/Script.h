@@ -25,6 +25,10 @@
 //                                check its destination, source and NPC id
 //   expect-none TYPE ms          read for ms; fail when a packet of TYPE arrives
 //   expect-close [ms]            wait until the client closes the connection
+//   login FILE [ms]              wait for a login request (0x20D), check it against the
+//                                account described in FILE (AccountDescription.h) and
+//                                answer 0x10A, or the refusal the file names; a request
+//                                for another account or password is refused with 0x11D
 //   sleep ms
 //   close                        close the connection
 //
@@ -36,6 +40,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AccountDescription.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -43,7 +48,7 @@ namespace gameserver {
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close };
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -53,6 +58,7 @@ struct Step {
   std::optional<uint32_t> id, size, key;  // Expect checks
   std::optional<std::string> whisper;     // Expect: the chat line's text
   std::optional<std::string> itemRecord;  // Expect: an item request as ItemRecordText
+  std::optional<AccountDescription> account;  // Login
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

@@ -72,6 +72,54 @@ LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t wi
   return {1, {id, parent, -1, x, y, width, height, static_cast<int32_t>(0xFF202020), 4, 0}, {}};
 }
 
+namespace {
+
+LayoutControl Button(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t text) {
+  return {2, {id, parent, -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, text}, {}};
+}
+
+LayoutControl Label(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t text) {
+  return {12, {id, parent, -2, x, y, w, h, static_cast<int32_t>(0xFFFFFFFF), 0, 0, 1, 1, text}, {}};
+}
+
+LayoutControl List(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t rows) {
+  return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 0}, {}};
+}
+
+LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) {
+  return {13, {id, parent, -2, 0, 0, 100, 17, static_cast<int32_t>(0xFFFFFFFF), 1, static_cast<int32_t>(0xFF101010), 1, 0,
+               limit, password}, ""};
+}
+
+}  // namespace
+
+std::vector<LayoutControl> SelectServerLayout() {
+  LayoutControl form = Panel(65537, 0, 340, 170, 285, 270);
+  form.fields[7] = static_cast<int32_t>(0xE0283040);
+  LayoutControl frame = Panel(65870, 0, 355, 205, 255, 190);
+  frame.fields[7] = static_cast<int32_t>(0xF0302820);
+  return {form,
+          List(65542, 65537, 14, 40, 63, 8),
+          List(65543, 65537, 100, 40, 150, 10),
+          Button(65538, 65537, 26, 226, 95, 27, 1),
+          Button(65539, 65537, 164, 226, 95, 27, 2),
+          Label(65540, 65537, 14, 14, 63, 20, 3),
+          Label(65541, 65537, 100, 14, 150, 20, 4),
+          Label(311, 0, 300, 10, 180, 24, 5),
+          Label(312, 0, 482, 10, 180, 24, 6),
+          Panel(5635, 0, 0, 560, 965, 40),
+          Panel(5636, 0, 0, 0, 20, 600),
+          frame,
+          Edit(65871, 65870, 12, 0),
+          Edit(65872, 65870, 11, 1),
+          Button(65873, 65870, 36, 129, 93, 20, 7),
+          Button(65874, 65870, 135, 129, 93, 20, 8),
+          Button(65875, 65870, 68, 157, 122, 22, 9),
+          Label(65876, 65870, 0, 14, 255, 20, 10),
+          Label(65877, 65870, 57, 51, 50, 17, 11),
+          Label(65878, 65870, 57, 73, 50, 17, 12)};
+}
+
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines) {
   std::string text;
   char head[16];
@@ -301,13 +349,36 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
+std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login) {
+  return "save_credentials=1\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=" + serverAddress +
+         "\nserver_group=0\nserver_channel=0\naccount=" + login.account + "\npassword=" + login.password + "\n";
+}
+
+std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks) {
+  std::string text;
+  for (int32_t value : values) text += std::to_string(value) + (lineBreaks ? "\n" : "\\n");
+  return text;
+}
+
+std::string WriteUIStrings(const std::map<int, std::string>& strings) {
+  std::string text;
+  for (const auto& [number, word] : strings) text += std::to_string(number) + " " + word + "\n";
+  return text;
+}
+
+bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
       {13, "Conexao perdida."},
       {132, "Voce foi desconectado."},
       {1005, "Bem-vindo, %s!"},
       {1010, "Servidor em manutencao."},
+      // Server selection and login.
+      {2, "Voltar para a lista de servidores?"}, {3, "Conta muito curta."}, {4, "Conta muito longa."},
+      {5, "Senha invalida."}, {7, "Conectando..."}, {8, "Falha ao conectar."}, {9, "Abrir o site do jogo?"},
+      {10, "O navegador sera aberto."}, {11, "Voltar para a lista?"}, {12, "Conta ou senha incorreta."},
+      {22, "Sair do jogo?"}, {23, "Lendo os servidores..."}, {24, "Escolha um canal."}, {25, "Canal cheio."},
+      {66, "Servidor %d"}, {68, "Servidor %d-%d"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons.
@@ -319,7 +390,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   items[2].index = 412;
   items[2].name = "Pocao";
   const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}};
-  const std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
+  std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
+  if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(1);
   help[0].index = 1;
   help[0].lines = {{0xFFFFFF, "Uma espada."}};
@@ -337,7 +409,17 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress) {
   ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
-  ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout({Panel(100, 0, 0, 0, 965, 600)}));
+  if (login != nullptr) {
+    ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
+    ok &= Save(folder, "UI/UIString.txt",
+               WriteUIStrings({{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
+                               {6, "Online"}, {7, "Login"}, {8, "Voltar"}, {9, "Site"}, {10, "Login"},
+                               {11, "Conta"}, {12, "Senha"}}));
+    ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
+  } else {
+    // No controls: the backdrop alone, for the tests that read it.
+    ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
+  }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16, turning slowly while it drifts north-east.
              WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));

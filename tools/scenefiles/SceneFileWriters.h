@@ -3,6 +3,7 @@
 // "UI\RC.bin", the motion table "AniSound4.txt", compiled UI layout files, the UI text
 // lists, camera paths, "version.ini" and "sn.bin". Each returns the whole file.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,12 @@ std::vector<uint8_t> WriteLayout(const std::vector<LayoutControl>& controls);
 // A panel record (type 1) at a place, for the common case.
 LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t width,
                     int32_t height);
+
+// The server-selection layout "UI\SelServerScene2.bin", parents first: the server-list
+// form with its group and channel lists, enter and quit buttons and labels; the two titles
+// and decoration panels; the login frame with the account and password edits (password
+// limit 11), its three buttons and three labels.
+std::vector<LayoutControl> SelectServerLayout();
 
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);
@@ -89,7 +96,29 @@ inline constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu
 
 // A whole game folder the client starts in: every table and text the start-up reads,
 // the server-selection layout, the texture lists and textures, the loading screen's pictures
-// and tips and the files above, with a game server at `serverAddress`.
-bool MakeGameFolder(const std::string& folder, const std::string& serverAddress);
+// and tips and the files above, with a game server at `serverAddress`. A plain folder's
+// server selection has no controls over its backdrop. What a game folder that logs in by
+// itself holds beyond the plain one: the status
+// document's address as group 1's slot 0 (channels 1-3 at the game server), the whole
+// server-selection layout with its texts, and "ryn_login.ini" with automatic login by
+// direct address to the game server with this account.
+struct LoginSetup {
+  std::string statusUrl;
+  std::string account;
+  std::string password;
+};
+
+bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
+                    const LoginSetup* login = nullptr);
+
+// A server group's status document: the values in order (the first belongs to no channel,
+// then channels 1-9, the badge mode and the day), each followed by the two characters
+// backslash and n, or by a line break.
+std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks = false);
+
+// "ryn_login.ini" for automatic login by direct address.
+std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login);
+// "UI\UIString.txt": "number word" lines ('_' shows as a blank).
+std::string WriteUIStrings(const std::map<int, std::string>& strings);
 
 }  // namespace scenefiles

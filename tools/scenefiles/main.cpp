@@ -1,15 +1,19 @@
 // ryn-gamefolder: writes a game folder the client starts in.
-//   ryn-gamefolder <folder> [game server address]
+//   ryn-gamefolder <folder> [game server address] [status url account password]
+// With a status address the folder logs in by itself: the server lists read their counts
+// from that address and the login profile holds the account.
 #include <cstdio>
 
 #include "SceneFileWriters.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s <folder> [game server address]\n", argv[0]);
+  if (argc != 2 && argc != 3 && argc != 6) {
+    std::fprintf(stderr, "usage: %s <folder> [game server address] [status url account password]\n", argv[0]);
     return 2;
   }
-  if (!scenefiles::MakeGameFolder(argv[1], argc == 3 ? argv[2] : "127.0.0.1")) {
+  scenefiles::LoginSetup login;
+  if (argc == 6) login = {argv[3], argv[4], argv[5]};
+  if (!scenefiles::MakeGameFolder(argv[1], argc >= 3 ? argv[2] : "127.0.0.1", argc == 6 ? &login : nullptr)) {
     std::fprintf(stderr, "cannot write the game folder %s\n", argv[1]);
     return 1;
   }

@@ -143,6 +143,6 @@ SListBoxServerItem::~SListBoxServerItem() {
 void SListBoxServerItem::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY,
                                        int layer, int selected) {
   if (badgePanel != nullptr) badgePanel->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
-  userGauge->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
+  if (userCount >= 0) userGauge->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);  // no count: no bar
   DrawRow(layers, parentX, parentY, layer, selected);
 }

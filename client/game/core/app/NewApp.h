@@ -119,6 +119,8 @@ private:
 extern NewApp* g_App;
 extern platform::WindowHandle g_hWnd;
 extern int32_t g_RestartRequested;
+// The Config.bin word of the login fade: 0 shows the server list at once.
+extern int32_t g_LoginFadeFlag;
 
 // Frame and connection state kept by the main loop and the window procedure.
 extern uint32_t g_QuitRequestTime;

@@ -99,6 +99,10 @@ public:
   int32_t ServerGroup = -1;
   int32_t ServerChannel = -1;
   char LoginTexts[300] = {};
+  // The login's tags (account tag first) and the value of the account-value message.
+  char AccountTag[16] = {};
+  char SessionTag[16] = {};
+  int32_t AccountValue = 0;
 
   // Tree state.
   TreeNode* Root = nullptr;

@@ -99,7 +99,9 @@ TEST_F(WindowProcedure, OutsideTheFieldCloseEndsAtOnce) {
 }
 
 TEST_F(WindowProcedure, ASocketCloseReachesTheScenesAsPacketZero) {
-  app->Objects->ChangeScene(kSceneSelectServer);
+  // Character selection leaves a lost connection to the base scene (server selection
+  // handles it itself and stays).
+  app->Objects->ChangeScene(kSceneSelectChar);
   KNScene* before = g_CurrentScene;
   connection->ReceiveLength = 40;
   Send(kSocketMessage, connection->Socket, 0x20);  // a close notification

@@ -215,7 +215,7 @@ TEST_F(ScenePackets, ServerBoxChallengeStartTimeAndChatNotice) {
 }
 
 TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
-  objects->ChangeScene(kSceneSelectServer);
+  objects->ChangeScene(kSceneSelectChar);
   KNScene* before = g_CurrentScene;
   SetStrDef(13, "Conexao perdida");
   EXPECT_EQ(before->OnPacketEvent(0, nullptr), 1);
@@ -226,8 +226,8 @@ TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
 }
 
 TEST_F(ScenePackets, TheCriticalDataReportCarriesThePlayersPlace) {
-  objects->ChangeScene(kSceneSelectServer);
-  socket.Queued.clear();  // the scene's own report of its missing backdrop field
+  objects->ChangeScene(kSceneSelectChar);
+  socket.Queued.clear();
   socket.SendKeys[0] = 0x0F;
   g_CurrentScene->SendCriticalDataError(12, 1, 2, 3, 4);
   ASSERT_EQ(socket.Queued.size(), 1u);

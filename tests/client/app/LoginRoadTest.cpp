@@ -1,0 +1,164 @@
+// Server selection and login in the running client under Xvfb, against the game-server
+// peer and a status document served by nginx on loopback: the automatic login into
+// character selection, a lost connection that starts a fresh server selection which reads
+// the status again and logs in again, and a refusal the player answers with Enter.
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "ClientProcess.h"
+#include "GamePeer.h"
+#include "Script.h"
+#include "SkipWithoutGl.h"
+#include "TlsServer.h"
+
+namespace {
+
+using namespace clientprocess;
+
+constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
+                                 "storage 0 412 61 3\ngold 5000\n";
+
+class LoginRoad : public ClientProcess {
+protected:
+  void SetUp() override {
+    ClientProcess::SetUp();
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send input through";
+    statusRoot = patchtest::make_shared_folder("status");
+    std::ofstream(statusRoot / "status.txt") << scenefiles::WriteServerStatus({0, 120, 600, 601, 5, 0, 0, 0, 0, 0, 1, 8});
+    std::filesystem::permissions(statusRoot / "status.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    nginx = std::make_unique<patchtest::TlsServer>(statusRoot, "    access_log " + (statusRoot / "access.log").string() + ";");
+    const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
+    ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login));
+    std::ofstream(folder.Path() / "account.txt") << kAccount;
+    std::ofstream(folder.Path() / "refused.txt") << "account \"jogador\"\npassword \"senha\"\nrefuse 0x11C\n";
+    setenv("RYN_GAME_PORT", std::to_string(peer.Port()).c_str(), 1);
+  }
+  void TearDown() override {
+    if (client > 0) {
+      kill(client, SIGTERM);
+      EXPECT_EQ(WaitExit(client), 0) << Log();
+    }
+    if (script.joinable()) script.join();
+    unsetenv("RYN_GAME_PORT");
+    nginx.reset();
+    std::error_code ec;
+    fs::remove_all(statusRoot, ec);
+    ClientProcess::TearDown();
+  }
+
+  // Runs a session script against the peer on its own thread.
+  void RunScript(const std::string& text) {
+    if (script.joinable()) script.join();
+    done = false;
+    script = std::thread([this, text] {
+      result = gameserver::RunScript(peer, gameserver::ParseScript(text, folder.Path()));
+      done = true;
+    });
+  }
+  bool ScriptDone() {
+    if (!WaitFor([&] { return done.load(); }, 120s)) return false;
+    script.join();
+    return true;
+  }
+  std::string Failures() const {
+    std::string text;
+    for (const auto& f : result.failures) text += f + "\n";
+    return text;
+  }
+  size_t StatusFetches() const {
+    std::ifstream in(statusRoot / "access.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Count(log, "GET /status.txt");
+  }
+  void Type(const std::string& keys) const {
+    Output("xdotool type --window " + std::to_string(ClientWindow(client)) + " --delay 80 '" + keys + "'");
+  }
+  void Key(const char* key) const {
+    Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
+  }
+
+  fs::path statusRoot;
+  std::unique_ptr<patchtest::TlsServer> nginx;
+  gameserver::GamePeer peer;
+  std::thread script;
+  std::atomic<bool> done{false};
+  gameserver::ScriptResult result;
+  pid_t client = 0;
+};
+
+TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsInAgain) {
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin account.txt 90000\nclose\naccept 90000\nlogin account.txt 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  // The second login came from a new server selection, which read the status again.
+  EXPECT_GE(StatusFetches(), 2u);
+  for (const std::string& line : peer.Transcript())
+    EXPECT_EQ(line.find("73656e6861"), std::string::npos) << "a password in the transcript: " << line;
+}
+
+TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
+  // Through the lists: the remembered account is there, the password is the player's to type.
+  std::ofstream(Game() / "ryn_login.ini") << "save_credentials=1\nremember_user=1\nauto_login=1\naccount=jogador\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin refused.txt 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  // The channel is entered by the automatic login; the password edit then has the focus.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Servidor que conectara") != std::string::npos; }, 90s)) << Log();
+  ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
+  Type("senha");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  // The refusal leaves the form: Enter connects again and sends a new request, which is
+  // accepted.
+  RunScript("accept 90000\nlogin account.txt 90000\n");
+  // Presses within 1500 ms of the last request are ignored: Enter until one goes out.
+  ASSERT_TRUE(WaitFor([&] {
+    if (!done) Key("Return");
+    return done.load();
+  }, 120s)) << Log();
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+}
+
+}  // namespace
+
+namespace {
+
+int Near(int64_t colour, int64_t expected) { return ColourNear(colour, expected) ? 1 : 0; }
+
+TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
+  // No automatic login: the lists stay up with the status document's counts.
+  std::ofstream(Game() / "ryn_login.ini") << "save_credentials=0\nremember_user=1\naccount=jogador\n";
+  Install(RYN_BINARY);
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
+  // The red user bars of channels 1-3 (120, 600 and 601 users) once the list has faded in.
+  const auto redBars = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFF0000); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return redBars() > 60; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/lists.png");
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0) << Log();
+
+  // Automatic login by direct address to a port where nothing listens: the form stays.
+  std::ofstream(Game() / "ryn_login.ini")
+      << "save_credentials=0\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\n";
+  setenv("RYN_GAME_PORT", "9", 1);
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
+  // The login frame, faded in over the list's place (plain white in this layout).
+  const auto frame = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return frame() > 20000; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/form.png");
+}
+
+}  // namespace
