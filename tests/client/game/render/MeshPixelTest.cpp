@@ -9,17 +9,10 @@
 #include <vector>
 
 #include "BackBuffer.h"
-#include "SceneFileWriters.h"
+#include "MeshDeviceFixture.h"
 #include "SkipWithoutGl.h"
-#include "TempFolder.h"
-#include "game/core/Log.h"
-#include "game/core/TimerManager.h"
-#include "game/render/MeshManager.h"
-#include "game/render/RenderDevice.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
-#include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/ScriptedClock.h"
 
 namespace {
 
@@ -28,22 +21,11 @@ constexpr uint32_t kBackground = 0xFF000000;
 constexpr int kHouseMesh = 2;  // "mesh\house01.msh" in the demo mesh list
 constexpr int kWalk = 1;       // the character's second motion ("mesh\ch010102.ani")
 
-class MeshPixelTest : public ::testing::Test {
+class MeshPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1:1"));
-    LogOpen();
-    g_TimerManager = &timer;
-    clock.ms = 0;
-    timer.SetServerTime(0);
-    device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
-    if (device->Create(nullptr) != 1) {
-      created = false;
-      return;
-    }
-    device->meshManager = new MeshManager;  // owned by the device
-    g_MeshManager = device->meshManager;
-    ASSERT_TRUE(g_MeshManager->ReadMeshList());
+    MeshDeviceFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
     ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
     const uint16_t look[16] = {};  // the first body and head ("mesh\\ch010101.msh", "mesh\\ch010201.msh")
     character = std::make_unique<KNSkinMesh>(look, nullptr, 0, 0, nullptr, 0, 0, 0, 0);
@@ -54,10 +36,7 @@ protected:
   }
   void TearDown() override {
     character.reset();
-    g_MeshManager = nullptr;
-    device.reset();
-    g_TimerManager = nullptr;
-    LogClose();
+    MeshDeviceFixture::TearDown();
   }
 
   // One frame at that server time: the house at the left, the character at the right,
@@ -80,12 +59,6 @@ protected:
     return pixels;
   }
 
-  testsupport::TempFolder folder;
-  platform::testing::MessageBoxRecorder boxes;
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  std::unique_ptr<RenderDevice> device;
-  bool created = true;
   KNObject owner;
   std::unique_ptr<KNSkinMesh> character;
 };

@@ -8,40 +8,24 @@
 #include <vector>
 
 #include "../render/BackBuffer.h"
-#include "SceneFileWriters.h"
+#include "../render/MeshDeviceFixture.h"
 #include "SkipWithoutGl.h"
-#include "TempFolder.h"
-#include "game/core/Log.h"
-#include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/render/MeshManager.h"
-#include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
 #include "game/world/KNSky.h"
-#include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/ScriptedClock.h"
 
 namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 
-class WorldPixelTest : public ::testing::Test {
+class WorldPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1:1"));
-    LogOpen();
-    g_TimerManager = &timer;
-    device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
-    if (device->Create(nullptr) != 1) {
-      created = false;
-      return;
-    }
-    device->meshManager = new MeshManager;  // owned by the device
-    g_MeshManager = device->meshManager;
-    ASSERT_TRUE(g_MeshManager->ReadMeshList());
+    MeshDeviceFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
     scene = new KNScene;
     scene->Kind = kKindSelectServer;
     objects->SetCurrentScene(scene);
@@ -49,18 +33,9 @@ protected:
   }
   void TearDown() override {
     objects.reset();
-    g_MeshManager = nullptr;
-    device.reset();
-    g_TimerManager = nullptr;
-    LogClose();
+    MeshDeviceFixture::TearDown();
   }
 
-  testsupport::TempFolder folder;
-  platform::testing::MessageBoxRecorder boxes;
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  std::unique_ptr<RenderDevice> device;
-  bool created = true;
   std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
   KNScene* scene = nullptr;
 };
