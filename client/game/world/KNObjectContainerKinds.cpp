@@ -323,6 +323,7 @@ KNEffectBillBoard* KNObjectContainer::AddBillboard(const Placement& p, int32_t t
   auto* board = new KNEffectBillBoard(texture, 0, sx, sy, sz, 0, mode, 80);
   board->x = p.worldX, board->height = p.record.height + heightOffset, board->z = p.worldZ;
   board->additiveBlend = 1;
+  board->hideable = 0;
   board->SetColor(argb);
   LinkEffect(board, p.key);
   return board;
@@ -345,7 +346,7 @@ void KNObjectContainer::AddLampBillboards(const Placement& p) {
       AddBillboard(p, 2, 2.8f * a, 2.8f * b, 2.8f * a, 1, 0xFF330055);
       break;
     case 504:
-      AddBillboard(p, 56, a, b, a, 1, 0xFFFF0000);
+      AddBillboard(p, 56, a, b, a, 1, 0xFFFF0000)->hideable = 2;
       break;
     default: {
       KNEffectBillBoard* board = AddBillboard(p, 79, a, b, a, 1, 0x33330000);

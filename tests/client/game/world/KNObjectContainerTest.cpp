@@ -119,16 +119,23 @@ TEST_F(ContainerTest, TheTypeTableMakesEachKindWhereItBelongs) {
       {1855, &typeid(KNHouse), Row::kObject, house(11)},
       {252, &typeid(KNHouse), Row::kObject, house(0)},
       {121, nullptr, Row::kNothing, nullptr},
+      {501, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
+         auto* b = static_cast<KNEffectBillBoard*>(n);
+         EXPECT_EQ(b->texture, 11);
+         EXPECT_EQ(b->hideable, 0) << "a lamp stays while the effects are hidden";
+       }},
       {504, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
          auto* b = static_cast<KNEffectBillBoard*>(n);
          EXPECT_EQ(b->texture, 56);
          EXPECT_EQ(b->additiveBlend, 1);
          EXPECT_FLOAT_EQ(b->size[1], 3.0f);
+         EXPECT_EQ(b->hideable, 2);
        }},
       {505, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
          auto* b = static_cast<KNEffectBillBoard*>(n);
          EXPECT_EQ(b->facing, 0);
          EXPECT_FLOAT_EQ(b->spinAngle, 0.5f);
+         EXPECT_EQ(b->hideable, 0);
        }},
       {520, &typeid(KNEffectMesh), Row::kEffect, mesh(520, 0x00223333, 2, 3)},
       {1541, &typeid(KNObject), Row::kObject, nullptr},
