@@ -1,7 +1,9 @@
 // The frame walk over a field of 4096 objects with the camera's nine active areas: the
 // container nests each 32 x 32 block under its first object, so one answer skips a whole
 // block. Against it, the same objects each asked on their own. Reports both times per
-// frame and their ratio (one by one / walk).
+// frame and their ratio (one by one / walk), with the camera over the middle of the field
+// (9 of its 16 blocks active) and over its corner (4 active, the rest of the nine areas
+// lying in the neighbouring fields).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,7 +24,8 @@ constexpr int kBlockUnits = 32;
 
 class ObjectField {
 public:
-  ObjectField() {
+  // The camera over block (cameraBlock, cameraBlock) of the field.
+  explicit ObjectField(int cameraBlock) {
     std::vector<terrain::FieldObjectSpec> records;
     for (int row = 0; row < kSide; ++row)
       for (int column = 0; column < kSide; ++column) {
@@ -34,10 +37,10 @@ public:
         records.push_back(o);
       }
     container_.LoadRecords(terrain::WriteFieldObjects(records));
-    // The camera over block (1, 1): the nine blocks 0..2 x 0..2 are active.
     int i = 0;
-    for (int bz = 0; bz < 3; ++bz)
-      for (int bx = 0; bx < 3; ++bx) g_ShownAreaIds[i++] = AreaKeyOf(bx * kBlockUnits, bz * kBlockUnits);
+    for (int bz = cameraBlock - 1; bz <= cameraBlock + 1; ++bz)
+      for (int bx = cameraBlock - 1; bx <= cameraBlock + 1; ++bx)
+        g_ShownAreaIds[i++] = AreaKeyOf(bx * kBlockUnits, bz * kBlockUnits);
   }
   ~ObjectField() {
     for (int32_t& key : g_ShownAreaIds) key = -1;
@@ -70,7 +73,7 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 }
 
 void BM_ObjectWalkAgainstOneByOne(benchmark::State& state) {
-  ObjectField field;
+  ObjectField field(static_cast<int>(state.range(0)));
   if (field.Walk() != field.OneByOne()) {
     state.SkipWithError("the walk and the flat list disagree on the active objects");
     return;
@@ -92,6 +95,11 @@ void BM_ObjectWalkAgainstOneByOne(benchmark::State& state) {
   state.counters["one_by_one_us"] = 1000 * flat / n;
   state.counters["ratio"] = flat / walk;
 }
-BENCHMARK(BM_ObjectWalkAgainstOneByOne)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_ObjectWalkAgainstOneByOne)
+    ->ArgName("camera_block")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 }  // namespace
