@@ -7,7 +7,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -40,10 +39,12 @@ struct TargetFile {
   ExpectedEntry expected;
 };
 
-// The lookups view the texts of `files`, whose elements stay in place when the index is
-// moved; a copy would view the original's, so there is none. One table serves both
-// lookups: no two texts of an index differ only in ASCII case, so the one a text finds
-// ignoring case is the only one it can equal.
+// The lookups go through `files`, whose elements stay in place when the index is moved; a
+// copy would point into the original's, so there is none. One table serves both lookups:
+// no two texts of an index differ only in ASCII case, so the one a text finds ignoring
+// case is the only one it can equal. The table is sorted rather than hashed: sorting runs
+// on every core and allocates nothing per file, where filling a hash table took one
+// thread a node per file.
 struct TargetIndex {
   TargetIndex() = default;
   TargetIndex(TargetIndex&&) = default;
@@ -51,18 +52,21 @@ struct TargetIndex {
   TargetIndex(const TargetIndex&) = delete;
   TargetIndex& operator=(const TargetIndex&) = delete;
 
-  std::vector<TargetFile> files;  // manifest path order
-  std::unordered_map<std::string_view, const TargetFile*, text::AsciiNocaseHash, text::AsciiNocaseEqual> by_path;
+  std::vector<TargetFile> files;             // manifest path order
+  std::vector<const TargetFile*> by_folded;  // the same files in the order of their texts with case ignored
 
   // The file of exactly this normalised text, or null.
   const TargetFile* find(std::string_view text) const {
-    const auto it = by_path.find(text);
-    return it != by_path.end() && it->second->path.text == text ? it->second : nullptr;
+    const TargetFile* f = find_ignoring_case(text);
+    return f && f->path.text == text ? f : nullptr;
   }
   // Whether a file's text equals this one with ASCII case ignored.
-  bool holds_ignoring_case(std::string_view text) const { return by_path.count(text) != 0; }
+  bool holds_ignoring_case(std::string_view text) const { return find_ignoring_case(text) != nullptr; }
   // The listed sizes summed, saturating.
   std::uint64_t total_size() const;
+
+private:
+  const TargetFile* find_ignoring_case(std::string_view text) const;
 };
 
 // Takes a manifest's files over (call with std::move(manifest.files)): their texts and
