@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/fileio/batch_sync.h"
 #include "patchcore/fileio/open_folder.h"
 #include "patchcore/fullzip/full_archive.h"
 #include "patchcore/ignore/safe_path.h"
@@ -159,8 +160,9 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
                                 const std::vector<Release>& releases, const InstalledVersion& installed,
                                 const Manifest& latest_manifest, const TargetIndex& latest_index,
                                 const Latest& latest);
+// `batch` was opened before the first release was staged; it makes them all durable.
 Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedStep>& steps,
-                                   const Manifest& latest_manifest);
+                                   const Manifest& latest_manifest, fileio::BatchSync& batch);
 
 
 }  // namespace patchcore::update
