@@ -36,6 +36,8 @@ public:
   // Stand-ins until the status panels and the skill bars are bound to the scene.
   void RefreshStatusDisplay(int) {}
   void RebuildSkillBar() {}
+  // Stand-in until the weather lands: keeps the type it was given.
+  void SetWeather(int type) { appliedWeather = type; }
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -64,6 +66,12 @@ public:
   SControl* auctionWindow = nullptr;
   CItemMix* itemMix = nullptr;
   uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
+  // Until the weather lands: the type last applied and the visible words of the three
+  // weather objects (rain, snow, snow2).
+  int32_t appliedWeather = -1;
+  int32_t weatherVisible[3] = {};
+  SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
+  int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
 };
 
 // The item last hovered in a grid (-1 none).
