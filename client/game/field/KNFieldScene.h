@@ -24,6 +24,9 @@ public:
   ~KNFieldScene() override;
 
   int InitializeScene() override;
+  // Loads the field of the own character's cell behind the loading screen and makes it
+  // the scene's field.
+  void LoadFirstField();
   // Closes the window 5 s after a quit request the server left unanswered.
   int FrameMove(uint32_t time) override;
   int OnControlEvent(uint32_t controlId, int code) override;

@@ -33,6 +33,7 @@ TEST(FieldLoadingLoopback, TwoMissingObjectFilesSendOneReport) {
   PeerLoopback loopback;
   loopback.Connect();
   g_FieldEdgesTried = 0;
+  g_CDataPending = 0;  // no report for "cdata.bin" before the field's
   LogOpen();
   folder.Write("Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 1, 1, 2, 2}}));
   for (uint8_t x : {15, 16, 17}) {

@@ -10,6 +10,7 @@
 #include "game/core/data/Weather.h"
 #include "game/core/loading/LoadingScreen.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/SControl.h"
 #include "game/world/KNObjectContainer.h"
 
 namespace {
@@ -155,7 +156,9 @@ TEST_F(FieldLoading, ClosedEdgesPresentNeighboursAndMissingTerrainLoadNothing) {
     objects.reset();
     objects = std::make_unique<ObjectManager>();
     Start(Install(kKindSelectServer), 0, 16, c.fieldY);
-    if (c.fieldY == 16) ASSERT_EQ(scene->LoadField(KNGround::kEast), 1);
+    if (c.fieldY == 16) {
+      ASSERT_EQ(scene->LoadField(KNGround::kEast), 1);
+    }
     KNGround* other = Other();
     std::vector<int8_t> window(&scene->MoveWindow[0][0], &scene->MoveWindow[0][0] + sizeof scene->MoveWindow);
     const int32_t originX = g_MoveOriginX;
