@@ -4,7 +4,6 @@
 // (load / read).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "FieldObjectWriter.h"
 #include "TerrainWriters.h"
+#include "TimedInTurn.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -66,9 +66,7 @@ public:
     for (int x : {17, 15})
       for (const char* extension : {"trn", "dat"}) {
         std::FILE* file = platform::OpenFile("Env\\" + Name(x, extension), "rb");
-        if (file == nullptr) continue;
-        bytes += platform::ReadWholeFile(file).size();
-        std::fclose(file);
+        if (file != nullptr) bytes += platform::ReadWholeFile(file).size();
       }
     return bytes;
   }
@@ -87,33 +85,16 @@ private:
   KNScene* scene_ = nullptr;  // owned by the tree
 };
 
-double Nanoseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::nano>(d).count();
-}
-
 void BM_LoadFieldAgainstReadingItsFiles(benchmark::State& state) {
   NeighbourFields fields;
   if (!fields.Open()) {
     state.SkipWithError("cannot load the current field");
     return;
   }
-  double load = 0, read = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!fields.LoadBoth()) {
-      state.SkipWithError("a neighbour did not load");
-      return;
-    }
-    const auto middle = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fields.ReadFiles());
-    const auto end = std::chrono::steady_clock::now();
-    load += Nanoseconds(middle - start);
-    read += Nanoseconds(end - middle);
-  }
-  const double loads = static_cast<double>(state.iterations()) * 2;
-  state.counters["load_us"] = load / loads / 1000;
-  state.counters["read_us"] = read / loads / 1000;
-  state.counters["ratio"] = load / read;
+  const auto load = [&] {
+    if (!fields.LoadBoth()) state.SkipWithError("a neighbour did not load");
+  };
+  TimeInTurn(state, 2, 1e3, "load_us", load, "read_us", [&] { benchmark::DoNotOptimize(fields.ReadFiles()); });
 }
 BENCHMARK(BM_LoadFieldAgainstReadingItsFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

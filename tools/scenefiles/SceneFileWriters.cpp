@@ -466,4 +466,15 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   return ok;
 }
 
+bool SaveEmptyField(const std::string& folder, int x, int y) {
+  terrain::FieldSpec field;
+  field.name = "Empty";
+  field.fieldX = static_cast<uint8_t>(x), field.fieldY = static_cast<uint8_t>(y);
+  char name[32];
+  std::snprintf(name, sizeof name, "Env/Field%02d%02d", x, y);
+  return Save(folder, std::string(name) + ".trn", terrain::WriteField(field)) &&
+         Save(folder, std::string(name) + ".dat", terrain::WriteFieldObjects({})) &&
+         Save(folder, "cdata.bin", terrain::WriteCData());
+}
+
 }  // namespace scenefiles

@@ -196,6 +196,7 @@ TEST_F(ObjectManagerTest, TheFieldSceneSendsTheChatChannelsThatChanged) {
   g_ChatSyncEnabled = 1;
   g_ChatSyncPending = 1;
   objects->OwnObjectId = 42;
+  ASSERT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), 0, 0));  // the record's field
   objects->ChangeScene(kSceneField);
   ASSERT_EQ(socket.Queued.size(), 1u);
   EXPECT_EQ(socket.Queued[0].size(), 144u);
