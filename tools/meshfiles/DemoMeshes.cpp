@@ -11,7 +11,8 @@ namespace meshfiles {
 
 namespace {
 
-// A house: a box with a gable roof, walls and roof in two subsets.
+// A house: a box with a gable roof, walls and roof in two subsets. The faces wind so that
+// they face outward once the writer turns the file's y-up axes into the mesh's z-up ones.
 constexpr const char* kHouseObj = R"(# house01
 v -2 0 -2
 v 2 0 -2
@@ -28,15 +29,15 @@ vt 1 0
 vt 1 1
 vt 0 1
 usemtl house01
-f 1/1 2/2 3/3 4/4
-f 6/1 5/2 8/3 7/4
-f 5/1 1/2 4/3 8/4
-f 2/1 6/2 7/3 3/4
-f 4/1 3/2 9/3
-f 7/1 8/2 10/3
+f 4/4 3/3 2/2 1/1
+f 7/4 8/3 5/2 6/1
+f 8/4 4/3 1/2 5/1
+f 3/4 7/3 6/2 2/1
+f 9/3 3/2 4/1
+f 10/3 8/2 7/1
 usemtl roof01
-f 3/1 7/2 10/3 9/4
-f 8/1 4/2 9/3 10/4
+f 9/4 10/3 7/2 3/1
+f 10/4 9/3 4/2 8/1
 )";
 
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "game/core/Log.h"
 #include "game/core/data/LittleEndian.h"
@@ -41,8 +42,7 @@ uint64_t CurrentFileTime() {
 std::vector<uint8_t> BuildRestartTicket(uint64_t expiry, std::vector<uint8_t>& out,
                                         const AutoLoginRecord& record,
                                         const std::vector<uint8_t>& protectedSecret) {
-  out.clear();
-  out.insert(out.end(), kMagic, kMagic + 4);
+  out.assign(std::begin(kMagic), std::end(kMagic));
   AppendU32(out, kVersion);
   AppendU64(out, expiry);
   AppendText(out, record.Account, sizeof record.Account);
