@@ -82,8 +82,9 @@ LayoutControl Label(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w,
   return {12, {id, parent, -2, x, y, w, h, static_cast<int32_t>(0xFFFFFFFF), 0, 0, 1, 1, text}, {}};
 }
 
+// A list of 18-unit rows with its scroll bar at the right edge.
 LayoutControl List(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t rows) {
-  return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 0}, {}};
+  return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 2}, {}};
 }
 
 LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) {
@@ -96,11 +97,14 @@ LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) 
 std::vector<LayoutControl> SelectServerLayout() {
   LayoutControl form = Panel(65537, 0, 340, 170, 285, 270);
   form.fields[7] = static_cast<int32_t>(0xE0283040);
+  // The frame's picture is a texture set (index -set), which the scene cuts in three.
   LayoutControl frame = Panel(65870, 0, 355, 205, 255, 190);
-  frame.fields[7] = static_cast<int32_t>(0xF0302820);
+  frame.fields[2] = -texturefiles::kLoginFrameSet;
+  frame.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
+  // Each list leaves its rows (63 and 133 units wide) clear of its scroll bar.
   return {form,
-          List(65542, 65537, 14, 40, 63, 8),
-          List(65543, 65537, 100, 40, 150, 10),
+          List(65542, 65537, 12, 40, 80, 8),
+          List(65543, 65537, 104, 40, 160, 10),
           Button(65538, 65537, 26, 226, 95, 27, 1),
           Button(65539, 65537, 164, 226, 95, 27, 2),
           Label(65540, 65537, 14, 14, 63, 20, 3),

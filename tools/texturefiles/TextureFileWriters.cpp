@@ -172,6 +172,15 @@ std::vector<uint32_t> ItemIcons() {
   return pixels;
 }
 
+// The login form's frame: white inside a brown rim, with a gold band over rows 90..102,
+// the rows the server-selection scene stretches when it cuts the picture in three.
+std::vector<uint32_t> LoginFramePicture() {
+  std::vector<uint32_t> pixels = Framed(kLoginFrameWidth, kLoginFrameHeight, 0xFF604830, 0xFFFFFFFF);
+  for (uint32_t y = 90; y < 103; ++y)
+    for (uint32_t x = 2; x + 2 < kLoginFrameWidth; ++x) pixels[y * kLoginFrameWidth + x] = 0xFFC8A040;
+  return pixels;
+}
+
 // A set of `count` entries cycling through the given item-grid cells.
 SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
   SetSpec set{number, name, {}};
@@ -325,6 +334,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
   container("UI\\itemicons.rnt", WriteRnt(WriteTga(2 * kIconCell, kIconCell, ItemIcons()), error));
+  container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
@@ -351,6 +361,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {5, "UI\\digits.rnt", 'A'},
                                {6, "UI\\itemgrid.rnt", 'A'},
                                {7, "UI\\itemicons.rnt", 'A'},
+                               {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
@@ -400,6 +411,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back(ControlSet(501, "Message box", {kBoxCell}));
   for (int32_t number = 502; number <= 504; ++number) sets.push_back(ControlSet(number, "Notice", {kNoticeCell}));
   sets.push_back(ControlSet(510, "Scroll track", {kTrackCell}));
+  sets.push_back({kLoginFrameSet, "Login frame",
+                  {{kLoginFrameTexture, 0, 0, static_cast<int32_t>(kLoginFrameWidth), static_cast<int32_t>(kLoginFrameHeight), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.

@@ -56,6 +56,9 @@ public:
   float axisAngle = 0;
   int32_t ready = 0;  // set by the first update that passes the distance gate
   int32_t drawWhenFaint = 0;
+  // 0: drawn even while the effects are hidden (a field's lamps are scenery); otherwise
+  // (1, or the 2 and 3 some owners set) the hide-effects rule applies.
+  int32_t hideable = 1;
 
 private:
   enum class Gate { Pass, Skip, Fail };

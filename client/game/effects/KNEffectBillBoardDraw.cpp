@@ -73,7 +73,7 @@ void KNEffectBillBoard::BuildWorld(uint32_t now, uint32_t age) {
 }
 
 bool KNEffectBillBoard::ShownWhileEffectsHidden() const {
-  return colourCurve == 0 && (texture == 45 || texture == 56 || texture == 60);
+  return hideable == 0 || (colourCurve == 0 && (texture == 45 || texture == 56 || texture == 60));
 }
 
 int KNEffectBillBoard::Render() {

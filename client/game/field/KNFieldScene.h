@@ -8,6 +8,8 @@
 #include "game/core/scene/KNScene.h"
 
 class CItemMix;
+class KNEffectBillBoard;
+class KNObject;
 class SButton;
 class SControl;
 class SGridControl;
@@ -69,6 +71,10 @@ public:
   SControl* auctionWindow = nullptr;
   CItemMix* itemMix = nullptr;
   uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
+  // The field object of type 2035 standing at (2366.5, 3926.5) and its two billboards
+  // (upper, lower), set by the object container that made them and cleared when it goes.
+  KNObject* specialObject = nullptr;
+  KNEffectBillBoard* specialBillboards[2] = {};
   // Until the weather lands: the type last applied and the visible words of the three
   // weather objects (rain, snow, snow2).
   int32_t appliedWeather = -1;

@@ -41,6 +41,7 @@ namespace {
 
 constexpr uint32_t kListFadeMs = 12000, kStageFadeMs = 250, kLoginEnableDelayMs = 6000;
 constexpr int kEnterSound = 102;
+constexpr int kSettingsModalSlot = 7;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -71,7 +72,6 @@ KNSelectServerScene::KNSelectServerScene() {
 }
 
 KNSelectServerScene::~KNSelectServerScene() {
-  if (g_SettingsPanel == settingsPanel.get()) g_SettingsPanel = nullptr;
   CSound* sound = g_SoundManager != nullptr ? g_SoundManager->GetSound(kEnterSound) : nullptr;
   for (size_t i = 0; sound != nullptr && i < sound->BufferCount(); ++i) sound->Buffer(i).Stop();
 }
@@ -101,12 +101,8 @@ int KNSelectServerScene::InitializeScene() {
   LoadLoginProfile();
   if (!rebuilt && g_AutoLoginActive && ++g_AutoLoginUses >= 2) ClearAutoLogin();
   BuildRememberUserPanel();
-
-  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
-  settingsPanel = std::make_unique<SettingsPanel>();
-  g_SettingsPanel = settingsPanel.get();
-  if (g_DisplayPromptCode != 0) settingsPanel->Open();
-
+  SplitLoginFrameImage();
+  AddSettingsPanel();
   EnterAutoLoginAtSetUp(rebuilt);
   ResetPlayerBlock();
   ResetConnection();
@@ -231,6 +227,18 @@ void KNSelectServerScene::LayoutLoginPanel() {
   place(formLabels[2], 57, 73, 50, 17);
 }
 
+// The options button and the options window, modal above the scene's controls; a display
+// switch just applied (the scene built again for it) opens the window at once.
+void KNSelectServerScene::AddSettingsPanel() {
+  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
+  settingsPanel = new SettingsPanel;
+  ControlContainer->AddControl(settingsPanel);
+  PlaceScaledPanel(settingsPanel);
+  settingsPanel->modal = 1;
+  ControlContainer->modalSlots[kSettingsModalSlot] = settingsPanel;
+  if (g_DisplayPromptCode != 0) settingsPanel->Open();
+}
+
 void KNSelectServerScene::EnterAutoLoginAtSetUp(bool rebuilt) {
   if (rebuilt) return;
   if (!g_LoginProfileLoaded) LoadLoginProfile();
@@ -274,6 +282,9 @@ void KNSelectServerScene::ShowLoginForm() {
 int KNSelectServerScene::FrameMove(uint32_t time) {
   KNScene::FrameMove(time);
   const uint32_t now = Now();
+  if (loginFrame != nullptr)
+    for (SPanel* strip : {frameStrip, frameBody})
+      if (strip != nullptr) SetAlpha(strip, loginFrame->sprite.color >> 24);
   // The game's own cursor shows unless the desktop draws it (cursor mode 2).
   if (g_CursorMode != 2 && g_SCursor != nullptr) g_SCursor->SetVisible(1);
   if (LoginStage == 0) {
@@ -321,7 +332,7 @@ void KNSelectServerScene::SetLoginControlsEnabled(int flag) {
 
 int KNSelectServerScene::OnChar(char ch, int lparam) {
   if (settingsPanel != nullptr && settingsPanel->visible) {
-    if (ch == 27) settingsPanel->Hide();
+    if (ch == 27) settingsPanel->Close();
     if (ch == 27 || ch == 13) return 1;
   }
   SControl* focus = ControlContainer != nullptr ? ControlContainer->focused : nullptr;

@@ -3,7 +3,6 @@
 // options button. The player picks a server group and a channel, logs in by hand, or the
 // login profile or a restart ticket drives the whole form by itself.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "game/core/scene/KNScene.h"
@@ -53,6 +52,7 @@ public:
 
   void FadeLoginPanels(uint32_t start, uint32_t now, uint32_t duration);
   void LayoutLoginPanel();
+  void SplitLoginFrameImage();
   void BuildServerLists();
   void BuildRememberUserPanel();
   void SetRememberUser(uint8_t on);
@@ -101,11 +101,16 @@ public:
   SButton* optionsButton = nullptr;
   SText* rememberMark = nullptr;
   SButton* rememberButton = nullptr;
-  std::unique_ptr<SettingsPanel> settingsPanel;
+  SettingsPanel* settingsPanel = nullptr;  // owned by the UI root
+  // The login frame's picture cut in three: the frame keeps the top, a stretched strip and
+  // the body below it are children of the frame (null while the frame is drawn whole).
+  SPanel* frameStrip = nullptr;
+  SPanel* frameBody = nullptr;
 
 private:
   void LookUpControls();
   void PlaceTitlesAndPanels();
+  void AddSettingsPanel();
   void EnterAutoLoginAtSetUp(bool rebuilt);
   void ResetPlayerBlock();
   void ResetConnection();

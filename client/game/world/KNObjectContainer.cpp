@@ -3,6 +3,8 @@
 #include "game/core/Log.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/field/KNFieldScene.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNLight.h"
 #include "game/world/KNObject.h"
@@ -18,7 +20,27 @@ KNObjectContainer::KNObjectContainer(KNGround* field) : ground(field) {
   AddChild(effectHolder);
 }
 
+namespace {
+
+bool LiesBelow(const TreeNode* node, const TreeNode* root) {
+  for (; node != nullptr; node = node->Parent)
+    if (node == root) return true;
+  return false;
+}
+
+// Clears the field scene's pointers to the special statue when it is one of ours.
+template <class T>
+void Forget(T*& kept, const TreeNode* container) {
+  if (LiesBelow(kept, container)) kept = nullptr;
+}
+
+}  // namespace
+
 KNObjectContainer::~KNObjectContainer() {
+  if (auto* field = dynamic_cast<KNFieldScene*>(g_CurrentScene)) {
+    Forget(field->specialObject, this);
+    for (KNEffectBillBoard*& board : field->specialBillboards) Forget(board, this);
+  }
   for (KNLight*& light : lights) {
     delete light;
     light = nullptr;

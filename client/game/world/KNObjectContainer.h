@@ -74,6 +74,7 @@ private:
   void AddLampBillboards(const Placement& p);
   void AddFireMesh(const Placement& p);
   void AddPavilion(const Placement& p);
+  void AddSpecialStatue(const Placement& p);
   KNEffectBillBoard* AddBillboard(const Placement& p, int32_t texture, float sx, float sy, float sz,
                                   int32_t mode, uint32_t argb, float heightOffset = 0);
   void LinkObject(TreeNode* node, int32_t key);

@@ -10,6 +10,7 @@
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectMesh.h"
 #include "game/effects/KNShade.h"
+#include "game/field/KNFieldScene.h"
 #include "game/world/KNBike.h"
 #include "game/world/KNButterFly.h"
 #include "game/world/KNDust.h"
@@ -146,10 +147,7 @@ bool KNObjectContainer::CreateEffects(const Placement& p) {
   } else if (t == 506) {
     AddFireMesh(p);
   } else if (t == 2035) {
-    KNEffectBillBoard* a = AddBillboard(p, 423, 1.7f, 3.6f, 1.7f, 1, 0xFFFFFFFF, 3.57f);
-    KNEffectBillBoard* b = AddBillboard(p, 424, 1, 1, 1, 1, 0xFFFFFFFF, 0.5f);
-    a->pulseMode = b->pulseMode = 1;
-    Place(new KNObject, p);
+    AddSpecialStatue(p);
   } else if (In(t, 511, 518)) {
     AddLight(p);
   } else if (In(t, 520, 530)) {
@@ -323,6 +321,7 @@ KNEffectBillBoard* KNObjectContainer::AddBillboard(const Placement& p, int32_t t
   auto* board = new KNEffectBillBoard(texture, 0, sx, sy, sz, 0, mode, 80);
   board->x = p.worldX, board->height = p.record.height + heightOffset, board->z = p.worldZ;
   board->additiveBlend = 1;
+  board->hideable = 0;
   board->SetColor(argb);
   LinkEffect(board, p.key);
   return board;
@@ -345,7 +344,7 @@ void KNObjectContainer::AddLampBillboards(const Placement& p) {
       AddBillboard(p, 2, 2.8f * a, 2.8f * b, 2.8f * a, 1, 0xFF330055);
       break;
     case 504:
-      AddBillboard(p, 56, a, b, a, 1, 0xFFFF0000);
+      AddBillboard(p, 56, a, b, a, 1, 0xFFFF0000)->hideable = 2;
       break;
     default: {
       KNEffectBillBoard* board = AddBillboard(p, 79, a, b, a, 1, 0x33330000);
@@ -353,6 +352,20 @@ void KNObjectContainer::AddLampBillboards(const Placement& p) {
       board->spinAngle = p.record.angle;
       break;
     }
+  }
+}
+
+void KNObjectContainer::AddSpecialStatue(const Placement& p) {
+  KNEffectBillBoard* upper = AddBillboard(p, 423, 1.7f, 3.6f, 1.7f, 1, 0xFFFFFFFF, 3.57f);
+  KNEffectBillBoard* lower = AddBillboard(p, 424, 1, 1, 1, 1, 0xFFFFFFFF, 0.5f);
+  upper->pulseMode = lower->pulseMode = 1;
+  auto* statue = new KNObject;
+  Place(statue, p);
+  // The field scene keeps the one at this exact spot; the destructor takes it back.
+  auto* field = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  if (field != nullptr && p.worldX == 2366.5f && p.worldZ == 3926.5f) {
+    field->specialObject = statue;
+    field->specialBillboards[0] = upper, field->specialBillboards[1] = lower;
   }
 }
 

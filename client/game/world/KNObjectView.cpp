@@ -8,6 +8,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
 #include "game/world/WorldCoordinates.h"
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kKindDemo = 30005;
 
 KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
 
@@ -31,6 +32,13 @@ BoundsBox MeshBox(const KNMesh& mesh, float x, float z, float height) {
   return {x + mesh.minX, x + mesh.maxX, z - mesh.minY, z - mesh.maxY, height + mesh.minZ, height + mesh.maxZ};
 }
 
+// Whether the scene's own UI cursor control exists and is hidden (the system cursor is
+// shown instead).
+bool UICursorHidden(const KNScene& scene) {
+  const SControlContainer* container = scene.ControlContainer;
+  return container != nullptr && container->cursor != nullptr && container->cursor->visible == 0;
+}
+
 // The movement-window value under a world point (clamped into the window).
 int MoveWindowValue(const KNScene& scene, float x, float z) {
   const int column = std::clamp(TruncCoordinate(x) - g_MoveOriginX, 0, 255);
@@ -43,7 +51,8 @@ int MoveWindowValue(const KNScene& scene, float x, float z) {
 int KNObject::IsInViewRange() {
   const KNScene* current = g_CurrentScene;
   const int32_t kind = current != nullptr ? current->Kind : 0;
-  if ((kind == kKindSelectChar && (type == 1562 || type == 3 || type == 506)) || (kind == kKindDemo && type == 3))
+  if ((kind == kKindSelectChar && (type == 1562 || type == 3 || type == 506)) ||
+      (kind == kKindDemo && type == 3 && UICursorHidden(*current)))
     return visible = 1;
   KNMesh* mesh = Mesh();
   KNCamera* camera = Camera();

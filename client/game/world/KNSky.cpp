@@ -20,7 +20,6 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int32_t kKindDemo = 30005;
 constexpr int32_t kOvercastTexture = 68;  // sky texture of state 1: no sun, stars or moon
 
 // Sun colour (red, green, blue, alpha) of states 0..3.

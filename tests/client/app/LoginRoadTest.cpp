@@ -157,6 +157,18 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
     return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); });
   };
   ASSERT_TRUE(WaitFor([&] { return frame() > 20000; }, 90s)) << Log();
+  // The picture's gold band (rows 90..102) is cut so that its 13 rows also fill the 24 units
+  // added under the remember-user row: about 37 rows of gold, some 8000 pixels at this
+  // window's scale; drawn whole the band would show about 3200. (The window's brightness
+  // lightens the gold a little.)
+  const auto gold = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r > 0xB0 && g > 0x90 && g < 0xD0 && b < 0x70 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return gold() > 6000; }, 90s)) << Log();
+  EXPECT_LT(gold(), 11000);
   if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/form.png");
 }

@@ -88,8 +88,10 @@ ObjectManager::ObjectManager() {
 }
 
 ObjectManager::~ObjectManager() {
-  delete Root;
+  // The scenes in the tree are no longer current while they are torn down: objects that
+  // look up the current scene from their destructors must not meet a half-destroyed one.
   g_CurrentScene = nullptr;
+  delete Root;
   if (g_ObjectManager == this) g_ObjectManager = nullptr;
 }
 

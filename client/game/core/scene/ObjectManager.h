@@ -32,7 +32,7 @@ enum SceneNumber : int32_t {
   kSceneField = 0, kSceneSelectChar = 5, kSceneSelectServer = 7, kSceneRecreate = 9,
 };
 enum SceneKind : int32_t {
-  kKindField = 30000, kKindSelectChar = 30001, kKindSelectServer = 30004,
+  kKindField = 30000, kKindSelectChar = 30001, kKindSelectServer = 30004, kKindDemo = 30005,
 };
 
 class ObjectManager {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "EffectFixture.h"
@@ -282,6 +283,12 @@ std::vector<Kind> Kinds() {
          b->centreX = b->centreY = 100;
          return b;
        }},
+      {"billboard that is not hideable",
+       [] {
+         auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+         b->hideable = 0;
+         return b;
+       }},
   };
 }
 
@@ -293,9 +300,9 @@ TEST_F(BillBoard, HideOptionsLeaveOnlyTheirExceptions) {
     std::vector<bool> drawn;  // in the order of Kinds()
   };
   const Case cases[] = {
-      {0, 0, {true, true, true, true, true, true}},
-      {1, 0, {false, true, false, true, false, false}},
-      {0, 1, {false, false, true, true, true, true}},  // the scenery option hides the first kind only
+      {0, 0, {true, true, true, true, true, true, true}},
+      {1, 0, {false, true, false, true, false, false, true}},
+      {0, 1, {false, false, true, true, true, true, false}},  // the scenery option hides the first kind only
   };
   for (const Case& c : cases) {
     const std::vector<Kind> kinds = Kinds();
@@ -327,8 +334,10 @@ TEST_F(BillBoard, EachKindDrawsWithEffectStatesAndSetsTheScenesBack) {
       {D3DCULL_NONE, D3DBLEND_INVSRCALPHA, D3DTOP_SELECTARG1}, {D3DCULL_NONE, D3DBLEND_INVSRCALPHA, D3DTOP_SELECTARG1},
       {D3DCULL_CW, D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE},     {D3DCULL_CW, D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE},
       {D3DCULL_NONE, D3DBLEND_INVSRCALPHA, D3DTOP_SELECTARG1}, {D3DCULL_NONE, D3DBLEND_INVSRCALPHA, D3DTOP_SELECTARG1},
+      {D3DCULL_NONE, D3DBLEND_INVSRCALPHA, D3DTOP_SELECTARG1},
   };
   const std::vector<Kind> kinds = Kinds();
+  ASSERT_EQ(kinds.size(), std::size(expected));
   for (size_t i = 0; i < kinds.size(); ++i) {
     for (int additive : {0, 1}) {
       SCOPED_TRACE(std::string(kinds[i].name) + (additive ? " additive" : " alpha"));

@@ -15,6 +15,7 @@
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectMesh.h"
 #include "game/effects/KNShade.h"
+#include "game/field/KNFieldScene.h"
 #include "game/render/ObjectFootprints.h"
 #include "game/world/KNBike.h"
 #include "game/world/KNButterFly.h"
@@ -119,16 +120,23 @@ TEST_F(ContainerTest, TheTypeTableMakesEachKindWhereItBelongs) {
       {1855, &typeid(KNHouse), Row::kObject, house(11)},
       {252, &typeid(KNHouse), Row::kObject, house(0)},
       {121, nullptr, Row::kNothing, nullptr},
+      {501, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
+         auto* b = static_cast<KNEffectBillBoard*>(n);
+         EXPECT_EQ(b->texture, 11);
+         EXPECT_EQ(b->hideable, 0) << "a lamp stays while the effects are hidden";
+       }},
       {504, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
          auto* b = static_cast<KNEffectBillBoard*>(n);
          EXPECT_EQ(b->texture, 56);
          EXPECT_EQ(b->additiveBlend, 1);
          EXPECT_FLOAT_EQ(b->size[1], 3.0f);
+         EXPECT_EQ(b->hideable, 2);
        }},
       {505, &typeid(KNEffectBillBoard), Row::kEffect, [](TreeNode* n) {
          auto* b = static_cast<KNEffectBillBoard*>(n);
          EXPECT_EQ(b->facing, 0);
          EXPECT_FLOAT_EQ(b->spinAngle, 0.5f);
+         EXPECT_EQ(b->hideable, 0);
        }},
       {520, &typeid(KNEffectMesh), Row::kEffect, mesh(520, 0x00223333, 2, 3)},
       {1541, &typeid(KNObject), Row::kObject, nullptr},
@@ -361,6 +369,68 @@ TEST_F(ContainerTest, FarOrNonFinitePositionsAreSkippedAndCounted) {
   ASSERT_NE(c.objects[4], nullptr);
   EXPECT_EQ(c.objects[0], nullptr);
   EXPECT_NE(Log().find("4 records far outside the world skipped"), std::string::npos);
+}
+
+// Field 18/30 in the field scene: the statue at (2366.5, 3926.5) is the one the scene keeps.
+class SpecialStatueTest : public ObjectFixture {
+protected:
+  SpecialStatueTest() {
+    scene = new KNFieldScene;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+    ground = Load(FlatField(18, 30)).release();
+    scene->Ground = scene->FieldGrounds[0] = ground;
+    scene->ObjectGroup->AddChild(ground);
+  }
+  // A container of that field linked under the scene, as the loaders link theirs.
+  KNObjectContainer* LoadUnderScene(const std::vector<FieldObjectSpec>& records) {
+    folder.Write("Env/Field1830.dat", Bytes(terrain::WriteFieldObjects(records)));
+    auto* c = new KNObjectContainer(ground);
+    scene->ObjectGroup->AddChild(c);
+    EXPECT_EQ(c->LoadObjects("Env\\Field1830.dat"), 1);
+    return c;
+  }
+  void ExpectNothingKept() {
+    EXPECT_EQ(scene->specialObject, nullptr);
+    EXPECT_EQ(scene->specialBillboards[0], nullptr);
+    EXPECT_EQ(scene->specialBillboards[1], nullptr);
+  }
+
+  KNFieldScene* scene = nullptr;
+  KNGround* ground = nullptr;
+};
+
+TEST_F(SpecialStatueTest, TheSceneKeepsTheStatueAtItsSpotUntilItsContainerGoes) {
+  KNObjectContainer* c = LoadUnderScene({At(2035, 10, 10), At(2035, 62.5f, 86.5f, 2), At(2035, 62.5f, 86.0f)});
+  ASSERT_NE(c->objects[1], nullptr);
+  EXPECT_EQ(scene->specialObject, c->objects[1]) << "only the statue at that exact spot";
+  KNEffectBillBoard* const* boards = scene->specialBillboards;
+  ASSERT_NE(boards[0], nullptr);
+  ASSERT_NE(boards[1], nullptr);
+  EXPECT_EQ(boards[0]->texture, 423);
+  EXPECT_EQ(boards[1]->texture, 424);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FLOAT_EQ(boards[i]->x, 2366.5f);
+    EXPECT_FLOAT_EQ(boards[i]->height, i == 0 ? 5.57f : 2.5f);
+    EXPECT_EQ(boards[i]->pulseMode, 1);
+  }
+
+  // Another field's container going leaves the pointers alone.
+  auto other = std::make_unique<KNObjectContainer>();
+  other->LoadRecords(terrain::WriteFieldObjects({At(2035, 5, 5)}));
+  EXPECT_EQ(other->objects[0]->type, 2035);
+  other.reset();
+  EXPECT_EQ(scene->specialObject, c->objects[1]);
+
+  // The container removed and purged after a frame, as a field is dropped.
+  objects->RemoveNode(c);
+  objects->PurgeRemovedNodes();
+  ExpectNothingKept();
+
+  // A statue still standing when the whole tree goes, the field scene current: the teardown
+  // deletes it through the scene (the sanitizers watch that path).
+  LoadUnderScene({At(2035, 62.5f, 86.5f)});
+  EXPECT_NE(scene->specialObject, nullptr);
 }
 
 }  // namespace

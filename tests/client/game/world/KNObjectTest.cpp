@@ -6,6 +6,8 @@
 
 #include "ObjectFixture.h"
 #include "game/render/ObjectFootprints.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
 #include "game/windows/OptionGlobals.h"
 
 namespace {
@@ -231,6 +233,28 @@ TEST_F(ViewTest, SelectionScenesAlwaysShowTheirStageObjects) {
     KNObject object;
     object.type = type, object.x = 5000;  // no mesh, far away
     EXPECT_EQ(object.IsInViewRange(), 1) << type;
+  }
+}
+
+TEST_F(ViewTest, TheFurtherPregameSceneShowsItsFloatOnlyWhileTheUICursorIsHidden) {
+  KNScene* scene = Install(kKindDemo);
+  LookFrom(0, 0, 0, 0, 0, 1);
+  struct Case {
+    int32_t type;
+    int cursorShown;  // -1: the scene has no control container
+    int visible;
+  };
+  for (const Case c : {Case{3, 0, 1}, Case{3, 1, 0}, Case{4, 0, 0}, Case{3, -1, 0}}) {  // no container last
+    if (c.cursorShown < 0) {
+      delete scene->ControlContainer;
+      scene->ControlContainer = nullptr;
+    } else {
+      scene->ControlContainer->cursor->SetVisible(c.cursorShown);
+    }
+    KNObject object;
+    object.type = c.type, object.x = 5000;  // no mesh, far away
+    EXPECT_EQ(object.IsInViewRange(), c.visible) << "type " << c.type << " cursor " << c.cursorShown;
+    EXPECT_EQ(object.visible, c.visible);
   }
 }
 

@@ -103,8 +103,7 @@ TEST_F(DisplayRoad, ANewScaleRemakesTheTextOrRelaysOutTheField) {
 }
 
 TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
-  SettingsPanel panel;
-  g_SettingsPanel = &panel;
+  SettingsPanel panel;  // becomes g_SettingsPanel
   struct Case {
     const char* what;
     int index, mode;
@@ -137,7 +136,8 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
     scene->NoticePanel->visible = 0;  // not the notice of the case before
     g_Settings = ClientSettings{};
     g_Settings.hardware_cursor = 0;
-    panel = SettingsPanel{};
+    panel.saved = panel.edited = ClientSettings{};
+    panel.promptShown = 0;
     panel.visible = 1;
     g_DisplayPromptCode = 0;
     scenes->SceneNumber = c.sceneNumber;
