@@ -5,15 +5,11 @@
 #include <memory>
 
 #include "../core/net/PeerLoopback.h"
-#include "FieldObjectWriter.h"
 #include "Records.h"
+#include "SceneOnField.h"
 #include "TempFolder.h"
 #include "TerrainWriters.h"
 #include "game/core/Log.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace {
@@ -41,18 +37,9 @@ TEST(FieldLoadingLoopback, TwoMissingObjectFilesSendOneReport) {
     std::snprintf(name, sizeof name, "Env/Field%02d16.trn", x);
     folder.Write(name, Bytes(terrain::WriteField(Field(x, 16))));
   }
-  folder.Write("Env/Field1616.dat", Bytes(terrain::WriteFieldObjects({})));
   {
     ObjectManager objects;
-    auto* scene = new KNScene;
-    scene->Kind = kKindField;
-    objects.SetCurrentScene(scene);
-    objects.Root->AddChild(scene);
-    auto* field = new KNGround;
-    ASSERT_EQ(field->LoadField("Env\\Field1616.trn"), 1);
-    auto* fieldObjects = new KNObjectContainer(field);
-    ASSERT_EQ(fieldObjects->LoadObjects("Env\\Field1616.dat"), 1);
-    scene->SetCurrentField(field, fieldObjects, scene->ObjectGroup);
+    KNScene* scene = SceneOnField(objects, kKindField, "Env\\Field1616.trn");
     EXPECT_EQ(scene->LoadField(KNGround::kEast), 0);
     EXPECT_EQ(scene->LoadField(KNGround::kWest), 0);
     EXPECT_EQ(scene->FieldHalted, 1);

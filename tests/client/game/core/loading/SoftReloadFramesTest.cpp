@@ -4,12 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "../../world/SceneOnField.h"
 #include "LoadingFixture.h"
 #include "SceneFileWriters.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
 
 namespace loading_testing {
 namespace {
@@ -21,14 +18,7 @@ protected:
   // Field 16/16 current in a server-selection scene; field 16/15 on disk.
   KNScene* Start() {
     for (int y : {16, 15}) EXPECT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), 16, y));
-    auto* scene = new KNScene;
-    scene->Kind = kKindSelectServer;
-    objects.SetCurrentScene(scene);
-    objects.Root->AddChild(scene);
-    auto* field = new KNGround;
-    EXPECT_EQ(field->LoadField("env\\Field1616.trn"), 1);
-    scene->SetCurrentField(field, new KNObjectContainer(field), scene->ObjectGroup);
-    return scene;
+    return SceneOnField(objects, kKindSelectServer, "env\\Field1616.trn");
   }
   // The bar's fill of each new frame, as a share of the full bar (0 without a fill).
   std::vector<float> Fills() {
