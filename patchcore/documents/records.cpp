@@ -15,6 +15,8 @@ using json::Reader;
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kU64Max = std::numeric_limits<std::uint64_t>::max();
+// The fewest payload bytes a manifest entry with a whole digest takes: "a":["<64 digits>",0],
+constexpr std::size_t kShortestFileEntry = 74;
 
 std::uint32_t read_u32(Reader& r) { return static_cast<std::uint32_t>(r.read_unsigned(kU32Max, "u32")); }
 std::uint64_t read_u64(Reader& r) { return r.read_unsigned(kU64Max, "u64"); }
@@ -155,7 +157,7 @@ json::Parsed<Release> Release::from_json(std::string_view payload) {
 }
 
 json::Parsed<Manifest> Manifest::from_json(std::string_view payload) {
-  return json::read_document<Manifest>(payload, [](Reader& r) {
+  return json::read_document<Manifest>(payload, [payload](Reader& r) {
     Manifest m;
     json::read_record(
         r, "struct Manifest",
@@ -164,6 +166,10 @@ json::Parsed<Manifest> Manifest::from_json(std::string_view payload) {
          {"files", Presence::Required,
           [&](Reader& x) {
             if (x.peek() != '{') x.invalid_type("a map");
+            // Room for as many entries as the payload could hold, so the vector never grows:
+            // each growth copied every entry into fresh memory, and the first touch of fresh
+            // memory is what a large manifest costs most. Room never written is never touched.
+            m.files.reserve(payload.size() / kShortestFileEntry);
             x.read_object([&](std::string& path) { m.files.push_back({std::move(path), read_file_entry(x)}); });
           }}});
     order_by_path(m.files);

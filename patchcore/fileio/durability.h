@@ -15,5 +15,7 @@ namespace patchcore::fileio {
 // the disk (syncfs). Io when the folder cannot be opened or the system reports a failed
 // write-back.
 Status sync_file_system(const std::filesystem::path& folder);
+// The same through a descriptor of a folder already open.
+Status sync_file_system_at(int folder_fd);
 
 }  // namespace patchcore::fileio

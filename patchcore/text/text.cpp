@@ -1,5 +1,7 @@
 #include "patchcore/text/text.h"
 
+#include <algorithm>
+
 namespace patchcore::text {
 
 std::string_view trim_blanks(std::string_view s) {
@@ -26,14 +28,14 @@ bool equals_ascii_nocase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::size_t AsciiNocaseHash::operator()(std::string_view s) const {
-  // FNV-1a over the lower-case bytes.
-  std::uint64_t h = 14695981039346656037ull;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    h *= 1099511628211ull;
+int compare_ascii_nocase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = lower(a[i]), y = lower(b[i]);
+    if (x != y) return x < y ? -1 : 1;
   }
-  return static_cast<std::size_t>(h);
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {

@@ -14,13 +14,9 @@ std::string lower_ascii(std::string_view s);
 // Whether two texts are equal with ASCII letters compared without case.
 bool equals_ascii_nocase(std::string_view a, std::string_view b);
 
-// Hash and equality for unordered containers of texts that ignore ASCII case.
-struct AsciiNocaseHash {
-  std::size_t operator()(std::string_view s) const;
-};
-struct AsciiNocaseEqual {
-  bool operator()(std::string_view a, std::string_view b) const { return equals_ascii_nocase(a, b); }
-};
+// -1, 0 or 1 as `a` sorts before, with or after `b` with ASCII letters lowered: bytes in
+// order, then the shorter first.
+int compare_ascii_nocase(std::string_view a, std::string_view b);
 
 // The length of the well-formed UTF-8 sequence at s[i] and its code point, or 0 when the
 // bytes there are not one (overlong forms, surrogates and values past U+10FFFF included).

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <thread>
 
-#include "patchcore/fileio/durability.h"
+#include "patchcore/fileio/batch_sync.h"
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/sync/channel.h"
@@ -134,8 +134,11 @@ Status apply_entry(const remote::Remote& remote, const fullzip::CentralDirectory
   return fullzip::install_block(*dir, unit.start, unit.end, entries, stop);
 }
 
+// `batch` (none when the files go straight into the game folder) learns of every byte
+// written, so that it makes the batch durable while it is downloaded.
 Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& units, const PlanFolders& folders,
-                      const std::vector<PlanEntry>& plan, const fullzip::CentralDirectory* dir, std::uint64_t total) {
+                      const std::vector<PlanEntry>& plan, const fullzip::CentralDirectory* dir, std::uint64_t total,
+                      fileio::BatchSync* batch) {
   WorkerChannel channel;
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
@@ -183,6 +186,7 @@ Status apply_parallel(const UpdateContext& ctx, const std::vector<WorkUnit>& uni
     const std::uint64_t credit = m->kind == WorkerMessage::Kind::Bytes ? std::min(m->n, left) : left;
     credited[m->index] += credit;
     done += credit;
+    if (batch) batch->written(credit);
     ctx.progress(Progress::downloading(e.item->path->text, done, total));
   }
   for (std::thread& t : workers) t.join();
@@ -303,14 +307,16 @@ Result<VerifyReport> apply_manifest(const UpdateContext& ctx, const CacheDirs& d
   if (direct && !plan.empty()) PATCHCORE_TRY(game_checks(ctx));
 
   // 9, 10. Fetch and verify.
+  std::optional<fileio::BatchSync> batch;
+  if (!direct && !plan.empty()) batch.emplace(ctx.game_dir);
   if (!plan.empty()) {
     const std::vector<WorkUnit> units = make_units(plan, dir ? &*dir : nullptr);
-    PATCHCORE_TRY(apply_parallel(ctx, units, folders, plan, dir ? &*dir : nullptr, total));
+    PATCHCORE_TRY(apply_parallel(ctx, units, folders, plan, dir ? &*dir : nullptr, total, batch ? &*batch : nullptr));
   }
 
   // 11. Commit, one rename per file, once the whole batch is on the disk.
-  if (!direct && !plan.empty()) {
-    PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
+  if (batch) {
+    PATCHCORE_TRY(batch->finish());
     PATCHCORE_TRY(game_checks(ctx));
     CommitProgress progress{&ctx, 0, plan.size()};
     for (const PlanEntry& e : plan) PATCHCORE_TRY(commit_staged_file(progress, StagedFile{*e.item->path, folders.dest_of(e)}));

@@ -3,7 +3,6 @@
 // the releases are committed one by one, version.ini after each.
 #include <tbb/parallel_for.h>
 
-#include "patchcore/fileio/durability.h"
 #include "patchcore/fileio/output_file.h"
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/text/text.h"
@@ -101,11 +100,11 @@ std::variant<StagedStep, UpdateError, FallBack> prepare_step(const UpdateContext
 }  // namespace
 
 Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedStep>& steps,
-                                   const Manifest& latest_manifest) {
+                                   const Manifest& latest_manifest, fileio::BatchSync& batch) {
   CommitProgress progress{&ctx, 0, 0};
   for (const StagedStep& s : steps) progress.total += s.files.size();
   // Every release's unpacked files reach the disk before the first of them is moved.
-  PATCHCORE_TRY(fileio::sync_file_system(ctx.game_dir));
+  PATCHCORE_TRY(batch.finish());
   if (ctx.is_game_running()) return UpdateError::game_running();
   if (ctx.fail_after && *ctx.fail_after == 0) return UpdateError::injected();
   for (const StagedStep& step : steps) {
@@ -136,6 +135,9 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
   std::uint64_t total = 0, done = 0;
   for (const Release& r : releases) total = text::saturating_add(total, r.patch ? r.patch->size : 0);
 
+  // Opened before anything is staged: a write-back that fails while the releases are
+  // unpacked is then reported by the sync that makes them durable.
+  fileio::BatchSync batch(ctx.game_dir);
   std::vector<StagedStep> steps;
   for (const Release& r : releases) {
     TargetIndex release_index;
@@ -145,7 +147,7 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
     steps.push_back(std::move(std::get<StagedStep>(prepared)));
     previous = std::move(release_index);
   }
-  return commit_patch_chain(ctx, steps, latest_manifest);
+  return commit_patch_chain(ctx, steps, latest_manifest, batch);
 }
 
 }  // namespace patchcore::update

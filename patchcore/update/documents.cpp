@@ -2,6 +2,9 @@
 // its place: a document that contradicts the others is treated like a bad signature.
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+#include <algorithm>
 
 #include "patchcore/text/text.h"
 #include "patchcore/update/engine.h"
@@ -48,14 +51,24 @@ std::uint64_t TargetIndex::total_size() const {
   return total;
 }
 
+const TargetFile* TargetIndex::find_ignoring_case(std::string_view text) const {
+  const auto it = std::lower_bound(by_folded.begin(), by_folded.end(), text, [](const TargetFile* f, std::string_view t) {
+    return text::compare_ascii_nocase(f->path.text, t) < 0;
+  });
+  return it != by_folded.end() && text::equals_ascii_nocase((*it)->path.text, text) ? *it : nullptr;
+}
+
 Result<TargetIndex> build_target_index(std::vector<ManifestFile> files) {
-  // The entries are checked and moved on every core, straight into their places; the
-  // faults are then taken in manifest order, so the first in that order is reported.
-  enum Fault : char { None, Unsafe, BadHash };
+  // The entries are checked and moved on every core, straight into their places, and
+  // sorted case-blind on every core; the faults are then taken in manifest order, so the
+  // first in that order is reported. Of texts that differ only in case, the one listed
+  // later is the fault, as it would be met checking the entries one by one.
+  enum Fault : char { None, Unsafe, BadHash, Twin };
+  const std::size_t n = files.size();
   TargetIndex index;
-  index.files.resize(files.size());
-  std::vector<Fault> faults(files.size(), None);
-  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, files.size(), 256), [&](const auto& range) {
+  index.files.resize(n);
+  std::vector<Fault> faults(n, None);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n, 256), [&](const auto& range) {
     for (std::size_t i = range.begin(); i < range.end(); ++i) {
       ManifestFile& file = files[i];
       auto safe = ignore::safe_relative_path(file.path);
@@ -68,13 +81,26 @@ Result<TargetIndex> build_target_index(std::vector<ManifestFile> files) {
       }
     }
   });
-  // The files stay where they are from here on: the lookups view their texts.
-  index.by_path.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& raw = files[i].path;
-    if (faults[i] != None) return UpdateError::unsafe_path(raw);
-    const TargetFile& file = index.files[i];
-    if (!index.by_path.emplace(file.path.text, &file).second) return UpdateError::unsafe_path(raw);
+  std::vector<const TargetFile*>& folded = index.by_folded;
+  folded.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (faults[i] == None) folded.push_back(&index.files[i]);
+  }
+  // Equal texts (case ignored) end up side by side, in manifest order.
+  tbb::parallel_sort(folded.begin(), folded.end(), [](const TargetFile* a, const TargetFile* b) {
+    const int c = text::compare_ascii_nocase(a->path.text, b->path.text);
+    return c != 0 ? c < 0 : a < b;
+  });
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(1, std::max<std::size_t>(folded.size(), 1), 1024),
+                    [&](const auto& range) {
+                      for (std::size_t k = range.begin(); k < range.end(); ++k) {
+                        if (text::equals_ascii_nocase(folded[k - 1]->path.text, folded[k]->path.text)) {
+                          faults[static_cast<std::size_t>(folded[k] - index.files.data())] = Twin;
+                        }
+                      }
+                    });
+  for (std::size_t i = 0; i < n; ++i) {
+    if (faults[i] != None) return UpdateError::unsafe_path(files[i].path);
   }
   return index;
 }

@@ -7,13 +7,13 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "patchcore/documents/records.h"
+#include "patchcore/fileio/batch_sync.h"
 #include "patchcore/fileio/open_folder.h"
 #include "patchcore/fullzip/full_archive.h"
 #include "patchcore/ignore/safe_path.h"
@@ -40,10 +40,12 @@ struct TargetFile {
   ExpectedEntry expected;
 };
 
-// The lookups view the texts of `files`, whose elements stay in place when the index is
-// moved; a copy would view the original's, so there is none. One table serves both
-// lookups: no two texts of an index differ only in ASCII case, so the one a text finds
-// ignoring case is the only one it can equal.
+// The lookups go through `files`, whose elements stay in place when the index is moved; a
+// copy would point into the original's, so there is none. One table serves both lookups:
+// no two texts of an index differ only in ASCII case, so the one a text finds ignoring
+// case is the only one it can equal. The table is sorted rather than hashed: sorting runs
+// on every core and allocates nothing per file, where filling a hash table took one
+// thread a node per file.
 struct TargetIndex {
   TargetIndex() = default;
   TargetIndex(TargetIndex&&) = default;
@@ -51,18 +53,21 @@ struct TargetIndex {
   TargetIndex(const TargetIndex&) = delete;
   TargetIndex& operator=(const TargetIndex&) = delete;
 
-  std::vector<TargetFile> files;  // manifest path order
-  std::unordered_map<std::string_view, const TargetFile*, text::AsciiNocaseHash, text::AsciiNocaseEqual> by_path;
+  std::vector<TargetFile> files;             // manifest path order
+  std::vector<const TargetFile*> by_folded;  // the same files in the order of their texts with case ignored
 
   // The file of exactly this normalised text, or null.
   const TargetFile* find(std::string_view text) const {
-    const auto it = by_path.find(text);
-    return it != by_path.end() && it->second->path.text == text ? it->second : nullptr;
+    const TargetFile* f = find_ignoring_case(text);
+    return f && f->path.text == text ? f : nullptr;
   }
   // Whether a file's text equals this one with ASCII case ignored.
-  bool holds_ignoring_case(std::string_view text) const { return by_path.count(text) != 0; }
+  bool holds_ignoring_case(std::string_view text) const { return find_ignoring_case(text) != nullptr; }
   // The listed sizes summed, saturating.
   std::uint64_t total_size() const;
+
+private:
+  const TargetFile* find_ignoring_case(std::string_view text) const;
 };
 
 // Takes a manifest's files over (call with std::move(manifest.files)): their texts and
@@ -155,8 +160,9 @@ Result<Version> run_patch_chain(const UpdateContext& ctx, const CacheDirs& dirs,
                                 const std::vector<Release>& releases, const InstalledVersion& installed,
                                 const Manifest& latest_manifest, const TargetIndex& latest_index,
                                 const Latest& latest);
+// `batch` was opened before the first release was staged; it makes them all durable.
 Result<Version> commit_patch_chain(const UpdateContext& ctx, std::vector<StagedStep>& steps,
-                                   const Manifest& latest_manifest);
+                                   const Manifest& latest_manifest, fileio::BatchSync& batch);
 
 
 }  // namespace patchcore::update

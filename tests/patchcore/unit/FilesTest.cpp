@@ -5,6 +5,7 @@
 
 #include "ChildProcess.h"
 #include "TempFolder.h"
+#include "patchcore/fileio/batch_sync.h"
 #include "patchcore/objects/verified_write.h"
 #include "patchcore/remote/chunked_download.h"
 #include "patchcore/remote/rate_limiter.h"
@@ -140,6 +141,30 @@ TEST(PatchDeleteFile, MissingFolderAndReadOnly) {
   EXPECT_TRUE(update::delete_file(dir.Path(), "a.dat").ok());
   EXPECT_FALSE(fs::exists(dir.Path() / "a.dat"));
   EXPECT_EQ(update::delete_file(dir.Path(), "ro.dat").error().kind(), UpdateErrorKind::Io);
+}
+
+TEST(PatchBatchSync, SyncsInTheBackgroundAndReportsAFolderItCannotOpen) {
+  testsupport::TempFolder dir;
+  {
+    // Steps requested faster than the syncs run, then the last sync: the batch is whole.
+    fileio::BatchSync batch(dir.Path());
+    for (int i = 0; i < 40; ++i) {
+      dir.Write("staged/f" + std::to_string(i), std::string(4096, static_cast<char>('a' + i % 26)));
+      batch.written(fileio::BatchSync::kStep / 2);
+    }
+    ASSERT_TRUE(batch.finish().ok());
+    EXPECT_EQ(dir.Read("staged/f39"), std::string(4096, 'n'));
+  }
+  {
+    // A run that fails mid-batch leaves without its last sync: the syncing thread ends too.
+    fileio::BatchSync abandoned(dir.Path());
+    abandoned.written(3 * fileio::BatchSync::kStep);
+  }
+  fileio::BatchSync missing(dir.Path() / "missing");
+  missing.written(3 * fileio::BatchSync::kStep);
+  const Status st = missing.finish();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().kind(), UpdateErrorKind::Io);
 }
 
 TEST(PatchDownloadPlan, ChunkCountsAndSizes) {

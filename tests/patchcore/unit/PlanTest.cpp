@@ -148,6 +148,9 @@ TEST_F(PatchPlan, ManifestIndexReportsTheFirstFaultInManifestOrder) {
       {listing({{"data/f12500.bin", bad_digest}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12500.bin"},
       {listing({{"data/f12500.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/z/../x.bin"},
       {listing({{"data/F12999.bin", good}, {"data/z/../x.bin", good}}), "caminho inseguro: data/f12999.bin"},
+      // Three texts of one name: the second listed is met first; it comes before a later bad digest.
+      {listing({{"DATA/f10001.bin", good}, {"data/F10001.bin", good}, {"data/f12500.bin", bad_digest}}),
+       "caminho inseguro: data/F10001.bin"},
   };
   for (const Case& c : cases) EXPECT_EQ(update::build_target_index(c.files).error().display(), c.error);
 }
@@ -155,11 +158,14 @@ TEST_F(PatchPlan, ManifestIndexReportsTheFirstFaultInManifestOrder) {
 TEST_F(PatchPlan, ManifestIndexLooksUpNormalisedTextsAfterAMove) {
   std::map<std::string, FileEntry> files;
   files["Data\\Sub\\x.bin"] = {std::string(64, 'c'), 7};
+  // Bytes between the upper and the lower letters sort apart from both cases.
+  files["data/_x.bin"] = {std::string(64, 'd'), 8};
+  files["data/[y].bin"] = {std::string(64, 'e'), 9};
   for (int i = 0; i < 600; ++i) files["data/f" + std::to_string(i) + ".bin"] = {std::string(64, 'a'), 1};
   auto built = update::build_target_index(listed(files));
   ASSERT_TRUE(built.ok());
   const update::TargetIndex index = std::move(*built);
-  ASSERT_EQ(index.files.size(), 601u);
+  ASSERT_EQ(index.files.size(), 603u);
   const update::TargetFile* found = index.find("Data/Sub/x.bin");
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->expected.size, 7u);
@@ -172,6 +178,10 @@ TEST_F(PatchPlan, ManifestIndexLooksUpNormalisedTextsAfterAMove) {
   EXPECT_NE(index.find("data/f599.bin"), nullptr);
   EXPECT_FALSE(index.holds_ignoring_case("data/f600.bin"));
   EXPECT_EQ(index.find("data/f600.bin"), nullptr);
+  EXPECT_EQ(index.find("data/_x.bin")->expected.size, 8u);
+  EXPECT_EQ(index.find("data/[y].bin")->expected.size, 9u);
+  EXPECT_TRUE(index.holds_ignoring_case("DATA/_X.BIN"));
+  EXPECT_FALSE(index.holds_ignoring_case("data/{y}.bin"));
 }
 
 TEST_F(PatchPlan, DocumentsThatContradictEachOtherAreRefused) {
