@@ -3,7 +3,6 @@
 // through our GL device. Reports both frame times and their ratio (Render / buffer).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "../render/DeviceVsPlainGl.h"
+#include "TimedInTurn.h"
 #include "TerrainWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
@@ -162,30 +162,14 @@ private:
   std::unique_ptr<KNGround> ground_;
 };
 
-double Milliseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
 void BM_GroundRenderAgainstOneBuffer(benchmark::State& state) {
   GroundScene scene;
   if (!scene.Open()) {
     state.SkipWithError("no GL device");
     return;
   }
-  double render = 0, buffer = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    scene.DrawByRender();
-    const auto middle = std::chrono::steady_clock::now();
-    scene.DrawByBuffer();
-    const auto end = std::chrono::steady_clock::now();
-    render += Milliseconds(middle - start);
-    buffer += Milliseconds(end - middle);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["render_ms"] = render / n;
-  state.counters["buffer_ms"] = buffer / n;
-  state.counters["ratio"] = render / buffer;
+  TimeInTurn(
+      state, 1, 1e6, "render_ms", [&] { scene.DrawByRender(); }, "buffer_ms", [&] { scene.DrawByBuffer(); });
 }
 BENCHMARK(BM_GroundRenderAgainstOneBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -3,7 +3,6 @@
 // Reports both times per point and their ratio (scene / field).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "TerrainWriters.h"
+#include "TimedInTurn.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -88,30 +88,15 @@ private:
   std::vector<Point> points_;
 };
 
-double Nanoseconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::nano>(d).count();
-}
-
 void BM_SceneGroundHeightAgainstTheRightField(benchmark::State& state) {
   TwoFields fields;
   if (!fields.Open()) {
     state.SkipWithError("cannot load the fields");
     return;
   }
-  double scene = 0, field = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fields.SceneHeights());
-    const auto middle = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fields.FieldHeights());
-    const auto end = std::chrono::steady_clock::now();
-    scene += Nanoseconds(middle - start);
-    field += Nanoseconds(end - middle);
-  }
-  const double points = static_cast<double>(state.iterations()) * kPoints;
-  state.counters["scene_ns"] = scene / points;
-  state.counters["field_ns"] = field / points;
-  state.counters["ratio"] = scene / field;
+  TimeInTurn(
+      state, kPoints, 1, "scene_ns", [&] { benchmark::DoNotOptimize(fields.SceneHeights()); }, "field_ns",
+      [&] { benchmark::DoNotOptimize(fields.FieldHeights()); });
 }
 BENCHMARK(BM_SceneGroundHeightAgainstTheRightField)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 

@@ -452,17 +452,33 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   std::filesystem::copy_file(kSystemFontFile, folder / "DejaVuSans.ttf",
                              std::filesystem::copy_options::overwrite_existing, copyError);
   ok &= !copyError;
-  // The backdrop field of server and character selection, open on every side.
+  // The backdrop field of server and character selection, open on every side; its east
+  // edge loads the same land as field 17/16 beside it.
   const std::vector<uint8_t> field = terrain::WriteField(DemoField());
+  terrain::FieldSpec east = DemoField();
+  east.fieldX = 17;
   ok &= Save(folder, "Env/Field1616.trn", field);
+  ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/character.trn", field);
-  ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}}));
-  // What stands on it: the house in view of the demo camera path.
+  ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
+  // What stands on each: the house in view of the demo camera path.
   const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse()});
   ok &= Save(folder, "Env/Field1616.dat", objects);
+  ok &= Save(folder, "Env/Field1716.dat", objects);
   ok &= Save(folder, "Env/character.dat", objects);
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
+}
+
+bool SaveEmptyField(const std::string& folder, int x, int y) {
+  terrain::FieldSpec field;
+  field.name = "Empty";
+  field.fieldX = static_cast<uint8_t>(x), field.fieldY = static_cast<uint8_t>(y);
+  char name[32];
+  std::snprintf(name, sizeof name, "Env/Field%02d%02d", x, y);
+  return Save(folder, std::string(name) + ".trn", terrain::WriteField(field)) &&
+         Save(folder, std::string(name) + ".dat", terrain::WriteFieldObjects({})) &&
+         Save(folder, "cdata.bin", terrain::WriteCData());
 }
 
 }  // namespace scenefiles

@@ -111,6 +111,10 @@ struct LoginSetup {
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
                     const LoginSetup* login = nullptr);
 
+// Field (x, y), flat, with an empty object file, and "cdata.bin": what a scene needs to
+// enter that field.
+bool SaveEmptyField(const std::string& folder, int x, int y);
+
 // A server group's status document: the values in order (the first belongs to no channel,
 // then channels 1-9, the badge mode and the day), each followed by the two characters
 // backslash and n, or by a line break.

@@ -39,6 +39,7 @@ int KNFieldScene::InitializeScene() {
   messageLogNotice = new SControl(0, 0, 16, 16);
   messageLogNotice->SetVisible(0);
   ControlContainer->AddControl(messageLogNotice);
+  LoadFirstField();
   return 1;
 }
 

@@ -26,6 +26,9 @@ public:
   ~KNFieldScene() override;
 
   int InitializeScene() override;
+  // Loads the field of the own character's cell behind the loading screen and makes it
+  // the scene's field.
+  void LoadFirstField();
   // Closes the window 5 s after a quit request the server left unanswered.
   int FrameMove(uint32_t time) override;
   int OnControlEvent(uint32_t controlId, int code) override;
@@ -38,6 +41,8 @@ public:
   // Stand-ins until the status panels and the skill bars are bound to the scene.
   void RefreshStatusDisplay(int) {}
   void RebuildSkillBar() {}
+  // Stand-in until the weather lands: keeps the type it was given.
+  void SetWeather(int type) { appliedWeather = type; }
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -70,6 +75,12 @@ public:
   // (upper, lower), set by the object container that made them and cleared when it goes.
   KNObject* specialObject = nullptr;
   KNEffectBillBoard* specialBillboards[2] = {};
+  // Until the weather lands: the type last applied and the visible words of the three
+  // weather objects (rain, snow, snow2).
+  int32_t appliedWeather = -1;
+  int32_t weatherVisible[3] = {};
+  SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
+  int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
 };
 
 // The item last hovered in a grid (-1 none).

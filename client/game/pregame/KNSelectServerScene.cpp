@@ -138,21 +138,15 @@ void KNSelectServerScene::LoadBackdrop() {
     if (FieldHalted == 0) SendCriticalDataError(14, 0, 0, 0, 0);
     FieldHalted = 1;
   } else {
-    Ground = FieldGrounds[0] = ground;
-    for (int row = 0; row < kFieldCells; ++row)
-      std::memcpy(MoveWindow[row], ground->walkHeights[row], kFieldCells);
-    g_MoveOriginX = static_cast<int32_t>(ground->originX);
-    g_MoveOriginZ = static_cast<int32_t>(ground->originZ);
-    ObjectGroup->AddChild(ground);
     auto* fieldObjects = new KNObjectContainer(ground);
-    FieldObjects[0] = fieldObjects;
-    ObjectGroup->AddChild(fieldObjects);
+    SetCurrentField(ground, fieldObjects, ObjectGroup);
     if (fieldObjects->LoadObjects("env\\Field1616.dat") == 0) {
       LogPrintf("DataFile Not Found : %s\r\n", "env\\Field1616.dat");
       platform::MessageBox(g_hWnd, "DataFile NotFound.", "File Lost", platform::MB_OK);
       platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
       return;
     }
+    LoadField(KNGround::kEast);
   }
   Sun = new KNSun;
   Sun->InitObject();

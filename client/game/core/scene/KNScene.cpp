@@ -143,6 +143,11 @@ KNScene::~KNScene() {
   ThirdGroup = nullptr;
   delete ControlContainer;
   ControlContainer = nullptr;
+  // A neighbour's objects that found no container to stand beside are in no tree.
+  for (KNObjectContainer*& objects : FieldObjects) {
+    if (objects != nullptr && objects->Parent == nullptr) delete objects;
+    objects = nullptr;
+  }
   if (g_ObjectManager != nullptr) {
     g_ObjectManager->PreviousScene = nullptr;
     g_ObjectManager->PurgeRemovedNodes();
@@ -213,6 +218,12 @@ int KNScene::FrameMove(uint32_t time) {
   return 1;
 }
 
+void KNScene::SwitchToLoadedField(KNGround* field) {
+  Ground = field;
+  CurrentSlot = 1 - CurrentSlot;
+  field->BuildMinimap();
+}
+
 void KNScene::CheckFieldEdges() {
   // A field is 128 units square; the neighbour loads when the player comes within the
   // margin of an open edge, and the current field switches once the player crosses it.
@@ -224,21 +235,16 @@ void KNScene::CheckFieldEdges() {
                     (ground->fieldX == 17 && ground->fieldY == 10);
   const float m = wide ? 20.0f : 14.0f;
 
-  auto switchTo = [this](KNGround* neighbour) {
-    Ground = neighbour;
-    CurrentSlot = 1 - CurrentSlot;
-    neighbour->BuildMinimap();
-  };
   auto edge = [&](float r, int lowSide, int highSide) {
     KNGround* now = Ground;
     if (r >= 0 && r < m) {
       if (now->Neighbour(lowSide) == nullptr) LoadField(lowSide);
     } else if (r > -m && r < 0) {
-      if (now->Neighbour(lowSide) != nullptr) switchTo(now->Neighbour(lowSide));
+      if (now->Neighbour(lowSide) != nullptr) SwitchToLoadedField(now->Neighbour(lowSide));
     } else if (r > 128 - m && r < 128) {
       if (now->Neighbour(highSide) == nullptr) LoadField(highSide);
     } else if (r >= 128 && r < 128 + m) {
-      if (now->Neighbour(highSide) != nullptr) switchTo(now->Neighbour(highSide));
+      if (now->Neighbour(highSide) != nullptr) SwitchToLoadedField(now->Neighbour(highSide));
     }
   };
   edge(rx, KNGround::kWest, KNGround::kEast);

@@ -62,8 +62,17 @@ public:
   void ReadCameraPos(const char* name);
   // Reports damaged or missing game data to the server (packet 700).
   void SendCriticalDataError(int code, int a, int b, int c, int d);
-  // Loads the neighbouring field toward a direction (0 west, 1 east, 2 south, 3 north).
-  virtual void LoadField(int direction);
+  // Loads the neighbour of the current field toward a direction (0 west, 1 east, 2 south,
+  // 3 north) into the other slot and rebuilds the movement window around the two; 1 when
+  // loaded, 0 when the edge is closed, the neighbour is there already or a file failed.
+  virtual int LoadField(int direction);
+  // Makes field (fx, fy) current, loading it behind the loading screen when it is not one
+  // of the two loaded fields; a file that fails leaves the fields as they were.
+  void ReloadFieldSoft(int fx, int fy);
+  // Makes a loaded field with its objects the scene's one field: slot 0, the movement
+  // window's first block and origin, the blocked cells and the base copy. Both go first
+  // in `parent`, the field before its objects. The slots must be free.
+  void SetCurrentField(KNGround* field, KNObjectContainer* objects, TreeNode* parent);
 
   bool IsCurrent() const;
 
@@ -140,6 +149,13 @@ private:
   void HandleStringMessage(int type, const uint8_t* packet, uint16_t size);
   void HandleChatNotice(const uint8_t* packet, uint16_t size);
   void CheckFieldEdges();
+  // Marks the blocked cells, takes the base copy and restarts the settle time.
+  void SettleMoveWindow();
+  // Deletes both slots' objects and fields (objects first).
+  void FreeFieldSlots();
+  void SwitchToLoadedField(KNGround* field);
+  // Keeps the player inside the current field after a failed soft reload.
+  void KeepPlayerInField();
 };
 
 // Writes the colour word of the terrain tile under (x, z) in the current scene's fields.

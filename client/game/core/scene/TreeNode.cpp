@@ -25,6 +25,25 @@ void TreeNode::AddChild(TreeNode* child) {
   if (child->NextSibling != nullptr) child->NextSibling->PrevSibling = child;
 }
 
+void TreeNode::LinkBefore(TreeNode* sibling) {
+  Parent = sibling->Parent;
+  PrevSibling = sibling->PrevSibling;
+  NextSibling = sibling;
+  if (PrevSibling != nullptr)
+    PrevSibling->NextSibling = this;
+  else if (Parent != nullptr)
+    Parent->FirstChild = this;
+  sibling->PrevSibling = this;
+}
+
+void TreeNode::LinkAfter(TreeNode* sibling) {
+  Parent = sibling->Parent;
+  PrevSibling = sibling;
+  NextSibling = sibling->NextSibling;
+  if (NextSibling != nullptr) NextSibling->PrevSibling = this;
+  sibling->NextSibling = this;
+}
+
 int TreeNode::OnPacketEvent(int, const uint8_t*) { return 0; }
 int TreeNode::OnMouseEvent(uint32_t, uintptr_t, int, int) { return 0; }
 int TreeNode::OnKeyDownEvent(int) { return 0; }

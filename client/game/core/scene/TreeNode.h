@@ -29,6 +29,10 @@ public:
   virtual void OnEvent13() {}
 
   void AddChild(TreeNode* child);
+  // Links this unlinked node into the list of `sibling`'s parent, directly before or
+  // directly after `sibling`.
+  void LinkBefore(TreeNode* sibling);
+  void LinkAfter(TreeNode* sibling);
 
   TreeNode* Parent = nullptr;
   TreeNode* PrevSibling = nullptr;

@@ -1,8 +1,35 @@
 // The server-selection scene in a game folder with its layout, on a scripted clock, with
 // the group's status served over HTTP on loopback and a recording game connection.
 #include "SelectServerFixture.h"
+#include "TerrainWriters.h"
+#include "game/world/KNObjectContainer.h"
 
 namespace {
+
+TEST_F(SelectServer, TheBackdropLoadsTheEastFieldBesideItWhenThatEdgeIsOpen) {
+  for (int east : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "east edge kind " << east);
+    for (int x : {16, 17}) ASSERT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), x, 16));
+    folder.Write("Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, east, 2, 2}}));
+    g_FieldEdgesTried = 0;
+    KNSelectServerScene& scene = Start();
+    ASSERT_NE(scene.Ground, nullptr);
+    EXPECT_EQ(scene.FieldGrounds[0], scene.Ground);
+    EXPECT_EQ(scene.Ground->Parent, scene.ObjectGroup);
+    EXPECT_EQ(scene.FieldObjects[0]->Parent, scene.ObjectGroup);
+    EXPECT_EQ(g_MoveOriginX, 2048);
+    EXPECT_EQ(scene.FieldHalted, 0);
+    if (east == 1) {
+      ASSERT_NE(scene.FieldGrounds[1], nullptr);
+      EXPECT_EQ(scene.FieldGrounds[1]->fieldX, 17);
+      EXPECT_EQ(scene.Ground->eastField, scene.FieldGrounds[1]);
+      EXPECT_EQ(scene.FieldObjects[0]->NextSibling, scene.FieldObjects[1]);
+    } else {
+      EXPECT_EQ(scene.FieldGrounds[1], nullptr);
+    }
+    objects->ChangeScene(kSceneSelectChar);
+  }
+}
 
 TEST_F(SelectServer, TheChannelListShowsCountsFullChannelsAndTheSlotsItStandsFor) {
   testsupport::StaticHttpServer http(folder.Path());

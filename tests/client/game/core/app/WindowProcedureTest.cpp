@@ -1,5 +1,6 @@
 // The window procedure: keys, commands, mouse, the socket message and the quit exchange.
 #include "AppFixture.h"
+#include "SceneFileWriters.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/CipherPacket.h"
@@ -163,6 +164,7 @@ TEST_F(WindowProcedure, RestartOutsideTheFieldClosesTheWindow) {
 }
 
 TEST_F(WindowProcedure, RestartInTheFieldGoesThroughTheQuitExchange) {
+  ASSERT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), 0, 0));  // the record's field
   app->Objects->ChangeScene(kSceneField);
   app->Clock->SetServerTime(5000);
   g_RestartRequested = 0;

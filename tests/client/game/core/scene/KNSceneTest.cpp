@@ -16,7 +16,10 @@ using KNSceneTest = SceneFixture;
 // A scene that counts the fields it is asked to load.
 class EdgeScene : public KNScene {
 public:
-  void LoadField(int direction) override { loads.push_back(direction); }
+  int LoadField(int direction) override {
+    loads.push_back(direction);
+    return 0;
+  }
   std::vector<int> loads;
 };
 

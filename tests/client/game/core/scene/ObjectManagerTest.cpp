@@ -31,6 +31,35 @@ public:
   int OnPacketEvent(int, const uint8_t*) override { return 1; }
 };
 
+TEST_F(ObjectManagerTest, NodesLinkedBesideASiblingKeepTheListWholeAtBothEnds) {
+  KNScene* scene = Install();
+  auto* a = new TraceNode("a", &trace);
+  auto* b = new TraceNode("b", &trace);
+  scene->EffectGroup->AddChild(b);
+  scene->EffectGroup->AddChild(a);
+  auto* first = new TraceNode("first", &trace);
+  auto* middle = new TraceNode("middle", &trace);
+  auto* last = new TraceNode("last", &trace);
+  first->LinkBefore(a);
+  middle->LinkAfter(a);
+  last->LinkAfter(b);
+  EXPECT_EQ(scene->EffectGroup->FirstChild, first);
+  for (TreeNode* n : {static_cast<TreeNode*>(first), static_cast<TreeNode*>(middle), static_cast<TreeNode*>(last)})
+    EXPECT_EQ(n->Parent, scene->EffectGroup);
+  const auto packet = Packet(0x999, 12, 7);
+  objects->OnPacketEvent(0x999, packet.data());
+  EXPECT_EQ(trace, (std::vector<std::string>{"first:packet", "a:packet", "middle:packet", "b:packet", "last:packet"}));
+  // Backward links agree, so each node leaves the list cleanly.
+  delete middle;
+  delete first;
+  delete last;
+  trace.clear();
+  objects->OnPacketEvent(0x999, packet.data());
+  EXPECT_EQ(trace, (std::vector<std::string>{"a:packet", "b:packet"}));
+  EXPECT_EQ(a->PrevSibling, nullptr);
+  EXPECT_EQ(b->NextSibling, nullptr);
+}
+
 TEST_F(ObjectManagerTest, WalksVisitLiveNodesDepthFirstNewestChildFirst) {
   KNScene* scene = Install();
   auto* a = new TraceNode("a", &trace);
@@ -196,6 +225,7 @@ TEST_F(ObjectManagerTest, TheFieldSceneSendsTheChatChannelsThatChanged) {
   g_ChatSyncEnabled = 1;
   g_ChatSyncPending = 1;
   objects->OwnObjectId = 42;
+  ASSERT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), 0, 0));  // the record's field
   objects->ChangeScene(kSceneField);
   ASSERT_EQ(socket.Queued.size(), 1u);
   EXPECT_EQ(socket.Queued[0].size(), 144u);
