@@ -108,7 +108,7 @@ void store_index(const fs::path& cache, std::string_view bytes, const LogHandle&
 
 std::optional<patchcore::NewsIndex> open_signed_index(std::string_view bytes, const patchcore::sign::VerifyingKey& key) {
   if (bytes.size() > kIndexLimit) return std::nullopt;
-  auto index = patchcore::sign::open_signed<patchcore::NewsIndex>(bytes, key);
+  auto index = patchcore::sign::open_signed<patchcore::NewsIndex>(std::string(bytes), key);
   if (!index.ok() || !patchcore::news::validate_index(*index).ok()) return std::nullopt;
   return std::move(*index);
 }

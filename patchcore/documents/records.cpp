@@ -116,11 +116,11 @@ Version release::deserialize_version(json::Reader& reader) {
   return *v;
 }
 
-json::Parsed<Signed> Signed::from_json(std::string_view bytes) {
+json::Parsed<Signed> Signed::from_json(std::string& bytes) {
   return json::read_document<Signed>(bytes, [](Reader& r) {
     Signed s;
     json::read_record(r, "struct Signed",
-                      {{"payload", Presence::Required, [&](Reader& x) { s.payload = x.read_string(); }},
+                      {{"payload", Presence::Required, [&](Reader& x) { s.payload = x.read_string_in_place(); }},
                        {"sig", Presence::Required, [&](Reader& x) { s.sig = x.read_string(); }}});
     return s;
   });

@@ -15,10 +15,12 @@
 namespace patchcore {
 
 // The signed envelope: the record's JSON text and the Base64 Ed25519 signature over it.
+// The payload is unescaped where it stands in the document's own bytes and views them: a
+// manifest's payload is most of its document, and a copy of it would be fresh memory.
 struct Signed {
-  std::string payload;
+  std::string_view payload;
   std::string sig;
-  static json::Parsed<Signed> from_json(std::string_view bytes);
+  static json::Parsed<Signed> from_json(std::string& bytes);
 };
 
 // An archive on the update server.

@@ -1,6 +1,7 @@
 #include "patchcore/json/reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "patchcore/text/text.h"
@@ -28,6 +29,17 @@ int hex_value(char c) {
   return -1;
 }
 
+// The text of a string read in place: written from the start of its quoted form, where a
+// byte is never written before it has been read.
+struct InPlaceText {
+  char* start;
+  std::size_t size = 0;
+  void append(std::string_view bytes) {
+    if (start + size != bytes.data()) std::memmove(start + size, bytes.data(), bytes.size());
+    size += bytes.size();
+  }
+  void operator+=(char c) { start[size++] = c; }
+};
 
 }  // namespace
 
@@ -69,16 +81,22 @@ void Reader::enter() {
   if (++depth_ > kMaxDepth) fail("recursion limit exceeded");
 }
 
-std::string Reader::parse_string_body() {
+std::string Reader::string_body() {
   // The text is never longer than its quoted form: one reservation spares a long string
-  // (a signed document's payload) the copies of its growth. A plain loop finds the closing
-  // quote, where find_first_of would ask memchr about every byte.
+  // the copies of its growth. A plain loop finds the closing quote, where find_first_of
+  // would ask memchr about every byte.
   std::string out;
   std::size_t close = pos_;
   for (; close < s_.size() && s_[close] != '"'; ++close) {
     if (s_[close] == '\\') ++close;
   }
   out.reserve(std::min(close, s_.size()) - pos_);
+  parse_string_body(out);
+  return out;
+}
+
+template <class Out>
+void Reader::parse_string_body(Out& out) {
   const auto read_hex4 = [&]() -> std::uint32_t {
     std::uint32_t v = 0;
     for (int k = 0; k < 4; ++k) {
@@ -94,7 +112,7 @@ std::string Reader::parse_string_body() {
     const char c = s_[pos_];
     if (c == '"') {
       ++pos_;
-      return out;
+      return;
     }
     if (static_cast<unsigned char>(c) < 0x20) {
       ++pos_;
@@ -140,7 +158,9 @@ std::string Reader::parse_string_body() {
           if (low < 0xDC00 || low > 0xDFFF) fail("lone leading surrogate in hex escape");
           cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
-        text::append_utf8(out, cp);
+        std::string utf8;
+        text::append_utf8(utf8, cp);
+        out.append(utf8);
         break;
       }
       default: fail("invalid escape");
@@ -148,12 +168,24 @@ std::string Reader::parse_string_body() {
   }
 }
 
-std::string Reader::read_string() {
+void Reader::open_string() {
   const char c = peek();
   if (c == '\0') fail("EOF while parsing a value");
   if (c != '"') invalid_type("a string");
   ++pos_;
-  return parse_string_body();
+}
+
+std::string Reader::read_string() {
+  open_string();
+  return string_body();
+}
+
+std::string_view Reader::read_string_in_place() {
+  if (writable_ == nullptr) throw std::logic_error("read_string_in_place on a read-only text");
+  open_string();
+  InPlaceText out{writable_ + pos_};
+  parse_string_body(out);
+  return {out.start, out.size};
 }
 
 void Reader::parse_number_text(std::string& text, bool& is_float, bool& negative) {
@@ -232,7 +264,7 @@ std::string Reader::describe_value() {
     case 'n': expect_literal("null"); return "null";
     case 't': expect_literal("true"); return "boolean `true`";
     case 'f': expect_literal("false"); return "boolean `false`";
-    case '"': ++pos_; return "string \"" + parse_string_body() + "\"";
+    case '"': ++pos_; return "string \"" + string_body() + "\"";
     case '[': skip_value(); return "sequence";
     case '{': skip_value(); return "map";
     default: break;
@@ -262,7 +294,7 @@ void Reader::skip_value() {
       fail("key must be a string");
     }
     ++pos_;
-    parse_string_body();
+    string_body();
     if (peek() != ':') {
       if (pos_ >= s_.size()) fail("EOF while parsing an object");
       fail("expected `:`");
@@ -284,7 +316,7 @@ void Reader::skip_value() {
       }
     } else if (c == '"') {
       ++pos_;
-      parse_string_body();
+      string_body();
     } else if (c == 'n') {
       expect_literal("null");
     } else if (c == 't') {
@@ -335,7 +367,7 @@ void Reader::read_object(const std::function<void(std::string&)>& member) {
       fail("key must be a string");
     }
     ++pos_;
-    std::string name = parse_string_body();
+    std::string name = string_body();
     const char colon = peek();
     if (colon == '\0') fail("EOF while parsing an object");
     ++pos_;

@@ -44,6 +44,8 @@ struct ReadError : std::runtime_error {
 class Reader {
 public:
   explicit Reader(std::string_view text) : s_(text) {}
+  // A reader that may write over the text it reads: see read_string_in_place.
+  explicit Reader(std::string& text) : s_(text), writable_(text.data()) {}
 
   // Fails with the message and the reader's position.
   [[noreturn]] void fail(const std::string& message) const;
@@ -54,6 +56,11 @@ public:
   void expect_end();  // only white space may follow the value
 
   std::string read_string();
+  // Reads a string into the bytes of its own quoted form: the unescaped text is never
+  // longer, so it is written from where the quoted form starts and the view points there.
+  // A long string (a signed document's payload) is so never copied into fresh memory.
+  // The bytes behind the view up to the closing quote are left as they were read.
+  std::string_view read_string_in_place();
   std::uint64_t read_unsigned(std::uint64_t max, const char* type_name);
   // Consumes a null and answers true, or answers false and consumes nothing.
   bool take_null();
@@ -78,12 +85,16 @@ public:
 
 private:
   void skip_ws();
-  std::string parse_string_body();  // after the opening quote
+  void open_string();          // takes the opening quote
+  std::string string_body();  // after the opening quote
+  template <class Out>
+  void parse_string_body(Out& out);  // after the opening quote
   void parse_number_text(std::string& text, bool& is_float, bool& negative);
   void expect_literal(std::string_view word);
 
   std::string_view s_;
   std::size_t pos_ = 0;
+  char* writable_ = nullptr;  // s_'s bytes, when the reader may write over them
   int depth_ = 0;
 };
 
@@ -106,8 +117,9 @@ struct FieldSpec {
 void read_record(Reader& reader, const char* name, std::initializer_list<FieldSpec> fields);
 
 // Runs a whole-document reader: one value, white space around it, nothing else.
-template <class T, class F>
-Parsed<T> read_document(std::string_view text, F&& body) {
+// A writable std::string gives the body a reader that may read strings in place.
+template <class T, class Text, class F>
+Parsed<T> read_document(Text&& text, F&& body) {
   try {
     Reader reader(text);
     T value = body(reader);

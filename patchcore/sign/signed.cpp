@@ -101,7 +101,7 @@ bool decode_base64(std::string_view text, std::string& out) {
   return true;
 }
 
-Result<std::string> verified_payload(std::string_view bytes, const VerifyingKey& key) {
+Result<std::string> verified_payload(std::string bytes, const VerifyingKey& key) {
   auto envelope = Signed::from_json(bytes);
   if (!envelope.ok()) return UpdateError::bad_signature();
   std::string sig;
@@ -111,13 +111,18 @@ Result<std::string> verified_payload(std::string_view bytes, const VerifyingKey&
   if (sodium_init() < 0) return UpdateError::bad_signature();
   // libsodium's verification is the strict one: canonical s, R and the key not of small
   // order, the key canonical, and the recomputed R compared byte for byte.
-  const std::string& payload = envelope.value().payload;
+  const std::string_view payload = envelope.value().payload;
   if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.data()),
                                   reinterpret_cast<const unsigned char*>(payload.data()),
                                   payload.size(), key.bytes.data()) != 0) {
     return UpdateError::bad_signature();
   }
-  return std::move(envelope.value().payload);
+  // The payload is moved to the front of the buffer it was unescaped in: pages already
+  // touched, where a string of its own would be fresh ones.
+  const auto start = static_cast<std::size_t>(payload.data() - bytes.data());
+  bytes.resize(start + payload.size());
+  bytes.erase(0, start);
+  return bytes;
 }
 
 }  // namespace patchcore::sign

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "patchcore/documents/records.h"
 #include "patchcore/error/update_error.h"
@@ -33,15 +34,16 @@ VerifyingKey load_public_key();
 bool decode_base64(std::string_view text, std::string& out);
 
 // Steps 1 to 4 of opening: reads the envelope, decodes and checks the signature, and
-// returns the payload's bytes. Every fault is BadSignature.
-Result<std::string> verified_payload(std::string_view bytes, const VerifyingKey& key);
+// returns the payload's bytes, kept in the document's own buffer. Every fault is
+// BadSignature.
+Result<std::string> verified_payload(std::string bytes, const VerifyingKey& key);
 
 // Opens a signed document whose payload is a record R (Latest, Release, Manifest,
 // LauncherConfig, NewsIndex). A payload that is signed but not a valid R is Other with
 // "payload assinado invalido: " and the reader's message.
 template <class R>
-Result<R> open_signed(std::string_view bytes, const VerifyingKey& key) {
-  auto payload = verified_payload(bytes, key);
+Result<R> open_signed(std::string bytes, const VerifyingKey& key) {
+  auto payload = verified_payload(std::move(bytes), key);
   if (!payload.ok()) return payload.error();
   auto record = R::from_json(*payload);
   if (!record.ok()) return UpdateError::other("payload assinado invalido: " + record.error());

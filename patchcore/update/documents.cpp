@@ -19,7 +19,7 @@ template <class R>
 Result<R> fetch_signed(const UpdateContext& ctx, const std::string& path) {
   auto bytes = ctx.remote->fetch(path, kNoProgress);
   if (!bytes.ok()) return bytes.error();
-  return sign::open_signed<R>(*bytes, *ctx.key);
+  return sign::open_signed<R>(std::move(*bytes), *ctx.key);
 }
 
 // An archive name must be one plain file name on the server.

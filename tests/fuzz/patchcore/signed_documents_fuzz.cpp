@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: read_record<LauncherConfig>(input); break;
     case 4: read_record<NewsIndex>(input); break;
     case 5: read_notes(input); break;
-    case 6: (void)sign::open_signed<Latest>(input, fuzz_key().verifying); break;
+    case 6: (void)sign::open_signed<Latest>(std::string(input), fuzz_key().verifying); break;
     case 7: (void)sign::parse_key_text(input); break;
   }
   return 0;

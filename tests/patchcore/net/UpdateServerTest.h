@@ -75,7 +75,8 @@ protected:
                                  fs::perms::others_read);
     const auto hash = patchcore::scan::hash_file(archive);
     const fs::path doc = site / "releases" / (std::to_string(cliver) + ".json");
-    std::string payload = patchcore::Signed::from_json(read_file(doc)).value().payload;
+    std::string document = read_file(doc);
+    std::string payload(patchcore::Signed::from_json(document).value().payload);
     // The release document's only size and digest are those of its patch.
     const std::size_t size_at = payload.find("\"size\": ") + 8;
     payload.replace(size_at, payload.find_first_not_of("0123456789", size_at) - size_at, std::to_string(hash->size));

@@ -8,7 +8,7 @@ namespace {
 using namespace patchcore;
 
 template <class R>
-std::string error_of(const std::string& text) {
+std::string error_of(std::string text) {
   auto r = R::from_json(text);
   return r.ok() ? std::string("<ok>") : r.error();
 }

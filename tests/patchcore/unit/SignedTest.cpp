@@ -75,6 +75,22 @@ TEST_F(PatchSigned, SignatureCoversTheUnescapedPayloadText) {
   EXPECT_TRUE(sign::open_signed<Latest>(doc, key_).ok());
 }
 
+TEST_F(PatchSigned, PayloadUnescapedInsideTheDocumentKeepsEveryByte) {
+  // The payload is unescaped over its own quoted bytes; escapes of every width, between
+  // plain runs, put the text ever further behind where it is read. The payload's own
+  // escapes must reach its reader exactly as they were signed.
+  const std::string payload =
+      R"({"cliver": 7, "version": "1.4.2", "date": "a/b\n\"c\u00e9d\ud83d\ude00e\\", "manifest": "manifests/7.json"})";
+  std::string doc = envelope(payload);
+  doc.replace(doc.find("a/b"), 3, "a\\/b");
+  doc.replace(doc.find("c\\\\u00e9"), 1, "\\u0063");
+  doc.replace(doc.find("manifests/7"), 1, "\\u006d");
+  auto r = sign::open_signed<Latest>(doc, key_);
+  ASSERT_TRUE(r.ok()) << doc << "\n" << r.error().debug();
+  EXPECT_EQ(r->date, "a/b\n\"c\xC3\xA9" "d\xF0\x9F\x98\x80" "e\\");
+  EXPECT_EQ(r->manifest, "manifests/7.json");
+}
+
 TEST_F(PatchSigned, EveryEnvelopeOrSignatureFaultIsBadSignature) {
   const std::string sig = signature(latest_);
   const std::string good = base64(sig);
