@@ -15,15 +15,13 @@ void KNFieldScene::LoadFirstField() {
   // A field that fails to load is reported once; the scene goes on over empty ground.
   auto* field = new KNGround;
   if (field->LoadField(FieldFileName("env", fieldX, fieldY, ".trn").c_str()) == 0) {
-    if (FieldHalted == 0) SendCriticalDataError(2, 0, 0, 0, 0);
-    FieldHalted = 1;
+    HaltFieldOnce(2);
   }
   auto* objects = new KNObjectContainer(field);
   SetLoadingProgress(70);
   if (objects->LoadObjects(FieldFileName("env", fieldX, fieldY, ".dat").c_str()) == 0) {
     LogPrintf("DataFile Not Found\r\n");
-    if (FieldHalted == 0) SendCriticalDataError(3, 0, 0, 0, 0);
-    FieldHalted = 1;
+    HaltFieldOnce(3);
   }
   SetLoadingProgress(90);
   field->BuildMinimap();

@@ -135,8 +135,7 @@ void KNSelectServerScene::LoadBackdrop() {
   auto* ground = new KNGround;
   if (ground->LoadField("env\\Field1616.trn") == 0) {
     delete ground;
-    if (FieldHalted == 0) SendCriticalDataError(14, 0, 0, 0, 0);
-    FieldHalted = 1;
+    HaltFieldOnce(14);
   } else {
     auto* fieldObjects = new KNObjectContainer(ground);
     SetCurrentField(ground, fieldObjects, ObjectGroup);

@@ -34,10 +34,7 @@ bool ReadCriticalData() {
   std::FILE* file = platform::OpenFile("cdata.bin", "rb");
   if (file == nullptr) {
     LogPrintf("DataFile NotFound");
-    if (scene != nullptr && scene->FieldHalted == 0) {
-      scene->SendCriticalDataError(4, 0, 0, 0, 0);
-      scene->FieldHalted = 1;
-    }
+    if (scene != nullptr) scene->HaltFieldOnce(4);
     return false;
   }
   const size_t got = std::fread(g_CData, 1, sizeof g_CData, file);

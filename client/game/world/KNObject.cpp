@@ -95,10 +95,7 @@ int KNObject::CellBit(int bit, int reportCode) {
     if (current != nullptr) current->FieldHalted = 0;
     return 0;
   }
-  if (current != nullptr && current->FieldHalted == 0) {
-    current->SendCriticalDataError(reportCode, Id, type, TruncCoordinate(x), TruncCoordinate(z));
-    current->FieldHalted = 1;
-  }
+  if (current != nullptr) current->HaltFieldOnce(reportCode, Id, type, TruncCoordinate(x), TruncCoordinate(z));
   return 0;
 }
 

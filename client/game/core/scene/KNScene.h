@@ -62,6 +62,8 @@ public:
   void ReadCameraPos(const char* name);
   // Reports damaged or missing game data to the server (packet 700).
   void SendCriticalDataError(int code, int a, int b, int c, int d);
+  // The first fault halts the field and is reported; later ones only keep it halted.
+  void HaltFieldOnce(int code, int a = 0, int b = 0, int c = 0, int d = 0);
   // Loads the neighbour of the current field toward a direction (0 west, 1 east, 2 south,
   // 3 north) into the other slot and rebuilds the movement window around the two; 1 when
   // loaded, 0 when the edge is closed, the neighbour is there already or a file failed.

@@ -71,8 +71,7 @@ int KNScene::LoadField(int direction) {
     delete objects;
     FieldObjects[slot] = nullptr;
     LogPrintf("DataFile Not Found : %s\r\n", objectFile.c_str());
-    if (FieldHalted == 0) SendCriticalDataError(12, 0, 0, 0, 0);
-    FieldHalted = 1;
+    HaltFieldOnce(12);
     return 0;
   }
   if (KNObjectContainer* current = FieldObjects[CurrentSlot]; current != nullptr) {

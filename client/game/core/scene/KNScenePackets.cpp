@@ -423,6 +423,11 @@ void KNScene::HandleConnectionClosed() {
   LastWords[0] = 0;
 }
 
+void KNScene::HaltFieldOnce(int code, int a, int b, int c, int d) {
+  if (FieldHalted == 0) SendCriticalDataError(code, a, b, c, d);
+  FieldHalted = 1;
+}
+
 void KNScene::SendCriticalDataError(int code, int a, int b, int c, int d) {
   uint8_t packet[140] = {};
   WriteU16(packet + 4, PacketType::CriticalDataError);
