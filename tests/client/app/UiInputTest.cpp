@@ -23,7 +23,7 @@ class UiInput : public ClientProcess {
 protected:
   void SetUp() override {
     ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send input through";
+    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
     WithoutBackdropField();  // the sky alone behind the controls
     Install(UI_PROBE_BINARY);
     // The hardware cursor stays the desktop's, so the game's own is not drawn over the
