@@ -33,16 +33,15 @@ int32_t ReductionLevel(int32_t live) {
   return 0;
 }
 
-// Upright: a tall quad standing (angle 0) or a wide one turned a quarter (angle pi/2)
-// turns only about the vertical axis.
-bool IsUpright(const FxStep& s) {
+}  // namespace
+
+bool FxIsUprightStep(const FxStep& s, int32_t flag) {
+  if ((flag & 0xFF) == 0 || s.angleMode != 0) return false;
   const float across = std::fabs(s.sizeAcross), up = std::fabs(s.sizeUp);
   if (std::fabs(s.angle) < 0.001f) return up >= 1.5f * across && up >= 1.0f;
   if (std::fabs(s.angle - kEffectPi / 2) < 0.001f) return across >= 1.5f * up && across >= 1.0f;
   return false;
 }
-
-}  // namespace
 
 int32_t FxWarpTime(int32_t t, int32_t reference, int32_t target) {
   if (reference <= 0) return t;
@@ -191,7 +190,7 @@ void FxSequence::PlaceBillboard(const FxStep& step, float px, float pz, float mo
     }
     default: b->spinAngle = step.angle; break;
   }
-  b->upright = (definition.flag & 0xFF) != 0 && step.angleMode == 0 && IsUpright(step) ? 1 : 0;
+  b->upright = FxIsUprightStep(step, definition.flag) ? 1 : 0;
   if (b->upright != 0 && step.anchorBottom != 0) lift = std::max(lift, 0.0f);
   b->motionVelocity[0] = velocity.x, b->motionVelocity[1] = velocity.y, b->motionVelocity[2] = velocity.z;
   b->x = b->motionBase[0] = px;

@@ -23,6 +23,11 @@ int32_t FxWarpTime(int32_t t, int32_t reference, int32_t target);
 // part its life, growth, spin period and frame duration scaled by W / R.
 FxStep FxWarpStep(const FxStep& step, int32_t reference, int32_t target);
 
+// The upright rule: in a definition with its flag set, a billboard step of angle mode 0
+// that is a tall quad standing (angle 0) or a wide one turned a quarter (angle pi/2)
+// turns only about the vertical axis.
+bool FxIsUprightStep(const FxStep& step, int32_t flag);
+
 class FxSequence : public KNEffect {
 public:
   // A definition outside g_FxSequenceDefs is refused: the sequence plays nothing and ends
