@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "FxSequenceSource.h"
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ryn-fxsequences: cannot read %s\n", source.c_str());
     return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const fxsequences::ParseResult parsed = fxsequences::Parse(text);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const fxsequences::ParseResult parsed = fxsequences::Parse(text.str());
   if (!parsed.definitions) {
     std::fprintf(stderr, "%s: %s\n", source.c_str(), parsed.error.c_str());
     return 1;
