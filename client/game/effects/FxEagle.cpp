@@ -19,19 +19,14 @@ constexpr uint32_t kBodyColour = 0xFF611F0A, kGlowColour = 0xFFFFC860;
 }  // namespace
 
 int FxEagle::IsVisible() {
-  if (const KNMesh* mesh = FxPieceMesh(kEagleMesh, 1)) scale = FxMeshExtent(*mesh) * kEagleScale + 1;
+  FxScaleByMesh(*this, kEagleMesh, 1, kEagleScale, 1);
   return KNEffect::IsVisible();
 }
 
 int FxEagle::FrameMove(uint32_t) {
-  if (finished != 0) return 1;
-  const auto elapsed = static_cast<int32_t>(EffectClock() - startTime);
-  if (elapsed >= kFlight) {
-    finished = 1;
-    EndEffect(this);
-    return 1;
-  }
-  progress = static_cast<float>(std::max(elapsed, 0)) / kFlight;
+  const std::optional<int32_t> age = FxPieceAge(*this, finished, startTime, kFlight);
+  if (!age) return 1;
+  progress = static_cast<float>(std::max(*age, 0)) / kFlight;
   x = start[0] + (end[0] - start[0]) * progress;
   height = start[1] + (end[1] - start[1]) * progress;
   z = start[2] + (end[2] - start[2]) * progress;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/effects/EffectDraw.h"
+#include "game/effects/KNEffect.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 
@@ -15,6 +16,19 @@ KNMesh* FxPieceMesh(int32_t index, int textureList) {
 float FxMeshExtent(const KNMesh& mesh) {
   return std::max({std::fabs(mesh.minX), std::fabs(mesh.maxX), std::fabs(mesh.minY), std::fabs(mesh.maxY),
                    std::fabs(mesh.minZ), std::fabs(mesh.maxZ)});
+}
+
+void FxScaleByMesh(KNEffect& piece, int32_t mesh, int textureList, float factor, float add) {
+  if (const KNMesh* m = FxPieceMesh(mesh, textureList)) piece.scale = FxMeshExtent(*m) * factor + add;
+}
+
+std::optional<int32_t> FxPieceAge(KNEffect& piece, uint8_t& finished, uint32_t startTime, int32_t life) {
+  if (finished != 0) return std::nullopt;
+  const auto age = static_cast<int32_t>(EffectClock() - startTime);
+  if (age < life) return age;
+  finished = 1;
+  EndEffect(&piece);
+  return std::nullopt;
 }
 
 SavedMeshLook::SavedMeshLook(KNMesh& mesh)

@@ -4,9 +4,11 @@
 // their own way and put back afterwards, so the mesh's other users see it unchanged.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/render/mesh/KNMesh.h"
 
+class KNEffect;
 class RenderDevice;
 
 inline constexpr uint32_t kFxPieceMeshLife = 180000;  // ms
@@ -17,6 +19,13 @@ KNMesh* FxPieceMesh(int32_t index, int textureList);
 
 // The largest absolute coordinate of the mesh's bounding box.
 float FxMeshExtent(const KNMesh& mesh);
+// The piece's culling scale from its mesh: the extent x factor + add; left alone without
+// the mesh.
+void FxScaleByMesh(KNEffect& piece, int32_t mesh, int textureList, float factor, float add);
+
+// The age of a piece started at `startTime` in ms (negative before its start), or nothing
+// once it has ended: the first update at `life` or later marks it finished and ends it.
+std::optional<int32_t> FxPieceAge(KNEffect& piece, uint8_t& finished, uint32_t startTime, int32_t life);
 
 class SavedMeshLook {
 public:

@@ -18,23 +18,18 @@ constexpr float kFadeFrom = 0.7f;  // of the life: it fades from here
 }  // namespace
 
 int FxStone::IsVisible() {
-  if (const KNMesh* mesh = FxPieceMesh(meshIndex, 0)) scale = FxMeshExtent(*mesh) * stoneScale;
+  FxScaleByMesh(*this, meshIndex, 0, stoneScale, 0);
   return KNEffect::IsVisible();
 }
 
 int FxStone::FrameMove(uint32_t) {
-  if (finished != 0) return 1;
-  const auto elapsed = static_cast<int32_t>(EffectClock() - startTime);
-  if (elapsed < 0) {
-    progress = -1;
+  const std::optional<int32_t> age = FxPieceAge(*this, finished, startTime, life);
+  if (!age) return 1;
+  if (*age < 0) {
+    progress = -1;  // not out of the ground yet
     return 1;
   }
-  progress = static_cast<float>(elapsed) / static_cast<float>(life);
-  if (progress >= 1) {
-    finished = 1;
-    EndEffect(this);
-    return 1;
-  }
+  progress = static_cast<float>(*age) / static_cast<float>(life);
   height = GetSceneGridHeight(x, z, height);
   IsVisible();
   return 1;

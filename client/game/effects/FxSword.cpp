@@ -18,18 +18,14 @@ constexpr float kHighAbove = 5.44f, kStanding = 3.39f;
 }  // namespace
 
 int FxSword::IsVisible() {
-  if (const KNMesh* mesh = FxPieceMesh(kSwordMesh, 0)) scale = FxMeshExtent(*mesh) * kSwordScale + 3;
+  FxScaleByMesh(*this, kSwordMesh, 0, kSwordScale, 3);
   return KNEffect::IsVisible();
 }
 
 int FxSword::FrameMove(uint32_t) {
-  if (finished != 0) return 1;
-  const auto elapsed = static_cast<int32_t>(EffectClock() - startTime);
-  if (elapsed >= kLife) {
-    finished = 1;
-    EndEffect(this);
-    return 1;
-  }
+  const std::optional<int32_t> age = FxPieceAge(*this, finished, startTime, kLife);
+  if (!age) return 1;
+  const int32_t elapsed = *age;
   float above = kStanding;
   alpha = 1;
   if (elapsed < kFadeIn) {
