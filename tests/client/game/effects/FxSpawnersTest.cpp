@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "FxSequenceFixture.h"
@@ -267,6 +268,79 @@ TEST_F(Spawners, AStoneLeavesTheSharedMeshsTextureWhenItsOwnIsNotListed) {
   std::strcpy(textures->modelList[4].fileName, "mesh\\stone01.rns");
   EXPECT_EQ(stone->Render(), 1);
   EXPECT_EQ(mesh->textureIndices[0], 4);
+}
+
+// Records which list texture each draw of a mesh binds, with the texture factor then set.
+class RecordedLists final : public MeshTextureLists {
+public:
+  int FindEffect(const std::string&) override { return -1; }
+  int FindModel(const std::string&) override { return -1; }
+  IDirect3DTexture9* Use(bool effectList, int index, uint32_t) override {
+    uint32_t factor = 0;
+    g_RenderDevice->device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
+    uses.push_back({effectList, index, factor});
+    return nullptr;
+  }
+  char ModelFormatFlag(int) override { return 'A'; }
+  struct UseRecord {
+    bool effectList;
+    int index;
+    uint32_t factor;
+    bool operator==(const UseRecord&) const = default;
+  };
+  std::vector<UseRecord> uses;
+};
+
+TEST_F(Spawners, TheSwordAndTheEagleDrawTheirSharedMeshesTheirOwnWayAndPutThemBack) {
+  g_MeshManager = &meshes;
+  RecordedLists lists;
+  g_MeshTextureLists = &lists;
+  struct PutBack {
+    ~PutBack() { g_MeshTextureLists = &TextureManagerLists(); }
+  } putBack;
+  for (int index : {36, 8}) {
+    auto* mesh = new KNMesh;
+    mesh->subsetCount = 2;
+    mesh->textureIndices[0] = 5, mesh->textureIndices[1] = 6;
+    mesh->scaleXZ = 0.7f, mesh->scaleY = 0.9f;
+    meshes.meshes[static_cast<size_t>(index)].mesh = mesh;
+  }
+  FxSpawnSword(D3DXVECTOR3(5, 0, 5), 0, 1);
+  FxSword& sword = *Live<FxSword>()[0];
+  Step(30);
+  Frame();
+  EXPECT_EQ(sword.Render(), 1);
+  ASSERT_FALSE(lists.uses.empty());
+  EXPECT_EQ(lists.uses[0], (RecordedLists::UseRecord{true, 19, PackArgb(127, 60, 96, 124)}))
+      << "effect texture 19 at half its fade-in";
+  const KNMesh& blade = *meshes.meshes[36].mesh;
+  EXPECT_EQ(blade.textureIndices[0], 5);
+  EXPECT_EQ(blade.textureIndices[1], 6);
+  EXPECT_EQ(blade.textureList, 0) << "its model textures again";
+  EXPECT_FLOAT_EQ(blade.scaleXZ, 0.7f);
+  EXPECT_FLOAT_EQ(blade.scaleY, 0.9f);
+  EXPECT_EQ(RenderState(D3DRS_DESTBLEND), static_cast<uint32_t>(D3DBLEND_INVSRCALPHA));
+  EXPECT_EQ(RenderState(D3DRS_ZWRITEENABLE), 1u);
+  EXPECT_EQ(StageState(0, D3DTSS_COLOROP), static_cast<uint32_t>(D3DTOP_MODULATE));
+  EXPECT_EQ(StageState(0, D3DTSS_COLORARG2), static_cast<uint32_t>(D3DTA_CURRENT));
+
+  lists.uses.clear();
+  FxSpawnProjectile(69, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 10));
+  FxEagle& eagle = *Live<FxEagle>()[0];
+  Frame();
+  EXPECT_EQ(eagle.Render(), 1);
+  ASSERT_FALSE(lists.uses.empty());
+  EXPECT_EQ(lists.uses.front(), (RecordedLists::UseRecord{true, -1, 0xFF611F0Au})) << "the dark body, untextured";
+  EXPECT_EQ(lists.uses.back(), (RecordedLists::UseRecord{true, 453, 0xFFFFC860u})) << "then its glow";
+  EXPECT_EQ(meshes.meshes[8].mesh->textureIndices[1], 6);
+  EXPECT_FLOAT_EQ(meshes.meshes[8].mesh->scaleXZ, 0.7f);
+
+  g_HideEffects = 1;
+  lists.uses.clear();
+  EXPECT_EQ(sword.Render(), 1);
+  EXPECT_EQ(eagle.Render(), 1);
+  EXPECT_TRUE(lists.uses.empty()) << "nothing drawn while effects are hidden";
+  g_HideEffects = 0;
 }
 
 TEST_F(Spawners, TheSingleBillboardIsAdditiveAndMovesFromItsPlace) {
