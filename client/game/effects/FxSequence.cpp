@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/effects/FxGeometry.h"
 #include "game/effects/KNEffectBillBoard.h"
@@ -20,8 +21,11 @@ constexpr int32_t kWarpSlack = 60;      // a step ending this far past R still c
 constexpr float kSlowFrameRate = 30.0f;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
+// std::less orders any two pointers, also those outside the table.
 bool InTable(const FxSequenceDef* definition) {
-  return definition != nullptr && definition >= g_FxSequenceDefs && definition < g_FxSequenceDefs + kFxSequenceDefCount;
+  const std::less<const FxSequenceDef*> before;
+  return definition != nullptr && !before(definition, g_FxSequenceDefs) &&
+         before(definition, g_FxSequenceDefs + kFxSequenceDefCount);
 }
 
 int32_t ReductionLevel(int32_t live) {

@@ -235,8 +235,8 @@ TEST_F(FxSequenceFixture, TheCountdownsColumnStandsUpright) {
 }
 
 TEST_F(FxSequenceFixture, ADefinitionOutsideTheTablePlaysNothing) {
-  const FxSequenceDef copy = g_FxSequenceDefs[5];
-  for (const FxSequenceDef* definition : {&copy, g_FxSequenceDefs - 1, g_FxSequenceDefs + kFxSequenceDefCount,
+  const FxSequenceDef copies[2] = {g_FxSequenceDefs[5], g_FxSequenceDefs[72]};
+  for (const FxSequenceDef* definition : {&copies[0], &copies[1], g_FxSequenceDefs + kFxSequenceDefCount,
                                           static_cast<const FxSequenceDef*>(nullptr)}) {
     CreateEffect<FxSequence>(definition, kOrigin, 0, kFxNoWindowEnd, 0, 0, 0, 0, 1.0f, 0.f, 1.f);
     Frame();
