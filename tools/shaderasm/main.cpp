@@ -5,8 +5,6 @@
 //                                        for programs built into the client
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 #include <string>
@@ -19,12 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 std::optional<std::vector<uint32_t>> AssembleSource(const fs::path& source) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!tools::ReadAll(source, &text)) {
     std::fprintf(stderr, "shaderasm: cannot read %s\n", source.c_str());
     return std::nullopt;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto result = shaderasm::Assemble(text);
   if (!result.tokens) std::fprintf(stderr, "%s: %s\n", source.c_str(), result.error.c_str());
   return result.tokens;
