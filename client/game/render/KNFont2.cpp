@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "game/core/Log.h"
 #include "game/core/data/SkillRules.h"

@@ -104,6 +104,14 @@ TEST_F(UiInput, OneClickOnAButtonIsReportedOnce) {
   EXPECT_EQ(Count(Events(), "71003 "), 1u) << Events();
 }
 
+TEST_F(UiInput, AClickShorterThanAFrameReachesTheButton) {
+  const Rect button = Place("button");
+  MoveTo(button.CentreX(), button.CentreY());
+  // Press and release back to back: both arrive between two of the client's mouse polls.
+  Output("xdotool click 1");
+  EXPECT_TRUE(WaitFor([&] { return Events().find("71003 0\n") != std::string::npos; })) << Events();
+}
+
 TEST_F(UiInput, DraggingTheTitleBandMovesThePanel) {
   const Rect start = Place("window");
   const Rect target{start.x + 200, start.y + 150, start.width, start.height};
