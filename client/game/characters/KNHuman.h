@@ -196,6 +196,7 @@ public:
   uint8_t AffectDetails[32][8] = {};
   uint8_t AffectFlag1 = 0, AffectFlag9 = 0, AffectFlag26 = 0, AffectFlag61 = 0;
   uint8_t Invisible = 0;
+  uint8_t CannotMove = 0, CannotAttack = 0;
 
   // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
   TreeNode* ShieldEffects[5] = {};
