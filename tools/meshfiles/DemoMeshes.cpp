@@ -41,7 +41,8 @@ f 10/4 9/3 4/2 8/1
 )";
 
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
-// (upper, lower) and arms. Motion 0101 stands and breathes, 0102 walks.
+// (upper, lower), arms and the two hands the weapon slots hang on (19 and 25). Motion 0101
+// stands and breathes, 0102 walks, 0103 swings the right arm.
 constexpr const char* kCharacterSkeleton = R"(# mesh\ch01
 bone 1 -1
 bone 2 1
@@ -52,6 +53,8 @@ bone 6 1
 bone 7 6
 bone 8 2
 bone 9 2
+bone 19 9
+bone 25 8
 rest 1 0 0 0.9
 rest 2 0 0 0.2
 rest 3 0 0 0.45
@@ -61,6 +64,8 @@ rest 6 -0.12 0 0
 rest 7 0 0 -0.45
 rest 8 0.28 0 0.35
 rest 9 -0.28 0 0.35
+rest 19 0 0 -0.45
+rest 25 0 0 -0.45
 motion 101 2
 pose 0 2 0 0 0
 pose 1 2 0 3 0
@@ -83,8 +88,10 @@ pose 2 8 0 -100 0
 pose 3 8 0 -40 0
 )";
 
-// The mount skeleton "mesh\hr01" (skin type 29): a body with a neck and head, the saddle
-// bone 5 the rider sits on, and four legs. Motion 0101 stands, 0102 walks.
+// The mount skeleton "mesh\\hr01" (skin type 29): a body with a neck and head, the saddle
+// bone 5 the rider sits on, and four legs. Motion 0101 stands, 0102 walks. The saddle is
+// turned by the inverse of the rider's seat rotation (pose 2 on mount type 29: yaw -90,
+// pitch 90 + 10.31 degrees), so a rider seated on it stands upright on the mount.
 constexpr const char* kMountSkeleton = R"(# mesh\hr01
 bone 1 -1
 bone 2 1
@@ -98,14 +105,20 @@ rest 1 0 0 0.9
 rest 2 0 0.55 0.15
 rest 3 0 0.2 0.3
 rest 4 0.18 0.45 -0.1
-rest 5 0 0 0.3
+rest 5 0 0 -0.5
 rest 6 -0.18 0.45 -0.1
 rest 8 0.18 -0.45 -0.1
 rest 9 -0.18 -0.45 -0.1
 motion 101 2
 pose 0 2 0 0 0
 pose 1 2 0 3 0
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
 motion 102 4
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
+pose 2 5 90 0 -100.313
+pose 3 5 90 0 -100.313
 pose 0 4 0 25 0
 pose 0 9 0 25 0
 pose 0 6 0 -25 0
@@ -182,8 +195,8 @@ std::string OneBoxPart(int bone, float bx, float by, float bz, float cx, float c
 // armour over the torso, a shield on the left forearm and a sword upright in the right hand.
 std::string HelmetSource() { return OneBoxPart(3, 0, 0, 1.55f, 0, 0, 1.72f, 0.14f, 0.14f, 0.14f); }
 std::string ArmourSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.3f, 0.23f, 0.13f, 0.27f); }
-std::string ShieldSource() { return OneBoxPart(9, -0.28f, 0, 1.45f, -0.36f, 0, 1.15f, 0.03f, 0.2f, 0.25f); }
-std::string SwordSource() { return OneBoxPart(8, 0.28f, 0, 1.45f, 0.28f, 0.08f, 1.45f, 0.025f, 0.025f, 0.5f); }
+std::string ShieldSource() { return OneBoxPart(19, -0.28f, 0, 1.0f, -0.36f, 0, 1.05f, 0.03f, 0.2f, 0.25f); }
+std::string SwordSource() { return OneBoxPart(25, 0.28f, 0, 1.0f, 0.28f, 0.08f, 1.4f, 0.025f, 0.025f, 0.5f); }
 
 // The mount's one part: body, neck, head and legs on their bones.
 std::string MountSource() {
