@@ -46,7 +46,7 @@ bool KeepsHelmPart(int item) { return In(item, 3500, 3502) || item == 3507; }
 int RecordItem(const ItemData& entry) {
   if (entry.ItemIndex <= 0) return 0;
   if (entry.ItemIndex >= kItemCount) {
-    LogOncePrintf("Record item %d is beyond the item list", entry.ItemIndex);
+    LogOncePrintf("Record item %d is beyond the item list\r\n", entry.ItemIndex);
     return 0;
   }
   return entry.ItemIndex;
@@ -144,7 +144,7 @@ int MountCapacityIndex(int item, int modelItem) {
 
 int32_t MountCapacity(int row) {
   if (row >= 0 && row < 28) return kMountCapacity[row];
-  LogOncePrintf("Mount gauge row %d is beyond its table", row);
+  LogOncePrintf("Mount gauge row %d is beyond its table\r\n", row);
   return kMountCapacity[27];
 }
 

@@ -21,6 +21,6 @@ SkinSize g_SkinSizes[kSkinSizeRows] = {
 const SkinSize& SkinSizeOf(int32_t skinType) {
   if (skinType >= 0 && skinType < kSkinSizeRows) return g_SkinSizes[skinType];
   // Item classes map to skin types up to 69; the rows beyond the table do not exist.
-  LogOncePrintf("Skin type %d has no size row", skinType);
+  LogOncePrintf("Skin type %d has no size row\r\n", skinType);
   return g_SkinSizes[0];
 }

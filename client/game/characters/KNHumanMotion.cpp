@@ -76,7 +76,7 @@ int KNHuman::AttackDuration() const {
 void KNHuman::SetAnimation(int motion, int flag) {
   if (IsRemoved() || motion == -1 || skinMesh == nullptr) return;
   if (motion < 0 || motion > 27) {
-    LogOncePrintf("Motion %d has no row", motion);  // motion records carry any byte
+    LogOncePrintf("Motion %d has no row\r\n", motion);  // motion records carry any byte
     return;
   }
   const uint32_t now = EffectClock();

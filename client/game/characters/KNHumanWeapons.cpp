@@ -46,7 +46,7 @@ void KNHuman::SetWeapons(int16_t left, int16_t right) {
   LeftTrailLength = RightTrailLength = 0;
   LeftWeaponClass = RightWeaponClass = 0;
   if (left < 0 || left >= kItemCount || right < 0 || right >= kItemCount) {
-    LogPrintf("Check Weapon : L = %d R = %d", left, right);
+    LogPrintf("Check Weapon : L = %d R = %d\r\n", left, right);
     return;
   }
   LeftItem = static_cast<uint16_t>(Counted(left));
@@ -64,7 +64,7 @@ void KNHuman::SetWeapons(int16_t left, int16_t right) {
   KNMesh* leftMesh = leftUsable ? meshOf(LeftItem) : nullptr;
   KNMesh* rightMesh = rightUsable ? meshOf(RightItem) : nullptr;
   if ((leftUsable && leftMesh == nullptr) || (rightUsable && rightMesh == nullptr)) {
-    LogPrintf("NULL Mesh Check Weapon : L = %d R = %d", LeftItem, RightItem);
+    LogPrintf("NULL Mesh Check Weapon : L = %d R = %d\r\n", LeftItem, RightItem);
     return;
   }
   RightTrailLength = rightMesh != nullptr ? MeshLength(*rightMesh) : 0;

@@ -24,7 +24,7 @@ int32_t Tier(int32_t tier, int32_t skinType, Column column, int32_t row) {
 
 bool HasMotionRows(int32_t skinType) {
   if (skinType >= 0 && skinType < kSkinTypes) return true;
-  LogOncePrintf("Skin type %d has no motion rows", skinType);
+  LogOncePrintf("Skin type %d has no motion rows\r\n", skinType);
   return false;
 }
 

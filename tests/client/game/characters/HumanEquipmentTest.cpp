@@ -5,7 +5,10 @@
 
 #include <sstream>
 
+#include "CharacterDescription.h"
 #include "CharacterFixture.h"
+#include "CharacterRecords.h"
+#include "common/ByteWriter.h"
 #include "game/characters/EquipmentRules.h"
 #include "game/ui/SProgressBar.h"
 
@@ -205,6 +208,42 @@ TEST_F(HumanEquipment, TheOwnRecordsMountFillsTheGauge) {
   record.Equipment[14] = Entry(1000);
   h->ApplyCharacterRecord(&record);
   EXPECT_EQ(h->Mounted, 0);
+}
+
+TEST_F(HumanEquipment, ThePeersCharacterDescriptionGivesTheLookItNames) {
+  Item(11, 0, 0);
+  Ability(11, 18, 1);
+  Item(100, 1, 0);
+  Item(101, 1, 2);
+  Item(1, 1, 0, 3);
+  Item(7, 1, 0);
+  Item(317, 0, 0);
+  Ability(317, 18, 28);
+  tools::ByteWriter bytes;
+  gameserver::WriteCharacterRecord(bytes, gameserver::ParseCharacterDescription(
+                                              "equip 0 11\nequip 1 100\nequip 2 101\nequip 6 1 43 12\n"
+                                              "equip 7 7\nequip 14 2362 16 39 50 0\nequip 15 900\n"));
+  ASSERT_EQ(bytes.Bytes().size(), size_t{kCharacterRecordSize});
+  const CharacterRecord record = DecodeCharacterRecord(bytes.Bytes().data());
+  Item(900, 0, 7, 2);
+  KNHuman* h = NewHuman();
+  h->ApplyCharacterRecord(&record);
+  h->SetFaceItem(h->FaceItem);
+  EXPECT_EQ(h->FaceItem, 11);
+  EXPECT_EQ(h->HelmItem, 100);
+  EXPECT_EQ(h->ClassCode, 1);
+  EXPECT_EQ(h->skinType, 0);
+  EXPECT_EQ(h->LookParts[1].Mesh, 1) << "the helmet";
+  EXPECT_EQ(h->LookParts[2].Mesh, 1) << "the armour";
+  EXPECT_EQ(h->LookParts[2].Texture, 2);
+  EXPECT_EQ(h->LookParts[7].Mesh, 1) << "the sword, from slot 6";
+  EXPECT_EQ(h->LookGrades[15], 3) << "its kind byte";
+  EXPECT_EQ(h->LookParts[6].Mesh, 1) << "the shield, from slot 7";
+  EXPECT_EQ(h->Mounted, 1);
+  EXPECT_EQ(h->MountType, 29);
+  EXPECT_EQ(h->MountCode, 2);
+  EXPECT_EQ(h->ThirdBar->maximum, 8000);
+  EXPECT_EQ(h->Side, 3) << "cape code 7";
 }
 
 TEST_F(HumanEquipment, FixedMountLooksRowByRow) {
