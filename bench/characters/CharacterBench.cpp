@@ -1,10 +1,13 @@
 // The skin build of 200 characters with varied looks (classes, helms, costumes, capes,
 // mounts, class effects and shield pulses): InitObject on each, against building the same
 // body, cape and mount models directly. Reports both times per pass and their ratio
-// (init_object / models): what the look rules and the effect links add over the models.
+// (init_object / models): what the look rules and the effect links add over the models;
+// and the same for classes that make no effects, which leaves the look rules alone.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +32,14 @@ void Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) 
                                               static_cast<std::streamsize>(bytes.size()));
 }
 
+// A model made anew in place of the previous one and built.
+void Rebuild(std::unique_ptr<KNSkinMesh>& model, const uint16_t* look, const uint8_t* grades, int32_t skin,
+             const uint8_t* refines, int32_t flagA) {
+  model.reset();
+  model = std::make_unique<KNSkinMesh>(look, grades, skin, 0, refines, 1, 0, flagA, 0);
+  model->Build();
+}
+
 // One look of the mix: class, skin, helm, costume, side, mount.
 struct Look {
   int32_t classCode, skin;
@@ -42,10 +53,18 @@ constexpr Look kLooks[] = {
     {1, 0, 0, 4160, 0, 0},   {36, 0, 0, 0, 0, 0},   {21, 2, 0, 0, 0, 0},   {39, 0, 0, 0, 0, 29},
     {38, 1, 0, 0, 3, 0},     {100, 29, 0, 0, 0, 0},
 };
+// The same skins, helms, costumes, capes and mounts with classes that make no body effects
+// and no shield pulses: the look rules alone.
+constexpr Look kPlainLooks[] = {
+    {9, 0, 0, 0, 1, 0},      {12, 1, 0, 0, 0, 0},   {9, 0, 3504, 0, 2, 0}, {12, 1, 0, 0, 0, 29},
+    {9, 0, 0, 4160, 0, 0},   {12, 0, 0, 0, 0, 0},   {9, 2, 0, 0, 0, 0},    {12, 0, 0, 0, 0, 29},
+    {9, 1, 0, 0, 3, 0},      {100, 29, 0, 0, 0, 0},
+};
 
 class CharacterScene {
 public:
-  CharacterScene() {
+  template <size_t N>
+  explicit CharacterScene(const Look (&looks)[N]) {
     folder_ = std::filesystem::temp_directory_path() / "ryn-character-bench";
     std::filesystem::remove_all(folder_);
     std::vector<scenefiles::SkinSpec> skins;
@@ -67,7 +86,7 @@ public:
     objects_->Root->AddChild(scene_);
     objects_->SetCurrentScene(scene_);
     for (int i = 0; i < kCharacters; ++i) {
-      const Look& l = kLooks[i % std::size(kLooks)];
+      const Look& l = looks[static_cast<size_t>(i) % N];
       auto* h = new KNHuman(scene_);
       h->Id = 1 + i;
       h->ClassCode = l.classCode, h->skinType = l.skin, h->HelmItem = l.helm, h->CostumeItem = l.costume;
@@ -90,19 +109,17 @@ public:
   void InitObjects() {
     for (KNHuman* h : humans_) h->InitObject();
   }
-  // The models the skin build makes, each made and built as it does.
+  // The models the skin build makes, each replacing its previous one and built as the
+  // skin build does (so both sides free and allocate in the same pattern).
   void BuildModels() {
-    for (KNHuman* h : humans_) {
+    for (size_t i = 0; i < humans_.size(); ++i) {
+      const KNHuman& h = *humans_[i];
       uint16_t look[16];
-      for (int p = 0; p < kLookParts; ++p) look[2 * p] = h->LookParts[p].Mesh, look[2 * p + 1] = h->LookParts[p].Texture;
-      models_.push_back(std::make_unique<KNSkinMesh>(look, h->LookGrades, h->skinType, 0, h->LookRefines, 1, 0, 0, 0));
-      if (h->CapeMesh != nullptr)
-        models_.push_back(std::make_unique<KNSkinMesh>(look, h->LookGrades, 85, 0, nullptr, 1, 0, 0, 0));
-      if (h->MountMesh != nullptr)
-        models_.push_back(std::make_unique<KNSkinMesh>(look, h->LookGrades, h->MountType, 0, nullptr, 1, 0, 1, 0));
+      for (int p = 0; p < kLookParts; ++p) look[2 * p] = h.LookParts[p].Mesh, look[2 * p + 1] = h.LookParts[p].Texture;
+      Rebuild(models_[i][0], look, h.LookGrades, h.skinType, h.LookRefines, 0);
+      if (h.CapeMesh != nullptr) Rebuild(models_[i][1], look, h.LookGrades, 85, nullptr, 0);
+      if (h.MountMesh != nullptr) Rebuild(models_[i][2], look, h.LookGrades, h.MountType, nullptr, 1);
     }
-    for (auto& model : models_) model->Build();
-    models_.clear();
   }
   // The effects the last builds released leave with the purge, outside the timing.
   void Purge() { objects_->PurgeRemovedNodes(); }
@@ -113,7 +130,8 @@ private:
   std::unique_ptr<ObjectManager> objects_;
   KNFieldScene* scene_ = nullptr;
   std::vector<KNHuman*> humans_;
-  std::vector<std::unique_ptr<KNSkinMesh>> models_;
+  std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>> models_ =
+      std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>>(kCharacters);
   std::filesystem::path folder_, previous_;
 };
 
@@ -124,14 +142,18 @@ double Seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_InitObjectOfVariedLooks(benchmark::State& state) {
-  CharacterScene scene;
+template <size_t N>
+void Measure(benchmark::State& state, const Look (&looks)[N]) {
+  CharacterScene scene(looks);
   scene.InitObjects();  // the first build settles the looks the direct builds copy
   scene.Purge();
   double rules = 0, models = 0;
+  bool rulesFirst = true;  // whichever runs first pays for the cold caches: take turns
   for (auto _ : state) {
-    rules += Seconds([&] { scene.InitObjects(); });
+    if (rulesFirst) rules += Seconds([&] { scene.InitObjects(); });
     models += Seconds([&] { scene.BuildModels(); });
+    if (!rulesFirst) rules += Seconds([&] { scene.InitObjects(); });
+    rulesFirst = !rulesFirst;
     state.PauseTiming();
     scene.Purge();
     state.ResumeTiming();
@@ -141,6 +163,13 @@ void BM_InitObjectOfVariedLooks(benchmark::State& state) {
   state.counters["models_ms"] = models / n * 1000;
   state.counters["ratio"] = rules / models;
 }
+
+// Look rules, class effects and shield pulses.
+void BM_InitObjectOfVariedLooks(benchmark::State& state) { Measure(state, kLooks); }
 BENCHMARK(BM_InitObjectOfVariedLooks)->Unit(benchmark::kMillisecond);
+
+// The look rules alone.
+void BM_InitObjectWithoutEffects(benchmark::State& state) { Measure(state, kPlainLooks); }
+BENCHMARK(BM_InitObjectWithoutEffects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
