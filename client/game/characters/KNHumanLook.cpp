@@ -139,8 +139,8 @@ int KNHuman::ApplyHeadMeshRule(int variantFlag) {
 KNSkinMesh* KNHuman::MakeBodyModel(int variant, int costumeMode, int flagA) {
   auto* body = NewModel(LookParts, LookGrades, skinType, variant, LookRefines, costumeMode, flagA,
                         ClassCode == 4 || ClassCode == 8 ? 1 : 0);
+  body->owner = this;  // before the build: the weapon parts hang their trails on the owner
   body->Build();
-  body->owner = this;
   body->frameTime = 40;
   return body;
 }
