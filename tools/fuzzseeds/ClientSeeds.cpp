@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "CharacterDescription.h"
+#include "CharacterRecords.h"
 #include "Framing.h"
 #include "LoadingScreenFiles.h"
 #include "Records.h"
@@ -288,6 +290,33 @@ void FontSeeds(Seeds& seeds) {
   seeds["font_settings"]["cp1252-face"] = FromText("Fonte pr\xF3pria\n500\n");
 }
 
+// Own-character records of the peer's descriptions, with look words and refine bytes
+// after some; fixed mount look codes behind a status byte.
+void CharacterSeeds(Seeds& seeds) {
+  auto record = [](std::string_view description) {
+    tools::ByteWriter w;
+    gameserver::WriteCharacterRecord(w, gameserver::ParseCharacterDescription(description));
+    return w.Bytes();
+  };
+  auto& records = seeds["character_record"];
+  records["demo-knight"] = record(
+      "equip 0 25 0 0 0 7\nequip 1 3501\nequip 2 30\nequip 6 1\nequip 7 7\nequip 14 2362\nequip 15 900\n");
+  records["store-mount-and-costume"] = record("equip 0 11\nequip 12 4160\nequip 13 786 43 12\nequip 14 3996\n");
+  Bytes withLook = record("equip 0 6\nequip 1 3504\nequip 14 2387 16 39 50 0\n");
+  for (uint16_t word : {0x3123, 0x0DAC, 0x1030, 0, 0, 0, 0x5001, 0x0007, 0, 0, 0, 0x2312, 0x1036, 0x4301, 0x094E, 0x0384})
+    withLook.push_back(static_cast<uint8_t>(word)), withLook.push_back(static_cast<uint8_t>(word >> 8));
+  for (uint8_t refine : {0x35, 0x30, 0xF1, 0, 9, 0x12, 0x02, 0x80}) withLook.push_back(refine);
+  records["helm-look-words-refines"] = withLook;
+  auto codes = [](uint8_t status, std::initializer_list<int32_t> list) {
+    tools::ByteWriter w;
+    w.U8(status);
+    for (int32_t code : list) w.U32(static_cast<uint32_t>(code));
+    return w.Bytes();
+  };
+  seeds["monster_look"]["table-rows"] = codes(0, {11, 34, 35, 36, 54, 118, 119, 200});
+  seeds["monster_look"]["outside-and-guarded"] = codes(2, {12, 10, 201, -1, 0x7FFFFFFF});
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -303,6 +332,7 @@ Seeds ClientSeeds(const std::string& repository) {
   ImageSeeds(seeds, repository);
   TextureSeeds(seeds);
   FontSeeds(seeds);
+  CharacterSeeds(seeds);
   return seeds;
 }
 

@@ -41,7 +41,8 @@ f 10/4 9/3 4/2 8/1
 )";
 
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
-// (upper, lower) and arms. Motion 0101 stands and breathes, 0102 walks.
+// (upper, lower), arms and the two hands the weapon slots hang on (19 and 25). Motion 0101
+// stands and breathes, 0102 walks, 0103 swings the right arm.
 constexpr const char* kCharacterSkeleton = R"(# mesh\ch01
 bone 1 -1
 bone 2 1
@@ -52,6 +53,8 @@ bone 6 1
 bone 7 6
 bone 8 2
 bone 9 2
+bone 19 9
+bone 25 8
 rest 1 0 0 0.9
 rest 2 0 0 0.2
 rest 3 0 0 0.45
@@ -61,6 +64,8 @@ rest 6 -0.12 0 0
 rest 7 0 0 -0.45
 rest 8 0.28 0 0.35
 rest 9 -0.28 0 0.35
+rest 19 0 0 -0.45
+rest 25 0 0 -0.45
 motion 101 2
 pose 0 2 0 0 0
 pose 1 2 0 3 0
@@ -77,6 +82,51 @@ pose 2 8 0 25 0
 pose 2 9 0 -25 0
 pose 2 7 0 -10 0
 pose 3 7 0 -30 0
+motion 103 4
+pose 1 8 0 -60 0
+pose 2 8 0 -100 0
+pose 3 8 0 -40 0
+)";
+
+// The mount skeleton "mesh\\hr01" (skin type 29): a body with a neck and head, the saddle
+// bone 5 the rider sits on, and four legs. Motion 0101 stands, 0102 walks. The saddle is
+// turned by the inverse of the rider's seat rotation (pose 2 on mount type 29: yaw -90,
+// pitch 90 + 10.31 degrees), so a rider seated on it stands upright on the mount.
+constexpr const char* kMountSkeleton = R"(# mesh\hr01
+bone 1 -1
+bone 2 1
+bone 3 2
+bone 4 1
+bone 5 1
+bone 6 1
+bone 8 1
+bone 9 1
+rest 1 0 0 0.9
+rest 2 0 0.55 0.15
+rest 3 0 0.2 0.3
+rest 4 0.18 0.45 -0.1
+rest 5 0 0 -0.5
+rest 6 -0.18 0.45 -0.1
+rest 8 0.18 -0.45 -0.1
+rest 9 -0.18 -0.45 -0.1
+motion 101 2
+pose 0 2 0 0 0
+pose 1 2 0 3 0
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
+motion 102 4
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
+pose 2 5 90 0 -100.313
+pose 3 5 90 0 -100.313
+pose 0 4 0 25 0
+pose 0 9 0 25 0
+pose 0 6 0 -25 0
+pose 0 8 0 -25 0
+pose 2 4 0 -25 0
+pose 2 9 0 -25 0
+pose 2 6 0 25 0
+pose 2 8 0 25 0
 )";
 
 // A box of the part text format: eight corners around (x, y, z) with half sizes, all on one
@@ -133,6 +183,47 @@ std::string HeadSource() {
   return "part 3 1\nref 3 0 0 1.55\n" + Box(0, 0, 0, 1.68f, 0.11f, 0.11f, 0.13f, first);
 }
 
+// One box hung on one bone: the demo's equipment parts.
+std::string OneBoxPart(int bone, float bx, float by, float bz, float cx, float cy, float cz, float hx, float hy,
+                       float hz) {
+  int first = 0;
+  return "part " + std::to_string(bone) + " 1\nref " + std::to_string(bone) + " " + std::to_string(bx) + " " +
+         std::to_string(by) + " " + std::to_string(bz) + "\n" + Box(0, cx, cy, cz, hx, hy, hz, first);
+}
+
+// The demo knight's equipment, each the second look of its part: a helmet over the head,
+// armour over the torso, a shield on the left forearm and a sword upright in the right hand.
+std::string HelmetSource() { return OneBoxPart(3, 0, 0, 1.55f, 0, 0, 1.72f, 0.14f, 0.14f, 0.14f); }
+std::string ArmourSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.3f, 0.23f, 0.13f, 0.27f); }
+std::string ShieldSource() { return OneBoxPart(19, -0.28f, 0, 1.0f, -0.36f, 0, 1.05f, 0.03f, 0.2f, 0.25f); }
+std::string SwordSource() { return OneBoxPart(25, 0.28f, 0, 1.0f, 0.28f, 0.08f, 1.4f, 0.025f, 0.025f, 0.5f); }
+
+// The mount's one part: body, neck, head and legs on their bones.
+std::string MountSource() {
+  struct Piece {
+    int bone;
+    float x, y, z;                 // the bone's place in the model
+    float cx, cy, cz, hx, hy, hz;  // the box, model space
+  };
+  static constexpr Piece kPieces[] = {
+      {1, 0, 0, 0.9f, 0, 0, 0.95f, 0.25f, 0.6f, 0.22f},
+      {2, 0, 0.55f, 1.05f, 0, 0.62f, 1.2f, 0.1f, 0.12f, 0.2f},
+      {3, 0, 0.75f, 1.35f, 0, 0.85f, 1.38f, 0.1f, 0.2f, 0.1f},
+      {4, 0.18f, 0.45f, 0.8f, 0.18f, 0.45f, 0.4f, 0.06f, 0.06f, 0.4f},
+      {6, -0.18f, 0.45f, 0.8f, -0.18f, 0.45f, 0.4f, 0.06f, 0.06f, 0.4f},
+      {8, 0.18f, -0.45f, 0.8f, 0.18f, -0.45f, 0.4f, 0.06f, 0.06f, 0.4f},
+      {9, -0.18f, -0.45f, 0.8f, -0.18f, -0.45f, 0.4f, 0.06f, 0.06f, 0.4f},
+  };
+  std::string text = "part 1 1\n", boxes;
+  int ref = 0, first = 0;
+  for (const Piece& p : kPieces) {
+    text += "ref " + std::to_string(p.bone) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+            std::to_string(p.z) + "\n";
+    boxes += Box(ref++, p.cx, p.cy, p.cz, p.hx, p.hy, p.hz, first);
+  }
+  return text + boxes;
+}
+
 // The sky dome: a half sphere of radius 100 in format 0x142, one subset; the sky draws it
 // at half that size around the eye, inside the far plane.
 StaticMesh SkyDome() {
@@ -166,6 +257,22 @@ void Check(bool ok, const std::string& error) {
   if (!ok) throw std::runtime_error("demo mesh source: " + error);
 }
 
+// A skeleton's bone file and its motions; the motions are repeated for each of the first
+// `stances` weapon stances (0101 as 0201, ...), so a character holding weapons moves too.
+void AddSkeleton(std::vector<std::pair<std::string, std::vector<uint8_t>>>& files, const char* source,
+                 const char* name, int stances) {
+  std::string error;
+  Skeleton skeleton;
+  Check(SkeletonFromText(source, skeleton, error), error);
+  files.emplace_back(std::string("Mesh/") + name + ".bon", skeleton.boneFile);
+  for (int stance = 0; stance < stances; ++stance)
+    for (const Motion& m : skeleton.motions) {
+      char file[32];
+      std::snprintf(file, sizeof file, "Mesh/%s%04d.ani", name, m.number + 100 * stance);
+      files.emplace_back(file, m.file);
+    }
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
@@ -175,15 +282,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   Check(StaticMeshFromObj(kHouseObj, house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
-  Skeleton skeleton;
-  Check(SkeletonFromText(kCharacterSkeleton, skeleton, error), error);
-  files.emplace_back("Mesh/ch01.bon", skeleton.boneFile);
-  for (const Motion& m : skeleton.motions) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Mesh/ch01%04d.ani", m.number);
-    files.emplace_back(name, m.file);
-  }
-  for (const auto& [name, source] : {std::pair{"Mesh/ch010101.msh", BodySource()}, {"Mesh/ch010201.msh", HeadSource()}}) {
+  AddSkeleton(files, kCharacterSkeleton, "ch01", 2);
+  AddSkeleton(files, kMountSkeleton, "hr01", 1);
+  for (const auto& [name, source] :
+       {std::pair{"Mesh/ch010101.msh", BodySource()}, {"Mesh/ch010201.msh", HeadSource()},
+        {"Mesh/ch010202.msh", HelmetSource()}, {"Mesh/ch010302.msh", ArmourSource()},
+        {"Mesh/ch010702.msh", ShieldSource()}, {"Mesh/ch010802.msh", SwordSource()},
+        {"Mesh/hr010101.msh", MountSource()}}) {
     PartMesh part;
     Check(PartFromText(source, part, error), error);
     files.emplace_back(name, WritePartMesh(part));

@@ -292,6 +292,25 @@ terrain::FieldSpec DemoField() {
 // field 16/16 where the server-selection camera path passes, raising the ground under it by
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
+
+// The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
+// 2 attack) stands, walks, runs and attacks on foot and sits standing on a mount; the
+// mount skin 29 (rows are its animations) stands and walks; skin 2 has no rows.
+std::vector<MotionBlock> DemoMotions() {
+  auto row = [](int32_t animation, int32_t frameTime) {
+    Motion m;
+    for (int v = 0; v < 4; ++v) m.animation[v] = animation, m.frameTime[v] = frameTime;
+    return m;
+  };
+  MotionBlock knight{0, std::vector<Motion>(56, row(0, 60))};
+  knight.motions[2] = row(1, 40);
+  knight.motions[3] = row(1, 30);
+  for (int attack = 4; attack <= 6; ++attack) knight.motions[static_cast<size_t>(attack)] = row(2, 50);
+  MotionBlock mount{29, std::vector<Motion>(56, row(0, 60))};
+  mount.motions[2] = row(1, 40);
+  mount.motions[3] = row(1, 30);
+  return {knight, mount, {2, {}}};
+}
 constexpr float kDemoHouseX = 70, kDemoHouseZ = 47;  // field-local
 
 terrain::FieldObjectSpec DemoHouse() {
@@ -385,14 +404,36 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {66, "Servidor %d"}, {68, "Servidor %d-%d"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
-  // picture among the item icons.
-  std::vector<tables::ItemSpec> items(3);
+  // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
+  // helmet and armour, the sword and shield drawn as parts, and a mount whose model item
+  // (2362 - 2045) is of class 28 (mount skin 29).
+  std::vector<tables::ItemSpec> items(8);
   items[0].index = 1;
   items[0].name = "Espada";
+  items[0].mesh = 1, items[0].texture = 0;
+  items[0].effects = {{21, 1}};
   items[1].index = 7;
   items[1].name = "Escudo";
+  items[1].mesh = 1, items[1].texture = 0;
+  items[1].positionMask = 128;
   items[2].index = 412;
   items[2].name = "Pocao";
+  items[3].index = kDemoFaceItem;
+  items[3].name = "Rosto";
+  items[3].mesh = 0, items[3].texture = 0;
+  items[3].effects = {{18, 1}};
+  items[4].index = kDemoHelmItem;
+  items[4].name = "Elmo";
+  items[4].mesh = 1, items[4].texture = 0;
+  items[5].index = kDemoArmourItem;
+  items[5].name = "Armadura";
+  items[5].mesh = 1, items[5].texture = 0;
+  items[6].index = kDemoMountItem;
+  items[6].name = "Cavalo";
+  items[7].index = kDemoMountItem - 2045;
+  items[7].name = "Cavalo de guerra";
+  items[7].mesh = 0, items[7].texture = 0;
+  items[7].effects = {{18, 28}};
   const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
@@ -412,7 +453,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "version.ini", WriteVersionIni(1));
   ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
-  ok &= Save(folder, "AniSound4.txt", WriteAniSound({{2, {}}}));
+  ok &= Save(folder, "AniSound4.txt", WriteAniSound(DemoMotions()));
   if (login != nullptr) {
     ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
     ok &= Save(folder, "UI/UIString.txt",
@@ -433,7 +474,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house.
-  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 2, 2, "mesh\\ch01"}}));
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}}));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt",
              WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}, {kDemoHouseType, "mesh\\house01.msh"}}));
@@ -444,7 +485,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                                 {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
                                                 {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
                                                 {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
-                                                {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'}});
+                                                {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
+                                                {"mesh\\ch010202.rnt", "Mesh/ch010202.rnt", 0xFFA0A0A8, 0xFF505058, 'N'},
+                                                {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
+                                                {"mesh\\ch010702.rnt", "Mesh/ch010702.rnt", 0xFFC02020, 0xFF601010, 'N'},
+                                                {"mesh\\ch010802.rnt", "Mesh/ch010802.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
+                                                {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}});
   ok &= SaveFieldTextures(folder);
   ok &= SaveLoadingScreenFiles(folder);
   // The interface font the client registers from its own folder: Debian's copy.

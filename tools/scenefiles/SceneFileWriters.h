@@ -108,6 +108,10 @@ struct LoginSetup {
   std::string password;
 };
 
+// The demo knight's item indices in the made folder's item list (the sword is item 1 and
+// the shield item 7).
+inline constexpr int kDemoFaceItem = 11, kDemoHelmItem = 100, kDemoArmourItem = 101, kDemoMountItem = 2362;
+
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
                     const LoginSetup* login = nullptr);
 

@@ -1,52 +1,304 @@
 #pragma once
-// Stand-in for the character class until the characters subsystem lands: the members
-// other subsystems touch, under the character object's names.
+// Every character in the world: the local player, the other players, monsters and NPCs.
+// A character is a world object drawn as up to three skinned models (body, cape, mount),
+// with its look, its motions, the effects it keeps links to and the labels drawn above it.
+// It leaves in two steps: BeginRemoval stamps RemovedTime (after which it answers nothing),
+// and the object manager's purge deletes it later.
 #include <cstdint>
 
+#include "game/characters/HumanLook.h"
+#include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"
+#include "game/core/data/MoveWindow.h"
 #include "game/world/KNObject.h"
 
-// One part of a body's look: a mesh and its texture.
-struct LookPart {
-  uint16_t Mesh = 0;
-  uint16_t Texture = 0;
+class KNScene;
+class KNShade;
+class SPanel;
+class SProgressBar;
+class SText;
+class SControlContainer;
+
+// A point of a route on the ground plane.
+struct RoutePoint {
+  float X = 0, Z = 0;
 };
 
-class KNScene;
+// The character's 32 affect words (their meaning belongs to the affect rules).
+struct AffectList {
+  uint32_t Words[32] = {};
+};
+
+inline constexpr int kBodyEffectLinks = 7;
 
 class KNHuman : public KNObject {
 public:
+  explicit KNHuman(KNScene* owner = nullptr);
   ~KNHuman() override;
-  void Die() { Dying = 1; }
 
+  // Placement and device hooks of the world object.
+  int InitObject() override;
+  void SetPositionAlias(float px, float pheight, float pz) override;
+  void SetAngleAlias(float a, float yaw, float c) override;
+  void SetPosition(float px, float pheight, float pz) override;
+  void SetAngle(float a, float yaw, float c) override;
+  void RestoreDeviceObjects() override;
+  void InvalidateDeviceObjects() override;
+
+  // State.
+  void ResetState();
+  void SetFaceItem(int16_t item);
+  void UpdateBodyScale(float value);
+  float ComputeDisplayHeight();
+  int GetHitSplashKind() const;
+  void SetSide(int capeCode);
+  void BeginRemoval();
+  void Die() { Dying = 1; }
+  bool IsRemoved() const { return RemovedTime != 0; }
+
+  // Look and skin building.
+  void RebuildSkin();
+  void SetWeapons(int16_t left, int16_t right);
+
+  // Motions.
+  void SetAnimation(int motion, int flag);
+  bool IsInAttackWindup(uint32_t now);
+  bool IsInAttackMotion(uint32_t now);
+
+  // Look and equipment rules.
+  void ApplyEquipment(const EquipLook* look);
+  void SetMountItem(int item, int grade);
+  void ApplyRefineLevels(const uint8_t* refines);
+  void ApplyCharacterRecord(const CharacterRecord* record);
+  void SetMonsterLook(int32_t code);
+  int32_t ApplyCostumeSkin();
+
+  // Owned by later work (labels, frame update, routes): they do nothing visible yet.
+  void UpdateNameTag(int mode = 0);
+  void UpdateShadow();
+  void UpdateMoveSpeed();
+
+  // Identity, texts and look.
   char Name[16] = {};
+  char GuildName[26] = {};
+  int16_t BadgeValue = 0;
+  uint16_t BadgeMax = 0;
+  uint8_t NameHue = 75;
   int32_t ClassCode = 1;  // players: ability 18 of the face item; monsters: their class
-  int16_t FaceItem = 0;
-  LookPart LookParts[8];  // 0 face, 1 helm, 2 body, 3 legs, 4 gloves, 5 boots, 6 and 7
+  int16_t FaceItem = 0, HelmItem = 0;
+  LookPart LookParts[kLookParts];  // 0 face, 1 helm, 2 body, 3 legs, 4 gloves, 5 boots, 6, 7
+  uint8_t LookGrades[16] = {};     // 0..7 per part, 8..15 a second value per part
+  uint8_t LookRefines[16] = {};
+  uint8_t LookGradesSaved[16] = {}, LookRefinesSaved[16] = {};
   uint16_t GuildId = 0;
   int16_t GuildRank = 0;
+  uint8_t DamageDivisor = 1;  // divides the damage shown for this character's hits; 0 counts as 1
+  uint8_t PartyMember = 0;
+  uint8_t NameColorFlag = 0;
   uint8_t Concealed = 0;  // no labels, no attached effects, not pickable
+  uint8_t FaceItemKind = 0;
+  uint16_t FaceItemByte7 = 0;
   CharacterStatus Status;
+  int32_t HpOverride = 0, HpMaxOverride = 0, HpMaxOverrideCopy = 0, MpOverride = 0, MpMaxOverride = 0;
+  uint16_t Slot13Item = 0;
+  uint16_t SpecialItemLevel = 0;
   int32_t Selected = 0;  // the character picked in a pre-game scene
+
+  // Models (the body is the inherited skinMesh).
   KNSkinMesh* MountMesh = nullptr;
   KNSkinMesh* CapeMesh = nullptr;
-  // Riding: the mount's kind and code limit how far the camera may look up.
   uint8_t Mounted = 0;
-  int32_t MountType = 0;
+  uint8_t PrevMounted = 0;
+  int32_t MountType = 0;  // the mount's skin type
+  float MountScale = 1.0f;
   int16_t MountCode = -1;
+  MountLookBlock MountLook;
+  uint8_t MountLookSaved[16] = {};
+  int16_t CapeItem = 0, CapeCode = 0;
+  uint8_t CapeGrade = 0, CapeVariant = 0;
   int8_t Side = 0;  // 1..4 from the cape; 0 none
+  int16_t CostumeItem = 0;
+  uint16_t LeftItem = 0, RightItem = 0;
+  int32_t LeftWeaponClass = 0, RightWeaponClass = 0;
+  int32_t WeaponMotionType = 0;  // the weapon stance: the column of the motion tables
+  int32_t LeftTrail = 0, RightTrail = 0;
+  float LeftTrailLength = 0, RightTrailLength = 0;
   uint32_t BodyColor = 0xBBFFFFFF;  // also the colour of the target outline
   // 1: the weapons in the hands are drawn twice more, lit flat and grown, as a glow.
   uint8_t WeaponGlow = 0;
   // Ability 21 of the weapon in each hand, handed to that hand's swing trail.
   int32_t LeftWeaponValue = 0, RightWeaponValue = 0;
+  KNShade* GroundShadow = nullptr;
+  int32_t FootprintKind = 1;
+
+  // Movement and turning.
   float MoveSpeed = 2.0f;  // cells per second
+  RoutePoint RoutePoints[kRoutePoints];
+  int32_t RouteCount = 1, RouteSegment = 47;
+  float RouteFraction = 0;
+  uint32_t RouteStartTime = 0;
+  int32_t RouteActive = 0;
+  char RouteDigits[48] = {};
+  uint8_t RunFlag = 0;
+  uint32_t WalkHoldTime = 0;
+  uint8_t JumpActive = 0;
+  int32_t JumpStartCellX = 0, JumpStartCellZ = 0;
+  uint8_t NoRouteDigits = 0;
+  int32_t DashMove = 0;
+  int32_t DestCellX = -1, DestCellZ = -1;
   int32_t CellX = 0, CellZ = 0;
+  float FacePointX = 0, FacePointZ = 0;
+  float SegmentStartX = 0, SegmentStartZ = 0, SegmentDeltaX = 0, SegmentDeltaZ = 0;
+  float LungePointX = 0, LungePointZ = 0;
+  float TurnStartAngle = 0, TurnTargetAngle = 0;
+  uint32_t TurnStartTime = 0;
+  float HoverHeight = 0;
+  int32_t RideActive = 0;
+  float RideOffsetX = 0, RideOffsetZ = 0;
+  KNHuman* QueuedAttackTarget = nullptr;
+  KNHuman* QueuedSkillTarget = nullptr;
+  // Words other parts of the game keep on a character, with no writer here yet.
+  uint32_t LastMoveTime = 0;
+  int32_t HoldFlag = 0, StepLock = 0, ActionLock = 0, AffectLock = 0;
+  int32_t TransformValue = 0, ClassAffectFlag = 0, CounterAffectFlag = 0, CooldownBonus = 0;
+  int32_t ClickLockWord = 0;
+  uint8_t FreezeByte = 0;
+
+  // Motion, attack and skill state.
   int32_t Motion = -1;  // the motion being played
+  int32_t MotionFlag = 1;
+  uint32_t MotionStartTime = 0;
+  int32_t AttackInterval = 0;  // ms; of a character other than the local player
   uint8_t Dying = 0;
-  uint32_t RemovedTime = 0;  // non-zero: the character is being removed
+  int32_t SkillMotions[4] = {-1, -1, -1, -1};
+  int32_t SkillMotionIndex = -1, SkillMotionCount = 1, SkillIndex = -1, SkillSequenceOn = 0;
+  float AttackReach = 0;
+  uint32_t AutoAttackHoldTime = 0, LeaveTime = 0;
+  int32_t LeaveKind = -1;
+  int32_t PendingMotionRequest = -1;
+  uint8_t DashActive = 0;
+  uint8_t HitFlash = 0;
+  uint32_t HitFlashTime = 0, PendingHitTime = 0;
+  int32_t PendingHitValues[3] = {};
+  uint32_t SlamTime = 0, DustTime = 0, FootprintDecalTime = 0, GlowTime = 0, RunGlowTime = 0;
+  uint32_t LastTargetId = 0;
+  int32_t SwingAccent = 0;
+  uint32_t ChatBalloonTime = 0;
+  int32_t ChatBalloonDuration = 3000;  // ms
+  uint32_t PendingSkillTime = 0;
+  float PendingSkillPointX = 0, PendingSkillPointY = 0, PendingSkillPointZ = 0;
+  KNHuman* PendingSkillTarget = nullptr;
+  int32_t PendingSkill = 0, PendingSkillParam = 0;
+
+  // Affects and the per-affect switches the look and motion rules read.
+  AffectList Affects;
+  uint32_t AffectTimes[32] = {};
+  uint8_t AffectDetails[32][8] = {};
+  uint8_t AffectFlag1 = 0, AffectFlag9 = 0, AffectFlag26 = 0, AffectFlag61 = 0;
+  uint8_t Invisible = 0;
+  uint8_t CannotMove = 0, CannotAttack = 0;
+
+  // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
+  TreeNode* ShieldEffects[5] = {};
+  TreeNode* AuxEffectA = nullptr;
+  TreeNode* AuxEffectB = nullptr;
+  TreeNode* HaloEffect = nullptr;
+  TreeNode* Affect57AuraA = nullptr;
+  TreeNode* Affect57AuraB = nullptr;
+  TreeNode* Affect58Aura = nullptr;
+  TreeNode* SpareFxA = nullptr;
+  TreeNode* SpareFxB = nullptr;
+  TreeNode* AuxEffectC = nullptr;
+  TreeNode* StealthMarker = nullptr;
+  TreeNode* HeadMarks[3] = {};
+  TreeNode* StatusEffects[3] = {};
+  TreeNode* HeadMeshEffect = nullptr;
+  TreeNode* OrbitEffects[2] = {};
+  TreeNode* HoverModelEffect = nullptr;
+  TreeNode* CompanionEffect = nullptr;
+  TreeNode* BodyEffectsA[kBodyEffectLinks] = {};
+  TreeNode* BodyEffectsB[kBodyEffectLinks] = {};
+  TreeNode* BodyEffectsC[kBodyEffectLinks] = {};
+  TreeNode* ButterflyEffects[4] = {};
+  TreeNode* OrbitMeshes[5] = {};
+  int32_t FireEffectRef[2] = {};  // start and flight time of the last fire effect
+  uint32_t ShieldPulseTime = 0, DashImageTime = 0, SlashPulseTime10 = 0, TrailImageTime = 0;
+  uint32_t SlashPulseTime23 = 0, FireSparkTime = 0, SlashPulseTime61 = 0, DashStartTime = 0;
+  uint32_t SignatureFxStart = 0;
+  int32_t SignatureFxShown = 0;
+  uint8_t SignatureFxVariant = 0;
+  uint32_t SplashTime = 0, AuraTime = 0, FootprintTime = 0, SwingTime = 0, WhooshTime = 0;
+  int16_t SwingSoundHand = 0, WhooshHand = 0;
+  float LastMarkPoint[3] = {}, StrikePoint[3] = {};
+  uint8_t StrikePointSet = 0;
+  uint32_t StrikeTargets[13] = {};
+  int32_t StrikeTargetCount = 0;
+
+  // Overhead labels, owned by the character.
+  SText* NameTag = nullptr;
+  SText* BadgeText = nullptr;
+  SText* GuildText = nullptr;
+  SText* ChatBalloon = nullptr;
+  SProgressBar* HpBar = nullptr;
+  SProgressBar* MpBar = nullptr;
+  SProgressBar* ThirdBar = nullptr;
+  SProgressBar* TargetBar = nullptr;
+  SText* TargetBarName = nullptr;  // a child of TargetBar
+  SPanel* GuildMark = nullptr;
+  int32_t GuildMarkState = 0, GuildMarkServer = 0, GuildMarkIndex = 0;
+  char GuildMarkFile[32] = {};
+  int32_t GuildMarkSlot = 0, NoGuildMark = 0, GuildMarkRequested = 0, GuildMarkRank = 0;
+  SPanel* MinimapMarker = nullptr;
+
+  // Links and bookkeeping.
+  uint16_t LinkedOwnerId = 0;
+  uint16_t LinkedIds[13] = {};
+  uint32_t RemovedTime = 0;  // server time of the removal; non-zero: being removed
+  uint16_t RemovedInField = 0;
   KNScene* OwnerScene = nullptr;
+  int32_t CursorOver = 0;
+
+private:
+  void BuildLabels();
+  void SetCape(int item);
+  void SaveLook();
+  // The mount's model, look and scale from a mount item; the model item.
+  int SetMountModel(int item, bool special, int grade);
+  void ApplyRecordMount(const CharacterRecord& record);
+  void DeleteLabels();
+  // Clears every pointer the scenes, the camera and the local player keep to this
+  // character; safe to run more than once.
+  void ForgetEverywhere();
+  void ReleaseEffectLinks();
+  void ReleaseBodyTrails();
+  // Look tidying of InitObject; the costume mode.
+  int TidyLook();
+  void ApplySkinPartRules();
+  void CopyHeadTo(int first, int last);
+  int ApplyHeadMeshRule(int variantFlag);
+  KNSkinMesh* MakeBodyModel(int variant, int costumeMode, int flagA);
+  void ScaleBodyModel();
+  void MakeCape(int costumeMode);
+  void BuildClassEffects();
+  void BuildRingEffects();
+  void BuildButterflies();
+  TreeNode* AddBillboard(int texture, float sizeX, float sizeY, float sizeZ, int mode, uint32_t colour, int point,
+                         int fadeMode = 0);
+  void SetFootprintKind();
+  void MakeShieldPulses();
+  void SeatOnMount();
+  void ChooseClassStance(int leftHand, int rightHand);
+  void StartTrails(float factor, uint32_t now);
+  void ClearTrailFlags();
+  void PlayMotionSound();
+  int AttackIntervalOf() const;
+  int AttackDuration() const;
+
+  SControlContainer* labelRoot_ = nullptr;  // the UI root the labels were handed to
 };
 
 // Live characters; the scene destructor resets it.
 extern int32_t g_HumanCount;
+
+// 0, 1 or 2 from the own character record; the field scene tests it for 2.
+int GetLocalPlayerClassTier();

@@ -9,11 +9,14 @@
 
 class CItemMix;
 class KNEffectBillBoard;
+class KNHuman;
 class KNObject;
 class SButton;
 class SControl;
 class SGridControl;
 class SListBox;
+class SProgressBar;
+class SText;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
@@ -41,6 +44,8 @@ public:
   // Stand-ins until the status panels and the skill bars are bound to the scene.
   void RefreshStatusDisplay(int) {}
   void RebuildSkillBar() {}
+  // Stand-in until the attack rules are bound: the player's attack speed in percent.
+  int GetAttackSpeed() { return 100; }
   // Stand-in until the weather lands: keeps the type it was given.
   void SetWeather(int type) { appliedWeather = type; }
 
@@ -81,6 +86,17 @@ public:
   int32_t weatherVisible[3] = {};
   SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
   int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
+  // Characters the scene acts on; a character that leaves clears the ones that are it.
+  KNHuman* AttackTarget = nullptr;  // the automatic attack's target
+  KNHuman* MenuHuman = nullptr;     // the character the player menu was opened for
+  KNHuman* HuntTarget = nullptr;    // the monster the automatic hunt attacks
+  int32_t HuntTargetId = 0;         // the automatic hunt's target id
+  uint32_t AttackIntervalOverride = 0;  // ms; 0 = from the attack speed
+  int32_t rideActive = 0;  // a scripted ride runs (1: in its first state)
+  // The HUD's mount gauge and its two texts (absent until the HUD is bound).
+  SProgressBar* MountBar = nullptr;
+  SText* MountValueText = nullptr;
+  SText* MountMaxText = nullptr;
 };
 
 // The item last hovered in a grid (-1 none).
