@@ -344,8 +344,9 @@ TEST_F(UIRecordDrawsTest, TextsAndCaptionsDrawWithTheRecordFont) {
     if (c.textX == 0) continue;
     const auto v = Vertices(system.Draws().back());
     EXPECT_EQ(font.texture, system.Draws().back().texture0);
-    EXPECT_FLOAT_EQ(c.textX, v[0].x);
-    EXPECT_FLOAT_EQ(c.textY, v[0].y);
+    // The text's quad begins half a pixel before the pixel it starts on.
+    EXPECT_FLOAT_EQ(c.textX - 0.5f, v[0].x);
+    EXPECT_FLOAT_EQ(c.textY - 0.5f, v[0].y);
   }
 }
 
