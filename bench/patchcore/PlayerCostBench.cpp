@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "PairedRuns.h"
 #include "ReleaseFolders.h"
-#include "TimedRun.h"
 #include "TlsServer.h"
 #include "UpdateServerFixture.h"
 
@@ -45,26 +45,6 @@ const std::vector<Case>& all_cases() {
   };
   return cases;
 }
-
-struct Pair {
-  RunCost engine;
-  RunCost tool;
-};
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string load() {
-  std::ifstream in("/proc/loadavg");
-  std::string a, b, c;
-  in >> a >> b >> c;
-  return a + " " + b + " " + c;
-}
-
-void sync_all() { patchtest::run_tool({"sync"}, fs::temp_directory_path()); }
 
 class Bench {
 public:
@@ -100,13 +80,13 @@ public:
       }
       const auto lists = balanced_lists(release, game, std::thread::hardware_concurrency());
       for (int i = 0; i < pairs; ++i) {
-        out.push_back(pair_of(i, [&] { return measured(engine_command(game, base, true)); },
-                              [&] { return openssl_together(lists); }));
+        out.push_back(run_pair(i, "engine", [&] { return measured(engine_command(game, base, true)); },
+                               [&] { return openssl_together(lists); }));
       }
       if (!keep_) fs::remove_all(game);
     } else {
       for (int i = 0; i < pairs; ++i) {
-        out.push_back(pair_of(i, [&] { return install_once(base); }, [&] { return tools_once(c); }));
+        out.push_back(run_pair(i, "engine", [&] { return install_once(base); }, [&] { return tools_once(c); }));
       }
     }
     if (!keep_) {
@@ -117,25 +97,7 @@ public:
   }
 
 private:
-  template <class A, class B>
-  static Pair pair_of(int i, A engine, B tool) {
-    Pair p;
-    // Alternate which runs first, so neither always meets the other's leftovers.
-    if (i % 2 == 0) {
-      p.engine = engine();
-      p.tool = tool();
-    } else {
-      p.tool = tool();
-      p.engine = engine();
-    }
-    std::cerr << "  pair " << i << ": engine " << p.engine.seconds << " s, tool " << p.tool.seconds << " s\n";
-    return p;
-  }
-
-  RunCost measured(const std::vector<std::string>& argv) {
-    sync_all();
-    return run_timed(argv, work_ / "logs");
-  }
+  RunCost measured(const std::vector<std::string>& argv) { return patchbench::measured(argv, work_ / "logs"); }
 
   // PATCH_BENCH_WRAP puts a profiler in front of the engine, e.g. "perf record -g -o f --".
   std::vector<std::string> engine_command(const fs::path& game, const std::string& base, bool verify) {
@@ -160,17 +122,8 @@ private:
 
   // curl alone for large files; curl, unzip and sync for small ones.
   RunCost tools_once(const Case& c) {
-    const fs::path out = work_ / "tool";
-    fs::create_directories(out);
-    const std::string url = server_.base_url(c.name + "/full/full-1.zip");
-    RunCost cost = measured({"curl", "-sS", "--fail", "--cacert", server_.ca_file().string(), "-o",
-                             (out / "full.zip").string(), url});
-    if (c.work == Work::InstallSmall) {
-      cost += run_timed({"unzip", "-q", (out / "full.zip").string(), "-d", (out / "files").string()}, work_ / "logs");
-      cost += run_timed({"sync"}, work_ / "logs");
-    }
-    fs::remove_all(out);
-    return cost;
+    return tools_install(server_.base_url(c.name + "/full/full-1.zip"), server_.ca_file(), work_ / "tool",
+                         work_ / "logs", c.work == Work::InstallSmall);
   }
 
   // The installed files split into lists of about equal bytes, one per core.
@@ -231,7 +184,7 @@ int main(int argc, char** argv) {
     else if (flag == "--pairs") pairs = std::max(1, std::atoi(argv[i + 1]));
     else if (flag == "--keep") keep = argv[i + 1];
   }
-  std::cout << "load before: " << load() << std::endl;
+  std::cout << "load before: " << load_average() << std::endl;
   Bench bench(keep);
   std::printf("%-27s %9s %9s %7s  %-22s %9s %9s\n", "case", "engine s", "tool s", "ratio", "goal", "eng. MiB",
               "tool MiB");
@@ -241,16 +194,16 @@ int main(int argc, char** argv) {
     std::vector<double> engine, tool, ratio;
     long engine_peak = 0, tool_peak = 0;
     for (const Pair& p : runs) {
-      engine.push_back(p.engine.seconds);
+      engine.push_back(p.subject.seconds);
       tool.push_back(p.tool.seconds);
-      ratio.push_back(p.engine.seconds / p.tool.seconds);
-      engine_peak = std::max(engine_peak, p.engine.peak_kib);
+      ratio.push_back(p.subject.seconds / p.tool.seconds);
+      engine_peak = std::max(engine_peak, p.subject.peak_kib);
       tool_peak = std::max(tool_peak, p.tool.peak_kib);
     }
     std::printf("%-27s %9.3f %9.3f %7.2f  %-22s %9.1f %9.1f\n", c.name.c_str(), median(engine), median(tool),
                 median(ratio), goal_of(c.work), engine_peak / 1024.0, tool_peak / 1024.0);
     std::fflush(stdout);
   }
-  std::cout << "load after: " << load() << "\n";
+  std::cout << "load after: " << load_average() << "\n";
   return 0;
 }

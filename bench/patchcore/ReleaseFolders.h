@@ -16,7 +16,8 @@ struct FolderShape {
   int large_files = 0;            // incompressible, `large_size` bytes each
   std::uint64_t large_size = 0;
   std::uint64_t one_bigger = 0;   // one more incompressible file of this size (0: none)
-  int small_files = 0;            // compressible text, 1 to 16 KiB each
+  int small_files = 0;            // compressible text, `small_min` to 16 KiB each
+  std::uint64_t small_min = 1024;
 };
 
 inline void write_random(const fs::path& file, std::uint64_t size, std::mt19937_64& gen) {
@@ -56,7 +57,7 @@ inline std::uint64_t make_release_folder(const fs::path& folder, const FolderSha
     write_random(folder / "data" / "world.pak", shape.one_bigger, gen);
     total += shape.one_bigger;
   }
-  std::uniform_int_distribution<std::uint64_t> size(1024, 16 * 1024);
+  std::uniform_int_distribution<std::uint64_t> size(shape.small_min, 16 * 1024);
   for (int i = 0; i < shape.small_files; ++i) {
     const std::uint64_t n = size(gen);
     write_text(folder / "Data" / ("set" + std::to_string(i / 100)) / ("table" + std::to_string(i) + ".txt"), n, gen);

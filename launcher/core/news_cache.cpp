@@ -48,7 +48,7 @@ std::optional<CachedAsset> ensure_asset(const fs::path& cache, std::string_view 
   }
   const auto file_name = file_name_of(asset_path);
   if (!file_name) return std::nullopt;
-  auto fetched = remote.fetch(asset_path, nullptr);
+  auto fetched = remote.fetch_at_most(asset_path, limit);
   if (!fetched.ok() || fetched->size() > limit || !patchcore::news::asset_hash_matches(asset_path, *fetched))
     return std::nullopt;
   std::lock_guard guard(shared.cache_lock());

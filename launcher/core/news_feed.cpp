@@ -145,7 +145,7 @@ void refresh(NewsShared& shared, const patchcore::remote::Remote& remote, const 
   const fs::path cache = cache_folder(game_dir);
   show_cached_feed(shared, cache, key, sink);
 
-  const auto fetched = remote.fetch("news/index.json", nullptr);
+  const auto fetched = remote.fetch_at_most("news/index.json", kIndexLimit);
   if (!fetched.ok()) {
     if (fetched.error().is(patchcore::UpdateErrorKind::NotFound)) forget_everything(shared, cache, sink, log);
     else log_line(log, "noticias: " + fetched.error().debug());

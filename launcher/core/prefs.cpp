@@ -1,11 +1,10 @@
 #include "prefs.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "launch_options.h"
+#include "read_file.h"
 #include "utf8_text.h"
 #include "write_atomic.h"
 
@@ -40,10 +39,9 @@ std::string_view on_play_word(OnPlay on_play) {
 
 Prefs read_prefs(const std::filesystem::path& game_dir) {
   Prefs prefs;
-  std::ifstream in(game_dir / kFileName, std::ios::binary);
-  if (!in) return prefs;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::istringstream lines(encode_utf8(decode_utf8(bytes)));
+  const auto bytes = read_file(game_dir / kFileName);
+  if (!bytes) return prefs;
+  std::istringstream lines(encode_utf8(decode_utf8(*bytes)));
   std::string raw;
   while (std::getline(lines, raw, '\n')) {
     const std::string line = trim_utf8(raw);  // also drops the CR before the LF

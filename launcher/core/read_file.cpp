@@ -1,16 +1,19 @@
 #include "read_file.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 namespace launcher {
 
 std::optional<std::string> read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Through the stream buffer: an istreambuf_iterator copy draws false warnings from GCC 12
+  // in optimised builds.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return bytes;
+  return std::move(bytes).str();
 }
 
 }  // namespace launcher

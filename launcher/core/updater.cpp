@@ -1,13 +1,12 @@
 #include "updater.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <thread>
 
 #include "patchcore/release/version_ini.h"
 #include "prefs.h"
+#include "read_file.h"
 #include "utf8_text.h"
 #include "write_atomic.h"
 
@@ -332,13 +331,11 @@ void save_verify_notice(const std::filesystem::path& game_dir, const std::string
 
 std::optional<std::string> take_verify_notice(const std::filesystem::path& game_dir) {
   const auto path = verify_notice_path(game_dir);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
+  const auto bytes = read_file(path);
+  if (!bytes) return std::nullopt;
   drop_verify_notice(game_dir);
   std::u32string kept;
-  for (char32_t c : decode_utf8(bytes))
+  for (char32_t c : decode_utf8(*bytes))
     if (!is_control(c) && kept.size() < 200) kept.push_back(c);
   auto text = encode_utf8(trim(kept));
   if (text.empty()) return std::nullopt;

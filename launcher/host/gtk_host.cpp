@@ -26,6 +26,16 @@ constexpr const char* kBridgeScript =
     "window.ipc = Object.freeze({ postMessage: function (text) {"
     " window.webkit.messageHandlers.ipc.postMessage(String(text)); } });";
 
+// The page can take the launcher's events once its own script has run, which is long
+// before the load finishes on a busy machine (the load waits for every picture). Until
+// the launcher has told it what it knows, the page stays hidden: it would otherwise show
+// its empty start-up model ("Cliente não instalado", "Nada por aqui ainda.") for as long.
+constexpr const char* kHoldScript =
+    "document.documentElement.style.visibility = 'hidden';"
+    "document.addEventListener('DOMContentLoaded', function () {"
+    " window.webkit.messageHandlers.pageReady.postMessage(''); });";
+constexpr const char* kShowScript = "document.documentElement.style.visibility = '';";
+
 }  // namespace
 
 struct GtkHost::State {
@@ -36,6 +46,7 @@ struct GtkHost::State {
   WebViewSetup setup;
   std::optional<int> exit_code;
   GMainLoop* loop = nullptr;
+  bool ready_posted = false;  // this load's "finished" went out (script ready or load done)
 };
 
 namespace {
@@ -76,10 +87,30 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   g_free(text);
 }
 
+// Once per load: at the page's DOMContentLoaded, or at the end of the load when that
+// message never came.
+void post_page_ready(GtkHost::State& state) {
+  if (state.ready_posted) return;
+  state.ready_posted = true;
+  state.proxy->post(app_event::PageLoad{PageLoadKind::Finished});
+}
+
+void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  post_page_ready(*static_cast<GtkHost::State*>(data));
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data) {
-  const auto* state = static_cast<GtkHost::State*>(data);
-  if (load == WEBKIT_LOAD_STARTED) state->proxy->post(app_event::PageLoad{PageLoadKind::Started});
-  if (load == WEBKIT_LOAD_FINISHED) state->proxy->post(app_event::PageLoad{PageLoadKind::Finished});
+  auto* state = static_cast<GtkHost::State*>(data);
+  if (load == WEBKIT_LOAD_STARTED) {
+    state->ready_posted = false;
+    state->proxy->post(app_event::PageLoad{PageLoadKind::Started});
+  }
+  if (load == WEBKIT_LOAD_FINISHED) post_page_ready(*state);
+}
+
+bool is_page_ready(const AppEvent& event) {
+  const auto* load = std::get_if<app_event::PageLoad>(&event);
+  return load && load->kind == PageLoadKind::Finished;
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
@@ -169,7 +200,7 @@ bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
   webkit_security_manager_register_uri_scheme_as_secure(security, "zef");
 
   auto* content = webkit_user_content_manager_new();
-  for (const std::string& source : {std::string(kBridgeScript), setup.initialization_script}) {
+  for (const std::string& source : {std::string(kBridgeScript), std::string(kHoldScript), setup.initialization_script}) {
     auto* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                           WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
@@ -177,6 +208,8 @@ bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
   }
   g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(on_script_message), state_.get());
   webkit_user_content_manager_register_script_message_handler(content, "ipc");
+  g_signal_connect(content, "script-message-received::pageReady", G_CALLBACK(on_page_ready), state_.get());
+  webkit_user_content_manager_register_script_message_handler(content, "pageReady");
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state_->context,
                                             "user-content-manager", content, nullptr));
@@ -202,7 +235,11 @@ int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
   state_->loop = g_main_loop_new(nullptr, FALSE);
   state_->proxy->start([this, &handler](AppEvent event) {
     if (state_->exit_code) return;
-    if (auto code = handler(std::move(event))) {
+    const bool page_ready = is_page_ready(event);
+    const auto code = handler(std::move(event));
+    // The handler has queued the page's events; the page shows after them.
+    if (page_ready) run_script(kShowScript);
+    if (code) {
       state_->exit_code = code;
       g_main_loop_quit(state_->loop);
     }

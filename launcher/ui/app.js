@@ -108,10 +108,28 @@
   }
 
   // ---- lists ----
+  // One line of the notes' Markdown as the reader shows its words: no heading, quote or list
+  // markers, emphasis, code marks, link or image syntax; a rule or an underline is no text.
+  // Escaped characters stay literal. Raw HTML stays text as well, never markup.
+  var BLOCK_MARK = /^(?:>\s*|#{1,6}(?=\s|$)\s*|[-*+•]\s+|\d{1,9}[.)]\s+)/;
+  function plainLine(line) {
+    var escaped = [];
+    var text = line.replace(/\\([!-\/:-@\[-`{-~])/g, function (_, c) { escaped.push(c); return '\uE000'; }).trim();
+    if (/^(?:[-*_=]\s*){3,}$/.test(text)) return '';
+    while (BLOCK_MARK.test(text)) text = text.replace(BLOCK_MARK, '');
+    text = text.replace(/^[-*•]\s*/, '')
+      .replace(/\s+#+$/, '')
+      .replace(/!?\[([^\]]*)\]\([^)]*\)/g, '$1')
+      .replace(/<((?:https?|mailto):[^\s<>]*)>/gi, '$1')
+      .replace(/`+([^`]*)`+/g, '$1')
+      .replace(/(\*{1,3})(?=\S)(.*?\S)\1/g, '$2')
+      .replace(/(^|[^\p{L}\p{N}])(_{1,3})(?=\S)(.*?\S)\2(?![\p{L}\p{N}])/gu, '$1$3')
+      .trim();
+    return text.replace(/\uE000/g, function () { return escaped.shift(); });
+  }
   function noteEntry(item) {
-    var lines = String(item.notes || '').replace(/\*\*/g, '').split(/\r?\n/).map(function (line) {
-      return line.trim().replace(/^[-*•]\s*/, '');
-    }).filter(function (line) { return line.length > 0; });
+    var lines = String(item.notes || '').replace(/\*\*/g, '').split(/\r?\n/).map(plainLine)
+      .filter(function (line) { return line.length > 0; });
     var first = lines[0], patch = 'Patch ' + item.version;
     return {
       kind: 'patch', date: item.date, order: item.cliver, url: null, image: null, key: 'patch-' + item.cliver,

@@ -1,7 +1,7 @@
 #include "patchcore/release/version_ini.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include "patchcore/ignore/ignore_rules.h"
 #include "patchcore/fileio/output_file.h"
@@ -92,9 +92,12 @@ std::optional<InstalledVersion> parse_version_ini(std::string_view bytes) {
 std::optional<InstalledVersion> read_version_ini(const std::filesystem::path& game_dir) {
   std::ifstream in(game_dir / "version.ini", std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Through the stream buffer: an istreambuf_iterator copy draws false warnings from GCC 12
+  // in optimised builds.
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return parse_version_ini(bytes);
+  return parse_version_ini(bytes.str());
 }
 
 Status write_version_ini(const std::filesystem::path& game_dir, const Version& version,

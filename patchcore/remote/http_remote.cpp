@@ -476,26 +476,43 @@ struct ProgressCounter {
 }  // namespace
 
 Result<std::string> HttpRemote::fetch(std::string_view path, const OnBytes& on_bytes) const {
+  return fetch_body(path, on_bytes, std::nullopt);
+}
+
+Result<std::string> HttpRemote::fetch_at_most(std::string_view path, std::uint64_t limit) const {
+  return fetch_body(path, nullptr, limit);
+}
+
+Result<std::string> HttpRemote::fetch_body(std::string_view path, const OnBytes& on_bytes,
+                                           std::optional<std::uint64_t> limit) const {
+  const std::uint64_t keep = limit ? std::min(*limit, kFetchLimit) + 1 : kFetchLimit;
   std::string body;
+  bool cut = false;
   ProgressCounter progress{&on_bytes};
   Request req;
   req.start = [&](std::optional<std::uint64_t> length) {
     body.clear();
     // Grown block by block, a large document would be copied and its fresh pages touched
     // again at every doubling.
-    if (length && *length <= kFetchLimit) body.reserve(static_cast<std::size_t>(*length));
+    if (length) body.reserve(static_cast<std::size_t>(std::min(*length, keep)));
     progress.restart();
     return success();
   };
   req.block = [&](std::string_view block) -> Status {
-    if (body.size() + block.size() > kFetchLimit) {
-      return UpdateError::other("resposta maior que 64 MiB: " + std::string(path));
+    if (body.size() + block.size() > keep) {
+      if (!limit) return UpdateError::other("resposta maior que 64 MiB: " + std::string(path));
+      // Enough is known: the body is too large. Ending the transfer here is not a failure
+      // of the fetch, and no other attempt follows.
+      body.append(block.substr(0, static_cast<std::size_t>(keep - body.size())));
+      cut = true;
+      return UpdateError::other("corpo cortado em " + std::to_string(keep) + " bytes");
     }
     body.append(block);
     progress.add(block.size());
     return success();
   };
-  PATCHCORE_TRY(request(path, req));
+  const Status done = request(path, req);
+  if (!cut && !done.ok()) return done.error();
   return body;
 }
 

@@ -75,6 +75,7 @@ public:
   std::vector<std::string> ordered_bases() const;
 
   Result<std::string> fetch(std::string_view path, const OnBytes& on_bytes) const override;
+  Result<std::string> fetch_at_most(std::string_view path, std::uint64_t limit) const override;
   Status fetch_to_writer(std::string_view path, const std::filesystem::path& dest,
                          const OnBytes& on_bytes) const override;
   Result<std::string> fetch_range(std::string_view path, std::uint64_t start, std::uint64_t len,
@@ -97,6 +98,9 @@ private:
   };
   HttpRemote() = default;
   Status request(std::string_view path, Request& req) const;
+  // The body in memory; with a limit, cut after `limit` + 1 bytes (see fetch_at_most).
+  Result<std::string> fetch_body(std::string_view path, const OnBytes& on_bytes,
+                                 std::optional<std::uint64_t> limit) const;
   void wait_before_retry(Duration delay, const std::atomic<bool>* cancel) const;
   void remember_base(const std::string& base) const;
 

@@ -24,6 +24,10 @@ public:
   virtual ~Remote() = default;
   // The whole body (at most 64 MiB).
   virtual Result<std::string> fetch(std::string_view path, const OnBytes& on_bytes) const = 0;
+  // The whole body when it has at most `limit` bytes. Of a longer body only the first
+  // `limit` + 1 bytes are read, and those come back: the caller sees that it is too large
+  // without the rest ever crossing the network.
+  virtual Result<std::string> fetch_at_most(std::string_view path, std::uint64_t limit) const = 0;
   // Streams the body into `dest` through "<dest>.part", renamed into place when complete.
   virtual Status fetch_to_writer(std::string_view path, const std::filesystem::path& dest,
                                  const OnBytes& on_bytes) const = 0;

@@ -1,6 +1,8 @@
 // The real launcher window under Xvfb: the page shows, Play starts the game, an update
 // waits while the game runs and starts again when it exits, and a second launcher only
 // raises the first.
+#include <gdk/gdk.h>
+
 #include <sstream>
 
 #include "ConfigBinWords.h"
@@ -337,6 +339,73 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
             "view_distance=3\nhide_scenery=no\nhide_effects=no\nhide_skill_effects=no\nshow_fps=yes\n"
             "camera_lock=no\nui_scale=110\nchat_reino=no\ngfx_preset=custom\nmsaa=4\n");
   EXPECT_EQ(patchtest::read_file(game / "Config.bin"), stored_config_bin());
+  launcher.stop(SIGTERM);
+}
+
+// Parts of the screen read straight from the X server, many times a second where a
+// screenshot tool takes seconds: quick enough to see a page state that lasts a moment.
+class ScreenReader {
+public:
+  ScreenReader() {
+    gdk_init(nullptr, nullptr);
+    root_ = gdk_get_default_root_window();
+  }
+  // How many pixels of the rectangle have a channel above `level`.
+  int bright_pixels(int x, int y, int width, int height, int level) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
+    if (!shot) return 0;
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+    int count = 0;
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const guchar* p = pixels + row * stride + col * channels;
+        if (p[0] > level || p[1] > level || p[2] > level) ++count;
+      }
+    g_object_unref(shot);
+    return count;
+  }
+  bool copper(int x, int y) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, 1, 1);
+    if (!shot) return false;
+    const guchar* p = gdk_pixbuf_get_pixels(shot);
+    const bool result = p[0] > 120 && p[0] > p[2] + 60;
+    g_object_unref(shot);
+    return result;
+  }
+
+private:
+  GdkWindow* root_ = nullptr;
+};
+
+TEST_F(LauncherWindow, FirstFrameOfThePageShowsWhatTheLauncherKnows) {
+  patchtest::TlsServer server(server_root);
+  publish({{1, "1.0.0", {{"data/items.bin", patchtest::random_bytes(4000, 7)}}}});
+  const std::vector<std::string> args = {"--client-dir", game.string(), "--base-url", server.base_url()};
+  auto installing = args;
+  installing.push_back("--exit-when-ready");
+  ASSERT_EQ(run_launcher(installing), 0) << log() << output();
+
+  // Installed: from its first frame the page names the client's version ("Cliente 1.0.0"),
+  // never its empty start-up model's "Cliente não instalado", whose longer text reaches
+  // into the part of the meta line read here.
+  auto launcher = start_launcher(args);
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
+  const ScreenReader screen;
+  int frames = 0, empty_model_frames = 0;
+  const bool shown = until([&] {
+    if (!screen.copper(at.x + 250, at.y + 40)) return false;  // the "Início" tab: the page is drawn
+    ++frames;
+    if (screen.bright_pixels(at.x + 125, at.y + 612, 60, 14, 90) > 0) {
+      ++empty_model_frames;
+      return false;
+    }
+    return frames >= 20;
+  });
+  screenshot("first-frames-known-state");
+  EXPECT_TRUE(shown) << evidence("known-state");
+  EXPECT_EQ(empty_model_frames, 0) << "frames of the page before it had the launcher's state";
   launcher.stop(SIGTERM);
 }
 

@@ -116,6 +116,21 @@ test('status, notes, feed, tabs, highlight and events card', () => withPage(asyn
   assert.equal(await p.text('#events'), 'Nenhum evento agendado.');
 }));
 
+test('release-note titles and highlights are the notes\' plain text, not their Markdown', () => withPage(async (p) => {
+  const cases = [
+    ['## Versão 1.0.0\n\nNovidades da versão.', 'Versão 1.0.0', 'Novidades da versão.'],
+    ['# Arena *nova* e __duelos__ ##\n===', 'Arena nova e duelos', ''],
+    ['> 1. [Leilões](https://zefonline.com.br/l) com `/leilao`\n---\n- ![mapa](mapa.png) _Velmora_', 'Leilões com /leilao', 'mapa Velmora'],
+    ['\\# não é título, nem \\*isto\\*\nvar_nome_longo', '# não é título, nem *isto*', 'var_nome_longo'],
+  ];
+  for (const [notes, title, text] of cases) {
+    await p.emit({ type: 'notes', items: [{ cliver: 7, version: '1.0.0', date: '2026-10-19', notes }] });
+    assert.equal(await p.text('#list .title'), 'Patch 1.0.0: ' + title);
+    assert.equal(await p.text('#hero-title'), title);
+    assert.equal(await p.page.$eval('#hero-text', (n) => n.textContent), text);
+  }
+}));
+
 test('toasts keep the last three', () => withPage(async (p) => {
   for (let i = 1; i <= 5; i++) await p.emit({ type: 'toast', kind: i === 5 ? 'error' : 'info', text: `t${i}` });
   assert.deepEqual(await p.page.$$eval('.toast', (n) => n.map((x) => x.textContent)), ['t3', 't4', 't5']);

@@ -102,6 +102,23 @@ TEST_F(PatchHttpRemote, BandwidthLimitHoldsTransfersBack) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(450));
 }
 
+TEST_F(PatchHttpRemote, BoundedFetchGivesTheWholeBodyOrOneByteMoreThanItsLimit) {
+  const std::string body = random_bytes(300 * 1024, 9);
+  dir_.Write("news.bin", body);
+  FaultServer server(dir_.Path());
+  const auto remote = quick({server.base_url()});
+  for (const std::uint64_t limit : {body.size() + 1, body.size(), body.size() - 1, std::uint64_t{0}}) {
+    SCOPED_TRACE(limit);
+    auto got = remote->fetch_at_most("news.bin", limit);
+    ASSERT_TRUE(got.ok()) << got.error().debug();
+    EXPECT_EQ(*got, body.substr(0, std::min<std::size_t>(body.size(), limit + 1)));
+  }
+  auto missing = remote->fetch_at_most("gone.bin", 10);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().kind(), UpdateErrorKind::NotFound);
+  EXPECT_EQ(server.count("news.bin"), 4) << "a body cut at its limit is not fetched again";
+}
+
 TEST_F(PatchHttpRemote, UnsafePathIsRefusedWithoutARequest) {
   FaultServer server;
   auto body = quick({server.base_url()})->fetch("../secret", count_);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,9 @@ inline std::string run_tool(const std::vector<std::string>& argv, const std::fil
   ChildProcess p(argv, log);
   const int code = p.wait();
   std::ifstream in(log);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();  // an istreambuf_iterator copy draws false warnings from GCC 12 at -O2
+  const std::string text = std::move(bytes).str();
   if (code != 0) throw std::runtime_error(argv[0] + " failed (" + std::to_string(code) + "): " + text);
   return text;
 }

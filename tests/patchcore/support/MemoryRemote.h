@@ -19,6 +19,11 @@ public:
     if (it == files.end()) return patchcore::UpdateError::not_found(std::string(path));
     return it->second;
   }
+  patchcore::Result<std::string> fetch_at_most(std::string_view path, std::uint64_t limit) const override {
+    auto body = fetch(path, nullptr);
+    if (body.ok() && body->size() > limit) body->resize(static_cast<std::size_t>(limit + 1));
+    return body;
+  }
   patchcore::Status fetch_to_writer(std::string_view path, const std::filesystem::path& dest,
                                     const patchcore::remote::OnBytes& on_bytes) const override {
     auto body = fetch(path, on_bytes);
