@@ -1,6 +1,8 @@
 #include "DemoMeshes.h"
 
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <stdexcept>
 
@@ -191,12 +193,54 @@ std::string OneBoxPart(int bone, float bx, float by, float bz, float cx, float c
          std::to_string(by) + " " + std::to_string(bz) + "\n" + Box(0, cx, cy, cz, hx, hy, hz, first);
 }
 
-// The demo knight's equipment, each the second look of its part: a helmet over the head,
-// armour over the torso, a shield on the left forearm and a sword upright in the right hand.
+// The demo knight's worn equipment, each the second look of its part: a helmet over the
+// head and armour over the torso.
 std::string HelmetSource() { return OneBoxPart(3, 0, 0, 1.55f, 0, 0, 1.72f, 0.14f, 0.14f, 0.14f); }
 std::string ArmourSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.3f, 0.23f, 0.13f, 0.27f); }
-std::string ShieldSource() { return OneBoxPart(19, -0.28f, 0, 1.0f, -0.36f, 0, 1.05f, 0.03f, 0.2f, 0.25f); }
-std::string SwordSource() { return OneBoxPart(25, 0.28f, 0, 1.0f, 0.28f, 0.08f, 1.4f, 0.025f, 0.025f, 0.5f); }
+
+// A box in a static mesh's own axes (z up), centre and half sizes.
+struct MeshBox {
+  float cx, cy, cz, hx, hy, hz;
+};
+
+// Boxes as OBJ text with one material. OBJ is y up, so each box's y and z trade places;
+// every face winds counter-clockwise seen from outside, as OBJ faces do.
+std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes) {
+  std::string text = std::string("usemtl ") + material + "\n";
+  int first = 1, normal = 1;
+  for (const MeshBox& b : boxes) {
+    const std::array<float, 3> centre{b.cx, b.cz, b.cy}, half{b.hx, b.hz, b.hy};
+    for (int c = 0; c < 8; ++c) {
+      text += "v";
+      for (int axis = 0; axis < 3; ++axis)
+        text += " " + std::to_string(centre[axis] + ((c >> axis) & 1 ? half[axis] : -half[axis]));
+      text += "\n";
+    }
+    // Per axis, the face on its low side and the face on its high side: corners in order
+    // around the face, counter-clockwise from outside.
+    static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    for (int f = 0; f < 6; ++f) {
+      const int axis = f / 2, side = f % 2 == 0 ? -1 : 1;
+      text += "vn " + std::to_string(axis == 0 ? side : 0) + " " + std::to_string(axis == 1 ? side : 0) + " " +
+              std::to_string(axis == 2 ? side : 0) + "\nf";
+      for (int corner : kFaces[f]) text += " " + std::to_string(first + corner) + "//" + std::to_string(normal);
+      text += "\n";
+      ++normal;
+    }
+    first += 8;
+  }
+  return text;
+}
+
+// The knight's weapons are static meshes, drawn in the hand bone's frame after the hand's
+// grip: pushed 0.1 back along x and turned half round, about y for the right hand and about
+// z for the left. So the shield (its z turned over) stands beside the right forearm and the
+// sword's blade rises from the left fist along z, its guard across.
+std::string ShieldObj() { return BoxesObj("shield01", {{-0.08f, 0, 0.05f, 0.03f, 0.2f, 0.25f}}); }
+std::string SwordObj() {
+  return BoxesObj("sword01", {{0, 0, 0.5f, 0.025f, 0.025f, 0.5f}, {0, 0, -0.02f, 0.11f, 0.03f, 0.025f}});
+}
 
 // The mount's one part: body, neck, head and legs on their bones.
 std::string MountSource() {
@@ -282,12 +326,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   Check(StaticMeshFromObj(kHouseObj, house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
+  for (const auto& [name, source] : {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
+    StaticMesh weapon;
+    Check(StaticMeshFromObj(source, weapon, error), error);
+    files.emplace_back(name, WriteStaticMesh(weapon));
+  }
   AddSkeleton(files, kCharacterSkeleton, "ch01", 2);
   AddSkeleton(files, kMountSkeleton, "hr01", 1);
   for (const auto& [name, source] :
        {std::pair{"Mesh/ch010101.msh", BodySource()}, {"Mesh/ch010201.msh", HeadSource()},
         {"Mesh/ch010202.msh", HelmetSource()}, {"Mesh/ch010302.msh", ArmourSource()},
-        {"Mesh/ch010702.msh", ShieldSource()}, {"Mesh/ch010802.msh", SwordSource()},
         {"Mesh/hr010101.msh", MountSource()}}) {
     PartMesh part;
     Check(PartFromText(source, part, error), error);

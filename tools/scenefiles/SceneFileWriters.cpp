@@ -405,16 +405,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
-  // helmet and armour, the sword and shield drawn as parts, and a mount whose model item
-  // (2362 - 2045) is of class 28 (mount skin 29).
+  // helmet and armour drawn as parts, the sword and shield held as static meshes, and a
+  // mount whose model item (2362 - 2045) is of class 28 (mount skin 29).
   std::vector<tables::ItemSpec> items(8);
   items[0].index = 1;
   items[0].name = "Espada";
-  items[0].mesh = 1, items[0].texture = 0;
+  items[0].mesh = kDemoSwordMesh, items[0].texture = 0;
   items[0].effects = {{21, 1}};
   items[1].index = 7;
   items[1].name = "Escudo";
-  items[1].mesh = 1, items[1].texture = 0;
+  items[1].mesh = kDemoShieldMesh, items[1].texture = 0;
   items[1].positionMask = 128;
   items[2].index = 412;
   items[2].name = "Pocao";
@@ -473,14 +473,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
-  // walking (0102); mesh 1 is the sky dome, mesh 2 a house.
+  // walking (0102); mesh 1 is the sky dome, mesh 2 a house, then the knight's sword and
+  // shield.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}}));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt",
-             WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}, {kDemoHouseType, "mesh\\house01.msh"}}));
+             WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}, {kDemoSwordMesh, "mesh\\sword01.msh"},
+                            {kDemoShieldMesh, "mesh\\shield01.msh"}, {kDemoHouseType, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
-  // character's body and head.
+  // character's body, head and equipment.
   ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
                                                 {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
                                                 {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
@@ -488,8 +490,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                                 {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
                                                 {"mesh\\ch010202.rnt", "Mesh/ch010202.rnt", 0xFFA0A0A8, 0xFF505058, 'N'},
                                                 {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
-                                                {"mesh\\ch010702.rnt", "Mesh/ch010702.rnt", 0xFFC02020, 0xFF601010, 'N'},
-                                                {"mesh\\ch010802.rnt", "Mesh/ch010802.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
+                                                {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
+                                                {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
                                                 {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}});
   ok &= SaveFieldTextures(folder);
   ok &= SaveLoadingScreenFiles(folder);

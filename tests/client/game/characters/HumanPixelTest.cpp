@@ -1,10 +1,12 @@
 // The demo knight of the tools' game folder drawn on OpenGL (llvmpipe) through its body and
 // mount models at a fixed camera: built from the demo items (face, helmet, armour, sword,
 // shield) standing, then on its mount. The standing body covers the middle of the picture;
-// the mounted silhouette is larger and differs from it. With RYN_SCREENSHOTS set, the
-// pictures are saved as "knight-standing.png" and "knight-mounted.png".
+// the mounted silhouette is larger and differs from it; the sword and shield show in both,
+// and not when the knight is unarmed. With RYN_SCREENSHOTS set, the pictures are saved as
+// "knight-standing.png", "knight-mounted.png" and "knight-unarmed-*.png".
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kBackground = 0xFF000000;
+constexpr int16_t kSword = 1, kShield = 7;  // the demo items
+// Each weapon covers more pixels than this at the test's camera, on foot and mounted.
+constexpr int kWeaponPixels = 40;
 
 class HumanPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
 protected:
@@ -41,20 +46,21 @@ protected:
     MeshDeviceFixture::TearDown();
   }
 
-  // The knight's look words: face, helmet, armour, the sword in slot 6, the shield in slot 7
-  // and the mount item in slot 14 (0: on foot).
-  void Dress(int mountItem) {
+  // The knight's look words: face, helmet, armour, the sword in slot 6 and the shield in
+  // slot 7 (unless unarmed), and the mount item in slot 14 (0: on foot).
+  void Dress(int mountItem, bool armed = true) {
+    const int16_t sword = armed ? kSword : 0, shield = armed ? kShield : 0;
     EquipLook look;
     look.Words[0] = scenefiles::kDemoFaceItem;
     look.Words[1] = scenefiles::kDemoHelmItem;
     look.Words[2] = scenefiles::kDemoArmourItem;
-    look.Words[6] = 1;
-    look.Words[7] = 7;
+    look.Words[6] = static_cast<uint16_t>(sword);
+    look.Words[7] = static_cast<uint16_t>(shield);
     look.Words[14] = static_cast<uint16_t>(mountItem);
     human->ApplyEquipment(&look);
     human->SetFaceItem(human->FaceItem);
     human->InitObject();
-    human->SetWeapons(1, 7);
+    human->SetWeapons(sword, shield);
     human->SetAngleAlias(0, 0.6f, 0);
     human->SetPositionAlias(0, 0, 0);
   }
@@ -66,7 +72,9 @@ protected:
     device->SetViewport(0, 0, kWidth, kHeight);
     const float eye[3] = {0, 2.0f, -6}, at[3] = {0, 1.2f, 0};
     device->SetView(eye, at);
-    device->SetRenderState(D3DRS_FOGENABLE, 0);
+    // The world's lights and fog, as a field frame sets them: the weapons in the hands are
+    // static meshes drawn by the fixed-function pipeline, which reads them.
+    EXPECT_EQ(1, device->SetLighting(1));
     KNSkinMesh* body = human->skinMesh;
     if (KNSkinMesh* mount = human->MountMesh; mount != nullptr) {
       mount->FrameMove();
@@ -87,6 +95,22 @@ protected:
     return n;
   }
 
+  // The pixels of the two weapons by their colours: the shield is the only red of the
+  // knight and its mount, the sword the only grey tinted blue (red and green alike, blue a
+  // fifth above them; the helmet's grey is plainer, the armour and body are greener).
+  struct WeaponPixels {
+    int sword = 0, shield = 0;
+  };
+  static WeaponPixels CountWeapons(const std::vector<uint32_t>& pixels) {
+    WeaponPixels n;
+    for (uint32_t p : pixels) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      n.shield += r >= 0x50 && r > 2 * g && r > 2 * b;
+      n.sword += r >= 0x40 && std::abs(r - g) * 10 <= r && b * 5 >= r * 6;
+    }
+    return n;
+  }
+
   std::array<ItemListEntry, kItemCount> savedItems;
   std::unique_ptr<ObjectManager> objects;
   std::unique_ptr<KNHuman> human = std::make_unique<KNHuman>();
@@ -97,8 +121,8 @@ TEST_F(HumanPixelTest, TheKnightStandsAndThenRidesItsMount) {
   human->Status.Hp = 10;
   Dress(0);
   ASSERT_NE(human->skinMesh, nullptr);
-  EXPECT_EQ(human->LookParts[7].Mesh, 1) << "the sword";
-  EXPECT_EQ(human->LookParts[6].Mesh, 1) << "the shield";
+  EXPECT_EQ(human->LookParts[7].Mesh, scenefiles::kDemoSwordMesh) << "the sword, in the left hand";
+  EXPECT_EQ(human->LookParts[6].Mesh, scenefiles::kDemoShieldMesh) << "the shield, in the right hand";
   EXPECT_EQ(human->WeaponMotionType, 1) << "a one-handed weapon with a shield";
   EXPECT_EQ(human->Motion, 1);
   const std::vector<uint32_t> standing = Frame("standing");
@@ -110,6 +134,9 @@ TEST_F(HumanPixelTest, TheKnightStandsAndThenRidesItsMount) {
     for (uint32_t x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x)
       middle += (standing[size_t{y} * kWidth + x] | 0xFF000000) != kBackground;
   EXPECT_GT(middle, standingDrawn / 2);
+  const WeaponPixels standingWeapons = CountWeapons(standing);
+  EXPECT_GT(standingWeapons.sword, kWeaponPixels) << "the sword's blade in the left hand";
+  EXPECT_GT(standingWeapons.shield, kWeaponPixels) << "the shield in the right hand";
 
   Dress(scenefiles::kDemoMountItem);
   ASSERT_EQ(human->Mounted, 1);
@@ -121,6 +148,26 @@ TEST_F(HumanPixelTest, TheKnightStandsAndThenRidesItsMount) {
   int changed = 0;
   for (size_t i = 0; i < mounted.size(); ++i) changed += mounted[i] != standing[i];
   EXPECT_GT(changed, 1000);
+  const WeaponPixels mountedWeapons = CountWeapons(mounted);
+  EXPECT_GT(mountedWeapons.sword, kWeaponPixels) << "the rider's sword";
+  EXPECT_GT(mountedWeapons.shield, kWeaponPixels) << "the rider's shield";
+}
+
+// The weapon colours come from the weapons alone: unarmed, on foot and mounted, the knight
+// shows none of them.
+TEST_F(HumanPixelTest, WithoutWeaponsNoSwordOrShieldIsDrawn) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  human->Status.Hp = 10;
+  for (const auto& [mountItem, name] : {std::pair{0, "unarmed-standing"}, {scenefiles::kDemoMountItem, "unarmed-mounted"}}) {
+    Dress(mountItem, false);
+    EXPECT_EQ(human->LookParts[6].Mesh, 0);
+    EXPECT_EQ(human->LookParts[7].Mesh, 0);
+    const std::vector<uint32_t> pixels = Frame(name);
+    EXPECT_GT(Drawn(pixels), 1000) << name;
+    const WeaponPixels weapons = CountWeapons(pixels);
+    EXPECT_EQ(weapons.sword, 0) << name;
+    EXPECT_EQ(weapons.shield, 0) << name;
+  }
 }
 
 }  // namespace
