@@ -11,6 +11,34 @@
 
 KNEffect::KNEffect() { Tag = -1; }
 
+KNEffect::~KNEffect() {
+  while (EffectLinkBase* link = links_) {
+    links_ = link->next_;
+    link->target_ = nullptr;
+    link->next_ = nullptr;
+  }
+}
+
+void EffectLinkBase::Reset(KNEffect* effect) {
+  if (target_ != nullptr) {
+    EffectLinkBase** at = &target_->links_;
+    while (*at != this) at = &(*at)->next_;
+    *at = next_;
+  }
+  target_ = effect;
+  next_ = nullptr;
+  if (effect != nullptr) {
+    next_ = effect->links_;
+    effect->links_ = this;
+  }
+}
+
+uint32_t NextSerial(uint32_t& counter, uint32_t modulo) {
+  const uint32_t serial = counter;
+  counter = (counter + 1) % modulo;
+  return serial;
+}
+
 int KNEffect::IsVisible() {
   const KNScene* scene = g_CurrentScene;
   if (scene == nullptr)
