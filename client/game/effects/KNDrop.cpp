@@ -18,7 +18,6 @@ constexpr float kNearDistance = 45.0f;
 constexpr float kGateMargin = 46.0f;
 constexpr float kSoundDistance = 4.0f;
 constexpr int kSplashTexture = 10, kDropTexture = 9, kSplashSound = 8;
-constexpr int8_t kNoHeight = 127;  // a blocked or unknown movement cell
 
 const KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
 
@@ -79,14 +78,11 @@ int KNDrop::FrameMove(uint32_t now) {
 }
 
 void KNDrop::Splash(const float drop[3]) const {
-  float h = 0.25f;
-  if (const KNScene* scene = g_CurrentScene) {
-    // The movement window's byte, its cell clamped into the window, never read past it.
-    const int8_t cell = scene->GetMoveAttribute(drop[0], drop[2]);
-    const float ground = cell == kNoHeight ? 0.0f : static_cast<float>(cell) * 0.1f;
-    float level = 0;
-    h = (scene->GetWaterHeight(drop[0], drop[2], ground, &level) != 0 ? level : ground) + 0.25f;
-  }
+  // The movement window's cell is clamped into the window, never read past it.
+  const float ground = MoveWindowGroundHeight(drop[0], drop[2]);
+  float level = 0;
+  const bool water = g_CurrentScene != nullptr && g_CurrentScene->GetWaterHeight(drop[0], drop[2], ground, &level) != 0;
+  const float h = (water ? level : ground) + 0.25f;
   auto* ring = new KNEffectBillBoard2(kSplashTexture, 700, 0.01f, 0.01f, 0.01f, 0.0008f, 0);
   ring->additiveBlend = 1;
   ring->x = drop[0], ring->height = h, ring->z = drop[2];

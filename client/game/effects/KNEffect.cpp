@@ -80,6 +80,14 @@ void PlayEffectSound(int index) {
   if (CSound* sound = g_SoundManager->GetSound(index)) sound->Play(0);
 }
 
+float MoveWindowGroundHeight(float x, float z) {
+  constexpr int8_t kBlocked = 127;
+  const KNScene* scene = g_CurrentScene;
+  if (scene == nullptr) return 0;
+  const int8_t cell = scene->GetMoveAttribute(x, z);
+  return cell == kBlocked ? 0.0f : static_cast<float>(cell) * 0.1f;
+}
+
 uint32_t EffectClock() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
 uint32_t StartAndAge(uint32_t now, uint32_t& start, int32_t life) {

@@ -74,3 +74,8 @@ int32_t AnimationFrame(uint32_t age, int32_t count, int32_t duration);
 
 // Plays sound `index` when the sound manager has it; silent otherwise.
 void PlayEffectSound(int index);
+
+// The ground height the current scene's movement window gives at a point: its byte at the
+// point's cell, clamped into the window, in tenths (a blocked cell, 127, counts as 0); 0
+// without a scene.
+float MoveWindowGroundHeight(float x, float z);

@@ -21,8 +21,9 @@ constexpr int kFullCoordinatesTexture = 33;
 
 }  // namespace
 
-bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z) {
-  if (const auto* human = dynamic_cast<const KNHuman*>(node); human != nullptr && human->type == 3 && human->Mounted) {
+bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z, bool seatWhenMounted) {
+  if (const auto* human = dynamic_cast<const KNHuman*>(node);
+      seatWhenMounted && human != nullptr && human->type == 3 && human->Mounted) {
     *x = human->MountSeatX, *height = human->MountSeatY, *z = human->MountSeatZ;
     return true;
   }

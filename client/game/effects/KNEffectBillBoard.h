@@ -72,6 +72,7 @@ private:
   bool ownsShade_ = false;  // the shade could not be linked into the effect layer
 };
 
-// The position an effect that follows `node` takes: a mounted character's seat, else the
-// object's or effect's own place. False when the node is neither an object nor an effect.
-bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z);
+// The position an effect that follows `node` takes: a mounted character's seat (unless
+// `seatWhenMounted` is false), else the object's or effect's own place. False when the
+// node is neither an object nor an effect.
+bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z, bool seatWhenMounted = true);
