@@ -1,6 +1,6 @@
 #pragma once
 // The meshes of the demo game folder, made from readable sources kept in DemoMeshes.cpp: a
-// house (OBJ), the sky dome, and the character skin "mesh\ch01" (its skeleton with a
+// house (OBJ), the sky dome, a brazier's flame, and the character skin "mesh\ch01" (its skeleton with a
 // standing and a walking motion, a body and a head part).
 #include <cstdint>
 #include <string>
