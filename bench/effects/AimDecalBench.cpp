@@ -7,21 +7,13 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../render/DeviceVsPlainGl.h"
-#include "game/core/TimerManager.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
+#include "EffectBenchScene.h"
 #include "game/effects/KNSkillAimDecal.h"
-#include "game/render/RenderDevice.h"
-#include "game/render/texture/TextureManager.h"
 #include "game/world/KNGround.h"
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
 
@@ -54,44 +46,19 @@ std::unique_ptr<KNGround> Slope() {
   return ground;
 }
 
-class DecalScene {
+class DecalScene : public bench_effects::EffectDeviceScene {
 public:
   bool Open() {
-    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNScene;
-    scene_->Kind = kKindField;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
+    if (!EffectDeviceScene::Open(kSize, {7, 94}, ViewProjection())) return false;
     ground_ = Slope();
     scene_->Ground = ground_.get();
-    render_ = std::make_unique<RenderDevice>(kSize, kSize, 32, 0);
-    render_->device = device_;
-    textures_ = std::make_unique<TextureManager>();
-    for (int index : {7, 94}) {
-      std::strcpy(textures_->effectList[static_cast<size_t>(index)].fileName, "fx");
-      device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                             &textures_->effectHandles[static_cast<size_t>(index)], nullptr);
-    }
-    const D3DXMATRIX viewProjection = ViewProjection();
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    device_->SetTransform(D3DTS_VIEW, &viewProjection);
-    device_->SetTransform(D3DTS_PROJECTION, &identity);
     circle_ = CreateEffect<KNSkillAimDecal>();
     strip_ = CreateEffect<KNSkillAimDecal>();
     Build(*circle_, *strip_);
     return true;
   }
   ~DecalScene() {
-    textures_.reset();
-    if (render_) render_->device = nullptr;
     if (scene_ != nullptr) scene_->Ground = nullptr;
-    objects_.reset();
-    g_TimerManager = nullptr;
-    if (device_) device_->Release();
-    if (direct3d_) direct3d_->Release();
   }
   void Frame() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
@@ -108,29 +75,10 @@ public:
   const KNSkillAimDecal& Strip() const { return *strip_; }
 
 private:
-  TimerManager timer_;
-  IDirect3D9* direct3d_ = nullptr;
-  IDirect3DDevice9* device_ = nullptr;
-  std::unique_ptr<ObjectManager> objects_;
-  KNScene* scene_ = nullptr;
   std::unique_ptr<KNGround> ground_;
-  std::unique_ptr<RenderDevice> render_;
-  std::unique_ptr<TextureManager> textures_;
   KNSkillAimDecal* circle_ = nullptr;
   KNSkillAimDecal* strip_ = nullptr;
 };
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec4 vColour; out vec2 vUv;
-void main() {
-  vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-  gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
-  vColour = aColour.bgra; vUv = aUv;
-})";
 
 // The decal scene's arrays, copied once into one buffer: outline then fill of the circle,
 // then of the strip, each drawn as a triangle list with its texture, additively.
@@ -140,7 +88,7 @@ public:
     context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
     std::string error;
-    program_ = d3d9::gl::LinkProgram(kVertex, bench_gl::kTexturedColourFragment, error);
+    program_ = d3d9::gl::LinkProgram(bench_effects::kEffectVertexShader, bench_gl::kTexturedColourFragment, error);
     if (!program_) return false;
     std::vector<EffectVertex> vertices;
     for (const KNSkillAimDecal* d : {&decals.Circle(), &decals.Strip()})
@@ -148,26 +96,8 @@ public:
         ranges_.push_back({static_cast<GLint>(vertices.size()), static_cast<GLsizei>(part->size())});
         vertices.insert(vertices.end(), part->begin(), part->end());
       }
-    glGenVertexArrays(1, &array_);
-    glBindVertexArray(array_);
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EffectVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(16));
-    const std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
-    glGenTextures(2, textures_);
-    for (GLuint texture : textures_) {
-      glBindTexture(GL_TEXTURE_2D, texture);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    }
+    array_ = bench_effects::UploadEffectVertices(vertices);
+    for (GLuint& texture : textures_) texture = bench_effects::WhiteTexture();
     return true;
   }
   void Frame() {

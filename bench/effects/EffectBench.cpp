@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../render/DeviceVsPlainGl.h"
+#include "EffectBenchScene.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -52,32 +52,12 @@ D3DXMATRIX ViewProjection() {
 }
 
 // The effects through the game's classes and the render device.
-class EffectScene {
+class EffectScene : public bench_effects::EffectDeviceScene {
 public:
   bool Open() {
-    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNScene;
-    scene_->Kind = kKindField;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
+    if (!EffectDeviceScene::Open(kSize, {1, 7}, ViewProjection())) return false;
     KNCamera& camera = *objects_->GetCamera();
     camera.yaw = 3.14159265f / 2, camera.pitch = -0.25f;
-    render_ = std::make_unique<RenderDevice>(kSize, kSize, 32, 0);
-    render_->device = device_;
-    render_->fogEnabled = 0;
-    textures_ = std::make_unique<TextureManager>();
-    for (int index : {1, 7}) {
-      std::strcpy(textures_->effectList[static_cast<size_t>(index)].fileName, "fx");
-      device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                             &textures_->effectHandles[static_cast<size_t>(index)], nullptr);
-    }
-    const D3DXMATRIX viewProjection = ViewProjection();
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    device_->SetTransform(D3DTS_VIEW, &viewProjection);
-    device_->SetTransform(D3DTS_PROJECTION, &identity);
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
       shade->additiveBlend = 1;
@@ -94,14 +74,6 @@ public:
     }
     return true;
   }
-  ~EffectScene() {
-    textures_.reset();
-    if (render_) render_->device = nullptr;
-    objects_.reset();
-    g_TimerManager = nullptr;
-    if (device_) device_->Release();
-    if (direct3d_) direct3d_->Release();
-  }
   void Frame() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
     device_->BeginScene();
@@ -111,28 +83,7 @@ public:
     device_->EndScene();
     glFinish();
   }
-
-private:
-  TimerManager timer_;
-  IDirect3D9* direct3d_ = nullptr;
-  IDirect3DDevice9* device_ = nullptr;
-  std::unique_ptr<ObjectManager> objects_;
-  KNScene* scene_ = nullptr;
-  std::unique_ptr<RenderDevice> render_;
-  std::unique_ptr<TextureManager> textures_;
 };
-
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec4 vColour; out vec2 vUv;
-void main() {
-  vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-  gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
-  vColour = aColour.bgra; vUv = aUv;
-})";
 
 // The same quads and grids written once into buffers and drawn one by one with OpenGL.
 class PlainScene {
@@ -141,7 +92,7 @@ public:
     context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
     std::string error;
-    program_ = d3d9::gl::LinkProgram(kVertex, bench_gl::kTexturedColourFragment, error);
+    program_ = d3d9::gl::LinkProgram(bench_effects::kEffectVertexShader, bench_gl::kTexturedColourFragment, error);
     if (!program_) return false;
     std::vector<EffectVertex> vertices;
     std::vector<uint16_t> indices;
@@ -162,26 +113,12 @@ public:
                               0x80FFC040, 0, 0});
     }
     indices.assign(grid.indices.get(), grid.indices.get() + grid.indexCount);
-    glGenVertexArrays(1, &array_);
-    glBindVertexArray(array_);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    array_ = bench_effects::UploadEffectVertices(vertices);
+    GLuint indexBuffer = 0;
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EffectVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(16));
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    const std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    texture_ = bench_effects::WhiteTexture();
     return true;
   }
   void Frame() {

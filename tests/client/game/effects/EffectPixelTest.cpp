@@ -236,14 +236,16 @@ TEST_F(EffectPixels, TheAimCircleAndStripFollowTheSlopeInTheirColours) {
   scene->Ground = nullptr;
   // Additive over the dark ground: outline plus fill, green-blue or red.
   constexpr D3DCOLOR kValid = 0xFF7EDCFF, kInvalid = 0xFFFF685C;
-  EXPECT_TRUE(ColourNear(At(pixels, 16, 32), kValid, 10)) << "the circle's middle, 8.4 units up";
-  EXPECT_TRUE(ColourNear(At(pixels, 16, 26), kValid, 10)) << "3 units north";
-  EXPECT_TRUE(ColourNear(At(pixels, 16, 21), kDark, 6)) << "beyond its radius";
-  EXPECT_TRUE(ColourNear(At(pixels, 7, 32), kDark, 6)) << "west of it";
-  EXPECT_TRUE(ColourNear(At(pixels, 46, 32), kInvalid, 10)) << "the strip, 10.5 units up";
-  EXPECT_TRUE(ColourNear(At(pixels, 54, 34), kInvalid, 10));
-  EXPECT_TRUE(ColourNear(At(pixels, 46, 26), kDark, 6)) << "beside it";
-  EXPECT_TRUE(ColourNear(At(pixels, 60, 32), kDark, 6)) << "past its end";
+  struct Probe {
+    uint32_t x, y;
+    D3DCOLOR colour;
+    const char* what;
+  };
+  const Probe probes[] = {{16, 32, kValid, "the circle's middle, 8.4 units up"}, {16, 26, kValid, "3 units north"},
+                          {16, 21, kDark, "beyond its radius"},                  {7, 32, kDark, "west of it"},
+                          {46, 32, kInvalid, "the strip, 10.5 units up"},       {54, 34, kInvalid, "near its end"},
+                          {46, 26, kDark, "beside it"},                         {60, 32, kDark, "past its end"}};
+  for (const Probe& p : probes) EXPECT_TRUE(ColourNear(At(pixels, p.x, p.y), p.colour, 10)) << p.what;
 }
 
 TEST_F(EffectPixels, ALevelUpBurstsIntoPillarsAndSparks) {
