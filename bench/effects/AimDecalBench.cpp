@@ -54,6 +54,7 @@ public:
     scene_->Ground = ground_.get();
     circle_ = CreateEffect<KNSkillAimDecal>();
     strip_ = CreateEffect<KNSkillAimDecal>();
+    if (circle_ == nullptr || strip_ == nullptr) return false;
     Build(*circle_, *strip_);
     return true;
   }

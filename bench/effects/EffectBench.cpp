@@ -60,6 +60,7 @@ public:
     camera.yaw = 3.14159265f / 2, camera.pitch = -0.25f;
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
+      if (shade == nullptr) return false;
       shade->additiveBlend = 1;
       shade->SetColor(0x80FFC040);
       float x = 0, z = 0;
@@ -68,6 +69,7 @@ public:
     }
     for (int i = 0; i < kBillboards; ++i) {
       auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+      if (b == nullptr) return false;
       b->colourCurve = 2;
       Place(i, &b->x, &b->z);
       b->height = 1 + static_cast<float>(i % 7) * 0.5f;
