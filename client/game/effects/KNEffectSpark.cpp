@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "game/core/sound/CSound.h"
-#include "game/core/sound/SoundManager.h"
+#include "game/core/net/PlaySoundIndex.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard3.h"
 #include "game/effects/KNShade.h"
@@ -15,13 +14,6 @@ constexpr uint32_t kPieceLife = 1000;  // ms: ribbons and decals outlive the bol
 
 void Lerp(const float a[3], const float b[3], float t, float out[3]) {
   for (int c = 0; c < 3; ++c) out[c] = a[c] + (b[c] - a[c]) * t;
-}
-
-// Plays the crackle unless it is still playing.
-void Crackle() {
-  if (g_SoundManager == nullptr) return;
-  CSound* sound = g_SoundManager->GetSound(kCrackleSound);
-  if (sound != nullptr && sound->IsPlaying() == 0) sound->Play(0);
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ KNEffectSpark::KNEffectSpark(const float start_[3], TreeNode* followed, const fl
     }
     from[0] = to[0], from[1] = to[1], from[2] = to[2];
   }
-  if (followed != nullptr) Crackle();
+  if (followed != nullptr) PlaySoundIndexIfIdle(kCrackleSound);
 }
 
 void KNEffectSpark::FollowEnd() {

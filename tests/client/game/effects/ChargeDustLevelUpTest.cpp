@@ -178,6 +178,26 @@ TEST_F(Dust, StonesLandOnceOnGroundAsDustAndInWaterAsARingAndStackedSplashes) {
   scene->Ground = nullptr;
 }
 
+TEST_F(Dust, AStoneIsHeardOnlyWithinFiveUnitsOfTheFollowedObject) {
+  KNObject player;
+  camera().SetTarget(&player);
+  struct Case {
+    float distance;
+    size_t sounds;
+  };
+  for (const Case c : {Case{1.0f, 3u}, {30.0f, 0u}}) {
+    sounds.played.clear();
+    player.x = at[0] + c.distance, player.z = at[2];
+    auto* d = CreateEffect<KNEffectDust>(at, 1, 50.f);
+    Step(2700);
+    d->FrameMove(1);
+    EXPECT_EQ(sounds.played, std::vector<int>(c.sounds, 13)) << c.distance;
+    for (TreeNode* n : Layer()) MarkRemoved(n);
+    objects->PurgeRemovedNodes();
+  }
+  camera().SetTarget(nullptr);
+}
+
 TEST_F(Dust, OnlyTheFallingStonesDrawAndNotWhileEffectsAreHidden) {
   auto* stones = CreateEffect<KNEffectDust>(at, 1, 50.f);
   auto* puff = CreateEffect<KNEffectDust>(at, 0, 50.f);

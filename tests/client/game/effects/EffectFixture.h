@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../render/SceneDrawFixture.h"
+#include "game/core/sound/CSound.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/effects/EffectDraw.h"
 #include "game/effects/KNEffect.h"
 #include "game/render/MeshManager.h"
@@ -17,6 +19,33 @@
 #include "game/world/KNCamera.h"
 
 namespace effect_testing {
+
+// A sound manager that hands out one recording sound for every index and notes the plays.
+class RecordingSounds final : public SoundManager {
+public:
+  class Sound final : public CSound {
+  public:
+    explicit Sound(RecordingSounds& owner) : owner_(owner) {}
+    HRESULT Play(uint32_t) override {
+      owner_.played.push_back(owner_.lastAsked);
+      return 0;
+    }
+    int IsPlaying() override { return owner_.playing; }
+
+  private:
+    RecordingSounds& owner_;
+  };
+  CSound* GetSound(int index) override {
+    lastAsked = index;
+    return &sound_;
+  }
+  std::vector<int> played;
+  int playing = 0;
+  int lastAsked = 0;
+
+private:
+  Sound sound_{*this};
+};
 
 inline constexpr uint32_t kStartTime = 100000;  // server time when a test begins
 
@@ -32,10 +61,12 @@ protected:
     camera().eye[0] = camera().eye[2] = 0;
     camera().yaw = camera().pitch = 0;
     g_MeshManager = &meshes;
+    g_SoundManager = &sounds;
   }
   void TearDown() override {
     meshes.ReleaseAll();
     g_MeshManager = nullptr;
+    g_SoundManager = nullptr;
     g_ShadowLevel = 1;
     g_HideEffects = g_HideScenery = 0;
     SceneDrawFixture::TearDown();
@@ -46,6 +77,7 @@ protected:
   void Step(int ms) { clock.ms += static_cast<uint32_t>(ms); }
 
   MeshManager meshes;
+  RecordingSounds sounds;
   // The effect list entry names a file and holds a texture.
   IDirect3DTexture9* PlaceEffectTexture(int index) {
     std::strcpy(textures->effectList[static_cast<size_t>(index)].fileName, "Effect\\fx.rnt");

@@ -212,6 +212,27 @@ TEST_F(WaterDrop, AFollowedObjectRestartsLandedDropsAboveIt) {
   camera().SetTarget(nullptr);
 }
 
+TEST_F(WaterDrop, ASplashIsHeardWithinFourUnitsOfTheFollowedObject) {
+  KNObject player;
+  player.x = 13, player.z = 10;  // three units from the spot
+  camera().SetTarget(&player);
+  auto* spot = CreateEffect<KNDrop>(10.f, 10.f);
+  for (auto& drop : spot->drops) drop[0] = 10, drop[2] = 10, drop[1] = 0;
+  for (uint32_t t = 0; sounds.played.empty() && t < 50; ++t) {
+    for (auto& drop : spot->drops) drop[0] = 10, drop[2] = 10, drop[1] = 0;
+    spot->FrameMove(kStartTime + t);
+  }
+  EXPECT_EQ(sounds.played.front(), 8);
+  sounds.played.clear();
+  player.x = 20;
+  for (uint32_t t = 0; t < 50; ++t) {
+    for (auto& drop : spot->drops) drop[0] = 10, drop[2] = 10, drop[1] = 0;
+    spot->FrameMove(kStartTime + 100 + t);
+  }
+  EXPECT_TRUE(sounds.played.empty()) << "ten units away";
+  camera().SetTarget(nullptr);
+}
+
 TEST_F(WaterDrop, TheSplashHeightReadsTheClampedMoveWindowNeverPastIt) {
   g_MoveOriginX = g_MoveOriginZ = 0;
   scene->MoveWindow[255][255] = 40;  // the far corner: 4 units

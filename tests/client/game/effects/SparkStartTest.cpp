@@ -90,6 +90,17 @@ TEST_F(Spark, OnACharacterItLaysDecalsFollowsAndKeepsTheLastEndWhenTheCharacterG
   EXPECT_FLOAT_EQ(s->ribbons[4]->quadA[1].x, 20) << "the last end kept";
 }
 
+TEST_F(Spark, CracklesOnlyOnACharacterAndNotOverItself) {
+  CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  EXPECT_TRUE(sounds.played.empty()) << "a spark between two points is silent";
+  KNHuman human;
+  human.type = 3;
+  CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  sounds.playing = 1;
+  CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  EXPECT_EQ(sounds.played, std::vector<int>{178});
+}
+
 TEST_F(Spark, EndsAfterNineHundredMillisecondsItsPiecesAHundredLater) {
   auto* s = CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   Step(900);
