@@ -102,16 +102,8 @@ public:
     return true;
   }
   void Frame() {
-    context_->MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, kSize, kSize);
-    glClearColor(0.188f, 0.251f, 0.314f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
+    bench_effects::BeginPlainFrame(*context_, framebuffer_, kSize, program_, ViewProjection());
     glBlendFunc(GL_ONE, GL_ONE);
-    glUseProgram(program_);
-    const D3DXMATRIX viewProjection = ViewProjection();
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
     glBindVertexArray(array_);
     for (size_t i = 0; i < ranges_.size(); ++i) {
       glBindTexture(GL_TEXTURE_2D, textures_[i % 2]);

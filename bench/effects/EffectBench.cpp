@@ -124,15 +124,7 @@ public:
     return true;
   }
   void Frame() {
-    context_->MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, kSize, kSize);
-    glClearColor(0.188f, 0.251f, 0.314f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glUseProgram(program_);
-    const D3DXMATRIX viewProjection = ViewProjection();
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    bench_effects::BeginPlainFrame(*context_, framebuffer_, kSize, program_, ViewProjection());
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(array_);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -101,6 +101,20 @@ inline GLuint UploadEffectVertices(const std::vector<EffectVertex>& vertices) {
   return array;
 }
 
+// The start of a plain frame: the framebuffer of `size` pixels a side cleared to the
+// device side's colour, blending on, `program` in use with its view-projection.
+inline void BeginPlainFrame(d3d9::gl::GlContext& context, GLuint framebuffer, uint32_t size, GLuint program,
+                            const D3DXMATRIX& viewProjection) {
+  context.MakeCurrent();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, static_cast<GLsizei>(size), static_cast<GLsizei>(size));
+  glClearColor(0.188f, 0.251f, 0.314f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+}
+
 // A 16 x 16 white texture with one level, left bound.
 inline GLuint WhiteTexture() {
   GLuint texture = 0;
