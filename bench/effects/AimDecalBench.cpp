@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "EffectBenchScene.h"
+#include "EffectPlainGl.h"
+#include "EffectWorld.h"
 #include "game/effects/KNSkillAimDecal.h"
 #include "game/world/KNGround.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
@@ -46,12 +47,16 @@ std::unique_ptr<KNGround> Slope() {
   return ground;
 }
 
-class DecalScene : public bench_effects::EffectDeviceScene {
+class DecalScene {
 public:
   bool Open() {
-    if (!EffectDeviceScene::Open(kSize, {7, 94}, ViewProjection())) return false;
+    if (!world_.Open(kSize, {7, 94})) return false;
+    const D3DXMATRIX viewProjection = ViewProjection();
+    const D3DMATRIX identity = D3DMATRIX::Identity();
+    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
+    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
     ground_ = Slope();
-    scene_->Ground = ground_.get();
+    world_.Scene()->Ground = ground_.get();
     circle_ = CreateEffect<KNSkillAimDecal>();
     strip_ = CreateEffect<KNSkillAimDecal>();
     if (circle_ == nullptr || strip_ == nullptr) return false;
@@ -59,23 +64,26 @@ public:
     return true;
   }
   ~DecalScene() {
-    if (scene_ != nullptr) scene_->Ground = nullptr;
+    if (world_.Scene() != nullptr) world_.Scene()->Ground = nullptr;
   }
+  // The field scene's round for its marker: step, rebuild at the cursor, draw.
   void Frame() {
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
-    device_->BeginScene();
+    IDirect3DDevice9* device = world_.Device();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
+    device->BeginScene();
     circle_->FrameMove(0);
     strip_->FrameMove(0);
     Build(*circle_, *strip_);
     circle_->Render();
     strip_->Render();
-    device_->EndScene();
+    device->EndScene();
     glFinish();
   }
   const KNSkillAimDecal& Circle() const { return *circle_; }
   const KNSkillAimDecal& Strip() const { return *strip_; }
 
 private:
+  bench_effects::EffectWorld world_;
   std::unique_ptr<KNGround> ground_;
   KNSkillAimDecal* circle_ = nullptr;
   KNSkillAimDecal* strip_ = nullptr;

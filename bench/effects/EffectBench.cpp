@@ -16,17 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "EffectBenchScene.h"
-#include "game/core/TimerManager.h"
+#include "../render/DeviceVsPlainGl.h"
+#include "EffectPlainGl.h"
+#include "EffectWorld.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNShade.h"
-#include "game/render/RenderDevice.h"
-#include "game/render/texture/TextureManager.h"
-#include "game/world/KNCamera.h"
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
 #include "platform/d3d9/gl/GlSystem.h"
@@ -52,12 +48,14 @@ D3DXMATRIX ViewProjection() {
 }
 
 // The effects through the game's classes and the render device.
-class EffectScene : public bench_effects::EffectDeviceScene {
+class EffectScene {
 public:
   bool Open() {
-    if (!EffectDeviceScene::Open(kSize, {1, 7}, ViewProjection())) return false;
-    KNCamera& camera = *objects_->GetCamera();
-    camera.yaw = 3.14159265f / 2, camera.pitch = -0.25f;
+    if (!world_.Open(kSize, {1, 7})) return false;
+    const D3DXMATRIX viewProjection = ViewProjection();
+    const D3DMATRIX identity = D3DMATRIX::Identity();
+    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
+    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
       if (shade == nullptr) return false;
@@ -76,15 +74,10 @@ public:
     }
     return true;
   }
-  void Frame() {
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
-    device_->BeginScene();
-    const uint32_t now = timer_.GetServerTime();
-    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(now);
-    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
-    device_->EndScene();
-    glFinish();
-  }
+  void Frame() { world_.Frame(); }
+
+private:
+  bench_effects::EffectWorld world_;
 };
 
 // The same quads and grids written once into buffers and drawn one by one with OpenGL.

@@ -1,72 +1,16 @@
 #pragma once
-// What the effect benchmarks share: a field scene over the GL device with effect textures
-// of their own and one view-projection (the device side), and the plain side's vertex
-// shader and vertex array for the effects' 24-byte vertices.
+// The plain side of the effect benchmarks: the effects' 24-byte vertices straight through
+// OpenGL with one view-projection (vertex shader, vertex array, a white texture and the
+// start of a frame).
 #include <epoxy/gl.h>
 
-#include <cstring>
-#include <initializer_list>
-#include <memory>
 #include <vector>
 
 #include "../render/DeviceVsPlainGl.h"
-#include "game/core/TimerManager.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
 #include "game/effects/EffectDraw.h"
-#include "game/render/RenderDevice.h"
-#include "game/render/texture/TextureManager.h"
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D.h"
+#include "platform/d3dx/D3DXMath.h"
 
 namespace bench_effects {
-
-// The current field scene of a new object manager on a GL device of `size` pixels a side,
-// with 16 x 16 white textures in the effect list's `textures` entries and the view and
-// projection of `viewProjection`; false (nothing usable) without an OpenGL 3.3 device.
-class EffectDeviceScene {
-public:
-  bool Open(uint32_t size, std::initializer_list<int> textures, const D3DXMATRIX& viewProjection) {
-    if (!bench_gl::OpenDevice(size, direct3d_, device_)) return false;
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNScene;
-    scene_->Kind = kKindField;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
-    render_ = std::make_unique<RenderDevice>(size, size, 32, 0);
-    render_->device = device_;
-    render_->fogEnabled = 0;
-    textures_ = std::make_unique<TextureManager>();
-    for (int index : textures) {
-      std::strcpy(textures_->effectList[static_cast<size_t>(index)].fileName, "fx");
-      device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                             &textures_->effectHandles[static_cast<size_t>(index)], nullptr);
-    }
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    device_->SetTransform(D3DTS_VIEW, &viewProjection);
-    device_->SetTransform(D3DTS_PROJECTION, &identity);
-    return true;
-  }
-  ~EffectDeviceScene() {
-    textures_.reset();
-    if (render_) render_->device = nullptr;
-    objects_.reset();
-    g_TimerManager = nullptr;
-    if (device_) device_->Release();
-    if (direct3d_) direct3d_->Release();
-  }
-
-protected:
-  TimerManager timer_;
-  IDirect3D9* direct3d_ = nullptr;
-  IDirect3DDevice9* device_ = nullptr;
-  std::unique_ptr<ObjectManager> objects_;
-  KNScene* scene_ = nullptr;
-  std::unique_ptr<RenderDevice> render_;
-  std::unique_ptr<TextureManager> textures_;
-};
 
 // The plain side's vertex shader: world positions through one view-projection, the ARGB
 // colour as the device reads it.
