@@ -51,10 +51,7 @@ class DecalScene {
 public:
   bool Open() {
     if (!world_.Open(kSize, {7, 94})) return false;
-    const D3DXMATRIX viewProjection = ViewProjection();
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
-    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
+    world_.SetViewProjection(ViewProjection());
     ground_ = Slope();
     world_.Scene()->Ground = ground_.get();
     circle_ = CreateEffect<KNSkillAimDecal>();

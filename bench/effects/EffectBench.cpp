@@ -52,10 +52,7 @@ class EffectScene {
 public:
   bool Open() {
     if (!world_.Open(kSize, {1, 7})) return false;
-    const D3DXMATRIX viewProjection = ViewProjection();
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
-    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
+    world_.SetViewProjection(ViewProjection());
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
       if (shade == nullptr) return false;
