@@ -2,8 +2,6 @@
 // against its table before it is used; records out of range are skipped and logged.
 #include "game/core/data/StartupData.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,16 +17,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-
-// Empties the entries that hold anything. At start-up the tables have never been written:
-// reading them maps no memory of their own, where clearing them would commit every page
-// (22 MB for the two help tables).
-template <class Entry, size_t kCount>
-void ClearHeldEntries(std::array<Entry, kCount>& table) {
-  static const Entry kEmpty{};
-  for (Entry& entry : table)
-    if (std::memcmp(&entry, &kEmpty, sizeof entry) != 0) entry = kEmpty;
-}
 
 // Reads whitespace-separated words into fixed entries; a word that does not fit is
 // skipped (and logged) rather than cut, so no entry shows half a name.
@@ -179,8 +167,8 @@ void LoadItemPrices() {
 
 void LoadMixHelp() {
   constexpr int kMixHelpBlocks = 1500;
-  ClearHeldEntries(g_ItemHelp);
-  ClearHeldEntries(g_MixHelp);
+  g_ItemHelp.Clear();
+  g_MixHelp.Clear();
   DataFile file = OpenDataFile("Mixhelp.dat", "r");
   if (!file) return;
   for (int block = 0; block < kMixHelpBlocks && ReadMixHelpBlock(file.get()); ++block) {

@@ -71,7 +71,8 @@ private:
       }
     };
   };
-  static constexpr size_t kVertexRingBytes = 4u << 20, kIndexRingBytes = 1u << 20;
+  // A few frames of client-memory draws each: a full ring is orphaned, not waited for.
+  static constexpr size_t kVertexRingBytes = 1u << 20, kIndexRingBytes = 256u << 10;
 
   explicit GlBackend(std::shared_ptr<GlContext> context);
   void Initialise();
