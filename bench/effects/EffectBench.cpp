@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../render/DeviceVsPlainGl.h"
+#include "EffectPlainGl.h"
 #include "EffectWorld.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -51,10 +52,7 @@ class EffectScene {
 public:
   bool Open() {
     if (!world_.Open(kSize, {1, 7})) return false;
-    const D3DXMATRIX viewProjection = ViewProjection();
-    const D3DMATRIX identity = D3DMATRIX::Identity();
-    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
-    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
+    world_.SetViewProjection(ViewProjection());
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
       if (shade == nullptr) return false;
@@ -79,18 +77,6 @@ private:
   bench_effects::EffectWorld world_;
 };
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColour;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec4 vColour; out vec2 vUv;
-void main() {
-  vec4 clip = uViewProjection * vec4(aPosition, 1.0);
-  gl_Position = vec4(clip.x, clip.y, 2.0 * clip.z - clip.w, clip.w);
-  vColour = aColour.bgra; vUv = aUv;
-})";
-
 // The same quads and grids written once into buffers and drawn one by one with OpenGL.
 class PlainScene {
 public:
@@ -98,7 +84,7 @@ public:
     context_ = bench_gl::OpenPlainTarget(kSize, framebuffer_);
     if (!context_) return false;
     std::string error;
-    program_ = d3d9::gl::LinkProgram(kVertex, bench_gl::kTexturedColourFragment, error);
+    program_ = d3d9::gl::LinkProgram(bench_effects::kEffectVertexShader, bench_gl::kTexturedColourFragment, error);
     if (!program_) return false;
     std::vector<EffectVertex> vertices;
     std::vector<uint16_t> indices;
@@ -119,38 +105,16 @@ public:
                               0x80FFC040, 0, 0});
     }
     indices.assign(grid.indices.get(), grid.indices.get() + grid.indexCount);
-    glGenVertexArrays(1, &array_);
-    glBindVertexArray(array_);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    array_ = bench_effects::UploadEffectVertices(vertices);
+    GLuint indexBuffer = 0;
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EffectVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(16));
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    const std::vector<uint32_t> texels(16 * 16, 0xFFFFFFFF);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    texture_ = bench_effects::WhiteTexture();
     return true;
   }
   void Frame() {
-    context_->MakeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, kSize, kSize);
-    glClearColor(0.188f, 0.251f, 0.314f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glUseProgram(program_);
-    const D3DXMATRIX viewProjection = ViewProjection();
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE, viewProjection.Data());
+    bench_effects::BeginPlainFrame(*context_, framebuffer_, kSize, program_, ViewProjection());
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(array_);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);

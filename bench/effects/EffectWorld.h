@@ -72,6 +72,12 @@ public:
     glFinish();
     objects_->PurgeRemovedNodes();
   }
+  // The whole view and projection in the view transform, the projection identity.
+  void SetViewProjection(const D3DXMATRIX& viewProjection) {
+    const D3DMATRIX identity = D3DMATRIX::Identity();
+    device_->SetTransform(D3DTS_VIEW, &viewProjection);
+    device_->SetTransform(D3DTS_PROJECTION, &identity);
+  }
   IDirect3DDevice9* Device() const { return device_; }
   KNScene* Scene() const { return scene_; }
   // Moves the server clock on.

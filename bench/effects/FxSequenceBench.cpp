@@ -45,10 +45,7 @@ bool OpenWorld(bench_effects::EffectWorld& world) {
   D3DXMATRIX view, projection;
   D3DXMatrixLookAtLH(&view, &eye, &at, &up);
   D3DXMatrixOrthoLH(&projection, 30, 30, 1, 200);
-  const D3DXMATRIX viewProjection = view * projection;
-  const D3DMATRIX identity = D3DMATRIX::Identity();
-  world.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
-  world.Device()->SetTransform(D3DTS_PROJECTION, &identity);
+  world.SetViewProjection(view * projection);
   return true;
 }
 

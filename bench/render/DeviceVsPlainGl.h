@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share that draw one picture through the device and again straight
 // through OpenGL: the screen-quad vertex with its vertex array, and the frame timing of both
-// ways with their ratio (device / plain).
+// ways with their ratio (device / plain), and the GL calls and draws of a device frame.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "GlCallCounter.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/gl/GlContext.h"
@@ -107,14 +108,24 @@ double MillisecondsPerFrame(Scene& scene, int frames) {
 // fastest run is the one least disturbed by other work.
 template <class Device, class Plain>
 void CompareFrames(benchmark::State& state, Device& device, Plain& plain) {
+  gl_count::Install();
   double deviceMs = 1e9, plainMs = 1e9;
+  gl_count::Counts deviceCalls;
+  int deviceFrames = 0;
   for (auto _ : state) {
+    const gl_count::Counts before = gl_count::Totals();
     deviceMs = std::min(deviceMs, MillisecondsPerFrame(device, 20));
+    const gl_count::Counts& after = gl_count::Totals();
+    deviceCalls.calls += after.calls - before.calls;
+    deviceCalls.draws += after.draws - before.draws;
+    deviceFrames += 21;
     plainMs = std::min(plainMs, MillisecondsPerFrame(plain, 20));
   }
   state.counters["device_ms"] = deviceMs;
   state.counters["plain_gl_ms"] = plainMs;
   state.counters["ratio"] = plainMs > 0 ? deviceMs / plainMs : 0;
+  state.counters["device_gl_calls"] = static_cast<double>(deviceCalls.calls) / std::max(deviceFrames, 1);
+  state.counters["device_gl_draws"] = static_cast<double>(deviceCalls.draws) / std::max(deviceFrames, 1);
 }
 
 // Opens the scene through the device, then the plain one (made from it when it asks for

@@ -297,6 +297,28 @@ StaticMesh SkyDome() {
   return mesh;
 }
 
+// The brazier's flame (mesh 506): two upright quads crossed on the vertical axis, one
+// unit across and 1.5 high, in format 0x142 so the fire effect can write its colour into
+// them. Its texture is the effect list's "flame".
+StaticMesh Flame() {
+  StaticMesh mesh;
+  mesh.format = 0x142;
+  mesh.stride = 24;
+  constexpr float kHalf = 0.5f, kHigh = 1.5f;
+  for (const bool across : {false, true}) {
+    const auto first = static_cast<uint16_t>(mesh.vertices.size() / mesh.stride);
+    for (const auto& [side, up] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}}) {
+      // Up is the mesh's third axis.
+      const float x = across ? 0 : side * kHalf, y = across ? side * kHalf : 0;
+      AppendColouredVertex(mesh.vertices, {x, y, up * kHigh}, 0xFFFFFFFF, (side + 1) / 2, 1 - up);
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<uint16_t>(first + i));
+  }
+  mesh.subsets.push_back({0, 0, static_cast<uint32_t>(mesh.indices.size() / 3), 0, 8});
+  mesh.textureNames.push_back("flame");
+  return mesh;
+}
+
 void Check(bool ok, const std::string& error) {
   if (!ok) throw std::runtime_error("demo mesh source: " + error);
 }
@@ -326,6 +348,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   Check(StaticMeshFromObj(kHouseObj, house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
+  files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
   for (const auto& [name, source] : {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
     StaticMesh weapon;
     Check(StaticMeshFromObj(source, weapon, error), error);

@@ -312,6 +312,7 @@ std::vector<MotionBlock> DemoMotions() {
   return {knight, mount, {2, {}}};
 }
 constexpr float kDemoHouseX = 70, kDemoHouseZ = 47;  // field-local
+constexpr int32_t kDemoBrazierType = 506;  // also the number of its flame mesh
 
 terrain::FieldObjectSpec DemoHouse() {
   terrain::FieldSpec field = DemoField();
@@ -323,6 +324,19 @@ terrain::FieldObjectSpec DemoHouse() {
   house.angle = 0.6f;
   house.param1 = 0, house.param2 = 1;
   return house;
+}
+
+// A brazier (type 506) a few units south-east of the house: a pulsing flame mesh, and
+// outside the field scene a warm glow on the ground under it.
+terrain::FieldObjectSpec DemoBrazier() {
+  constexpr float kX = 73.5f, kZ = 44.5f;  // field-local
+  terrain::FieldSpec field = DemoField();
+  terrain::FieldObjectSpec brazier;
+  brazier.type = kDemoBrazierType;
+  brazier.x = kX, brazier.z = kZ;
+  brazier.height = static_cast<float>(field.At(static_cast<int>(kX) / 2, static_cast<int>(kZ) / 2).height) * 0.1f;
+  brazier.sizeA = 1.5f, brazier.sizeB = 1.5f;
+  return brazier;
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -474,12 +488,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house, then the knight's sword and
-  // shield.
+  // shield, 506 a brazier's flame.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}}));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt",
-             WriteMeshList({{1, "mesh\\sky.msh"}, {2, "mesh\\house01.msh"}, {kDemoSwordMesh, "mesh\\sword01.msh"},
-                            {kDemoShieldMesh, "mesh\\shield01.msh"}, {kDemoHouseType, "mesh\\house01.msh"}}));
+             WriteMeshList({{1, "mesh\\sky.msh"},
+                            {2, "mesh\\house01.msh"},
+                            {kDemoSwordMesh, "mesh\\sword01.msh"},
+                            {kDemoShieldMesh, "mesh\\shield01.msh"},
+                            {kDemoBrazierType, "effect\\brazier.msh"},
+                            {kDemoHouseType, "mesh\\house01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
   // character's body, head and equipment.
@@ -509,8 +527,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
-  // What stands on each: the house in view of the demo camera path.
-  const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse()});
+  // What stands on each: the house with a brazier beside it in view of the demo camera path.
+  const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse(), DemoBrazier()});
   ok &= Save(folder, "Env/Field1616.dat", objects);
   ok &= Save(folder, "Env/Field1716.dat", objects);
   ok &= Save(folder, "Env/character.dat", objects);

@@ -350,6 +350,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\star.rnt", WriteRnt(WriteTga(16, 16, Spot(16, 0xFFFFFF)), error));
   container("Effect\\moon.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xF0F0E0)), error));
   container("Effect\\flare.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C0)), error));
+  // The demo brazier: its flame on the mesh and its warm glow on the ground (texture 118).
+  container("Effect\\flame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFC060)), error));
+  container("Effect\\fireglow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFF9040)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -370,6 +373,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                                            {33, "Effect\\flash.rnt", 'A'},
                                                                            {2, "Effect\\glow.rnt", 'A'},
                                                                            {56, "Effect\\star.rnt", 'A'},
+                                                                           {118, "Effect\\fireglow.rnt", 'A'},
+                                                                           {300, "Effect\\flame.rnt", 'A'},
                                                                            {67, "Effect\\sky67.rnt", 'N'},
                                                                            {68, "Effect\\sky68.rnt", 'N'},
                                                                            {69, "Effect\\sky69.rnt", 'N'},

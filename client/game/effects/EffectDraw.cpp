@@ -37,11 +37,11 @@ uint32_t ScaleArgb(const int32_t channels[4], float f, bool alphaOnly) {
   return PackArgb(scaled(channels[0]), scaled(channels[1]), scaled(channels[2]), scaled(channels[3]));
 }
 
-void SetEffectBlendStates(RenderDevice& device, bool additive, D3DCULL cull) {
+void SetEffectBlendStates(RenderDevice& device, bool additive, D3DCULL cull, bool stageAlpha) {
   device.SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
   device.SetRenderState(D3DRS_DESTBLEND, additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
-  device.SetTextureStageState(0, D3DTSS_ALPHAOP, additive ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
+  if (stageAlpha) device.SetTextureStageState(0, D3DTSS_ALPHAOP, additive ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
   device.SetRenderState(D3DRS_FOGENABLE, 0);
   device.SetRenderState(D3DRS_LIGHTING, 0);
   device.SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_ALWAYS);

@@ -52,8 +52,9 @@ uint32_t ScaleArgb(const int32_t channels[4], float f, bool alphaOnly = false);
 uint32_t InstancePhase(const void* instance, uint32_t modulo);
 
 // The blending of the effects: alpha (additive 0) or additive, with lighting, fog, alpha
-// test and depth write off and the given cull mode.
-void SetEffectBlendStates(RenderDevice& device, bool additive, D3DCULL cull);
+// test and depth write off and the given cull mode. The mesh effects that write their own
+// vertex colours leave stage 0's alpha operation as it is (`stageAlpha` false).
+void SetEffectBlendStates(RenderDevice& device, bool additive, D3DCULL cull, bool stageAlpha = true);
 // The states the rest of the scene expects back: counter-clockwise culling, lighting on,
 // source blend one, alpha function greater-or-equal, alpha test and depth write on.
 void RestoreSceneStates(RenderDevice& device);

@@ -11,6 +11,34 @@
 
 KNEffect::KNEffect() { Tag = -1; }
 
+KNEffect::~KNEffect() {
+  while (EffectLinkBase* link = links_) {
+    links_ = link->next_;
+    link->target_ = nullptr;
+    link->next_ = nullptr;
+  }
+}
+
+void EffectLinkBase::Reset(KNEffect* effect) {
+  if (target_ != nullptr) {
+    EffectLinkBase** at = &target_->links_;
+    while (*at != this) at = &(*at)->next_;
+    *at = next_;
+  }
+  target_ = effect;
+  next_ = nullptr;
+  if (effect != nullptr) {
+    next_ = effect->links_;
+    effect->links_ = this;
+  }
+}
+
+uint32_t NextSerial(uint32_t& counter, uint32_t modulo) {
+  const uint32_t serial = counter;
+  counter = (counter + 1) % modulo;
+  return serial;
+}
+
 int KNEffect::IsVisible() {
   const KNScene* scene = g_CurrentScene;
   if (scene == nullptr)
@@ -50,6 +78,14 @@ bool IsAreaShown(int32_t areaId, int count) {
 void PlayEffectSound(int index) {
   if (g_SoundManager == nullptr) return;
   if (CSound* sound = g_SoundManager->GetSound(index)) sound->Play(0);
+}
+
+float MoveWindowGroundHeight(float x, float z) {
+  constexpr int8_t kBlocked = 127;
+  const KNScene* scene = g_CurrentScene;
+  if (scene == nullptr) return 0;
+  const int8_t cell = scene->GetMoveAttribute(x, z);
+  return cell == kBlocked ? 0.0f : static_cast<float>(cell) * 0.1f;
 }
 
 uint32_t EffectClock() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }

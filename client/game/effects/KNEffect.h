@@ -6,11 +6,14 @@
 #include <cstdint>
 
 #include "game/core/scene/TreeNode.h"
+#include "game/effects/EffectLink.h"
 #include "platform/d3d9/D3D9Types.h"
 
 class KNEffect : public TreeNode {
 public:
   KNEffect();
+  // Clears every link kept to this effect.
+  ~KNEffect() override;
 
   // 1 when a scene exists and it is not the field scene, or the effect is enabled and the
   // object manager has a camera; stored in `visible`.
@@ -22,6 +25,10 @@ public:
   int32_t additiveBlend = 0;  // 1 additive, 0 alpha blending
   float scale = 1.0f;
   float x = 0, height = 0, z = 0;
+
+private:
+  friend class EffectLinkBase;
+  EffectLinkBase* links_ = nullptr;  // the links that point here, newest first
 };
 
 // Ends a node the way the object manager removes one: removed flag, the manager's
@@ -31,6 +38,10 @@ void MarkRemoved(TreeNode* node);
 
 // Ends an effect: hidden at once, then marked removed.
 void EndEffect(KNEffect* effect);
+
+// Per class, a number for each new instance: 0, 1, 2 ... wrapping at `modulo`. Effects that
+// pulse or start out of step take it in place of their address, so runs repeat.
+uint32_t NextSerial(uint32_t& counter, uint32_t modulo);
 
 // Links an effect as the first child of the current scene's effect layer, which owns it
 // from then on. False (and nothing linked) without a scene or effect layer.
@@ -63,3 +74,8 @@ int32_t AnimationFrame(uint32_t age, int32_t count, int32_t duration);
 
 // Plays sound `index` when the sound manager has it; silent otherwise.
 void PlayEffectSound(int index);
+
+// The ground height the current scene's movement window gives at a point: its byte at the
+// point's cell, clamped into the window, in tenths (a blocked cell, 127, counts as 0); 0
+// without a scene.
+float MoveWindowGroundHeight(float x, float z);

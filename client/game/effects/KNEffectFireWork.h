@@ -1,12 +1,14 @@
 #pragma once
-// Stand-in for the firework effect until the effects subsystem lands.
-#include "game/effects/KNEffect.h"
+// A node that holds the place of a firework burst in the scene: it never moves, never
+// draws and never ends itself; it goes with the tree that holds it. A character makes one
+// above itself for motion code 100, the scene a grid of them in the festival field.
+#include "game/core/scene/TreeNode.h"
 
-class KNEffectFireWork : public KNEffect {
+class KNEffectFireWork : public TreeNode {
 public:
-  // The effect ignores its arguments; the stand-in keeps the place for its callers' tests.
-  KNEffectFireWork(const float position[3], int kind) {
-    x = position[0], height = position[1], z = position[2];
-    (void)kind;
-  }
+  // Both arguments are ignored.
+  KNEffectFireWork(const float position[3], int kind);
+
+  int FrameMove(uint32_t now) override;
+  int Render() override;
 };

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int32_t kLongEffectLife = 5000;  // ms
+constexpr uint32_t kLongEffectPeriod = 5000;  // ms of the slow pulse of braziers and water
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
 bool In(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
@@ -137,7 +137,7 @@ bool KNObjectContainer::CreateEffects(const Placement& p) {
     auto* effect = new KNEffectMesh(number, argb, 0, r.angle - kPi / 2);
     effect->x = p.worldX, effect->height = r.height, effect->z = p.worldZ;
     effect->additiveBlend = 1;
-    effect->scaleH = scaleH, effect->scaleV = scaleV;
+    effect->scaleXZ = scaleH, effect->scaleY = scaleV;
     LinkEffect(effect, p.key);
     return effect;
   };
@@ -159,16 +159,16 @@ bool KNObjectContainer::CreateEffects(const Placement& p) {
     Place(new KNObject, p);
   } else if (t == 532) {
     KNEffectMesh* effect = mesh(532, 0xAAAAAAAA, r.sizeA, r.sizeB);
-    effect->modeBytes[0] = effect->modeBytes[1] = 1;
-    effect->lifeTime = kLongEffectLife;
+    effect->pulse = effect->scrollMode = 1;
+    effect->period = kLongEffectPeriod;
   } else if (t == 10) {
     LinkEffect(new KNDrop(p.worldX, p.worldZ), p.key);
   } else if (t == 1980) {
     mesh(1980, 0xAAAAAAAA, 1, 1);
     KNEffectMesh* water = mesh(1979, 0xAAAAAAAA, 0.98f, r.height / 15.4f + 0.72f);
     water->x = p.worldX + 4.58f, water->height = 0.3f, water->z = p.worldZ + 4.5f;
-    water->modeBytes[0] = water->modeBytes[1] = 1;
-    water->lifeTime = kLongEffectLife;
+    water->pulse = water->scrollMode = 1;
+    water->period = kLongEffectPeriod;
     KNEffectMesh* rim = mesh(1981, 0x88888888, 1, 1);
     rim->x = water->x, rim->height = 0.3f, rim->z = water->z;
   } else if (t == 1846) {
@@ -305,15 +305,15 @@ void KNObjectContainer::AddFireMesh(const Placement& p) {
   auto* fire = new KNEffectMesh(506, colour, 0, r.angle - kPi / 2);
   fire->x = p.worldX, fire->height = r.height, fire->z = p.worldZ;
   fire->additiveBlend = 1;
-  fire->modeBytes[0] = 1;
-  fire->lifeTime = selectChar ? 10000 : kLongEffectLife;
-  fire->scaleH = r.sizeA, fire->scaleV = r.sizeB;
+  fire->pulse = 1;
+  fire->period = selectChar ? 10000 : kLongEffectPeriod;
+  fire->scaleXZ = r.sizeA, fire->scaleY = r.sizeB;
   if (selectChar) {
     effectHolder->AddChild(fire);
   } else {
     LinkEffect(fire, p.key);
   }
-  AddGlow(p, 0, static_cast<int32_t>(fire->startTime));
+  AddGlow(p, 0, static_cast<int32_t>(fire->start));
 }
 
 KNEffectBillBoard* KNObjectContainer::AddBillboard(const Placement& p, int32_t texture, float sx, float sy, float sz,

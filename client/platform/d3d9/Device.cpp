@@ -481,6 +481,7 @@ HRESULT IDirect3DDevice9::EndScene() {
   if (HRESULT hr = Enter("EndScene"); FAILED(hr)) return hr;
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
+  backend_->EndScene();
   return D3D_OK;
 }
 

@@ -51,6 +51,8 @@ public:
   virtual void Clear(const DeviceState& state, uint32_t rectCount, const RECT* rects,
                      uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil) = 0;
   virtual void Draw(const DeviceState& state, const DrawCall& draw) = 0;
+  // The scene is complete: draws held back to be sent together go out now.
+  virtual void EndScene() {}
   // Copies a rectangle between surfaces the backend holds (resolving multisampling).
   virtual HRESULT Stretch(IDirect3DSurface9& source, const RECT& sourceRect,
                           IDirect3DSurface9& target, const RECT& targetRect, bool linear) = 0;

@@ -3,8 +3,9 @@
 std::array<ItemListEntry, kItemCount> g_ItemList;
 char g_StrDef[kStrDefCount][kStrDefEntrySize];
 char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
-std::array<ItemHelpEntry, kItemCount> g_ItemHelp;
-std::array<MixHelpRecord, kMixHelpCount> g_MixHelp;
+// Constant-initialised: the tables stay in untouched zero pages until something is written.
+constinit ClearableTable<ItemHelpEntry, kItemCount> g_ItemHelp;
+constinit ClearableTable<MixHelpRecord, kMixHelpCount> g_MixHelp;
 std::array<SkillDataEntry, kSkillCount> g_SkillData;
 uint8_t g_AttributeMap[kAttributeMapSide][kAttributeMapSide];
 uint32_t g_ItemIcons[kItemCount];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/core/data/ClearableTable.h"
 #include "game/core/data/ItemListEntry.h"
 #include "game/core/data/SkillDataEntry.h"
 
@@ -42,8 +43,8 @@ struct MixHelpRecord {
 extern std::array<ItemListEntry, kItemCount> g_ItemList;
 extern char g_StrDef[kStrDefCount][kStrDefEntrySize];
 extern char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
-extern std::array<ItemHelpEntry, kItemCount> g_ItemHelp;
-extern std::array<MixHelpRecord, kMixHelpCount> g_MixHelp;
+extern ClearableTable<ItemHelpEntry, kItemCount> g_ItemHelp;
+extern ClearableTable<MixHelpRecord, kMixHelpCount> g_MixHelp;
 extern std::array<SkillDataEntry, kSkillCount> g_SkillData;
 extern uint8_t g_AttributeMap[kAttributeMapSide][kAttributeMapSide];
 extern uint32_t g_ItemIcons[kItemCount];

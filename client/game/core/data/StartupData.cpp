@@ -167,8 +167,8 @@ void LoadItemPrices() {
 
 void LoadMixHelp() {
   constexpr int kMixHelpBlocks = 1500;
-  g_ItemHelp.fill({});
-  g_MixHelp.fill({});
+  g_ItemHelp.Clear();
+  g_MixHelp.Clear();
   DataFile file = OpenDataFile("Mixhelp.dat", "r");
   if (!file) return;
   for (int block = 0; block < kMixHelpBlocks && ReadMixHelpBlock(file.get()); ++block) {

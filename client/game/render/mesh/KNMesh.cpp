@@ -120,6 +120,7 @@ int KNMesh::Load(const std::string& path) {
   minX = b.minX, maxX = b.maxX, minY = b.minY, maxY = b.maxY, minZ = b.minZ, maxZ = b.maxZ;
   center[0] = (minX + maxX) / 2, center[1] = (minY + maxY) / 2, center[2] = (minZ + maxZ) / 2;
   radius = b.Radius(radius);
+  extent = b.Radius(0);
   return 1;
 }
 
@@ -138,5 +139,6 @@ bool KNMesh::AttachPart(const PartMeshData& part) {
   const MeshBounds& b = part.bounds;
   minX = b.minX, maxX = b.maxX, minY = b.minY, maxY = b.maxY, minZ = b.minZ, maxZ = b.maxZ;
   radius = b.Radius(radius);
+  extent = b.Radius(0);
   return true;
 }

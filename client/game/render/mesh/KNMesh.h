@@ -64,6 +64,12 @@ public:
   float scaleXZ = 1.0f, scaleY = 1.0f;
   float center[3] = {};
   float radius = 1.0f;
+  float extent = 0;  // the largest absolute bound coordinate (0 without vertices)
+  // What the last effect recolouring wrote into the vertices and the render device's
+  // world-lighting frame of that write (0: no frame remembered), so effects that share
+  // the mesh skip writing the same colour twice in one frame.
+  uint32_t effectColour = 0;
+  int32_t effectColourFrame = 0;
   float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
   int32_t uvInitPending = 1;
 

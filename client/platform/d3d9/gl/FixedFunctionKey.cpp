@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/d3d9/gl/HashBytes.h"
+
 namespace d3d9::gl {
 
 namespace {
@@ -130,10 +132,13 @@ FixedFunctionKey FixedFunctionKey::ForPixelShader(const DeviceState& state, cons
   return key;
 }
 
-std::string FixedFunctionKey::Bytes() const {
-  std::string bytes(sizeof(FixedFunctionKey), '\0');
-  std::memcpy(bytes.data(), this, sizeof(FixedFunctionKey));
-  return bytes;
+bool FixedFunctionKey::operator==(const FixedFunctionKey& other) const {
+  static_assert(alignof(FixedFunctionKey) == 1, "a key is plain bytes, without padding");
+  return std::memcmp(this, &other, sizeof(FixedFunctionKey)) == 0;
+}
+
+size_t FixedFunctionKey::Hash::operator()(const FixedFunctionKey& key) const {
+  return HashBytes(&key, sizeof key);
 }
 
 }  // namespace d3d9::gl

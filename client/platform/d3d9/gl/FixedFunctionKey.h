@@ -3,7 +3,7 @@
 // with equal keys share one program; everything else reaches the program as uniforms.
 #include <array>
 #include <cstdint>
-#include <string>
+#include <cstddef>
 
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/VertexLayout.h"
@@ -48,7 +48,12 @@ struct FixedFunctionKey {
   // The vertex processing that feeds a pixel shader: texture coordinates i follow the
   // coordinate states of stage i, whatever the stage's colour operation.
   static FixedFunctionKey ForPixelShader(const DeviceState& state, const VertexLayout& layout);
-  std::string Bytes() const;
+
+  // Every field is a byte, so a key's bytes are its value.
+  bool operator==(const FixedFunctionKey& other) const;
+  struct Hash {
+    size_t operator()(const FixedFunctionKey& key) const;
+  };
 };
 
 }  // namespace d3d9::gl

@@ -1,5 +1,7 @@
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -357,14 +359,11 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
   return shader;
 }
 
-void SetColour(GLint location, const D3DCOLORVALUE& c) {
-  if (location >= 0) glUniform4f(location, c.r, c.g, c.b, c.a);
-}
+std::array<float, 4> Colour(const D3DCOLORVALUE& c) { return {c.r, c.g, c.b, c.a}; }
 
-void SetArgb(GLint location, uint32_t argb) {
-  if (location >= 0)
-    glUniform4f(location, ((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
-                (argb & 0xFF) / 255.0f, (argb >> 24) / 255.0f);
+std::array<float, 4> Argb(uint32_t argb) {
+  return {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+          (argb >> 24) / 255.0f};
 }
 
 }  // namespace
@@ -444,22 +443,22 @@ FixedFunctionProgram::~FixedFunctionProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-void FixedFunctionProgram::Apply(const DeviceState& state) const {
+void FixedFunctionProgram::Apply(const DeviceState& state) {
   const auto& rs = state.renderStates;
   const D3DVIEWPORT9& vp = state.viewport;
-  if (at_.viewport >= 0)
-    glUniform4f(at_.viewport, static_cast<float>(vp.X), static_cast<float>(vp.Y),
-                static_cast<float>(vp.Width), static_cast<float>(vp.Height));
-  if (at_.halfPixel >= 0)
-    glUniform2f(at_.halfPixel, 1.0f / static_cast<float>(vp.Width),
-                1.0f / static_cast<float>(vp.Height));
+  UniformCache& u = uniforms_;
+  const float viewport[4] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(vp.Width),
+                             static_cast<float>(vp.Height)};
+  u.Floats(at_.viewport, 4, 1, viewport);
+  const float halfPixel[2] = {1.0f / static_cast<float>(vp.Width), 1.0f / static_cast<float>(vp.Height)};
+  u.Floats(at_.halfPixel, 2, 1, halfPixel);
   const D3DMATRIX worldView = Multiply(state.world[0], state.view);
-  if (at_.worldView >= 0) glUniformMatrix4fv(at_.worldView, 1, GL_FALSE, worldView.Data());
-  if (at_.projection >= 0) glUniformMatrix4fv(at_.projection, 1, GL_FALSE, state.projection.Data());
+  u.Matrix4(at_.worldView, 1, worldView.Data());
+  u.Matrix4(at_.projection, 1, state.projection.Data());
   if (at_.normalMatrix >= 0) {
     float normal[9];
     NormalMatrix(worldView, normal);
-    glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, normal);
+    u.Matrix3(at_.normalMatrix, normal);
   }
   if (key_.lighting) {
     float diffuse[32] = {}, specular[32] = {}, ambient[32] = {}, attenuation[32] = {};
@@ -496,42 +495,40 @@ void FixedFunctionProgram::Apply(const DeviceState& state) const {
       spot[n * 3 + 2] = l.Falloff;
       ++n;
     }
-    if (at_.lightDiffuse >= 0) glUniform4fv(at_.lightDiffuse, 8, diffuse);
-    if (at_.lightSpecular >= 0) glUniform4fv(at_.lightSpecular, 8, specular);
-    if (at_.lightAmbient >= 0) glUniform4fv(at_.lightAmbient, 8, ambient);
-    if (at_.lightPosition >= 0) glUniform3fv(at_.lightPosition, 8, position);
-    if (at_.lightDirection >= 0) glUniform3fv(at_.lightDirection, 8, direction);
-    if (at_.lightAttenuation >= 0) glUniform4fv(at_.lightAttenuation, 8, attenuation);
-    if (at_.lightSpot >= 0) glUniform3fv(at_.lightSpot, 8, spot);
-    SetColour(at_.materialDiffuse, state.material.Diffuse);
-    SetColour(at_.materialAmbient, state.material.Ambient);
-    SetColour(at_.materialSpecular, state.material.Specular);
-    SetColour(at_.materialEmissive, state.material.Emissive);
-    if (at_.materialPower >= 0) glUniform1f(at_.materialPower, state.material.Power);
-    SetArgb(at_.globalAmbient, rs[D3DRS_AMBIENT]);
+    u.Floats(at_.lightDiffuse, 4, 8, diffuse);
+    u.Floats(at_.lightSpecular, 4, 8, specular);
+    u.Floats(at_.lightAmbient, 4, 8, ambient);
+    u.Floats(at_.lightPosition, 3, 8, position);
+    u.Floats(at_.lightDirection, 3, 8, direction);
+    u.Floats(at_.lightAttenuation, 4, 8, attenuation);
+    u.Floats(at_.lightSpot, 3, 8, spot);
+    u.Floats(at_.materialDiffuse, 4, 1, Colour(state.material.Diffuse).data());
+    u.Floats(at_.materialAmbient, 4, 1, Colour(state.material.Ambient).data());
+    u.Floats(at_.materialSpecular, 4, 1, Colour(state.material.Specular).data());
+    u.Floats(at_.materialEmissive, 4, 1, Colour(state.material.Emissive).data());
+    u.Floats(at_.materialPower, 1, 1, &state.material.Power);
+    u.Floats(at_.globalAmbient, 4, 1, Argb(rs[D3DRS_AMBIENT]).data());
   }
-  if (at_.fog >= 0)
-    glUniform3f(at_.fog, StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
-                StateFloat(rs[D3DRS_FOGDENSITY]));
-  SetArgb(at_.fogColour, rs[D3DRS_FOGCOLOR]);
-  SetArgb(at_.textureFactor, rs[D3DRS_TEXTUREFACTOR]);
+  const float fog[3] = {StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
+                        StateFloat(rs[D3DRS_FOGDENSITY])};
+  u.Floats(at_.fog, 3, 1, fog);
+  u.Floats(at_.fogColour, 4, 1, Argb(rs[D3DRS_FOGCOLOR]).data());
+  u.Floats(at_.textureFactor, 4, 1, Argb(rs[D3DRS_TEXTUREFACTOR]).data());
   if (at_.stageConstant >= 0) {
     float constants[32];
     for (int st = 0; st < 8; ++st) {
-      const uint32_t c = state.stageStates[st][D3DTSS_CONSTANT];
-      constants[st * 4] = ((c >> 16) & 0xFF) / 255.0f;
-      constants[st * 4 + 1] = ((c >> 8) & 0xFF) / 255.0f;
-      constants[st * 4 + 2] = (c & 0xFF) / 255.0f;
-      constants[st * 4 + 3] = (c >> 24) / 255.0f;
+      const std::array<float, 4> c = Argb(state.stageStates[st][D3DTSS_CONSTANT]);
+      std::copy(c.begin(), c.end(), constants + st * 4);
     }
-    glUniform4fv(at_.stageConstant, 8, constants);
+    u.Floats(at_.stageConstant, 4, 8, constants);
   }
-  if (at_.alphaRef >= 0) glUniform1f(at_.alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+  const float alphaRef = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
+  u.Floats(at_.alphaRef, 1, 1, &alphaRef);
   if (at_.textureMatrix >= 0) {
     float matrices[8 * 16];
     for (int st = 0; st < 8; ++st)
       for (int i = 0; i < 16; ++i) matrices[st * 16 + i] = state.textureTransforms[st].Data()[i];
-    glUniformMatrix4fv(at_.textureMatrix, 8, GL_FALSE, matrices);
+    u.Matrix4(at_.textureMatrix, 8, matrices);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/DeviceState.h"
 #include "platform/d3d9/gl/FixedFunctionKey.h"
+#include "platform/d3d9/gl/UniformCache.h"
 
 namespace d3d9::gl {
 
@@ -43,8 +44,8 @@ public:
 
   bool Valid() const { return program_ != 0; }
   GLuint Name() const { return program_; }
-  // Loads the uniforms from the state for a target of that size.
-  void Apply(const DeviceState& state) const;
+  // Loads the uniforms from the state for a target of that size (those that changed).
+  void Apply(const DeviceState& state);
 
 private:
   struct Locations {
@@ -59,6 +60,7 @@ private:
   FixedFunctionKey key_;
   GLuint program_ = 0;
   Locations at_;
+  UniformCache uniforms_;
 };
 
 // Compiles a vertex and a fragment shader into a program; 0 with `error` set on failure.

@@ -31,15 +31,26 @@ uint64_t NextSerial() {
   return ++serial;
 }
 
+// Deletes GL objects of a context that may still be alive: draws held back are sent first,
+// as they may read the objects, and the context forgets bindings to their names.
+template <class Release>
+void Retire(const std::weak_ptr<GlContext>& context, Release release) {
+  if (auto c = context.lock()) {
+    c->MakeCurrent();
+    c->FlushPending();
+    release(c->State());
+  }
+}
+
 // Storage of a texture.
 struct GlTexture final : BackendObject {
   std::weak_ptr<GlContext> context;
   GLuint name = 0;
   ~GlTexture() override {
-    if (auto c = context.lock()) {
-      c->MakeCurrent();
+    Retire(context, [this](GlStateCache& state) {
       glDeleteTextures(1, &name);
-    }
+      state.TextureDeleted(name);
+    });
   }
 };
 
@@ -54,24 +65,32 @@ struct GlSurface final : BackendObject {
   bool depth = false, stencil = false;
   bool alphaless = false;
   ~GlSurface() override {
-    if (auto c = context.lock()) {
-      c->MakeCurrent();
-      if (ownsTexture) glDeleteTextures(1, &texture);
+    Retire(context, [this](GlStateCache& state) {
+      if (ownsTexture) {
+        glDeleteTextures(1, &texture);
+        state.TextureDeleted(texture);
+      }
       if (renderbuffer) glDeleteRenderbuffers(1, &renderbuffer);
-    }
+    });
   }
 };
 
 struct GlBuffer final : BackendObject {
   std::weak_ptr<GlContext> context;
   GLuint name = 0;
+  uint64_t serial = NextSerial();
   ~GlBuffer() override {
-    if (auto c = context.lock()) {
-      c->MakeCurrent();
+    Retire(context, [this](GlStateCache& state) {
       glDeleteBuffers(1, &name);
-    }
+      state.BufferDeleted(name);
+    });
   }
 };
+
+BufferIdentity IdentityOf(const D3DBuffer& buffer) {
+  const auto* storage = static_cast<const GlBuffer*>(buffer.backend.get());
+  return {storage->name, storage->serial};
+}
 
 // A translated shader.
 struct GlShader final : BackendObject {
@@ -235,34 +254,6 @@ GLenum WrapMode(uint32_t address) {
   }
 }
 
-struct AttributeFormat {
-  GLint size;
-  GLenum type;
-  GLboolean normalized;
-};
-
-AttributeFormat AttributeFormatOf(D3DDECLTYPE type) {
-  switch (type) {
-    case D3DDECLTYPE_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
-    case D3DDECLTYPE_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
-    case D3DDECLTYPE_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
-    case D3DDECLTYPE_D3DCOLOR: return {GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE};
-    case D3DDECLTYPE_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
-    case D3DDECLTYPE_SHORT2: return {2, GL_SHORT, GL_FALSE};
-    case D3DDECLTYPE_SHORT4: return {4, GL_SHORT, GL_FALSE};
-    case D3DDECLTYPE_UBYTE4N: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
-    case D3DDECLTYPE_SHORT2N: return {2, GL_SHORT, GL_TRUE};
-    case D3DDECLTYPE_SHORT4N: return {4, GL_SHORT, GL_TRUE};
-    case D3DDECLTYPE_USHORT2N: return {2, GL_UNSIGNED_SHORT, GL_TRUE};
-    case D3DDECLTYPE_USHORT4N: return {4, GL_UNSIGNED_SHORT, GL_TRUE};
-    case D3DDECLTYPE_UDEC3: return {4, GL_UNSIGNED_INT_2_10_10_10_REV, GL_FALSE};
-    case D3DDECLTYPE_DEC3N: return {4, GL_INT_2_10_10_10_REV, GL_TRUE};
-    case D3DDECLTYPE_FLOAT16_2: return {2, GL_HALF_FLOAT, GL_FALSE};
-    case D3DDECLTYPE_FLOAT16_4: return {4, GL_HALF_FLOAT, GL_FALSE};
-    default: return {4, GL_FLOAT, GL_FALSE};
-  }
-}
-
 GLint AttributeLocationOf(const VertexElement& e) {
   switch (e.usage) {
     case D3DDECLUSAGE_POSITION: case D3DDECLUSAGE_POSITIONT:
@@ -278,8 +269,6 @@ GLint AttributeLocationOf(const VertexElement& e) {
     default: return -1;
   }
 }
-
-constexpr GLuint kAttributeCount = kTexCoordAttribute + 8;
 
 const char* kPresentVertex =
     "#version 330 core\n"
@@ -327,13 +316,16 @@ std::unique_ptr<GlBackend> GlBackend::Create(SDL_Window* window, HRESULT& result
   return backend;
 }
 
-GlBackend::GlBackend(std::shared_ptr<GlContext> context) : context_(std::move(context)) {}
+GlBackend::GlBackend(std::shared_ptr<GlContext> context)
+    : context_(std::move(context)), state_(context_->State()) {}
 
 void GlBackend::Initialise() {
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &streamBuffer_);
-  glGenBuffers(1, &streamIndices_);
+  state_.Forget();
+  glGenVertexArrays(1, &presentArray_);
+  vertexArrays_ = std::make_unique<VertexArrays>(state_);
+  vertexRing_ = std::make_unique<StreamRing>(state_, GL_COPY_WRITE_BUFFER, NextSerial(), kVertexRingBytes);
+  indexRing_ = std::make_unique<StreamRing>(state_, GL_COPY_READ_BUFFER, NextSerial(), kIndexRingBytes);
+  context_->SetPendingWork([this] { FlushBatch(); });
   glGenFramebuffers(1, &drawFramebuffer_);
   glGenFramebuffers(1, &readFramebuffer_);
   glGenFramebuffers(1, &writeFramebuffer_);
@@ -342,14 +334,18 @@ void GlBackend::Initialise() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   glEnable(GL_PROGRAM_POINT_SIZE);
+  // Rows are stored top first, so the triangles the game calls clockwise come out
+  // counter-clockwise in window coordinates: they are OpenGL's front faces.
+  glFrontFace(GL_CCW);
   anisotropy_ = AnisotropicFilteringIsBounded();
   std::string error;
   presentProgram_ = LinkProgram(kPresentVertex, kPresentFragment, error);
-  glUseProgram(presentProgram_);
+  state_.UseProgram(presentProgram_);
   glUniform1i(glGetUniformLocation(presentProgram_, "uImage"), 0);
   glUniform1i(glGetUniformLocation(presentProgram_, "uGamma"), 1);
+  presentUseGamma_ = glGetUniformLocation(presentProgram_, "uUseGamma");
   glGenTextures(1, &gammaTexture_);
-  glBindTexture(GL_TEXTURE_2D, gammaTexture_);
+  state_.BindTextureToEdit(gammaTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -358,17 +354,23 @@ void GlBackend::Initialise() {
 
 GlBackend::~GlBackend() {
   context_->MakeCurrent();
+  FlushBatch();
+  context_->SetPendingWork(nullptr);
+  vertexArrays_.reset();
+  vertexRing_.reset();
+  indexRing_.reset();
   shaderPrograms_.clear();
   programs_.clear();
   glDeleteProgram(presentProgram_);
   glDeleteTextures(1, &gammaTexture_);
   glDeleteTextures(1, &resolveTexture_);
+  state_.TextureDeleted(gammaTexture_);
+  state_.TextureDeleted(resolveTexture_);
   glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
   GLuint framebuffers[] = {drawFramebuffer_, readFramebuffer_, writeFramebuffer_};
   glDeleteFramebuffers(3, framebuffers);
-  GLuint buffers[] = {streamBuffer_, streamIndices_};
-  glDeleteBuffers(2, buffers);
-  glDeleteVertexArrays(1, &vertexArray_);
+  glDeleteVertexArrays(1, &presentArray_);
+  state_.Forget();
 }
 
 // Storage.
@@ -389,7 +391,7 @@ std::unique_ptr<GlSurface> MakeColourStorage(const std::shared_ptr<GlContext>& c
   } else {
     glGenTextures(1, &storage->texture);
     storage->ownsTexture = true;
-    glBindTexture(GL_TEXTURE_2D, storage->texture);
+    context->State().BindTextureToEdit(storage->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     // Present reads the back buffer through these filters (draws bind their own samplers).
     // A window the desktop sized unlike its back buffer shows it scaled smoothly, as the
@@ -423,12 +425,13 @@ std::unique_ptr<GlSurface> MakeDepthStorage(const std::shared_ptr<GlContext>& co
 HRESULT GlBackend::OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DSurface9& backBuffer,
                                  IDirect3DSurface9* depth) {
   context_->MakeCurrent();
+  FlushBatch();
   backBuffer.backend = MakeColourStorage(context_, backBuffer.Desc());
   if (depth) depth->backend = MakeDepthStorage(context_, depth->Desc());
   backBuffer_ = &backBuffer;
   width_ = params.BackBufferWidth;
   height_ = params.BackBufferHeight;
-  glBindTexture(GL_TEXTURE_2D, resolveTexture_);
+  state_.BindTextureToEdit(resolveTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -443,10 +446,11 @@ HRESULT GlBackend::OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DS
 
 HRESULT GlBackend::CreateTexture(IDirect3DTexture9& texture) {
   context_->MakeCurrent();
+  FlushBatch();
   auto storage = std::make_unique<GlTexture>();
   storage->context = context_;
   glGenTextures(1, &storage->name);
-  glBindTexture(GL_TEXTURE_2D, storage->name);
+  state_.BindTextureToEdit(storage->name);
   const uint32_t levels = texture.GetLevelCount();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
   const Upload upload = UploadOf(texture.Format());
@@ -476,10 +480,11 @@ void GlBackend::UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) {
   auto* storage = static_cast<GlTexture*>(texture.backend.get());
   if (!storage) return;
   context_->MakeCurrent();
+  FlushBatch();
   IDirect3DSurface9& surface = texture.LevelSurface(level);
   const D3DSURFACE_DESC& d = surface.Desc();
   const Upload upload = UploadOf(texture.Format());
-  glBindTexture(GL_TEXTURE_2D, storage->name);
+  state_.BindTextureToEdit(storage->name);
   const GLsizei w = static_cast<GLsizei>(d.Width), h = static_cast<GLsizei>(d.Height);
   if (upload.decodeDxt) {
     std::vector<uint8_t> pixels(static_cast<size_t>(d.Width) * d.Height * 4);
@@ -494,6 +499,7 @@ void GlBackend::UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) {
 
 HRESULT GlBackend::CreateSurface(IDirect3DSurface9& surface) {
   context_->MakeCurrent();
+  FlushBatch();
   if (IsDepthFormat(surface.Desc().Format))
     surface.backend = MakeDepthStorage(context_, surface.Desc());
   else
@@ -503,10 +509,11 @@ HRESULT GlBackend::CreateSurface(IDirect3DSurface9& surface) {
 
 HRESULT GlBackend::CreateBuffer(D3DBuffer& buffer) {
   context_->MakeCurrent();
+  FlushBatch();
   auto storage = std::make_unique<GlBuffer>();
   storage->context = context_;
   glGenBuffers(1, &storage->name);
-  glBindBuffer(GL_COPY_WRITE_BUFFER, storage->name);
+  state_.BindCopyBuffer(GL_COPY_WRITE_BUFFER, storage->name);
   glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(buffer.Bytes().size()),
                buffer.Bytes().data(),
                (buffer.Usage() & D3DUSAGE_DYNAMIC) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
@@ -518,7 +525,8 @@ void GlBackend::UploadBuffer(D3DBuffer& buffer) {
   auto* storage = static_cast<GlBuffer*>(buffer.backend.get());
   if (!storage) return;
   context_->MakeCurrent();
-  glBindBuffer(GL_COPY_WRITE_BUFFER, storage->name);
+  FlushBatch();
+  state_.BindCopyBuffer(GL_COPY_WRITE_BUFFER, storage->name);
   glBufferSubData(GL_COPY_WRITE_BUFFER, buffer.DirtyBegin(),
                   buffer.DirtyEnd() - buffer.DirtyBegin(), buffer.Bytes().data() + buffer.DirtyBegin());
   buffer.MarkClean();
@@ -538,7 +546,7 @@ HRESULT GlBackend::CreateShader(D3DShader& shader, bool pixel) {
 // Targets.
 
 void GlBackend::AttachSurface(GLuint framebuffer, GLenum attachment, IDirect3DSurface9* surface) {
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  state_.BindFramebuffer(framebuffer);
   GlSurface* storage = surface ? StorageOf(*surface) : nullptr;
   if (storage && storage->renderbuffer) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
@@ -562,7 +570,7 @@ void GlBackend::BindTargets(const DeviceState& state) {
     boundColour_ = colourSerial;
   }
   if (depthSerial != boundDepth_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+    state_.BindFramebuffer(drawFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
     if (depthStorage)
       glFramebufferRenderbuffer(GL_FRAMEBUFFER,
@@ -570,7 +578,7 @@ void GlBackend::BindTargets(const DeviceState& state) {
                                 GL_RENDERBUFFER, depthStorage->renderbuffer);
     boundDepth_ = depthSerial;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  state_.BindFramebuffer(drawFramebuffer_);
 }
 
 // Clears and draws.
@@ -578,124 +586,105 @@ void GlBackend::BindTargets(const DeviceState& state) {
 void GlBackend::Clear(const DeviceState& state, uint32_t rectCount, const RECT* rects,
                       uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil) {
   context_->MakeCurrent();
+  FlushBatch();
   BindTargets(state);
   GlSurface* target = state.renderTargets[0] ? StorageOf(*state.renderTargets[0]) : nullptr;
   GLbitfield mask = 0;
   if (flags & D3DCLEAR_TARGET) {
     mask |= GL_COLOR_BUFFER_BIT;
     const bool alphaless = target && target->alphaless;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-                 (colour & 0xFF) / 255.0f, alphaless ? 1.0f : (colour >> 24) / 255.0f);
+    state_.ColourMask(true, true, true, true);
+    state_.ClearColour(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                       (colour & 0xFF) / 255.0f, alphaless ? 1.0f : (colour >> 24) / 255.0f);
   }
   if (flags & D3DCLEAR_ZBUFFER) {
     mask |= GL_DEPTH_BUFFER_BIT;
-    glDepthMask(GL_TRUE);
-    glClearDepth(z);
+    state_.DepthMask(true);
+    state_.ClearDepth(z);
   }
   if (flags & D3DCLEAR_STENCIL) {
     mask |= GL_STENCIL_BUFFER_BIT;
-    glStencilMask(0xFF);
-    glClearStencil(static_cast<GLint>(stencil & 0xFF));
+    state_.StencilMask(0xFF);
+    state_.ClearStencil(static_cast<GLint>(stencil & 0xFF));
   }
   const D3DVIEWPORT9& v = state.viewport;
   const RECT view{static_cast<int32_t>(v.X), static_cast<int32_t>(v.Y),
                   static_cast<int32_t>(v.X + v.Width), static_cast<int32_t>(v.Y + v.Height)};
-  glEnable(GL_SCISSOR_TEST);
+  state_.Enable(GlStateCache::kScissorTest, true);
   auto clearRect = [&](const RECT& r) {
     const int32_t left = std::max(r.left, view.left), top = std::max(r.top, view.top);
     const int32_t right = std::min(r.right, view.right), bottom = std::min(r.bottom, view.bottom);
     if (right <= left || bottom <= top) return;
-    glScissor(left, top, right - left, bottom - top);
+    state_.Scissor(left, top, right - left, bottom - top);
     glClear(mask);
   };
   if (rectCount == 0) clearRect(view);
   for (uint32_t i = 0; i < rectCount; ++i) clearRect(rects[i]);
-  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlBackend::ApplyRasterState(const DeviceState& state) {
   const auto& rs = state.renderStates;
   const D3DVIEWPORT9& v = state.viewport;
-  glViewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
-             static_cast<GLsizei>(v.Height));
-  glDepthRange(v.MinZ, v.MaxZ);
+  state_.Viewport(static_cast<GLint>(v.X), static_cast<GLint>(v.Y), static_cast<GLsizei>(v.Width),
+                  static_cast<GLsizei>(v.Height));
+  state_.DepthRange(v.MinZ, v.MaxZ);
 
-  // Rows are stored top first, so the triangles the game calls clockwise come out
-  // counter-clockwise in window coordinates: they are OpenGL's front faces.
-  glFrontFace(GL_CCW);
-  switch (rs[D3DRS_CULLMODE]) {
-    case D3DCULL_CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-    case D3DCULL_CCW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-    default: glDisable(GL_CULL_FACE); break;
-  }
-  glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_POINT      ? GL_POINT
-                                   : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                             : GL_FILL);
+  const uint32_t cull = rs[D3DRS_CULLMODE];
+  state_.Enable(GlStateCache::kCullFace, cull == D3DCULL_CW || cull == D3DCULL_CCW);
+  if (cull == D3DCULL_CW) state_.CullFace(GL_FRONT);
+  if (cull == D3DCULL_CCW) state_.CullFace(GL_BACK);
+  state_.PolygonMode(rs[D3DRS_FILLMODE] == D3DFILL_POINT      ? GL_POINT
+                     : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                               : GL_FILL);
   const bool depth = rs[D3DRS_ZENABLE] != D3DZB_FALSE && state.depthStencil;
-  if (depth) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
-  } else {
-    glDisable(GL_DEPTH_TEST);
-  }
-  glDepthMask(depth && rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+  state_.Enable(GlStateCache::kDepthTest, depth);
+  if (depth) state_.DepthFunc(CompareFunction(rs[D3DRS_ZFUNC]));
+  state_.DepthMask(depth && rs[D3DRS_ZWRITEENABLE]);
 
   const float slope = StateFloat(rs[D3DRS_SLOPESCALEDEPTHBIAS]);
   const float bias = StateFloat(rs[D3DRS_DEPTHBIAS]);
-  if (slope != 0.0f || bias != 0.0f) {
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(slope, bias * 16777215.0f);
-  } else {
-    glDisable(GL_POLYGON_OFFSET_FILL);
+  const bool offset = slope != 0.0f || bias != 0.0f;
+  state_.Enable(GlStateCache::kPolygonOffsetFill, offset);
+  if (offset) state_.PolygonOffset(slope, bias * 16777215.0f);
+
+  const bool stencil = rs[D3DRS_STENCILENABLE] && state.depthStencil;
+  state_.Enable(GlStateCache::kStencilTest, stencil);
+  if (stencil) {
+    state_.StencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                       rs[D3DRS_STENCILMASK]);
+    state_.StencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
+                     StencilOperation(rs[D3DRS_STENCILPASS]));
+    state_.StencilMask(rs[D3DRS_STENCILWRITEMASK]);
   }
 
-  if (rs[D3DRS_STENCILENABLE] && state.depthStencil) {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(CompareFunction(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
-                  rs[D3DRS_STENCILMASK]);
-    glStencilOp(StencilOperation(rs[D3DRS_STENCILFAIL]), StencilOperation(rs[D3DRS_STENCILZFAIL]),
-                StencilOperation(rs[D3DRS_STENCILPASS]));
-    glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
-  } else {
-    glDisable(GL_STENCIL_TEST);
-  }
-
+  state_.Enable(GlStateCache::kBlend, rs[D3DRS_ALPHABLENDENABLE] != 0);
   if (rs[D3DRS_ALPHABLENDENABLE]) {
-    glEnable(GL_BLEND);
     GLenum src, dst, srcAlpha, dstAlpha;
     BlendPair(rs[D3DRS_SRCBLEND], rs[D3DRS_DESTBLEND], src, dst);
+    const GLenum equation = BlendEquation(rs[D3DRS_BLENDOP]);
     if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
       BlendPair(rs[D3DRS_SRCBLENDALPHA], rs[D3DRS_DESTBLENDALPHA], srcAlpha, dstAlpha);
-      glBlendEquationSeparate(BlendEquation(rs[D3DRS_BLENDOP]), BlendEquation(rs[D3DRS_BLENDOPALPHA]));
+      state_.BlendEquation(equation, BlendEquation(rs[D3DRS_BLENDOPALPHA]));
     } else {
       srcAlpha = src;
       dstAlpha = dst;
-      glBlendEquation(BlendEquation(rs[D3DRS_BLENDOP]));
+      state_.BlendEquation(equation, equation);
     }
-    glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
-    const uint32_t f = rs[D3DRS_BLENDFACTOR];
-    glBlendColor(((f >> 16) & 0xFF) / 255.0f, ((f >> 8) & 0xFF) / 255.0f, (f & 0xFF) / 255.0f,
-                 (f >> 24) / 255.0f);
-  } else {
-    glDisable(GL_BLEND);
+    state_.BlendFunc(src, dst, srcAlpha, dstAlpha);
+    state_.BlendColour(rs[D3DRS_BLENDFACTOR]);
   }
   const uint32_t write = rs[D3DRS_COLORWRITEENABLE];
   GlSurface* target = state.renderTargets[0] ? StorageOf(*state.renderTargets[0]) : nullptr;
   // A target without alpha must keep reading 1 as its alpha.
   const bool alphaless = target && target->alphaless;
-  glColorMask(write & 1 ? GL_TRUE : GL_FALSE, write & 2 ? GL_TRUE : GL_FALSE,
-              write & 4 ? GL_TRUE : GL_FALSE, (write & 8) && !alphaless ? GL_TRUE : GL_FALSE);
+  state_.ColourMask(write & 1, write & 2, write & 4, (write & 8) && !alphaless);
+  state_.Enable(GlStateCache::kScissorTest, rs[D3DRS_SCISSORTESTENABLE] != 0);
   if (rs[D3DRS_SCISSORTESTENABLE]) {
     const RECT& r = state.scissor;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
+    state_.Scissor(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
   }
-  if (rs[D3DRS_MULTISAMPLEANTIALIAS]) glEnable(GL_MULTISAMPLE);
-  else glDisable(GL_MULTISAMPLE);
-  glPointSize(std::max(1.0f, StateFloat(rs[D3DRS_POINTSIZE])));
+  state_.Enable(GlStateCache::kMultisample, rs[D3DRS_MULTISAMPLEANTIALIAS] != 0);
+  state_.PointSize(std::max(1.0f, StateFloat(rs[D3DRS_POINTSIZE])));
 }
 
 void GlBackend::ApplySampler(uint32_t unit, const DeviceState& state) {
@@ -731,81 +720,53 @@ void GlBackend::ApplySampler(uint32_t unit, const DeviceState& state) {
   }
 }
 
-const FixedFunctionProgram* GlBackend::ProgramFor(const DeviceState& state,
-                                                   const VertexLayout& layout) {
-  const std::string key = FixedFunctionKey::From(state, layout).Bytes();
+FixedFunctionProgram* GlBackend::ProgramFor(const DeviceState& state, const VertexLayout& layout) {
+  const FixedFunctionKey key = FixedFunctionKey::From(state, layout);
   if (lastProgram_ && key == lastKey_) return lastProgram_;
   auto it = programs_.find(key);
   if (it == programs_.end()) {
     std::string error;
-    FixedFunctionKey parsed;
-    std::memcpy(&parsed, key.data(), sizeof parsed);
-    auto program = std::make_unique<FixedFunctionProgram>(parsed, error);
-    it = programs_.emplace(key, std::move(program)).first;
+    it = programs_.emplace(key, std::make_unique<FixedFunctionProgram>(key, error)).first;
+    state_.ProgramChangedElsewhere();
   }
   lastKey_ = key;
   lastProgram_ = it->second->Valid() ? it->second.get() : nullptr;
   return lastProgram_;
 }
 
-bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw,
-                             const std::function<GLint(const VertexElement&)>& locations) {
-  glBindVertexArray(vertexArray_);
-  for (GLuint i = 0; i < kAttributeCount; ++i) glDisableVertexAttribArray(i);
-  const uint8_t* userBase = nullptr;
-  if (draw.userVertices) {
-    const size_t bytes = static_cast<size_t>(draw.vertexCount) * draw.userStride;
-    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), draw.userVertices, GL_STREAM_DRAW);
-    userBase = draw.userVertices;
-  }
-  for (const VertexElement& e : draw.layout->elements) {
-    const GLint location = locations(e);
-    if (location < 0) continue;
-    GLsizei stride;
-    size_t offset;
-    if (userBase) {
-      if (e.stream != 0) return false;
-      stride = static_cast<GLsizei>(draw.userStride);
-      offset = e.offset;
+template <class Locate>
+bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw, Locate locate) {
+  const VertexPlan plan = VertexPlan::For(*draw.layout, locate);
+  vertexArrays_->Bind(plan);
+  for (uint32_t i = 0; i < plan.count; ++i) {
+    const PlannedAttribute& a = plan.attributes[i];
+    if (draw.userVertices) {
+      // Client memory is streamed through the ring, each draw counting from its own first
+      // vertex (the base vertex), so the attribute stays as it is.
+      if (a.stream != 0) return false;
+      vertexArrays_->Point(i, vertexRing_->Identity(), static_cast<GLsizei>(draw.userStride), 0);
     } else {
-      const StreamBinding& stream = state.streams[e.stream];
+      const StreamBinding& stream = state.streams[a.stream];
       if (!stream.buffer) return false;
-      glBindBuffer(GL_ARRAY_BUFFER, static_cast<GlBuffer*>(stream.buffer->backend.get())->name);
-      stride = static_cast<GLsizei>(stream.stride);
-      offset = stream.offset + e.offset;
-    }
-    const AttributeFormat f = AttributeFormatOf(e.type);
-    glEnableVertexAttribArray(static_cast<GLuint>(location));
-    glVertexAttribPointer(static_cast<GLuint>(location), f.size, f.type, f.normalized, stride,
-                          reinterpret_cast<const void*>(offset));
-  }
-  if (draw.indexed) {
-    if (draw.userIndices) {
-      const size_t size = draw.indexFormat == D3DFMT_INDEX32 ? 4 : 2;
-      const size_t count = VertexCountFor(draw.type, draw.primitiveCount);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndices_);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * size), draw.userIndices,
-                   GL_STREAM_DRAW);
-    } else {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GlBuffer*>(state.indices->backend.get())->name);
+      vertexArrays_->Point(i, IdentityOf(*stream.buffer), static_cast<GLsizei>(stream.stride), stream.offset);
     }
   }
+  if (draw.userVertices)
+    vertexArrays_->BindIndices(indexRing_->Identity());
+  else if (draw.indexed)
+    vertexArrays_->BindIndices(IdentityOf(*state.indices));
   return true;
 }
 
 void GlBackend::BindTextures(const DeviceState& state) {
   for (uint32_t unit = 0; unit < kTextureStageCount; ++unit) {
     IDirect3DTexture9* texture = state.textures[unit];
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, texture ? static_cast<GlTexture*>(texture->backend.get())->name : 0);
+    state_.BindTexture(unit, texture ? static_cast<GlTexture*>(texture->backend.get())->name : 0);
     if (texture) {
       ApplySampler(unit, state);
-      glBindSampler(unit, samplers_[unit]);
+      state_.BindSampler(unit, samplers_[unit]);
     }
   }
-  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlBackend::IssueDraw(const DrawCall& draw) {
@@ -821,21 +782,43 @@ void GlBackend::IssueDraw(const DrawCall& draw) {
                            draw.baseVertex);
 }
 
-void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
+void GlBackend::FlushBatch() {
+  if (batch_.Pending()) batch_.Issue(*vertexRing_, *indexRing_);
+}
+
+void GlBackend::EndScene() {
   context_->MakeCurrent();
+  FlushBatch();
+}
+
+bool GlBackend::Prepare(const DeviceState& state, const DrawCall& draw) {
   BindTargets(state);
   ApplyRasterState(state);
-  if (state.vertexShader || state.pixelShader) {
-    DrawWithShaders(state, draw);
-    return;
-  }
-  const FixedFunctionProgram* program = ProgramFor(state, *draw.layout);
-  if (!program) return;
-  glUseProgram(program->Name());
+  if (state.vertexShader || state.pixelShader) return PrepareShaders(state, draw);
+  FixedFunctionProgram* program = ProgramFor(state, *draw.layout);
+  if (!program) return false;
+  state_.UseProgram(program->Name());
   program->Apply(state);
   BindTextures(state);
-  if (!BindVertices(state, draw, AttributeLocationOf)) return;
-  IssueDraw(draw);
+  return BindVertices(state, draw, AttributeLocationOf);
+}
+
+void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
+  context_->MakeCurrent();
+  // GL already holds this state and the held draws wait in it: the draw just joins them.
+  if (batch_.Accepts(state, draw)) {
+    batch_.Append(draw);
+    return;
+  }
+  FlushBatch();
+  if (!Prepare(state, draw)) return;
+  if (!draw.userVertices) {
+    IssueDraw(draw);
+    return;
+  }
+  batch_.Begin(state, draw);
+  batch_.Append(draw);
+  if (!DrawBatch::Mergeable(draw)) FlushBatch();
 }
 
 // Programs with translated shaders.
@@ -851,6 +834,7 @@ struct GlBackend::ShaderProgram {
   uint32_t vertexConstantCount = 0, pixelConstantCount = 0;
   bool fixedVertices = false;  // attributes at the generated program's locations
   std::vector<platform::shader::VertexInput> inputs;
+  UniformCache uniforms;  // of the d3d_ uniforms (the generated half keeps its own)
   ~ShaderProgram() {
     if (owned) glDeleteProgram(owned);
   }
@@ -861,17 +845,16 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   GlShader* vertex = ShaderOf(state.vertexShader);
   GlShader* pixel = ShaderOf(state.pixelShader);
   if (!vertex && !pixel) return nullptr;
-  std::string key = (vertex ? std::to_string(vertex->serial) : "fixed") + "/" +
-                    (pixel ? std::to_string(pixel->serial) : "fixed") + "/";
-  FixedFunctionKey generatedKey;
+  ShaderProgramKey key;
+  key.vertexSerial = vertex ? vertex->serial : 0;
+  key.pixelSerial = pixel ? pixel->serial : 0;
+  FixedFunctionKey& generatedKey = key.generated;
   if (!vertex) {
     generatedKey = FixedFunctionKey::ForPixelShader(state, layout);
-    key += generatedKey.Bytes();
   } else if (!pixel) {
     generatedKey = FixedFunctionKey::From(state, layout);
     generatedKey.shaderVaryings = 1;
     generatedKey.flatShade = 0;
-    key += generatedKey.Bytes();
   }
   auto it = shaderPrograms_.find(key);
   if (it != shaderPrograms_.end()) return it->second->name ? it->second.get() : nullptr;
@@ -886,9 +869,10 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
         pixel ? &pixel->translated.glsl : nullptr);
     program->name = program->generated->Valid() ? program->generated->Name() : 0;
   }
+  state_.ProgramChangedElsewhere();
   if (program->name) {
     const GLuint p = program->name;
-    glUseProgram(p);
+    state_.UseProgram(p);
     program->vertexConstants = glGetUniformLocation(p, "d3d_VC");
     program->pixelConstants = glGetUniformLocation(p, "d3d_PC");
     program->fixup = glGetUniformLocation(p, "d3d_PositionFixup");
@@ -909,14 +893,14 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   }
   ShaderProgram* result = program->name ? program.get() : nullptr;
   shaderPrograms_.emplace(key, std::move(program));
-  lastProgram_ = nullptr;
   return result;
 }
 
 namespace {
 
 // The fog a pixel shader's epilogue applies: the mode and its parameters (see kPixelEpilogue).
-void LoadPixelFog(const DeviceState& state, GLint modeAt, GLint colourAt, GLint paramsAt) {
+void LoadPixelFog(const DeviceState& state, UniformCache& uniforms, GLint modeAt, GLint colourAt,
+                  GLint paramsAt) {
   const auto& rs = state.renderStates;
   GLint mode = 0;
   if (rs[D3DRS_FOGENABLE]) {
@@ -927,19 +911,21 @@ void LoadPixelFog(const DeviceState& state, GLint modeAt, GLint colourAt, GLint 
       default: mode = 1; break;
     }
   }
-  glUniform1i(modeAt, mode);
+  uniforms.Int(modeAt, mode);
   if (mode == 0) return;
   const D3DCOLOR c = rs[D3DRS_FOGCOLOR];
-  glUniform4f(colourAt, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
-              (c >> 24) / 255.0f);
+  const float colour[4] = {((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f,
+                           (c >> 24) / 255.0f};
+  uniforms.Floats(colourAt, 4, 1, colour);
   const D3DMATRIX& p = state.projection;
   const bool orthographic = p._14 == 0 && p._24 == 0 && p._34 == 0 && p._44 == 1;
-  glUniform4f(paramsAt, StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
-              StateFloat(rs[D3DRS_FOGDENSITY]), orthographic ? 1.0f : 0.0f);
+  const float params[4] = {StateFloat(rs[D3DRS_FOGSTART]), StateFloat(rs[D3DRS_FOGEND]),
+                           StateFloat(rs[D3DRS_FOGDENSITY]), orthographic ? 1.0f : 0.0f};
+  uniforms.Floats(paramsAt, 4, 1, params);
 }
 
 // Each stage's bump-environment matrix and luminance scale and offset, for bem and texbem.
-void LoadBumpEnvironment(const DeviceState& state, GLint at) {
+void LoadBumpEnvironment(const DeviceState& state, UniformCache& uniforms, GLint at) {
   std::array<float, kTextureStageCount * 8> values{};
   for (uint32_t stage = 0; stage < kTextureStageCount; ++stage) {
     const auto& ts = state.stageStates[stage];
@@ -951,50 +937,46 @@ void LoadBumpEnvironment(const DeviceState& state, GLint at) {
     v[4] = StateFloat(ts[D3DTSS_BUMPENVLSCALE]);
     v[5] = StateFloat(ts[D3DTSS_BUMPENVLOFFSET]);
   }
-  glUniform4fv(at, static_cast<GLsizei>(kTextureStageCount * 2), values.data());
+  uniforms.Floats(at, 4, static_cast<GLsizei>(kTextureStageCount * 2), values.data());
 }
 
 }  // namespace
 
-void GlBackend::DrawWithShaders(const DeviceState& state, const DrawCall& draw) {
+bool GlBackend::PrepareShaders(const DeviceState& state, const DrawCall& draw) {
   ShaderProgram* program = ShaderProgramFor(state, *draw.layout);
-  if (!program) return;
-  glUseProgram(program->name);
-  lastProgram_ = nullptr;
+  if (!program) return false;
+  state_.UseProgram(program->name);
   if (program->generated) program->generated->Apply(state);
+  UniformCache& uniforms = program->uniforms;
   const D3DVIEWPORT9& vp = state.viewport;
   // Direct3D pixel centres, rows stored top first.
-  if (program->fixup >= 0)
-    glUniform4f(program->fixup, 1.0f / static_cast<float>(vp.Width),
-                -1.0f / static_cast<float>(vp.Height), -1.0f, 0.0f);
-  if (program->vertexConstants >= 0 && program->vertexConstantCount)
-    glUniform4fv(program->vertexConstants,
-                 static_cast<GLsizei>(std::min<uint32_t>(program->vertexConstantCount, kVertexShaderConstants)),
-                 state.vertexConstants[0].data());
-  if (program->pixelConstants >= 0 && program->pixelConstantCount)
-    glUniform4fv(program->pixelConstants,
-                 static_cast<GLsizei>(std::min<uint32_t>(program->pixelConstantCount, kPixelShaderConstants)),
-                 state.pixelConstants[0].data());
+  const float fixup[4] = {1.0f / static_cast<float>(vp.Width), -1.0f / static_cast<float>(vp.Height), -1.0f, 0.0f};
+  uniforms.Floats(program->fixup, 4, 1, fixup);
+  if (program->vertexConstantCount)
+    uniforms.Floats(program->vertexConstants, 4,
+                    static_cast<GLsizei>(std::min<uint32_t>(program->vertexConstantCount, kVertexShaderConstants)),
+                    state.vertexConstants[0].data());
+  if (program->pixelConstantCount)
+    uniforms.Floats(program->pixelConstants, 4,
+                    static_cast<GLsizei>(std::min<uint32_t>(program->pixelConstantCount, kPixelShaderConstants)),
+                    state.pixelConstants[0].data());
   const auto& rs = state.renderStates;
-  if (program->alphaFunc >= 0)
-    glUniform1i(program->alphaFunc,
-                rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : GLint{D3DCMP_ALWAYS});
-  if (program->alphaRef >= 0) glUniform1f(program->alphaRef, static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
-  if (program->fogMode >= 0) LoadPixelFog(state, program->fogMode, program->fogColour, program->fogParams);
-  if (program->bumpEnv >= 0) LoadBumpEnvironment(state, program->bumpEnv);
+  uniforms.Int(program->alphaFunc,
+               rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : GLint{D3DCMP_ALWAYS});
+  const float alphaRef = static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF);
+  uniforms.Floats(program->alphaRef, 1, 1, &alphaRef);
+  if (program->fogMode >= 0)
+    LoadPixelFog(state, uniforms, program->fogMode, program->fogColour, program->fogParams);
+  if (program->bumpEnv >= 0) LoadBumpEnvironment(state, uniforms, program->bumpEnv);
   BindTextures(state);
-  if (program->fixedVertices) {
-    if (!BindVertices(state, draw, AttributeLocationOf)) return;
-  } else {
-    const auto& inputs = program->inputs;
-    auto location = [&inputs](const VertexElement& e) -> GLint {
-      for (const auto& input : inputs)
-        if (input.usage == e.usage && input.usageIndex == e.usageIndex) return input.reg;
-      return -1;
-    };
-    if (!BindVertices(state, draw, location)) return;
-  }
-  IssueDraw(draw);
+  if (program->fixedVertices) return BindVertices(state, draw, AttributeLocationOf);
+  const auto& inputs = program->inputs;
+  auto location = [&inputs](const VertexElement& e) -> GLint {
+    for (const auto& input : inputs)
+      if (input.usage == e.usage && input.usageIndex == e.usageIndex) return input.reg;
+    return -1;
+  };
+  return BindVertices(state, draw, location);
 }
 
 // Copies and readback.
@@ -1002,46 +984,48 @@ void GlBackend::DrawWithShaders(const DeviceState& state, const DrawCall& draw) 
 HRESULT GlBackend::Stretch(IDirect3DSurface9& source, const RECT& from, IDirect3DSurface9& target,
                            const RECT& to, bool linear) {
   context_->MakeCurrent();
+  FlushBatch();
   const bool multisampled = source.Desc().MultiSampleType >= D3DMULTISAMPLE_2_SAMPLES;
   if (multisampled && (from.right - from.left != to.right - to.left ||
                        from.bottom - from.top != to.bottom - to.top))
     return D3DERR_INVALIDCALL;
   AttachSurface(readFramebuffer_, GL_COLOR_ATTACHMENT0, &source);
   AttachSurface(writeFramebuffer_, GL_COLOR_ATTACHMENT0, &target);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, writeFramebuffer_);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  state_.BindReadFramebuffer(readFramebuffer_);
+  state_.BindDrawFramebuffer(writeFramebuffer_);
+  state_.Enable(GlStateCache::kScissorTest, false);
+  state_.ColourMask(true, true, true, true);
   glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, to.top, to.right,
                     to.bottom, GL_COLOR_BUFFER_BIT, linear && !multisampled ? GL_LINEAR : GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  state_.BindFramebuffer(drawFramebuffer_);
   return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlBackend::ColorFill(IDirect3DSurface9& surface, const RECT& rect, D3DCOLOR colour) {
   context_->MakeCurrent();
+  FlushBatch();
   AttachSurface(writeFramebuffer_, GL_COLOR_ATTACHMENT0, &surface);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
-               (colour & 0xFF) / 255.0f, (colour >> 24) / 255.0f);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  state_.ColourMask(true, true, true, true);
+  state_.ClearColour(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                     (colour & 0xFF) / 255.0f, (colour >> 24) / 255.0f);
+  state_.Enable(GlStateCache::kScissorTest, true);
+  state_.Scissor(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  state_.BindFramebuffer(drawFramebuffer_);
   return D3D_OK;
 }
 
 HRESULT GlBackend::ReadSurface(IDirect3DSurface9& source, IDirect3DSurface9& target) {
   context_->MakeCurrent();
+  FlushBatch();
   if (!StorageOf(source)) return D3DERR_INVALIDCALL;
   AttachSurface(readFramebuffer_, GL_COLOR_ATTACHMENT0, &source);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
+  state_.BindReadFramebuffer(readFramebuffer_);
   const D3DSURFACE_DESC& d = target.Desc();
   std::vector<uint8_t> pixels(static_cast<size_t>(d.Width) * d.Height * 4);
   glReadPixels(0, 0, static_cast<GLsizei>(d.Width), static_cast<GLsizei>(d.Height), GL_BGRA,
                GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
+  state_.BindFramebuffer(drawFramebuffer_);
   if (glGetError() != GL_NO_ERROR) return D3DERR_INVALIDCALL;
   const uint32_t bpp = DescribeFormat(d.Format).bytesPerBlock;
   const uint32_t pitch = target.Pitch();
@@ -1074,58 +1058,54 @@ void GlBackend::UploadGamma() {
     texels[i * 3 + 1] = gamma_.green[i];
     texels[i * 3 + 2] = gamma_.blue[i];
   }
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, gammaTexture_);
+  state_.BindTextureToEdit(gammaTexture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels.data());
-  glActiveTexture(GL_TEXTURE0);
   gammaDirty_ = false;
 }
 
 HRESULT GlBackend::Present() {
   if (!backBuffer_) return D3DERR_INVALIDCALL;
   context_->MakeCurrent();
+  FlushBatch();
   GlSurface* storage = StorageOf(*backBuffer_);
   GLuint image = storage->texture;
   if (storage->renderbuffer) {
     // Resolve the multisampled back buffer first.
     AttachSurface(readFramebuffer_, GL_COLOR_ATTACHMENT0, backBuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, writeFramebuffer_);
+    state_.BindFramebuffer(writeFramebuffer_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTexture_, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, writeFramebuffer_);
+    state_.BindReadFramebuffer(readFramebuffer_);
+    state_.BindDrawFramebuffer(writeFramebuffer_);
+    state_.Enable(GlStateCache::kScissorTest, false);
     glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0, 0,
                       static_cast<GLint>(width_), static_cast<GLint>(height_), GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     image = resolveTexture_;
   }
   if (gammaDirty_) UploadGamma();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  state_.BindFramebuffer(0);
   int width = 0, height = 0;
   context_->DrawableSize(width, height);
-  glViewport(0, 0, width, height);
-  glDepthRange(0.0, 1.0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glUseProgram(presentProgram_);
-  glUniform1i(glGetUniformLocation(presentProgram_, "uUseGamma"), identityGamma_ ? 0 : 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, gammaTexture_);
-  glBindSampler(1, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, image);
-  glBindSampler(0, 0);
-  glBindVertexArray(vertexArray_);
-  for (GLuint i = 0; i < kAttributeCount; ++i) glDisableVertexAttribArray(i);
+  state_.Viewport(0, 0, width, height);
+  state_.DepthRange(0.0f, 1.0f);
+  state_.Enable(GlStateCache::kDepthTest, false);
+  state_.Enable(GlStateCache::kStencilTest, false);
+  state_.Enable(GlStateCache::kBlend, false);
+  state_.Enable(GlStateCache::kCullFace, false);
+  state_.Enable(GlStateCache::kScissorTest, false);
+  state_.PolygonMode(GL_FILL);
+  state_.ColourMask(true, true, true, true);
+  state_.UseProgram(presentProgram_);
+  glUniform1i(presentUseGamma_, identityGamma_ ? 0 : 1);
+  state_.BindTexture(1, gammaTexture_);
+  state_.BindSampler(1, 0);
+  state_.BindTexture(0, image);
+  state_.BindSampler(0, 0);
+  state_.BindVertexArray(presentArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   context_->Swap();
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-  lastProgram_ = nullptr;
+  state_.BindFramebuffer(drawFramebuffer_);
   return D3D_OK;
 }
 

@@ -3,17 +3,23 @@
 // off-screen framebuffer stored top row first, so images, render-target textures and
 // readbacks keep the layout the game expects; Present resolves the back buffer and draws it
 // into the window through the device's gamma ramp, which thus never touches the desktop.
+//
+// GL state goes through the context's state cache, each vertex plan has its own vertex
+// array, and draws from client memory are streamed through rings and merged while they
+// share their state (see DrawBatch.h); held draws are sent before anything else reaches GL.
 #include <array>
-#include <functional>
 #include <memory>
-#include <string>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/DeviceBackend.h"
+#include "platform/d3d9/gl/DrawBatch.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
+#include "platform/d3d9/gl/GlStateCache.h"
+#include "platform/d3d9/gl/StreamRing.h"
+#include "platform/d3d9/gl/VertexArrays.h"
 
 struct SDL_Window;
 
@@ -38,6 +44,7 @@ public:
   void Clear(const DeviceState& state, uint32_t rectCount, const RECT* rects, uint32_t flags,
              D3DCOLOR colour, float z, uint32_t stencil) override;
   void Draw(const DeviceState& state, const DrawCall& draw) override;
+  void EndScene() override;
   HRESULT Stretch(IDirect3DSurface9& source, const RECT& sourceRect, IDirect3DSurface9& target,
                   const RECT& targetRect, bool linear) override;
   HRESULT ColorFill(IDirect3DSurface9& surface, const RECT& rect, D3DCOLOR colour) override;
@@ -48,42 +55,70 @@ public:
 
 private:
   struct ShaderProgram;
+  // The programs with translated shaders: by the shaders' serials (0 for the fixed half)
+  // and the generated half's key.
+  struct ShaderProgramKey {
+    uint64_t vertexSerial = 0, pixelSerial = 0;
+    FixedFunctionKey generated;
+    bool operator==(const ShaderProgramKey& other) const {
+      return vertexSerial == other.vertexSerial && pixelSerial == other.pixelSerial &&
+             generated == other.generated;
+    }
+    struct Hash {
+      size_t operator()(const ShaderProgramKey& key) const {
+        return FixedFunctionKey::Hash()(key.generated) ^ (key.vertexSerial * 0x9E3779B97F4A7C15ull) ^
+               (key.pixelSerial * 0xC2B2AE3D27D4EB4Full);
+      }
+    };
+  };
+  // A few frames of client-memory draws each: a full ring is orphaned, not waited for.
+  static constexpr size_t kVertexRingBytes = 1u << 20, kIndexRingBytes = 256u << 10;
+
   explicit GlBackend(std::shared_ptr<GlContext> context);
   void Initialise();
   void BindTargets(const DeviceState& state);
   void ApplyRasterState(const DeviceState& state);
   void ApplySampler(uint32_t unit, const DeviceState& state);
-  const FixedFunctionProgram* ProgramFor(const DeviceState& state, const VertexLayout& layout);
-  // Binds the draw's vertices; `locations` maps an element to its attribute (-1: unused).
-  bool BindVertices(const DeviceState& state, const DrawCall& draw,
-                    const std::function<GLint(const VertexElement&)>& locations);
+  FixedFunctionProgram* ProgramFor(const DeviceState& state, const VertexLayout& layout);
+  // Sets everything a draw needs but the draw call; false when it cannot be drawn.
+  bool Prepare(const DeviceState& state, const DrawCall& draw);
+  // Prepare for a draw with a vertex shader or a pixel shader (or both).
+  bool PrepareShaders(const DeviceState& state, const DrawCall& draw);
+  // Binds the draw's vertices; `locate` maps an element to its attribute (-1: unused).
+  template <class Locate>
+  bool BindVertices(const DeviceState& state, const DrawCall& draw, Locate locate);
   // The program for a draw with a vertex shader (and a pixel shader or the fixed stages).
   ShaderProgram* ShaderProgramFor(const DeviceState& state, const VertexLayout& layout);
-  void DrawWithShaders(const DeviceState& state, const DrawCall& draw);
   void BindTextures(const DeviceState& state);
   void IssueDraw(const DrawCall& draw);
+  // Sends the held draws.
+  void FlushBatch();
   void AttachSurface(GLuint framebuffer, GLenum attachment, IDirect3DSurface9* surface);
   void UploadGamma();
 
   std::shared_ptr<GlContext> context_;
-  GLuint vertexArray_ = 0;
-  GLuint streamBuffer_ = 0, streamIndices_ = 0;
+  GlStateCache& state_;
+  std::unique_ptr<VertexArrays> vertexArrays_;
+  std::unique_ptr<StreamRing> vertexRing_, indexRing_;
+  DrawBatch batch_;
   GLuint drawFramebuffer_ = 0, readFramebuffer_ = 0, writeFramebuffer_ = 0;
   std::array<GLuint, kTextureStageCount> samplers_{};
   std::array<std::array<uint32_t, kSamplerStateCount>, kTextureStageCount> samplerApplied_{};
   std::array<bool, kTextureStageCount> samplerKnown_{};
   uint64_t boundColour_ = 0;  // serials of the attached surfaces' storage
   uint64_t boundDepth_ = 0;
-  std::unordered_map<std::string, std::unique_ptr<FixedFunctionProgram>> programs_;
-  std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> shaderPrograms_;
-  std::string lastKey_;
-  const FixedFunctionProgram* lastProgram_ = nullptr;
+  std::unordered_map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgram>, FixedFunctionKey::Hash> programs_;
+  std::unordered_map<ShaderProgramKey, std::unique_ptr<ShaderProgram>, ShaderProgramKey::Hash> shaderPrograms_;
+  FixedFunctionKey lastKey_;
+  FixedFunctionProgram* lastProgram_ = nullptr;
   bool anisotropy_ = false;
 
   // Presentation.
   IDirect3DSurface9* backBuffer_ = nullptr;
   GLuint resolveTexture_ = 0;
   GLuint presentProgram_ = 0;
+  GLint presentUseGamma_ = -1;
+  GLuint presentArray_ = 0;  // no attributes: the present pass makes its own triangle
   GLuint gammaTexture_ = 0;
   D3DGAMMARAMP gamma_;
   bool gammaDirty_ = true;

@@ -2,8 +2,11 @@
 // An OpenGL 3.3 core context on an SDL window (the game's window, or a hidden one of our
 // own when the device has none, as in tests).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/d3d9/gl/GlStateCache.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -29,6 +32,15 @@ public:
   // Size of the window's drawable in pixels.
   void DrawableSize(int& width, int& height) const;
 
+  // What the context holds, for everything that changes it.
+  GlStateCache& State() { return state_; }
+  // Draws held back to be sent together must reach GL before an object they may use is
+  // deleted: `flush` sends them (empty: nothing is held back).
+  void SetPendingWork(std::function<void()> flush) { pendingWork_ = std::move(flush); }
+  void FlushPending() {
+    if (pendingWork_) pendingWork_();
+  }
+
 private:
   GlContext() = default;
   SDL_Window* window_ = nullptr;
@@ -38,6 +50,8 @@ private:
   // once; then the wait for the refresh is ours, counted from the last swap.
   bool paceSwaps_ = false;
   int64_t lastSwap_ = 0;  // high-resolution counter
+  GlStateCache state_;
+  std::function<void()> pendingWork_;
 };
 
 }  // namespace d3d9::gl

@@ -1,17 +1,51 @@
 #pragma once
 // A field scene with a camera and an effect layer over the recording device, on a scripted
-// server clock, with effect textures placed by hand and the option globals at their
-// defaults. Effects made here are owned by the scene's effect layer.
+// server clock, with effect textures and meshes placed by hand and the option globals at
+// their defaults. Effects made here are owned by the scene's effect layer.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../render/SceneDrawFixture.h"
+#include "game/core/sound/CSound.h"
+#include "game/core/sound/SoundManager.h"
 #include "game/effects/EffectDraw.h"
 #include "game/effects/KNEffect.h"
+#include "game/render/MeshManager.h"
+#include "game/render/mesh/StaticMeshFile.h"
+#include "platform/d3d9/Resources.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 
 namespace effect_testing {
+
+// A sound manager that hands out one recording sound for every index and notes the plays.
+class RecordingSounds final : public SoundManager {
+public:
+  class Sound final : public CSound {
+  public:
+    explicit Sound(RecordingSounds& owner) : owner_(owner) {}
+    HRESULT Play(uint32_t) override {
+      owner_.played.push_back(owner_.lastAsked);
+      return 0;
+    }
+    int IsPlaying() override { return owner_.playing; }
+
+  private:
+    RecordingSounds& owner_;
+  };
+  CSound* GetSound(int index) override {
+    lastAsked = index;
+    return &sound_;
+  }
+  std::vector<int> played;
+  int playing = 0;
+  int lastAsked = 0;
+
+private:
+  Sound sound_{*this};
+};
 
 inline constexpr uint32_t kStartTime = 100000;  // server time when a test begins
 
@@ -26,8 +60,13 @@ protected:
     std::fill(std::begin(g_ShownAreaIds), std::end(g_ShownAreaIds), -1);
     camera().eye[0] = camera().eye[2] = 0;
     camera().yaw = camera().pitch = 0;
+    g_MeshManager = &meshes;
+    g_SoundManager = &sounds;
   }
   void TearDown() override {
+    meshes.ReleaseAll();
+    g_MeshManager = nullptr;
+    g_SoundManager = nullptr;
     g_ShadowLevel = 1;
     g_HideEffects = g_HideScenery = 0;
     SceneDrawFixture::TearDown();
@@ -36,6 +75,9 @@ protected:
   KNCamera& camera() { return *objects->GetCamera(); }
   // Moves the server clock by `ms` (negative: back).
   void Step(int ms) { clock.ms += static_cast<uint32_t>(ms); }
+
+  MeshManager meshes;
+  RecordingSounds sounds;
   // The effect list entry names a file and holds a texture.
   IDirect3DTexture9* PlaceEffectTexture(int index) {
     std::strcpy(textures->effectList[static_cast<size_t>(index)].fileName, "Effect\\fx.rnt");
@@ -58,6 +100,56 @@ protected:
     device->device->GetTextureStageState(stage, type, &value);
     return value;
   }
+  // Mesh slot `index` holds a box of `half` size around the origin: eight vertices of the
+  // effects' own format (white, or `colour`) or, with `stride` 40, of the widened two-set one
+  // (its bytes all 0x5A), and twelve triangles.
+  KNMesh* PlaceMesh(int index, float half = 1.0f, uint32_t stride = sizeof(EffectVertex), uint32_t colour = 0xFFFFFFFF) {
+    auto* mesh = new KNMesh;
+    mesh->vertexStride = stride;
+    mesh->vertexFormat = stride == sizeof(EffectVertex) ? kFvfColouredTextured : kFvfTwoSets;
+    std::vector<uint8_t> bytes(8 * stride, 0x5A);
+    for (int c = 0; c < 8 && stride == sizeof(EffectVertex); ++c) {
+      const EffectVertex v{c & 1 ? half : -half, c & 2 ? half : -half, c & 4 ? half : -half, colour, 0.5f, 0.5f};
+      std::memcpy(bytes.data() + c * stride, &v, sizeof v);
+    }
+    static constexpr uint16_t kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    void* data = nullptr;
+    EXPECT_EQ(D3D_OK, device->device->CreateVertexBuffer(static_cast<uint32_t>(bytes.size()), 0, mesh->vertexFormat,
+                                                         D3DPOOL_MANAGED, &mesh->vertexBuffer, nullptr));
+    mesh->vertexBuffer->Lock(0, 0, &data, 0);
+    std::memcpy(data, bytes.data(), bytes.size());
+    mesh->vertexBuffer->Unlock();
+    EXPECT_EQ(D3D_OK, device->device->CreateIndexBuffer(sizeof kFaces, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                                        &mesh->indexBuffer, nullptr));
+    mesh->indexBuffer->Lock(0, 0, &data, 0);
+    std::memcpy(data, kFaces, sizeof kFaces);
+    mesh->indexBuffer->Unlock();
+    mesh->subsetCount = 1;
+    mesh->subsets[0].vertexCount = 8;
+    mesh->subsets[0].faceCount = 12;
+    mesh->minX = mesh->minY = mesh->minZ = -half;
+    mesh->maxX = mesh->maxY = mesh->maxZ = half;
+    mesh->radius = std::max(1.0f, half);
+    mesh->extent = half;
+    delete meshes.meshes[static_cast<size_t>(index)].mesh;
+    meshes.meshes[static_cast<size_t>(index)].mesh = mesh;
+    return mesh;
+  }
+  // The vertices of a mesh of the effects' own format.
+  static std::vector<EffectVertex> MeshVertices(const KNMesh& mesh) {
+    const std::vector<uint8_t>& bytes = mesh.vertexBuffer->Bytes();
+    std::vector<EffectVertex> v(bytes.size() / sizeof(EffectVertex));
+    std::memcpy(v.data(), bytes.data(), v.size() * sizeof(EffectVertex));
+    return v;
+  }
+  size_t CallsNamed(const std::string& name) {
+    size_t n = 0;
+    for (const std::string& call : system.Calls()) n += call.rfind(name + "(", 0) == 0;
+    return n;
+  }
+  size_t MeshDraws() { return CallsNamed("DrawIndexedPrimitive"); }
+
   static std::vector<EffectVertex> EffectVertices(const d3d9::RecordedDraw& draw) {
     std::vector<EffectVertex> v(draw.vertices.size() / sizeof(EffectVertex));
     if (!v.empty()) std::memcpy(v.data(), draw.vertices.data(), v.size() * sizeof(EffectVertex));

@@ -1,8 +1,9 @@
 // Effects drawn by llvmpipe through the GL device: each billboard kind seen where it
-// should be, a decal laid over a sloped field (hidden under the slope if it were flat),
-// texture 33 reaching its border texels where other textures are inset, and the
-// countdown sequence marking its points second by second. With
-// RYN_SCREENSHOTS set, the frames are saved there to look at.
+// should be, a decal and the skill aim marker laid over a sloped field (hidden under the
+// slope if they were flat), texture 33 reaching its border texels where other textures are
+// inset, a level-up burst, a spark between two points, and the countdown sequence marking
+// its points second by second. With RYN_SCREENSHOTS set, the frames are saved there to
+// look at.
 #include <stb_image_write.h>
 
 #include <cstdlib>
@@ -18,7 +19,10 @@
 #include "game/effects/KNEffectBillBoard4.h"
 #include "game/effects/FxSequence.h"
 #include "game/effects/FxSpawners.h"
+#include "game/effects/KNEffectLevelUp.h"
+#include "game/effects/KNEffectSpark.h"
 #include "game/effects/KNShade.h"
+#include "game/effects/KNSkillAimDecal.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/UIScale.h"
 #include "game/windows/OptionGlobals.h"
@@ -148,15 +152,20 @@ TEST_F(EffectPixels, AGroundRingLiesTurnedAQuarterAndAFlashGrowsOnTheScreen) {
   EXPECT_TRUE(ColourNear(At(pixels, 50, 16), kBackground, 4)) << "below its half height of 6";
 }
 
-TEST_F(EffectPixels, ADecalLiesOnASlopeThatWouldHideItIfItWereFlat) {
-  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+// A field rising east by 0.15 a unit, of one colour.
+terrain::FieldSpec Slope(uint32_t colour) {
   terrain::FieldSpec field = FlatField(0, 0);
   for (int r = 0; r < terrain::kTiles; ++r)
     for (int c = 0; c < terrain::kTiles; ++c) {
-      field.At(c, r).height = static_cast<int8_t>(c * 3);  // rising east, 0.15 a unit
-      field.At(c, r).colour = 0xFF1010E0;
+      field.At(c, r).height = static_cast<int8_t>(c * 3);
+      field.At(c, r).colour = colour;
     }
-  auto ground = Load(field);
+  return field;
+}
+
+TEST_F(EffectPixels, ADecalLiesOnASlopeThatWouldHideItIfItWereFlat) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  auto ground = Load(Slope(0xFF1010E0));
   scene->Ground = ground.get();
   Place(7, kRed);
   Look(true, 32, 64, 64);  // 2 pixels a unit around the field's middle
@@ -205,6 +214,94 @@ TEST_F(EffectPixels, Texture33ReachesItsBorderOthersStayInside) {
     MarkRemoved(b);
     objects->PurgeRemovedNodes();
   }
+}
+
+TEST_F(EffectPixels, TheAimCircleAndStripFollowTheSlopeInTheirColours) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  constexpr D3DCOLOR kDark = 0xFF101010;
+  auto ground = Load(Slope(kDark));
+  scene->Ground = ground.get();
+  Place(7, 0xFFFFFFFF);
+  Place(94, 0xFFFFFFFF);
+  Look(true, 32, 64, 64);  // 2 pixels a unit: x 48..80 across
+  Camera().pitch = -1.2f, Camera().distance = 40;
+  render->world = D3DMATRIX::Identity();
+  auto* circle = CreateEffect<KNSkillAimDecal>();
+  circle->BuildCircle(56, 64, 4, 0, 2 * kEffectPi, 32, true);
+  auto* strip = CreateEffect<KNSkillAimDecal>();
+  strip->BuildLine(66, 64, 76, 64, 4, false);
+  // FrameMove turns the fill; white textures make it plain, so build after it.
+  for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(1);
+  circle->BuildCircle(56, 64, 4, 0, 2 * kEffectPi, 32, true);
+  strip->BuildLine(66, 64, 76, 64, 4, false);
+  const std::vector<D3DCOLOR> pixels = Frame(ground.get());
+  Save(pixels, "effects-aim-decal.png");
+  scene->Ground = nullptr;
+  // Additive over the dark ground: outline plus fill, green-blue or red.
+  constexpr D3DCOLOR kValid = 0xFF7EDCFF, kInvalid = 0xFFFF685C;
+  struct Probe {
+    uint32_t x, y;
+    D3DCOLOR colour;
+    const char* what;
+  };
+  const Probe probes[] = {{16, 32, kValid, "the circle's middle, 8.4 units up"}, {16, 26, kValid, "3 units north"},
+                          {16, 21, kDark, "beyond its radius"},                  {7, 32, kDark, "west of it"},
+                          {46, 32, kInvalid, "the strip, 10.5 units up"},       {54, 34, kInvalid, "near its end"},
+                          {46, 26, kDark, "beside it"},                         {60, 32, kDark, "past its end"}};
+  for (const Probe& p : probes) EXPECT_TRUE(ColourNear(At(pixels, p.x, p.y), p.colour, 10)) << p.what;
+}
+
+TEST_F(EffectPixels, ALevelUpBurstsIntoPillarsAndSparks) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(56, 0xFFFFFFFF);
+  Place(122, 0xFFFFFFFF);
+  Place(2, 0xFFFFFFFF);
+  Place(7, 0xFFFFFFFF);
+  Look(false, 8);  // 8 pixels a unit, the origin at (32, 32)
+  std::srand(5);
+  const float at[3] = {0, -2, 0};
+  CreateEffect<KNEffectLevelUp>(at, 1);
+  for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(1);
+  clock.Advance(700);
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-level-up.png");
+  // The pillars stand on y = -3 (pixel row 56) up to a unit west of the point and have
+  // grown to 2.2 .. 4.3 units.
+  const D3DCOLOR pillar = At(pixels, 28, 44);
+  EXPECT_GT(pillar >> 16 & 0xFF, 0x50u) << std::hex << pillar;
+  EXPECT_NEAR(static_cast<double>(pillar >> 16 & 0xFF), static_cast<double>(pillar >> 8 & 0xFF), 16) << "yellow";
+  EXPECT_LT(pillar & 0xFF, 0x40u);
+  EXPECT_TRUE(ColourNear(At(pixels, 28, 2), kBackground, 4)) << "above the burst";
+  EXPECT_TRUE(ColourNear(At(pixels, 60, 44), kBackground, 4)) << "east of it";
+  int lit = 0;
+  for (uint32_t y = 16; y < 60; ++y)
+    for (uint32_t x = 12; x < 48; ++x) lit += !ColourNear(At(pixels, x, y), kBackground, 8);
+  EXPECT_GT(lit, 250) << "pillars and sparks";
+}
+
+TEST_F(EffectPixels, ASparkRunsJaggedFromItsStartToItsExactEnd) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(128, kRed);
+  constexpr D3DCOLOR kLitRed = 0xFFFF3030;  // red added to the background
+  Look(false, 16);
+  std::srand(9);
+  const float from[3] = {-6, 0, 0}, to[3] = {6, 2, 0};
+  CreateEffect<KNEffectSpark>(from, nullptr, to, 0xFFFFFFFFu, 0u, 0, 0.5f, 0);
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-spark.png");
+  // Ribbons 0.8 units wide: both ends are exact, the middle jumps by up to 2.5 units.
+  EXPECT_TRUE(ColourNear(At(pixels, 9, 32), kLitRed, 12)) << "by its start";
+  EXPECT_TRUE(ColourNear(At(pixels, 55, 24), kLitRed, 12)) << "by its end, 2 units up";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 4), kBackground, 4)) << "far above";
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 60), kBackground, 4)) << "far below";
+  EXPECT_TRUE(ColourNear(At(pixels, 62, 24), kBackground, 4)) << "past its end";
+  int columns = 0;
+  for (uint32_t x = 8; x < 56; ++x) {
+    bool lit = false;
+    for (uint32_t y = 0; y < kSide; ++y) lit |= !ColourNear(At(pixels, x, y), kBackground, 8);
+    columns += lit;
+  }
+  EXPECT_GE(columns, 44) << "unbroken from end to end";
 }
 
 TEST_F(EffectPixels, TheCountdownHasMarkedTwoOfItsFivePointsAfterOneSecond) {

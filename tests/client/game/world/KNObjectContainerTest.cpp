@@ -102,10 +102,10 @@ TEST_F(ContainerTest, TheTypeTableMakesEachKindWhereItBelongs) {
   const auto mesh = [](int32_t number, uint32_t colour, float h, float v) {
     return [=](TreeNode* n) {
       auto* m = static_cast<KNEffectMesh*>(n);
-      EXPECT_EQ(m->mesh, number);
+      EXPECT_EQ(m->meshIndex, number);
       EXPECT_EQ(m->colour, colour);
-      EXPECT_FLOAT_EQ(m->scaleH, h);
-      EXPECT_FLOAT_EQ(m->scaleV, v);
+      EXPECT_FLOAT_EQ(m->scaleXZ, h);
+      EXPECT_FLOAT_EQ(m->scaleY, v);
       EXPECT_FLOAT_EQ(m->yaw, 0.5f - 3.14159265f / 2);
     };
   };
@@ -147,12 +147,13 @@ TEST_F(ContainerTest, TheTypeTableMakesEachKindWhereItBelongs) {
        }},
       {532, &typeid(KNEffectMesh), Row::kEffect, [](TreeNode* n) {
          auto* m = static_cast<KNEffectMesh*>(n);
-         EXPECT_EQ(m->lifeTime, 5000);
-         EXPECT_EQ(m->modeBytes[0] + m->modeBytes[1], 2);
+         EXPECT_EQ(m->period, 5000u);
+         EXPECT_EQ(m->life, 0u) << "it never ends by itself";
+         EXPECT_EQ(m->pulse + m->scrollMode, 2);
        }},
       {9, &typeid(KNDust), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNDust*>(n)->dustKind, 2); }},
       {13, &typeid(KNDust), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNDust*>(n)->dustKind, 1); }},
-      {10, &typeid(KNDrop), Row::kEffect, [](TreeNode* n) { EXPECT_FLOAT_EQ(static_cast<KNDrop*>(n)->x, 2058.0f); }},
+      {10, &typeid(KNDrop), Row::kEffect, [](TreeNode* n) { EXPECT_FLOAT_EQ(static_cast<KNDrop*>(n)->sourceX, 2058.0f); }},
       {1550, &typeid(KNBike), Row::kObject, [](TreeNode* n) { EXPECT_FLOAT_EQ(static_cast<KNBike*>(n)->baseX, 2058.0f); }},
       {777, &typeid(KNObject), Row::kObject, [](TreeNode* n) {
          auto* o = static_cast<KNObject*>(n);

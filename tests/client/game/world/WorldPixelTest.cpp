@@ -1,8 +1,9 @@
 // The demo game folder's house standing on a field under the overcast sky dome, drawn by
 // llvmpipe through the render device: the dome's texture fills the top of the picture,
-// the house stands in the middle, and the field's grass below; and the night sky with its
-// moon and stars. With RYN_SCREENSHOTS set the frames are saved as "world-objects.png"
-// and "night-sky.png".
+// the house stands in the middle, and the field's grass below; beside it the brazier's
+// flame pulses over its five-second period; and the night sky with its moon and stars. With
+// RYN_SCREENSHOTS set the frames are saved as "world-objects.png", "world-brazier-bright.png",
+// "world-brazier-dim.png" and "night-sky.png".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,44 +39,69 @@ protected:
     MeshDeviceFixture::TearDown();
   }
 
+  // The demo field with its objects and the overcast sky; the camera 14 units south of the
+  // house and 4 up, looking a little down at it.
+  void LoadDemoField() {
+    ground = new KNGround;
+    ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
+    scene->Ground = scene->FieldGrounds[0] = ground;
+    scene->ObjectGroup->AddChild(ground);
+    container = new KNObjectContainer(ground);
+    scene->FieldObjects[0] = container;
+    scene->ObjectGroup->AddChild(container);
+    ASSERT_EQ(container->LoadObjects("env\\Field1616.dat"), 1);
+    house = container->objects[0];
+    ASSERT_NE(house, nullptr);
+    sky = new KNSky;
+    scene->Sky = sky;
+    scene->AddChild(sky);
+    sky->SetSkyState(1, 0, -1);
+    KNCamera& camera = *objects->GetCamera();
+    camera.lockMode = 1;
+    camera.eye[0] = house->x, camera.eye[1] = house->height + 4, camera.eye[2] = house->z - 14;
+    camera.viewDir[0] = 0, camera.viewDir[1] = -0.2f, camera.viewDir[2] = 0.98f;
+    for (int32_t& key : g_ShownAreaIds) key = house->Tag;
+  }
+  // Sky, ground and house, and with `effects` the field objects' effects stepped and drawn.
+  std::vector<uint32_t> DrawFrame(bool effects) {
+    const KNCamera& camera = *objects->GetCamera();
+    EXPECT_EQ(sky->FrameMove(0), 1);
+    EXPECT_EQ(device->BeginFrame(true), 1);
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float at[3] = {camera.eye[0], camera.eye[1] - 0.2f, camera.eye[2] + 0.98f};
+    device->SetView(camera.eye, at);
+    device->SetLighting(1);
+    EXPECT_EQ(sky->Render(), 1);
+    ground->Render();
+    EXPECT_EQ(house->Render(), 1);
+    if (effects) {
+      Walk(container->effectHolder, [](TreeNode* n) { return n->FrameMove(0); });
+      Walk(container->effectHolder, [](TreeNode* n) { return n->Render(); });
+    }
+    const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+    device->DrawFPS(0);
+    return pixels;
+  }
+  // The frame and render walks: children only when the node answers non-zero.
+  template <class Step>
+  static void Walk(TreeNode* node, Step step) {
+    for (TreeNode* child = node->FirstChild; child != nullptr; child = child->NextSibling)
+      if (step(child) != 0) Walk(child, step);
+  }
+  static int Brightness(uint32_t c) { return static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)); }
+
   std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
   KNScene* scene = nullptr;
+  KNGround* ground = nullptr;
+  KNObjectContainer* container = nullptr;
+  KNObject* house = nullptr;
+  KNSky* sky = nullptr;
 };
 
 TEST_F(WorldPixelTest, TheHouseStandsOnTheFieldUnderTheDome) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  auto* ground = new KNGround;
-  ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
-  scene->Ground = scene->FieldGrounds[0] = ground;
-  scene->ObjectGroup->AddChild(ground);
-  auto* container = new KNObjectContainer(ground);
-  scene->FieldObjects[0] = container;
-  scene->ObjectGroup->AddChild(container);
-  ASSERT_EQ(container->LoadObjects("env\\Field1616.dat"), 1);
-  KNObject* house = container->objects[0];
-  ASSERT_NE(house, nullptr);
-  auto* sky = new KNSky;
-  scene->Sky = sky;
-  scene->AddChild(sky);
-  sky->SetSkyState(1, 0, -1);
-
-  // The house from 14 units south and 4 up, looking a little down at it.
-  KNCamera& camera = *objects->GetCamera();
-  camera.lockMode = 1;
-  camera.eye[0] = house->x, camera.eye[1] = house->height + 4, camera.eye[2] = house->z - 14;
-  camera.viewDir[0] = 0, camera.viewDir[1] = -0.2f, camera.viewDir[2] = 0.98f;
-  for (int32_t& key : g_ShownAreaIds) key = house->Tag;
-  ASSERT_EQ(sky->FrameMove(0), 1);
-  ASSERT_EQ(device->BeginFrame(true), 1);
-  device->SetViewport(0, 0, kWidth, kHeight);
-  const float at[3] = {camera.eye[0], camera.eye[1] - 0.2f, camera.eye[2] + 0.98f};
-  device->SetView(camera.eye, at);
-  device->SetLighting(1);
-  EXPECT_EQ(sky->Render(), 1);
-  ground->Render();
-  EXPECT_EQ(house->Render(), 1);
-  const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-  device->DrawFPS(0);
+  ASSERT_NO_FATAL_FAILURE(LoadDemoField());
+  const std::vector<uint32_t> pixels = DrawFrame(false);
   render_testing::SaveScreenshot(pixels, kWidth, kHeight, "world-objects.png");
   const auto at_ = [&pixels](uint32_t x, uint32_t y) { return pixels[y * kWidth + x] & 0xFFFFFF; };
   // The overcast dome (effect texture 68, 0x8C9488) through add-signed with grey 128.
@@ -85,10 +111,10 @@ TEST_F(WorldPixelTest, TheHouseStandsOnTheFieldUnderTheDome) {
 
 TEST_F(WorldPixelTest, TheNightSkyShowsTheMoonItsGlowAndStars) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  auto* sky = new KNSky;
-  scene->Sky = sky;
-  scene->AddChild(sky);
-  sky->SetSkyState(3, 0, -1);  // night
+  auto* nightSky = new KNSky;
+  scene->Sky = nightSky;
+  scene->AddChild(nightSky);
+  nightSky->SetSkyState(3, 0, -1);  // night
 
   // From the origin up toward the moon.
   KNCamera& camera = *objects->GetCamera();
@@ -100,16 +126,16 @@ TEST_F(WorldPixelTest, TheNightSkyShowsTheMoonItsGlowAndStars) {
   camera.yaw = std::atan2(moon[2], moon[0]);
   for (int i = 0; i < 3; ++i) camera.viewDir[i] = moon[i] / length;
   clock.ms = 1000;
-  ASSERT_EQ(sky->FrameMove(1000), 1);
-  ASSERT_EQ(sky->starVisibility, 1.0f);
+  ASSERT_EQ(nightSky->FrameMove(1000), 1);
+  ASSERT_EQ(nightSky->starVisibility, 1.0f);
   const float at[3] = {camera.viewDir[0], camera.eye[1] + camera.viewDir[1], camera.viewDir[2]};
   // The dome alone, then the dome with the night's billboards.
   const auto frame = [&](float visibility) {
-    sky->starVisibility = visibility;
+    nightSky->starVisibility = visibility;
     EXPECT_EQ(device->BeginFrame(true), 1);
     device->SetViewport(0, 0, kWidth, kHeight);
     device->SetView(camera.eye, at);
-    EXPECT_EQ(sky->Render(), 1);
+    EXPECT_EQ(nightSky->Render(), 1);
     std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
     device->DrawFPS(0);
     return pixels;
@@ -128,6 +154,36 @@ TEST_F(WorldPixelTest, TheNightSkyShowsTheMoonItsGlowAndStars) {
       stars += brightness(night[y * kWidth + x]) > brightness(dome[y * kWidth + x]) + 60;
     }
   EXPECT_GT(stars, 10);
+}
+
+TEST_F(WorldPixelTest, TheBraziersFlamePulsesBesideTheHouse) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ASSERT_NO_FATAL_FAILURE(LoadDemoField());
+  const std::vector<uint32_t> plain = DrawFrame(false);
+  clock.ms += 1250;  // a quarter of the 5000 ms period: the brightest
+  const std::vector<uint32_t> bright = DrawFrame(true);
+  clock.ms += 2500;  // three quarters: the dimmest (0.6)
+  const std::vector<uint32_t> dim = DrawFrame(true);
+  render_testing::SaveScreenshot(bright, kWidth, kHeight, "world-brazier-bright.png");
+  render_testing::SaveScreenshot(dim, kWidth, kHeight, "world-brazier-dim.png");
+  // The flame and its ground glow only add light, right of the house; the flame (not the
+  // glow) is brighter at the top of its pulse.
+  int lit = 0, left = 0, pulsing = 0, darker = 0;
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = 0; x < kWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * kWidth + x;
+      if (Brightness(bright[i]) - Brightness(plain[i]) > 24) {
+        ++lit;
+        left += x < kWidth / 2 ? 1 : 0;
+      }
+      const int pulse = Brightness(bright[i]) - Brightness(dim[i]);
+      pulsing += pulse > 8 ? 1 : 0;
+      darker += pulse < -8 ? 1 : 0;
+    }
+  EXPECT_GT(lit, 300) << "the flame and its glow";
+  EXPECT_LT(left * 4, lit) << "mostly right of the house";
+  EXPECT_GT(pulsing, 30) << "the flame at the top of its pulse";
+  EXPECT_EQ(darker, 0);
 }
 
 }  // namespace

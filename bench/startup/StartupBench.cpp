@@ -1,0 +1,119 @@
+// The client's start-up on the demo game folder against a bare SDL window with an OpenGL
+// 3.3 context, the two started in turn as processes: the time to the first frame shown and
+// to the first frame of the server-selection scene, their ratios to the bare window's
+// first frame (medians), and from inside the client the GL calls per draw, the vertex
+// attribute arrays toggled per draw and the peak resident memory at server selection.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SceneFileWriters.h"
+#include "TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs a program to its end; false when it fails.
+bool Run(const fs::path& program, const fs::path& output) {
+  const std::string path = program.string();
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!output.empty()) posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::map<std::string, double> ReadValues(const fs::path& file) {
+  std::map<std::string, double> values;
+  std::ifstream in(file);
+  std::string name;
+  double value = 0;
+  while (in >> name >> value) values[name] = value;
+  return values;
+}
+
+void BM_StartupAgainstBareWindow(benchmark::State& state) {
+  testsupport::TempFolder folder;
+  const fs::path game = folder.Path() / "game";
+  const scenefiles::LoginSetup login{"http://127.0.0.1:1/status.txt", "jogador", "senha"};
+  if (!scenefiles::MakeGameFolder(game.string(), "127.0.0.1", &login)) {
+    state.SkipWithError("no game folder");
+    return;
+  }
+  fs::copy_file(STARTUP_PROBE, game / "RYN");
+  setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+  setenv("RYN_MESSAGE_BOXES", "stderr", 1);
+  setenv("RYN_GAME_PORT", "1", 1);  // nothing answers: the login stays at server selection
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+  std::vector<double> bare, first, scene, firstRatio, sceneRatio, perDraw, toggles, peak;
+  for (auto _ : state) {
+    const fs::path shown = folder.Path() / "bare.txt";
+    int64_t start = Now();
+    if (!Run(BARE_WINDOW, shown)) {
+      state.SkipWithError("the bare window did not run");
+      return;
+    }
+    long long bareShown = 0;
+    std::ifstream(shown) >> bareShown;
+    bare.push_back(static_cast<double>(bareShown - start) / 1e6);
+
+    fs::remove(game / "startup.txt");
+    start = Now();
+    if (!Run(game / "RYN", {})) {
+      state.SkipWithError("the client did not run to server selection");
+      return;
+    }
+    const auto v = ReadValues(game / "startup.txt");
+    first.push_back((v.at("first_frame_ns") - static_cast<double>(start)) / 1e6);
+    scene.push_back((v.at("scene_ns") - static_cast<double>(start)) / 1e6);
+    firstRatio.push_back(first.back() / bare.back());
+    sceneRatio.push_back(scene.back() / bare.back());
+    perDraw.push_back(v.at("calls_per_frame") / std::max(1.0, v.at("draws_per_frame")));
+    toggles.push_back(v.at("toggles_per_frame") / std::max(1.0, v.at("draws_per_frame")));
+    peak.push_back(v.at("peak_kib") / 1024);
+    state.counters["draws_per_frame"] = v.at("draws_per_frame");
+  }
+  state.counters["bare_window_ms"] = Median(bare);
+  state.counters["first_frame_ms"] = Median(first);
+  state.counters["scene_ms"] = Median(scene);
+  state.counters["first_frame_ratio"] = Median(firstRatio);
+  state.counters["scene_ratio"] = Median(sceneRatio);
+  state.counters["gl_calls_per_draw"] = Median(perDraw);
+  state.counters["attribute_toggles_per_draw"] = Median(toggles);
+  state.counters["peak_mib"] = Median(peak);
+}
+BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "platform/d3d9/gl/UniformCache.h"
+
+#include <cstring>
+
+namespace d3d9::gl {
+
+bool UniformCache::Changed(GLint at, const void* value, size_t bytes) {
+  if (at < 0) return false;
+  const auto slot = static_cast<size_t>(at);
+  if (slot >= held_.size()) held_.resize(slot + 1);
+  std::vector<unsigned char>& held = held_[slot];
+  if (held.size() == bytes && std::memcmp(held.data(), value, bytes) == 0) return false;
+  held.assign(static_cast<const unsigned char*>(value), static_cast<const unsigned char*>(value) + bytes);
+  return true;
+}
+
+void UniformCache::Floats(GLint at, int columns, GLsizei count, const float* values) {
+  if (!Changed(at, values, sizeof(float) * static_cast<size_t>(columns * count))) return;
+  switch (columns) {
+    case 1: glUniform1fv(at, count, values); break;
+    case 2: glUniform2fv(at, count, values); break;
+    case 3: glUniform3fv(at, count, values); break;
+    default: glUniform4fv(at, count, values); break;
+  }
+}
+
+void UniformCache::Matrix3(GLint at, const float* values) {
+  if (Changed(at, values, sizeof(float) * 9)) glUniformMatrix3fv(at, 1, GL_FALSE, values);
+}
+
+void UniformCache::Matrix4(GLint at, GLsizei count, const float* values) {
+  if (Changed(at, values, sizeof(float) * 16 * static_cast<size_t>(count)))
+    glUniformMatrix4fv(at, count, GL_FALSE, values);
+}
+
+void UniformCache::Int(GLint at, GLint value) {
+  if (Changed(at, &value, sizeof value)) glUniform1i(at, value);
+}
+
+}  // namespace d3d9::gl

@@ -1,0 +1,25 @@
+#pragma once
+// The values a program's uniforms hold, so a draw that sets the value already loaded costs
+// no call. Uniforms belong to their program object, so each program keeps one cache.
+#include <cstddef>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+namespace d3d9::gl {
+
+class UniformCache {
+public:
+  // vecN arrays (columns 1..4) of `count` elements; a location below 0 is ignored.
+  void Floats(GLint at, int columns, GLsizei count, const float* values);
+  void Matrix3(GLint at, const float* values);
+  void Matrix4(GLint at, GLsizei count, const float* values);
+  void Int(GLint at, GLint value);
+
+private:
+  // Stores the value and answers whether it differs from the one held.
+  bool Changed(GLint at, const void* value, size_t bytes);
+  std::vector<std::vector<unsigned char>> held_;  // by location; empty while unknown
+};
+
+}  // namespace d3d9::gl
