@@ -239,7 +239,8 @@ std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes)
 // sword's blade rises from the left fist along z, its guard across.
 std::string ShieldObj() { return BoxesObj("shield01", {{-0.08f, 0, 0.05f, 0.03f, 0.2f, 0.25f}}); }
 std::string SwordObj() {
-  return BoxesObj("sword01", {{0, 0, 0.5f, 0.025f, 0.025f, 0.5f}, {0, 0, -0.02f, 0.11f, 0.03f, 0.025f}});
+  return BoxesObj("sword01",
+                  {{0, 0, 0.5f, 0.025f, 0.025f, 0.5f}, {0, 0, -0.02f, 0.11f, 0.03f, 0.025f}});
 }
 
 // The mount's one part: body, neck, head and legs on their bones.
@@ -349,7 +350,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
-  for (const auto& [name, source] : {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
+  for (const auto& [name, source] :
+       {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
     StaticMesh weapon;
     Check(StaticMeshFromObj(source, weapon, error), error);
     files.emplace_back(name, WriteStaticMesh(weapon));

@@ -158,7 +158,8 @@ TEST_F(HumanPixelTest, TheKnightStandsAndThenRidesItsMount) {
 TEST_F(HumanPixelTest, WithoutWeaponsNoSwordOrShieldIsDrawn) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   human->Status.Hp = 10;
-  for (const auto& [mountItem, name] : {std::pair{0, "unarmed-standing"}, {scenefiles::kDemoMountItem, "unarmed-mounted"}}) {
+  for (const auto& [mountItem, name] :
+       {std::pair{0, "unarmed-standing"}, {scenefiles::kDemoMountItem, "unarmed-mounted"}}) {
     Dress(mountItem, false);
     EXPECT_EQ(human->LookParts[6].Mesh, 0);
     EXPECT_EQ(human->LookParts[7].Mesh, 0);
