@@ -335,6 +335,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
   container("UI\\itemicons.rnt", WriteRnt(WriteTga(2 * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
+  container("UI\\serverform.rnt",
+            WriteRnt(WriteTga(kServerFormSide, kServerFormSide, Framed(kServerFormSide, kServerFormSide, 0xFFC8A040, 0xE0283040)), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
@@ -362,6 +364,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {6, "UI\\itemgrid.rnt", 'A'},
                                {7, "UI\\itemicons.rnt", 'A'},
                                {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
+                               {kServerFormTexture, "UI\\serverform.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
@@ -413,6 +416,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back(ControlSet(510, "Scroll track", {kTrackCell}));
   sets.push_back({kLoginFrameSet, "Login frame",
                   {{kLoginFrameTexture, 0, 0, static_cast<int32_t>(kLoginFrameWidth), static_cast<int32_t>(kLoginFrameHeight), 0, 0}}});
+  sets.push_back({kServerFormSet, "Server form",
+                  {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.
