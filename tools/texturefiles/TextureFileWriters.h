@@ -64,6 +64,10 @@ inline constexpr uint32_t kLoginFrameWidth = 256, kLoginFrameHeight = 192;
 // its set so that the list's fade (which tints the form white) leaves it as it is.
 inline constexpr int32_t kServerFormTexture = 9, kServerFormSet = 521;
 inline constexpr uint32_t kServerFormSide = 128;
+// The message box's picture, at the box's own size: a small cell stretched over the box
+// would blur its rim into a broad dark band, and the question would seem to run past it.
+inline constexpr int32_t kMessageBoxTexture = 10;
+inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
