@@ -239,12 +239,7 @@ TEST_F(SelectServer, TheServersAnswers) {
 }
 
 TEST_F(SelectServer, AClosedConnectionBeforeAnAnswerNeverBuildsTheSceneAgain) {
-  Profile("auto_login=1\n");
-  Servers("http://127.0.0.1:9/status.txt", {1});
-  KNSelectServerScene& scene = Start();
-  scene.autoLoginState = kAutoLoginIdle;
-  scene.channelList->selectedIndex = 0;
-  scene.OnControlEvent(kIdEnterButton, 0);
+  KNSelectServerScene& scene = AtTheLoginForm();
   Login(scene, "jogador", "senha");
   ASSERT_EQ(scene.connecting, 1);
   EXPECT_EQ(g_CurrentScene->OnPacketEvent(0, nullptr), 0);
@@ -287,12 +282,7 @@ TEST_F(SelectServer, ALostConnectionIsToldWhereverItHappens) {
 }
 
 TEST_F(SelectServer, ALoginNeverAnsweredEndsWithTheFailedConnectionNotice) {
-  Profile("auto_login=1\n");
-  Servers("http://127.0.0.1:9/status.txt", {1});
-  KNSelectServerScene& scene = Start();
-  scene.autoLoginState = kAutoLoginIdle;
-  scene.channelList->selectedIndex = 0;
-  scene.OnControlEvent(kIdEnterButton, 0);
+  KNSelectServerScene& scene = AtTheLoginForm();
   Run(scene, 6000);  // the login button is enabled from 6 s on
   Login(scene, "jogador", "senha");
   ASSERT_EQ(LoginRequests(), 1u);
