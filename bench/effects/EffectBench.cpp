@@ -17,16 +17,11 @@
 #include <vector>
 
 #include "../render/DeviceVsPlainGl.h"
-#include "game/core/TimerManager.h"
+#include "EffectWorld.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNShade.h"
-#include "game/render/RenderDevice.h"
-#include "game/render/texture/TextureManager.h"
-#include "game/world/KNCamera.h"
-#include "platform/d3d9/Device.h"
-#include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
 #include "platform/d3d9/gl/GlSystem.h"
@@ -55,31 +50,14 @@ D3DXMATRIX ViewProjection() {
 class EffectScene {
 public:
   bool Open() {
-    if (!bench_gl::OpenDevice(kSize, direct3d_, device_)) return false;
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNScene;
-    scene_->Kind = kKindField;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
-    KNCamera& camera = *objects_->GetCamera();
-    camera.yaw = 3.14159265f / 2, camera.pitch = -0.25f;
-    render_ = std::make_unique<RenderDevice>(kSize, kSize, 32, 0);
-    render_->device = device_;
-    render_->fogEnabled = 0;
-    textures_ = std::make_unique<TextureManager>();
-    for (int index : {1, 7}) {
-      std::strcpy(textures_->effectList[static_cast<size_t>(index)].fileName, "fx");
-      device_->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                             &textures_->effectHandles[static_cast<size_t>(index)], nullptr);
-    }
+    if (!world_.Open(kSize, {1, 7})) return false;
     const D3DXMATRIX viewProjection = ViewProjection();
     const D3DMATRIX identity = D3DMATRIX::Identity();
-    device_->SetTransform(D3DTS_VIEW, &viewProjection);
-    device_->SetTransform(D3DTS_PROJECTION, &identity);
+    world_.Device()->SetTransform(D3DTS_VIEW, &viewProjection);
+    world_.Device()->SetTransform(D3DTS_PROJECTION, &identity);
     for (int i = 0; i < kDecals; ++i) {
       auto* shade = CreateEffect<KNShade>(kDecalCells, 7, 1.f);
+      if (shade == nullptr) return false;
       shade->additiveBlend = 1;
       shade->SetColor(0x80FFC040);
       float x = 0, z = 0;
@@ -88,38 +66,17 @@ public:
     }
     for (int i = 0; i < kBillboards; ++i) {
       auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+      if (b == nullptr) return false;
       b->colourCurve = 2;
       Place(i, &b->x, &b->z);
       b->height = 1 + static_cast<float>(i % 7) * 0.5f;
     }
     return true;
   }
-  ~EffectScene() {
-    textures_.reset();
-    if (render_) render_->device = nullptr;
-    objects_.reset();
-    g_TimerManager = nullptr;
-    if (device_) device_->Release();
-    if (direct3d_) direct3d_->Release();
-  }
-  void Frame() {
-    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
-    device_->BeginScene();
-    const uint32_t now = timer_.GetServerTime();
-    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(now);
-    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
-    device_->EndScene();
-    glFinish();
-  }
+  void Frame() { world_.Frame(); }
 
 private:
-  TimerManager timer_;
-  IDirect3D9* direct3d_ = nullptr;
-  IDirect3DDevice9* device_ = nullptr;
-  std::unique_ptr<ObjectManager> objects_;
-  KNScene* scene_ = nullptr;
-  std::unique_ptr<RenderDevice> render_;
-  std::unique_ptr<TextureManager> textures_;
+  bench_effects::EffectWorld world_;
 };
 
 const char* kVertex = R"(#version 330 core

@@ -82,7 +82,10 @@ void FeedDesktopInput(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       NotePointer(event.button.windowID, event.button.x, event.button.y);
       const int button = DeviceButton(event.button.button);
-      if (button >= 0) state.buttons[button] = event.type == SDL_MOUSEBUTTONDOWN;
+      if (button < 0) break;
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      state.buttons[static_cast<size_t>(button)] = down;
+      if (down) ForEachListener([&](DesktopMouseListener& l) { l.OnMouseButtonDown(button); });
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -17,13 +17,15 @@ bool WindowInForeground(WindowHandle window);
 
 namespace platform {
 
-// A device that wants the desktop's mouse: motion and wheel while it listens, and the loss of
-// its window's focus.
+// A device that wants the desktop's mouse: motion, wheel and presses while it listens, and
+// the loss of its window's focus.
 class DesktopMouseListener {
 public:
   virtual ~DesktopMouseListener() = default;
   virtual void OnMouseMotion(int dx, int dy) = 0;
   virtual void OnMouseWheel(int steps) = 0;  // 120 per notch, forward positive
+  // Button n (numbered as DesktopMouseButtonHeld numbers them) went down.
+  virtual void OnMouseButtonDown(int button) = 0;
   virtual void OnFocusLost(WindowHandle window) = 0;
 };
 void AddDesktopMouseListener(DesktopMouseListener* listener);

@@ -11,7 +11,8 @@ namespace {
 InputBackend* g_backend = nullptr;
 
 // The system mouse: motion and wheel are summed from the desktop's events while the device
-// is acquired; the buttons are their state at the read.
+// is acquired; a button reads as down when it is held at the read or was pressed since the
+// last one, so a click shorter than a frame still shows once, as buffered input shows it.
 class DesktopMouse final : public IDirectInputDevice8, DesktopMouseListener {
 public:
   DesktopMouse() { AddDesktopMouseListener(this); }
@@ -57,7 +58,8 @@ public:
       return lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
     }
     DIMOUSESTATE2 out = motion_;
-    for (int i = 0; i < 8; ++i) out.rgbButtons[i] = DesktopMouseButtonHeld(i) ? 0x80 : 0;
+    for (int i = 0; i < 8; ++i)
+      out.rgbButtons[i] = DesktopMouseButtonHeld(i) || motion_.rgbButtons[i] != 0 ? 0x80 : 0;
     std::memcpy(state, &out, sizeof out);
     motion_ = {};
     return DI_OK;
@@ -76,6 +78,9 @@ private:
   void OnMouseWheel(int steps) override {
     if (acquired_) motion_.lZ += steps;
   }
+  void OnMouseButtonDown(int button) override {
+    if (acquired_ && button < 8) motion_.rgbButtons[button] = 0x80;
+  }
   void OnFocusLost(WindowHandle window) override {
     if (!acquired_ || !(flags_ & DISCL_FOREGROUND) || window != window_) return;
     acquired_ = false;
@@ -87,7 +92,7 @@ private:
   bool lost_ = false;
   WindowHandle window_ = nullptr;
   uint32_t flags_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-  DIMOUSESTATE2 motion_;
+  DIMOUSESTATE2 motion_;  // motion, wheel and the presses since the last read
 };
 
 class DesktopDirectInput final : public IDirectInput8 {

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/DesktopInput.h"
 #include "platform/Ime.h"
+#include "platform/KeyStates.h"
 #include "platform/MessageQueue.h"
 #include "platform/SdlEventTranslator.h"
 #include "platform/Window.h"
@@ -17,6 +18,38 @@ SdlEventTranslator& Translator() {
     return id == 0 ? Window::Main() : Window::FromSdlId(id);
   });
   return translator;
+}
+
+// The keyboard and mouse buttons as of the messages the thread has taken, which is what
+// GetKeyState answers: the events of a whole frame are pumped at once, so a chord typed
+// within it (Ctrl down, R down, R up, Ctrl up) must still show Ctrl held while the R
+// message is handled.
+KeyStates& TakenKeys() {
+  static KeyStates keys;
+  return keys;
+}
+
+void NoteTaken(const Msg& msg) {
+  KeyStates& keys = TakenKeys();
+  switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+      keys.Set(static_cast<int>(msg.wParam), down);
+      if (int sided = SdlEventTranslator::SidedKey(msg.wParam, msg.lParam)) keys.Set(sided, down);
+      break;
+    }
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: keys.Set(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP: keys.Set(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: keys.Set(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: keys.Set(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: keys.Set(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: keys.Set(VK_MBUTTON, false); break;
+    case WM_KILLFOCUS: keys.Clear(); break;
+    default: break;
+  }
 }
 
 // Moves the desktop's pending events into the queue as window messages.
@@ -52,6 +85,7 @@ bool PeekMessage(Msg& msg, bool remove) {
   auto next = remove ? ThreadQueue().Take() : ThreadQueue().Peek();
   if (!next) return false;
   msg = *next;
+  if (remove) NoteTaken(msg);
   return true;
 }
 
@@ -61,6 +95,7 @@ bool GetMessage(Msg& msg) {
     // Short waits keep desktop input flowing while nothing is posted.
     if (auto next = ThreadQueue().WaitTake(std::chrono::milliseconds(5))) {
       msg = *next;
+      NoteTaken(msg);
       return msg.message != WM_QUIT;
     }
   }
@@ -68,7 +103,7 @@ bool GetMessage(Msg& msg) {
 
 bool TranslateMessage(const Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
-  const int character = Translator().ControlCharacter(static_cast<int>(msg.wParam));
+  const int character = SdlEventTranslator::ControlCharacter(static_cast<int>(msg.wParam), TakenKeys());
   if (character == 0) return false;
   ThreadQueue().Post(Msg{msg.window, WM_CHAR, static_cast<WPARAM>(character), msg.lParam,
                          msg.time});
@@ -103,6 +138,6 @@ LRESULT DefWindowProc(WindowHandle window, uint32_t message, WPARAM wParam, LPAR
   }
 }
 
-int16_t GetKeyState(int virtualKey) { return Translator().KeyState(virtualKey); }
+int16_t GetKeyState(int virtualKey) { return TakenKeys().State(virtualKey); }
 
 }  // namespace platform

@@ -65,18 +65,6 @@ int NamedKey(SDL_Keycode k) {
   }
 }
 
-int SidedKey(SDL_Keycode k) {
-  switch (k) {
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return VK_LMENU;
-    case SDLK_RALT: return VK_RMENU;
-    default: return 0;
-  }
-}
-
 Msg Make(WindowHandle w, uint32_t message, WPARAM wp, LPARAM lp) {
   return Msg{w, message, wp, lp, timeGetTime()};
 }
@@ -93,7 +81,20 @@ int SdlEventTranslator::VirtualKey(const SDL_Keysym& key) {
   return NamedKey(k);
 }
 
-int SdlEventTranslator::ControlCharacter(int vk) const {
+int SdlEventTranslator::SidedKey(WPARAM vk, LPARAM lParam) {
+  // The message keeps the low byte of the SDL scan code; the right-hand modifiers follow
+  // the left-hand ones there (Ctrl, Shift, Alt, the system key, then the right four).
+  const auto scanCode = static_cast<int>((lParam >> 16) & 0xFF);
+  const bool right = scanCode >= (SDL_SCANCODE_RCTRL & 0xFF) && scanCode <= (SDL_SCANCODE_RALT & 0xFF);
+  switch (vk) {
+    case VK_SHIFT: return right ? VK_RSHIFT : VK_LSHIFT;
+    case VK_CONTROL: return right ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU: return right ? VK_RMENU : VK_LMENU;
+    default: return 0;
+  }
+}
+
+int SdlEventTranslator::ControlCharacter(int vk, const KeyStates& keys) {
   switch (vk) {
     case VK_BACK: return 0x08;
     case VK_TAB: return 0x09;
@@ -101,18 +102,8 @@ int SdlEventTranslator::ControlCharacter(int vk) const {
     case VK_ESCAPE: return 0x1B;
     default: break;
   }
-  if (vk >= 'A' && vk <= 'Z' && Down(VK_CONTROL) && !Down(VK_MENU)) return vk - 'A' + 1;
+  if (vk >= 'A' && vk <= 'Z' && keys.Down(VK_CONTROL) && !keys.Down(VK_MENU)) return vk - 'A' + 1;
   return 0;
-}
-
-int16_t SdlEventTranslator::KeyState(int vk) const {
-  return static_cast<int16_t>(keys_[vk & 0xFF]);
-}
-
-void SdlEventTranslator::SetDown(int vk, bool down) {
-  uint16_t& state = keys_[vk & 0xFF];
-  if (down && !(state & 0x8000)) state ^= 1;  // each new press flips the toggle
-  state = static_cast<uint16_t>(down ? (state | 0x8000) : (state & ~0x8000));
 }
 
 WPARAM SdlEventTranslator::MouseKeyFlags() const {
@@ -171,13 +162,13 @@ std::vector<Msg> SdlEventTranslator::TranslateKey(const SDL_KeyboardEvent& key, 
   WindowHandle w = lookup_(key.windowID);
   if (vk == 0) return {};
   const bool wasDown = Down(vk);
-  SetDown(vk, down);
-  if (int sided = SidedKey(key.keysym.sym)) SetDown(sided, down);
+  LPARAM lp = 1 | (static_cast<LPARAM>(key.keysym.scancode & 0xFF) << 16);
+  keys_.Set(vk, down);
+  if (int sided = SidedKey(static_cast<WPARAM>(vk), lp)) keys_.Set(sided, down);
   if (!w) return {};
 
   const bool altHeld = Down(VK_MENU);
   const bool system = vk == VK_MENU || vk == VK_F10 || (altHeld && !Down(VK_CONTROL));
-  LPARAM lp = 1 | (static_cast<LPARAM>(key.keysym.scancode & 0xFF) << 16);
   if (altHeld) lp |= LPARAM{1} << 29;
   if (wasDown) lp |= LPARAM{1} << 30;
   if (!down) lp |= LPARAM{1} << 31;
@@ -230,7 +221,7 @@ std::vector<Msg> SdlEventTranslator::TranslateMouseButton(const SDL_MouseButtonE
     case SDL_BUTTON_MIDDLE: base = WM_MBUTTONDOWN; vk = VK_MBUTTON; break;
     default: return {};
   }
-  SetDown(vk, down);
+  keys_.Set(vk, down);
   // Down, up and double click are consecutive message numbers for each button.
   const bool doubleClick = down && button.clicks >= 2 && button.clicks % 2 == 0;
   const uint32_t message = base + (down ? (doubleClick ? 2 : 0) : 1);
@@ -247,7 +238,7 @@ std::vector<Msg> SdlEventTranslator::TranslateWindow(const SDL_WindowEvent& wind
               Make(w, WM_SETFOCUS, 0, 0)};
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys released while another window has the focus never reach us.
-      keys_.fill(0);
+      keys_.Clear();
       return {Make(w, WM_KILLFOCUS, 0, 0), Make(w, WM_ACTIVATE, WA_INACTIVE, 0),
               Make(w, WM_ACTIVATEAPP, 0, 0)};
     case SDL_WINDOWEVENT_MINIMIZED:

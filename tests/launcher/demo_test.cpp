@@ -125,13 +125,16 @@ TEST(DemoMode, CommandsPostTheirAnswersAndOneScriptPlaysAtATime) {
   EXPECT_EQ(std::get<PostEv>(events[4]).state, PostState::Failed);
   EXPECT_EQ(std::get<PostEv>(events[4]).key, "patch-43");
 
-  // Once the script has ended, the next request plays.
+  // While a script plays, another request starts nothing; once it has ended, the next plays.
+  // The refused request is made while the flag is held, not while a real script runs: a script
+  // of two instant steps can end before a second call is made.
+  demo::play_script(demo, {{0, ipc::make_toast(ToastKind::Ok, "ignorado")}});
   *demo.script_running = false;
   demo::play_script(demo, {{0, ipc::make_toast(ToastKind::Ok, "a")}, {0, ipc::make_toast(ToastKind::Ok, "b")}});
-  demo::play_script(demo, {{0, ipc::make_toast(ToastKind::Ok, "ignorado")}});
   ASSERT_TRUE(recorder.wait_until([&](const auto&) { return !demo.script_running->load(); }));
   const auto after = recorder.events();
   ASSERT_EQ(after.size(), 7u);
+  EXPECT_EQ(after[5], ipc::make_toast(ToastKind::Ok, "a"));
   EXPECT_EQ(after[6], ipc::make_toast(ToastKind::Ok, "b"));
 }
 

@@ -5,45 +5,32 @@
 //                                        for programs built into the client
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 #include <string>
 
 #include "ShaderAssembler.h"
+#include "common/FileIo.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::optional<std::vector<uint32_t>> AssembleSource(const fs::path& source) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!tools::ReadAll(source, &text)) {
     std::fprintf(stderr, "shaderasm: cannot read %s\n", source.c_str());
     return std::nullopt;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto result = shaderasm::Assemble(text);
   if (!result.tokens) std::fprintf(stderr, "%s: %s\n", source.c_str(), result.error.c_str());
   return result.tokens;
 }
 
-// Writes through a temporary file, so a failed run never leaves half an output.
 bool WriteOutput(const fs::path& output, const std::string& bytes) {
-  const fs::path temp = output.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "shaderasm: cannot write %s\n", output.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, output, ec);
-  if (ec) std::fprintf(stderr, "shaderasm: cannot write %s: %s\n", output.c_str(), ec.message().c_str());
-  return !ec;
+  const std::string error = tools::WriteReplacing(output, bytes);
+  if (!error.empty()) std::fprintf(stderr, "shaderasm: cannot write %s: %s\n", output.c_str(), error.c_str());
+  return error.empty();
 }
 
 bool AssembleFile(const fs::path& source, const fs::path& output) {

@@ -26,6 +26,10 @@ bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z) {
     *x = human->MountSeatX, *height = human->MountSeatY, *z = human->MountSeatZ;
     return true;
   }
+  return NodePosition(node, x, height, z);
+}
+
+bool NodePosition(const TreeNode* node, float* x, float* height, float* z) {
   if (const auto* object = dynamic_cast<const KNObject*>(node)) {
     *x = object->x, *height = object->height, *z = object->z;
     return true;

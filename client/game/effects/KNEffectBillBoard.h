@@ -75,3 +75,5 @@ private:
 // The position an effect that follows `node` takes: a mounted character's seat, else the
 // object's or effect's own place. False when the node is neither an object nor an effect.
 bool FollowedPosition(const TreeNode* node, float* x, float* height, float* z);
+// The object's or effect's own place, whether or not it is mounted; false as above.
+bool NodePosition(const TreeNode* node, float* x, float* height, float* z);

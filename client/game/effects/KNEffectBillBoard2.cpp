@@ -27,7 +27,8 @@ int KNEffectBillBoard2::FrameMove(uint32_t) {
   const uint32_t age = StartAndAge(now, start, life);
   if (life != 0 && static_cast<int64_t>(age) > life) MarkRemoved(this);  // this frame still finishes
   float fx = 0, fh = 0, fz = 0;
-  if (Target != nullptr && FollowedPosition(Target, &fx, &fh, &fz)) x = fx, height = fh + heightOffset, z = fz;
+  // A ring lies on the ground under its object: a rider's seat is no place for it.
+  if (Target != nullptr && NodePosition(Target, &fx, &fh, &fz)) x = fx, height = fh + heightOffset, z = fz;
   if (life != 0)
     progress = static_cast<float>(age) / static_cast<float>(life);
   else if (additiveBlend == 1)

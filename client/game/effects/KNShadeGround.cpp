@@ -3,11 +3,13 @@
 // neighbour field.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNShade.h"
 #include "game/world/KNGround.h"
+#include "game/world/WorldCoordinates.h"
 
 namespace {
 
@@ -25,20 +27,26 @@ int LocalTile(int tile, int fieldCoordinate) {
 bool InTiles(int local) { return local >= 0 && local < kFieldTiles; }
 bool InCells(int cell) { return cell >= 0 && cell < kFieldCells; }
 
-// The fine height byte at a one-unit cell, or -1 outside the field.
-int FineHeight(const KNGround& g, int cx, int cz) {
-  return InCells(cx) && InCells(cz) ? g.walkHeights[cz][cx] : -1;
+// A world coordinate brought within the world before integer maths: a far or NaN position
+// lands outside every field instead of overflowing.
+float Near(float v) { return std::isnan(v) ? kFarCoordinate : std::clamp(v, -kFarCoordinate, kFarCoordinate); }
+
+// The fine height byte at a one-unit cell, none outside the field (fine heights may be
+// below zero).
+std::optional<int> FineHeight(const KNGround& g, int cx, int cz) {
+  if (!InCells(cx) || !InCells(cz)) return std::nullopt;
+  return g.walkHeights[cz][cx];
 }
 
 // A fine byte of 11 or more is replaced by the first lower neighbour (x + 1, x - 1,
 // z + 1, z - 1) whose byte is below 10; cells outside the field are not read.
-int RaisedCellHeight(const KNGround& g, int cx, int cz) {
-  int h = FineHeight(g, cx, cz);
-  if (h < 11) return h;
+std::optional<int> RaisedCellHeight(const KNGround& g, int cx, int cz) {
+  const std::optional<int> h = FineHeight(g, cx, cz);
+  if (!h || *h < 11) return h;
   const int around[4][2] = {{cx + 1, cz}, {cx - 1, cz}, {cx, cz + 1}, {cx, cz - 1}};
   for (const auto& cell : around) {
-    const int n = FineHeight(g, cell[0], cell[1]);
-    if (n >= 0 && n < 10) return n;
+    const std::optional<int> n = FineHeight(g, cell[0], cell[1]);
+    if (n && *n < 10) return n;
   }
   return h;
 }
@@ -58,6 +66,7 @@ int FirstLine(float p, int half) {
 bool KNShade::SampleGroundHeight(bool useFineHeights, float* height, float x, float z, float ax, float az) {
   const KNGround* g = CurrentGround();
   if (g == nullptr) return false;
+  x = Near(x), z = Near(z), ax = Near(ax), az = Near(az);
   const int tx = static_cast<int>(std::floor(x / 2)), tz = static_cast<int>(std::floor(z / 2));
   const int lx = LocalTile(tx, g->fieldX), lz = LocalTile(tz, g->fieldY);
   if (InTiles(lx) && InTiles(lz)) {
@@ -65,9 +74,9 @@ bool KNShade::SampleGroundHeight(bool useFineHeights, float* height, float x, fl
     if (useFineHeights) {
       const int cx = static_cast<int>(ax - kFieldSize * static_cast<float>(g->fieldX));
       const int cz = static_cast<int>(az - kFieldSize * static_cast<float>(g->fieldY));
-      const int raised = RaisedCellHeight(*g, cx, cz);
-      if (raised >= 0 && static_cast<float>(raised) * 0.1f - *height >= kRaisedStep)
-        *height = static_cast<float>(raised) * 0.1f;
+      const std::optional<int> raised = RaisedCellHeight(*g, cx, cz);
+      if (raised && static_cast<float>(*raised) * 0.1f - *height >= kRaisedStep)
+        *height = static_cast<float>(*raised) * 0.1f;
     }
     return true;
   }
@@ -85,6 +94,7 @@ bool KNShade::SampleGroundHeight(bool useFineHeights, float* height, float x, fl
 }
 
 float KNShade::GroundHeightAt(float x, float z) {
+  x = Near(x), z = Near(z);
   float h = 0;
   if (SampleGroundHeight(false, &h, x, z, x, z)) return h;
   const KNGround* g = CurrentGround();
@@ -98,7 +108,7 @@ int KNShade::SetPosition(float px, float pz) {
   if (!vertices) return 0;
   x = px, height = 0, z = pz;
   const int n = gridCells, half = n / 2;
-  const int c = FirstLine(px, half), d = FirstLine(pz, half);
+  const int c = FirstLine(Near(px), half), d = FirstLine(Near(pz), half);
   const float cosA = std::cos(textureAngle), sinA = std::sin(textureAngle);
   const KNScene* scene = g_CurrentScene;
   const bool hasGround = CurrentGround() != nullptr;

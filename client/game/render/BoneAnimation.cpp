@@ -15,6 +15,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/render/MeshFiles.h"
 #include "game/render/MeshManager.h"
+#include "game/render/skin/KNSkinMesh.h"
 #include "platform/Files.h"
 #include "platform/GamePath.h"
 
@@ -179,11 +180,24 @@ bool MeshManager::LoadBones(SkinRecord& skin) {
     LogPrintf("InitBoneAnimation: bad size %s\r\n", name.c_str());
     return false;
   }
+  // A skeleton has at most one record per slot of the models' bone table, and each bone
+  // once: more would hang hundreds of thousands of nodes on one parent.
+  if (static_cast<unsigned long>(length) / 8 > kMaxBones) {
+    LogPrintf("InitBoneAnimation: more than %d bones in %s\r\n", kMaxBones, name.c_str());
+    return false;
+  }
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-  skin.bones.resize(bytes.size() / 8);
-  for (size_t i = 0; i < skin.bones.size(); ++i)
-    skin.bones[i] = {ReadI32(bytes.data() + 8 * i), ReadI32(bytes.data() + 8 * i + 4)};
+  std::vector<BonePair> bones(bytes.size() / 8);
+  std::set<int32_t> ids;
+  for (size_t i = 0; i < bones.size(); ++i) {
+    bones[i] = {ReadI32(bytes.data() + 8 * i), ReadI32(bytes.data() + 8 * i + 4)};
+    if (!ids.insert(bones[i].id).second) {
+      LogPrintf("InitBoneAnimation: bone %d twice in %s\r\n", bones[i].id, name.c_str());
+      return false;
+    }
+  }
+  skin.bones = std::move(bones);
   return true;
 }
 

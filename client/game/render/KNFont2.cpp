@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "game/core/Log.h"
 #include "game/core/data/SkillRules.h"
@@ -34,15 +33,16 @@ constexpr size_t kLineCharacters = 96;   // characters drawn of one line
 constexpr size_t kWidthCharacters = 256; // characters measured of a whole text
 constexpr int kFallbackAtlasWidth = 512, kFallbackAtlasHeight = 64, kFallbackFontHeight = 20;
 
-// The image every text texture is made from (its pixels are overwritten); read once.
-std::vector<uint8_t> s_textTemplate;
+// Whether the game folder holds the text-texture template "UI\minimap.rnt". Text textures
+// are filled from the rasterised lines, so only its presence matters; it is checked once.
+bool s_textTemplateFound = false;
 
 bool LoadTextTemplate() {
-  if (!s_textTemplate.empty()) return true;
+  if (s_textTemplateFound) return true;
   std::FILE* file = platform::OpenFile(kTextTemplateFile, "rb");
   if (!file) return false;
-  s_textTemplate = RestoreContainer(platform::ReadWholeFile(file), false);
-  return !s_textTemplate.empty();
+  s_textTemplateFound = !RestoreContainer(platform::ReadWholeFile(file), false).empty();
+  return s_textTemplateFound;
 }
 
 // A line's code points: UTF-8 when it is valid, else code page 1252; at most `limit`.
@@ -87,8 +87,7 @@ uint32_t DimTextColour(uint32_t colour) {
 }
 
 void FreeTextTextureTemplate() {
-  s_textTemplate.clear();
-  s_textTemplate.shrink_to_fit();
+  s_textTemplateFound = false;
 }
 
 KNFont2::KNFont2() {
@@ -172,36 +171,30 @@ void KNFont2::RasteriseLines() {
 }
 
 // Makes the texture. -1 when it was made; else the result SetText answers (the atlas
-// fallback sets every text again, this one included).
+// fallback sets every text again, this one included). The texels are written straight from
+// the rasterised lines, so the texture is made empty: the template is not decoded, though a
+// game folder without it still shows no text.
 int KNFont2::MakeTexture() {
   if (!g_RenderDevice || !g_RenderDevice->device) return 0;
   RenderDevice& device = *g_RenderDevice;
+  if (!device.savageFlag && !LoadTextTemplate()) return 0;
   const auto W = static_cast<uint32_t>(g_TextAtlasWidth), A = static_cast<uint32_t>(g_TextAtlasHeight);
-  if (device.savageFlag) {
-    D3DXCreateTexture(device.device, W, A, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture);
-  } else {
-    if (!LoadTextTemplate()) return 0;
-    const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
-        device.device, s_textTemplate.data(), static_cast<uint32_t>(s_textTemplate.size()), W, A, 1, 0,
-        D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0xFF000000, nullptr, nullptr, &texture);
-    if (FAILED(hr)) {
-      texture = nullptr;
-      if (g_TextAtlasWidth <= kFallbackAtlasWidth && g_TextAtlasHeight <= kFallbackAtlasHeight) return 0;
-      LogPrintf("Font atlas %dx%d failed, falling back to 512x64\r\n", g_TextAtlasWidth, g_TextAtlasHeight);
-      g_TextAtlasWidth = kFallbackAtlasWidth;
-      g_TextAtlasHeight = kFallbackAtlasHeight;
-      g_TextFontHeight = std::min(g_TextFontHeight, kFallbackFontHeight);
-      device.ReleaseTextRenderer();
-      device.CreateTextRenderer();
-      RebuildAll();
-      if (g_CurrentScene && g_CurrentScene->NoticePanel) g_CurrentScene->NoticePanel->Layout();
-      return texture ? 1 : 0;
-    }
-  }
-  return -1;
+  if (SUCCEEDED(D3DXCreateTexture(device.device, W, A, 1, 0, D3DFMT_A4R4G4B4, D3DPOOL_MANAGED, &texture))) return -1;
+  texture = nullptr;
+  if (g_TextAtlasWidth <= kFallbackAtlasWidth && g_TextAtlasHeight <= kFallbackAtlasHeight) return 0;
+  LogPrintf("Font atlas %dx%d failed, falling back to 512x64\r\n", g_TextAtlasWidth, g_TextAtlasHeight);
+  g_TextAtlasWidth = kFallbackAtlasWidth;
+  g_TextAtlasHeight = kFallbackAtlasHeight;
+  g_TextFontHeight = std::min(g_TextFontHeight, kFallbackFontHeight);
+  device.ReleaseTextRenderer();
+  device.CreateTextRenderer();
+  RebuildAll();
+  if (g_CurrentScene && g_CurrentScene->NoticePanel) g_CurrentScene->NoticePanel->Layout();
+  return texture ? 1 : 0;
 }
 
-// White texels whose alpha is the upper four bits of the rendered intensity.
+// White texels whose alpha is the upper four bits of the rendered intensity; every texel
+// outside the text's lines is clear, so nothing of an earlier text stays behind.
 void KNFont2::FillTexture() {
   D3DLOCKED_RECT locked{};
   if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return;
@@ -212,12 +205,14 @@ void KNFont2::FillTexture() {
     texture->GetLevelDesc(0, &desc);
     const int rows = std::min({(g_TextFontHeight + 1) * lineCount, static_cast<int>(desc.Height), surface.Height()});
     const int columns = std::min({g_TextAtlasWidth, static_cast<int>(desc.Width), surface.Width()});
-    for (int y = 0; y < rows; ++y) {
+    for (int y = 0; y < static_cast<int>(desc.Height); ++y) {
       auto* texels = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch);
+      std::fill(texels, texels + desc.Width, uint16_t{0});
+      if (y >= rows) continue;
       const uint32_t* pixels = surface.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(surface.Width());
       for (int x = 0; x < columns; ++x) {
         const uint32_t a = (pixels[x] >> 4) & 0xF;
-        texels[x] = a == 0 ? uint16_t{0} : static_cast<uint16_t>((a << 12) | 0x0FFF);
+        if (a != 0) texels[x] = static_cast<uint16_t>((a << 12) | 0x0FFF);
       }
     }
   }

@@ -63,5 +63,5 @@ extern KNFont2* g_Font2List;
 
 // The colour a text is drawn in at the current brightness option.
 uint32_t DimTextColour(uint32_t colour);
-// Frees the image the text textures are made from (the device's final clean-up).
+// Forgets the text-texture template check (the device's final clean-up).
 void FreeTextTextureTemplate();

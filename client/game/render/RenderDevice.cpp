@@ -24,10 +24,6 @@ int g_MinimapWidth = 256, g_MinimapHeight = 256;
 
 namespace {
 
-// The frame-rate count runs over the whole program.
-uint32_t s_frameCounter = 0;
-float s_lastFrameTime = 0.0f;
-
 // Perspective projection in the row-vector, left-handed convention.
 D3DMATRIX PerspectiveFovLH(float fovY, float aspect, float zNear, float zFar) {
   const float yScale = 1.0f / std::tan(fovY / 2.0f);
@@ -336,11 +332,11 @@ HRESULT RenderDevice::ClearTargetAndDepth(uint32_t colour) {
 int RenderDevice::DrawFPS(int present) {
   if (present == 1 && frameRateFont) {
     const float t = static_cast<float>(platform::timeGetTime()) * 0.001f;
-    ++s_frameCounter;
-    if (t - s_lastFrameTime > 1.0f) {
-      measuredFrameRate = static_cast<float>(s_frameCounter) / (t - s_lastFrameTime);
-      s_frameCounter = 0;
-      s_lastFrameTime = t;
+    ++framesCounted;
+    if (t - frameCountStart > 1.0f) {
+      measuredFrameRate = static_cast<float>(framesCounted) / (t - frameCountStart);
+      framesCounted = 0;
+      frameCountStart = t;
       if (showFrameRate) {
         char text[32];
         std::snprintf(text, sizeof text, "FPS: %.1f", static_cast<double>(measuredFrameRate));

@@ -153,6 +153,10 @@ public:
   int32_t startupFlag = 0;
   int32_t pixelShadersUsable = 0;
   float measuredFrameRate = 0.0f;
+  // The frames since the rate was last measured, and when (s). The device lives as long as
+  // the program, so the count runs over the whole program.
+  uint32_t framesCounted = 0;
+  float frameCountStart = 0.0f;
   int32_t showFrameRate = 1;
   std::string frameRateText;
   class KNFont2* frameRateFont = nullptr;  // owned

@@ -82,10 +82,16 @@ void RenderDevice::DrawTextRegion(float srcX, float srcY, float srcWidth, float 
                                   float scaleX, float scaleY) {
   const auto atlasWidth = static_cast<float>(g_TextAtlasWidth);
   const auto atlasHeight = static_cast<float>(g_TextAtlasHeight);
-  const float right = x + srcWidth * scaleX, bottom = y + srcHeight * scaleY;
-  const float u0 = srcX / atlasWidth, u1 = (srcX + srcWidth + 0.5f) / atlasWidth;
-  const float v0 = srcY / atlasHeight, v1 = (srcY + srcHeight + 0.5f) / atlasHeight;
-  FillQuad(scratchQuad, {{x, y, u0, v0}, {right, y, u1, v0}, {right, bottom, u1, v1}, {x, bottom, u0, v1}},
+  // Pixel centres sit on whole coordinates: the quad's edges go half a pixel before them, so
+  // that the region's texels land one on each pixel. Edges on the centres would sample texel
+  // edges, drop the first column or row (or wrap to the atlas's far side) and, multisampled,
+  // half cover a row and a column beyond the text.
+  const float left = x - 0.5f, top = y - 0.5f;
+  const float right = left + srcWidth * scaleX, bottom = top + srcHeight * scaleY;
+  const float u0 = srcX / atlasWidth, u1 = (srcX + srcWidth) / atlasWidth;
+  const float v0 = srcY / atlasHeight, v1 = (srcY + srcHeight) / atlasHeight;
+  FillQuad(scratchQuad,
+           {{left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}},
            colour);
   DrawScratchQuad(texture);
 }

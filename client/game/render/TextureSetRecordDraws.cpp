@@ -22,14 +22,16 @@ struct SetPicture {
 };
 
 // The entry of a set and its texture, loaded on demand and stamped; no entry for a set
-// number outside 0..639, an empty slot or an entry outside the set.
+// number outside 0..639, an empty slot, an entry outside the set or an entry naming no UI
+// texture (a texture that fails to load still leaves the entry: drawn untextured).
 SetPicture FindSetPicture(int64_t set, int entry) {
   SetPicture picture;
   TextureManager* textures = g_TextureManager;
   if (textures == nullptr || set < 0 || set >= kUITextureSetCount) return picture;
-  picture.entry = textures->SetEntry(static_cast<int>(set), entry);
-  if (picture.entry != nullptr)
-    picture.texture = textures->UseTexture(TextureList::UI, picture.entry->textureIndex, kUITextureLife);
+  const UITextureSetEntry* found = textures->SetEntry(static_cast<int>(set), entry);
+  if (found == nullptr || found->textureIndex < 0 || found->textureIndex >= TextureManager::kUIListSize) return picture;
+  picture.entry = found;
+  picture.texture = textures->UseTexture(TextureList::UI, found->textureIndex, kUITextureLife);
   return picture;
 }
 

@@ -86,6 +86,9 @@ int SControlContainer::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, 
   if (message == 512) g_TooltipKeepAlive = 0;
   MouseWalk walk{*this, message, wParam, px, py};
   if (IsShownControl(top)) walk.Visit(top, 0, 0);
+  // A tooltip stays only while a control takes the event and, for a move, keeps it alive.
+  if (walk.taken == 0 || (message == 512 && g_TooltipKeepAlive == 0))
+    ShowControl(scene != nullptr ? scene->TooltipPanel : nullptr, 0);
   return walk.taken;
 }
 
@@ -166,6 +169,7 @@ SControl* SControlContainer::FindControl(uint32_t id) {
 }
 
 void SControlContainer::Forget(const SControl* control) {
+  if (scene != nullptr && scene->TooltipPanel == control) scene->TooltipPanel = nullptr;
   if (captured == control) captured = nullptr;
   if (focused == control) focused = nullptr;
   for (SControl*& slot : modalSlots)

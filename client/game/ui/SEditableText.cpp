@@ -94,18 +94,17 @@ void SEditableText::Update() {
 
 void SEditableText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
                                   int selected) {
-  if (focused == 1) {
-    std::string shown = GetText();
-    const bool hasCaret = !shown.empty() && shown.back() == '|' &&
-                          shown.size() == std::strlen(editText) + 1;
-    const bool caretOn = (platform::timeGetTime() / 530) % 2 == 1;
-    if (caretOn != hasCaret) {
-      if (caretOn)
-        shown += '|';
-      else
-        shown.pop_back();
-      ShowCaption(shown, 0, kWhite);
-    }
+  // A line that lost the focus loses a caret it still shows.
+  std::string shown = GetText();
+  const bool hasCaret = !shown.empty() && shown.back() == '|' &&
+                        shown.size() == std::strlen(editText) + 1;
+  const bool caretOn = focused == 1 && (platform::timeGetTime() / 530) % 2 == 1;
+  if (caretOn != hasCaret) {
+    if (caretOn)
+      shown += '|';
+    else
+      shown.pop_back();
+    ShowCaption(shown, 0, kWhite);
   }
   SText::AddToDrawList(layers, parentX, parentY, layer, selected);
 }

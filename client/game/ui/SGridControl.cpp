@@ -244,10 +244,7 @@ SGridControlItem* SGridControl::GetItemByOrigin(int32_t column, int32_t row) {
   return Lookup(column, row, true, false);
 }
 
-void SGridControl::DeleteItem(SGridControlItem* item) {
-  ReleaseFromCursor(item);
-  delete item;
-}
+void SGridControl::DeleteItem(SGridControlItem* item) { delete item; }
 
 void SGridControl::Clear() {
   std::fill(occupancy.begin(), occupancy.end(), 0);

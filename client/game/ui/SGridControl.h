@@ -111,5 +111,5 @@ private:
 // The item whose move waits after a drop was accepted (cleared by MoveCarriedItem).
 extern SGridControlItem* g_PendingMoveItem;
 
-// Empties the cursor when it carries `item` (before the item is deleted).
+// Empties the cursor when it carries `item` (every item does so as it is deleted).
 void ReleaseFromCursor(SControl* item);

@@ -9,12 +9,13 @@ namespace {
 
 constexpr uint32_t kScrollBarId = 1;
 
-// A capacity outside 1..1000 (a damaged layout record) would make the full-list path
-// write before the first row; it is clamped and noted.
-int32_t CheckedCapacity(int32_t capacity) {
-  const int32_t kept = std::clamp(capacity, 1, SListBox::kMaxRows);
-  if (kept != capacity)
-    LogPrintf("SListBox: capacidade %d fora de 1..%d, usando %d\r\n", capacity,
+// A damaged layout record can hold any number: a capacity outside 1..1000 would make the
+// full-list path write before the first row, and a shown-row count far from 0..1000 would
+// overflow the scrolling sums. Both are clamped and noted.
+int32_t CheckedCount(const char* what, int32_t value, int32_t lowest) {
+  const int32_t kept = std::clamp(value, lowest, SListBox::kMaxRows);
+  if (kept != value)
+    LogPrintf("SListBox: %s %d fora de %d..%d, usando %d\r\n", what, value, lowest,
               SListBox::kMaxRows, kept);
   return kept;
 }
@@ -26,8 +27,8 @@ SListBox::SListBox(int32_t textureIndex, int32_t rowCapacity, int32_t shownRows,
                    int32_t barKind, int32_t)
     : SPanel(textureIndex, px, py, w, h, color, kind),
       scrollBarKind(static_cast<uint8_t>(barKind)),
-      capacity(CheckedCapacity(rowCapacity)),
-      visibleRows(shownRows),
+      capacity(CheckedCount("capacidade", rowCapacity, 1)),
+      visibleRows(CheckedCount("linhas visiveis", shownRows, 0)),
       listWidth(width),
       listHeight(height) {
   acceptsMouse = mouse;

@@ -116,7 +116,8 @@ void SListBoxPartyItem::AddToDrawList(UISpriteLayer* layers, float parentX, floa
   indexLabel->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   hpGauge->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   if (blinkName == 1) {
-    textLayers[0].color = UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000;
+    // The text is drawn in its font's colour, so the colour goes to both.
+    SetTextColor(UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000);
     DrawRow(layers, parentX - 4, parentY - 1, layer, selected);
     return;
   }

@@ -5,7 +5,6 @@
 
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
 
 namespace {
 
@@ -35,6 +34,11 @@ SProgressBar::SProgressBar(int32_t textureIndex, int32_t v, int32_t m, float px,
     entryW = static_cast<float>(e->width), entryX = static_cast<float>(e->x);
   }
   Update();
+}
+
+SProgressBar::~SProgressBar() {
+  UnlinkFromCurrentLayers(fillSprite);
+  if (OwnCropEntry() != nullptr) g_TextureManager->FreeUITextureSet(cropSet);
 }
 
 int SProgressBar::FillSet() const {
@@ -78,17 +82,23 @@ bool SProgressBar::BeginCrop() {
   return true;
 }
 
+UITextureSetEntry* SProgressBar::OwnCropEntry() const {
+  TextureManager* textures = g_TextureManager;
+  return textures != nullptr && cropSet >= 0 && textures->serial == cropOwner ? textures->SetEntry(cropSet, 0) : nullptr;
+}
+
 void SProgressBar::UseCrop() {
-  const UITextureSetEntry* made =
-      cropSet >= 0 && g_TextureManager != nullptr ? g_TextureManager->SetEntry(cropSet, 0) : nullptr;
-  const bool same = made != nullptr && made->textureIndex == crop.textureIndex &&
-                    made->x == crop.x && made->y == crop.y && made->width == crop.width &&
-                    made->height == crop.height;
-  if (!same) cropSet = FindOrCreateSingleEntrySet(crop);
-  if (cropSet < 0) {
+  UITextureSetEntry* own = OwnCropEntry();
+  if (own == nullptr && g_TextureManager != nullptr) {
+    cropSet = g_TextureManager->AddPrivateUITextureSet(crop);
+    cropOwner = g_TextureManager->serial;
+    own = OwnCropEntry();
+  }
+  if (own == nullptr) {
     fillSprite.textureIndex = fillTexture, fillSprite.setEntry = fillEntry;
     return;
   }
+  *own = crop;
   fillSprite.textureIndex = fillTexture < 0 ? -cropSet : cropSet;
   fillSprite.setEntry = 0;
 }

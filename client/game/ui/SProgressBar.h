@@ -1,8 +1,9 @@
 #pragma once
 // The gauge: a frame and a fill that shows value / maximum, filling horizontally (modes 1
 // and 2), by cropping its texture-set entry (mode 3) or vertically from the bottom. A bar
-// never writes the shared set entry: it draws its crop from a one-entry set of its own
-// rectangle, so bars that share an entry each show their own value.
+// never writes the shared set entry: it draws its crop from one private one-entry set,
+// rewritten in place as the value changes and freed with the bar, so bars that share an
+// entry each show their own value and a changing gauge uses no further slots.
 #include "game/render/texture/UITextureSet.h"
 #include "game/ui/SPanel.h"
 
@@ -10,7 +11,7 @@ class SProgressBar : public SPanel {
 public:
   SProgressBar(int32_t textureIndex, int32_t value, int32_t maximum, float x, float y,
                float width, float height, uint32_t fillColor, uint32_t frameColor, int32_t mode);
-  ~SProgressBar() override { UnlinkFromCurrentLayers(fillSprite); }
+  ~SProgressBar() override;
 
   // Clamps the value to the maximum (a maximum below 1 becomes 1) and sizes the fill.
   void Update() override;
@@ -33,15 +34,19 @@ public:
   int32_t fillTexture;            // the fill's texture index as given (a set or plain)
   int32_t fillEntry = 0;          // the fill's entry in that set
   UITextureSetEntry crop;         // the rectangle this bar shows of that entry
-  int32_t cropSet = -1;           // the one-entry set holding `crop`, -1 none yet
+  int32_t cropSet = -1;           // the bar's private set holding `crop`, -1 none yet
+  uint64_t cropOwner = 0;         // serial of the texture manager holding `cropSet`
 
 private:
   // The fill's set number, or -1 when the fill is a plain quad (or beyond the table).
   int FillSet() const;
   // Starts the crop from the shared entry; false without one.
   bool BeginCrop();
-  // Points the fill at the set holding `crop` (the shared entry when none can be made).
+  // Writes `crop` into the bar's private set and points the fill at it (at the shared
+  // entry when no set can be made).
   void UseCrop();
+  // The bar's private set entry in the current texture manager, or null.
+  UITextureSetEntry* OwnCropEntry() const;
   void DrawFill(UISpriteLayer* layers, float left, float top, int layer);
 };
 

@@ -54,7 +54,7 @@ int FindOrCreateSingleEntrySet(const UITextureSetEntry& wanted) {
   if (g_TextureManager == nullptr) return -1;
   for (int set = kUITextureSetCount - 1; set >= TextureManager::kFirstRuntimeSet; --set) {
     const UITextureSetSlot& slot = g_TextureManager->textureSets[static_cast<size_t>(set)];
-    if (slot.count != 1 || !slot.entries) continue;
+    if (slot.count != 1 || !slot.entries || slot.privateSet) continue;
     const UITextureSetEntry& e = slot.entries[0];
     if (e.textureIndex == wanted.textureIndex && e.x == wanted.x && e.y == wanted.y &&
         e.width == wanted.width && e.height == wanted.height && e.offsetX == wanted.offsetX &&

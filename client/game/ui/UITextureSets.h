@@ -9,7 +9,8 @@ class SControlContainer;
 struct UITextureSetEntry;
 
 // The slot of a one-entry set equal to (texture, x, y, width, height) with no offsets,
-// adding one when there is none; -1 without a texture manager or with a full table.
+// adding one when there is none (private sets are never handed out); -1 without a texture
+// manager or with a full table.
 int FindOrCreateUITextureSet(int texture, int x, int y, int width, int height);
 // The same for a whole entry, offsets included.
 int FindOrCreateSingleEntrySet(const UITextureSetEntry& entry);

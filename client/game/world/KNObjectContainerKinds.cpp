@@ -321,6 +321,7 @@ KNEffectBillBoard* KNObjectContainer::AddBillboard(const Placement& p, int32_t t
   auto* board = new KNEffectBillBoard(texture, 0, sx, sy, sz, 0, mode, 80);
   board->x = p.worldX, board->height = p.record.height + heightOffset, board->z = p.worldZ;
   board->additiveBlend = 1;
+  board->colourCurve = 0;  // endless: a curve over its life would scale its colour by 0
   board->hideable = 0;
   board->SetColor(argb);
   LinkEffect(board, p.key);

@@ -34,10 +34,14 @@ bool IsStaticState(int32_t state) { return state >= 0 && state < kSkyStates; }
 
 KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
 
-KNEffectBillBoard* SkyBoard(int32_t texture, float size, float x, float y, float z) {
+KNEffectBillBoard* SkyBoard(int32_t texture, float size, float x, float y, float z, int32_t additive) {
   auto* board = new KNEffectBillBoard(0, 2000, 0.5f, 0.5f, 0.5f, 0.0005f, 1, 80);
   board->texture = texture;
   board->life = 0;
+  // An endless billboard has no progress for a colour curve to follow: the curve would
+  // scale its colour by 0. The sky steps the colours itself.
+  board->colourCurve = 0;
+  board->additiveBlend = additive;
   board->size[0] = board->size[1] = board->size[2] = size;
   board->x = x, board->height = y, board->z = z;
   return board;
@@ -55,12 +59,12 @@ KNSky::KNSky() {
   PlaceSkyStars(starRecords);
   for (int i = 0; i < kSkyStars; ++i) {
     const SkyStar& s = starRecords[i];
-    stars[i] = SkyBoard(56, s.size, s.x, s.y, s.z);
+    stars[i] = SkyBoard(56, s.size, s.x, s.y, s.z, 1);
     stars[i]->SetColor(0);
   }
-  moon = SkyBoard(214, 5.0f, kMoonDirection[0], kMoonDirection[1], kMoonDirection[2]);
+  moon = SkyBoard(214, 5.0f, kMoonDirection[0], kMoonDirection[1], kMoonDirection[2], 0);
   moon->SetColor(0xFFFFFFFF);
-  moonGlow = SkyBoard(2, 12.0f, kMoonDirection[0], kMoonDirection[1], kMoonDirection[2]);
+  moonGlow = SkyBoard(2, 12.0f, kMoonDirection[0], kMoonDirection[1], kMoonDirection[2], 1);
   moonGlow->SetColor(kGlowColour);
   if (demo && g_RenderDevice != nullptr) g_RenderDevice->fogStartBase = 19, g_RenderDevice->fogEndBase = 30;
 }

@@ -1,7 +1,9 @@
 #include "platform/d3d9/Device.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/Formats.h"
@@ -757,6 +759,40 @@ bool FitsVertices(size_t bytes, uint64_t first, uint64_t count, uint64_t stride,
   return offset + (first + count - 1) * stride + extent <= bytes;
 }
 
+// Whether every stream the layout reads holds `count` vertices from `first`.
+bool StreamsHoldVertices(const d3d9::DeviceState& state, const d3d9::VertexLayout& layout, uint64_t first,
+                         uint64_t count) {
+  for (uint32_t s = 0; s < d3d9::kMaxStreams; ++s) {
+    const auto& stream = state.streams[s];
+    const bool used = std::any_of(layout.elements.begin(), layout.elements.end(),
+                                  [s](const d3d9::VertexElement& e) { return e.stream == s; });
+    if (!used) continue;
+    if (!stream.buffer || stream.stride == 0 ||
+        !FitsVertices(stream.buffer->Bytes().size(), first, count, stream.stride, layout, s, stream.offset))
+      return false;
+  }
+  return true;
+}
+
+// The lowest and highest of the `count` indices from `startIndex` (count > 0).
+std::pair<uint32_t, uint32_t> IndexRange(const IDirect3DIndexBuffer9& indices, uint64_t startIndex, uint64_t count) {
+  const uint8_t* bytes = indices.Bytes().data();
+  const bool wide = indices.Format() == D3DFMT_INDEX32;
+  uint32_t low = UINT32_MAX, high = 0;
+  for (uint64_t i = startIndex; i < startIndex + count; ++i) {
+    uint32_t index;
+    if (wide) {
+      std::memcpy(&index, bytes + 4 * i, 4);
+    } else {
+      uint16_t narrow;
+      std::memcpy(&narrow, bytes + 2 * i, 2);
+      index = narrow;
+    }
+    low = std::min(low, index), high = std::max(high, index);
+  }
+  return {low, high};
+}
+
 }  // namespace
 
 HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
@@ -766,16 +802,7 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVer
   const d3d9::VertexLayout* layout = CurrentLayout();
   if (!layout) return D3DERR_INVALIDCALL;
   const uint32_t count = d3d9::VertexCountFor(type, primitiveCount);
-  for (uint32_t s = 0; s < d3d9::kMaxStreams; ++s) {
-    const auto& stream = state_.streams[s];
-    const bool used = std::any_of(layout->elements.begin(), layout->elements.end(),
-                                  [s](const d3d9::VertexElement& e) { return e.stream == s; });
-    if (!used) continue;
-    if (!stream.buffer || stream.stride == 0 ||
-        !FitsVertices(stream.buffer->Bytes().size(), startVertex, count, stream.stride, *layout, s,
-                      stream.offset))
-      return D3DERR_INVALIDCALL;
-  }
+  if (!StreamsHoldVertices(state_, *layout, startVertex, count)) return D3DERR_INVALIDCALL;
   if (loss_ != Loss::kNone) return D3D_OK;
   d3d9::DrawCall draw;
   draw.type = type;
@@ -801,12 +828,12 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t ba
   const uint64_t count = d3d9::VertexCountFor(type, primitiveCount);
   if ((uint64_t{startIndex} + count) * indexSize > state_.indices->Bytes().size())
     return D3DERR_INVALIDCALL;
-  for (uint32_t s = 0; s < d3d9::kMaxStreams; ++s) {
-    const bool used = std::any_of(layout->elements.begin(), layout->elements.end(),
-                                  [s](const d3d9::VertexElement& e) { return e.stream == s; });
-    if (used && (!state_.streams[s].buffer || state_.streams[s].stride == 0))
-      return D3DERR_INVALIDCALL;
-  }
+  // Every vertex the indices name must lie in every stream the layout reads. The range the
+  // caller declares (minIndex, numVertices) is only a hint, as it is to drivers.
+  const auto [low, high] = IndexRange(*state_.indices, startIndex, count);
+  const int64_t first = int64_t{baseVertex} + low;
+  if (first < 0 || !StreamsHoldVertices(state_, *layout, static_cast<uint64_t>(first), uint64_t{high} - low + 1))
+    return D3DERR_INVALIDCALL;
   if (loss_ != Loss::kNone) return D3D_OK;
   d3d9::DrawCall draw;
   draw.type = type;

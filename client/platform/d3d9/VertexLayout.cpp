@@ -1,5 +1,7 @@
 #include "platform/d3d9/VertexLayout.h"
 
+#include <algorithm>
+
 namespace d3d9 {
 
 const VertexElement* VertexLayout::Find(D3DDECLUSAGE usage, uint8_t index) const {
@@ -39,11 +41,14 @@ VertexLayout LayoutFromFvf(uint32_t fvf) {
     add(D3DDECLTYPE_FLOAT4, D3DDECLUSAGE_POSITION, 0);
   } else if (position >= D3DFVF_XYZ && position <= D3DFVF_XYZB5) {
     add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
-    uint32_t weights = (position - D3DFVF_XYZ) / 2;  // XYZB1 = 1 ... XYZB5 = 5
+    // XYZB1 = 0x006 ... XYZB5 = 0x00E: one more beta per step of 2 past XYZRHW.
+    uint32_t weights = position == D3DFVF_XYZ ? 0 : (position - D3DFVF_XYZRHW) / 2;
     const bool lastIsIndices = (fvf & (D3DFVF_LASTBETA_UBYTE4 | D3DFVF_LASTBETA_D3DCOLOR)) != 0;
     if (lastIsIndices && weights > 0) --weights;
+    // Five plain betas do not fit one element: the fifth follows as a second weight.
     if (weights > 0)
-      add(static_cast<D3DDECLTYPE>(D3DDECLTYPE_FLOAT1 + weights - 1), D3DDECLUSAGE_BLENDWEIGHT, 0);
+      add(static_cast<D3DDECLTYPE>(D3DDECLTYPE_FLOAT1 + std::min(weights, 4u) - 1), D3DDECLUSAGE_BLENDWEIGHT, 0);
+    if (weights > 4) add(D3DDECLTYPE_FLOAT1, D3DDECLUSAGE_BLENDWEIGHT, 1);
     if (lastIsIndices)
       add((fvf & D3DFVF_LASTBETA_D3DCOLOR) ? D3DDECLTYPE_D3DCOLOR : D3DDECLTYPE_UBYTE4,
           D3DDECLUSAGE_BLENDINDICES, 0);

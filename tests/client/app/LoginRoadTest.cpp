@@ -23,7 +23,7 @@ class LoginRoad : public ClientProcess {
 protected:
   void SetUp() override {
     ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send input through";
+    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
     statusRoot = patchtest::make_shared_folder("status");
     std::ofstream(statusRoot / "status.txt") << scenefiles::WriteServerStatus({0, 120, 600, 601, 5, 0, 0, 0, 0, 0, 1, 8});
     std::filesystem::permissions(statusRoot / "status.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);

@@ -23,7 +23,7 @@ class UiInput : public ClientProcess {
 protected:
   void SetUp() override {
     ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display to send input through";
+    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
     WithoutBackdropField();  // the sky alone behind the controls
     Install(UI_PROBE_BINARY);
     // The hardware cursor stays the desktop's, so the game's own is not drawn over the
@@ -102,6 +102,14 @@ TEST_F(UiInput, OneClickOnAButtonIsReportedOnce) {
   ClickAt(list.x + 20, list.y + 5);
   ASSERT_TRUE(WaitFor([&] { return Events().find("71004 ") != std::string::npos; })) << Events();
   EXPECT_EQ(Count(Events(), "71003 "), 1u) << Events();
+}
+
+TEST_F(UiInput, AClickShorterThanAFrameReachesTheButton) {
+  const Rect button = Place("button");
+  MoveTo(button.CentreX(), button.CentreY());
+  // Press and release back to back: both arrive between two of the client's mouse polls.
+  Output("xdotool click 1");
+  EXPECT_TRUE(WaitFor([&] { return Events().find("71003 0\n") != std::string::npos; })) << Events();
 }
 
 TEST_F(UiInput, DraggingTheTitleBandMovesThePanel) {

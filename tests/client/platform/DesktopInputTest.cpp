@@ -147,6 +147,38 @@ TEST_F(DesktopInput, MouseSumsMotionWhileAcquiredAndLosesTheForeground) {
   input->Release();
 }
 
+TEST_F(DesktopInput, AClickBetweenTwoReadsShowsOnceAsAPress) {
+  IDirectInput8* input = nullptr;
+  IDirectInputDevice8* mouse = MakeMouse(window, &input);
+  Focus(true);
+  Drain();
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  // Pressed and released within one frame: the game's one read of the frame sees a press.
+  Button(SDL_BUTTON_LEFT, true);
+  Button(SDL_BUTTON_LEFT, false);
+  Button(SDL_BUTTON_MIDDLE, true);
+  Button(SDL_BUTTON_MIDDLE, false);
+  Drain();
+  DIMOUSESTATE2 state;
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[0], 0x80);
+  EXPECT_EQ(state.rgbButtons[1], 0);
+  EXPECT_EQ(state.rgbButtons[2], 0x80);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[0], 0) << "the press counts once; the next read sees the release";
+  EXPECT_EQ(state.rgbButtons[2], 0);
+  // A press while the device is not acquired is not kept for later.
+  mouse->Unacquire();
+  Button(SDL_BUTTON_LEFT, true);
+  Button(SDL_BUTTON_LEFT, false);
+  Drain();
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[0], 0);
+  mouse->Release();
+  input->Release();
+}
+
 TEST_F(DesktopInput, DeviceSetUpRefusesWhatItCannotDo) {
   IDirectInput8* input = nullptr;
   EXPECT_EQ(DirectInput8Create(0x0700, &input), DIERR_OLDDIRECTINPUTVERSION);
@@ -279,6 +311,35 @@ TEST_F(DesktopInput, AcceleratorsTurnMatchingKeyDownsIntoCommands) {
     Drain();
   }
   DestroyAcceleratorTable(table);
+}
+
+TEST_F(DesktopInput, AChordTappedWithinOneFrameShowsItsModifiersToEachKeyMessage) {
+  // The whole chord arrives before the loop takes its first message, as in one frame.
+  Key(SDLK_LCTRL, SDL_SCANCODE_LCTRL, true);
+  Key(SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, true);
+  Key(SDLK_r, SDL_SCANCODE_R, true);
+  Key(SDLK_r, SDL_SCANCODE_R, false);
+  Key(SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, false);
+  Key(SDLK_LCTRL, SDL_SCANCODE_LCTRL, false);
+  Msg msg;
+  bool sawR = false;
+  std::vector<WPARAM> characters;
+  while (PeekMessage(msg, true)) {
+    if (msg.message == WM_CHAR) characters.push_back(msg.wParam);
+    if (msg.message != WM_KEYDOWN || msg.wParam != 'R') continue;
+    sawR = true;
+    EXPECT_TRUE(GetKeyState(VK_CONTROL) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_LCONTROL) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+    EXPECT_TRUE(GetKeyState('R') & 0x8000);
+    TranslateMessage(msg);
+  }
+  EXPECT_TRUE(sawR);
+  EXPECT_EQ(characters, std::vector<WPARAM>{0x12}) << "Ctrl+R types its control character";
+  EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000) << "every key is up once all are taken";
+  EXPECT_FALSE(GetKeyState('R') & 0x8000);
 }
 
 }  // namespace

@@ -97,9 +97,9 @@ TEST_F(SdlEventTranslatorTest, ModifiersAreTrackedAndAltMakesSystemKeys) {
   Key(SDL_KEYDOWN, SDLK_LCTRL);
   EXPECT_TRUE(translator.KeyState(VK_CONTROL) & 0x8000);
   EXPECT_TRUE(translator.KeyState(VK_LCONTROL) & 0x8000);
-  EXPECT_EQ(translator.ControlCharacter('C'), 3);
+  EXPECT_EQ(SdlEventTranslator::ControlCharacter('C', translator.Keys()), 3);
   Key(SDL_KEYUP, SDLK_LCTRL);
-  EXPECT_EQ(translator.ControlCharacter('C'), 0);
+  EXPECT_EQ(SdlEventTranslator::ControlCharacter('C', translator.Keys()), 0);
 
   EXPECT_EQ(Key(SDL_KEYDOWN, SDLK_LALT)[0].message, WM_SYSKEYDOWN);
   auto altX = Key(SDL_KEYDOWN, SDLK_x);
@@ -153,7 +153,7 @@ TEST_F(SdlEventTranslatorTest, TypedTextBecomesCodePageCharacters) {
   Key(SDL_KEYDOWN, SDLK_LALT);
   EXPECT_EQ(Text("/")[0].message, WM_SYSCHAR);  // Alt+'/' is a command, not text
   Key(SDL_KEYUP, SDLK_LALT);
-  Key(SDL_KEYDOWN, SDLK_RALT);
+  Key(SDL_KEYDOWN, SDLK_RALT, SDL_SCANCODE_RALT);  // the scan code tells the sides apart
   EXPECT_EQ(Text("/")[0].message, WM_CHAR);  // AltGr types
 }
 

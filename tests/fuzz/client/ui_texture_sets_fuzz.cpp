@@ -1,11 +1,23 @@
 // "UI\UITextureSetList.txt": parsed from memory, then read from the game folder into the
-// texture manager's set slots, whose every stored entry is then looked up.
+// texture manager's set slots, whose every stored entry is then looked up and checked to
+// have its coordinates clamped.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "GameFolder.h"
 #include "game/render/texture/TextureManager.h"
+
+namespace {
+
+// Stored coordinates stay small enough for the drawers' integer sums.
+bool Near(const UITextureSetEntry& e) {
+  for (const int32_t v : {e.x, e.y, e.width, e.height, e.offsetX, e.offsetY})
+    if (v < -kUITextureSetCoordinateLimit || v > kUITextureSetCoordinateLimit) return false;
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const UITextureSetParseResult parsed = ParseUITextureSetList(reinterpret_cast<const char*>(data), size);
@@ -19,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded && slot.count != 0) std::abort();
     for (int entry = 0; entry <= slot.count; ++entry)
       if ((textures.SetEntry(set, entry) != nullptr) != (entry < slot.count)) std::abort();
+    for (int entry = 0; entry < slot.count; ++entry)
+      if (!Near(slot.entries[static_cast<size_t>(entry)])) std::abort();
   }
   return 0;
 }

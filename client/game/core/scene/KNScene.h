@@ -10,6 +10,7 @@
 class SControlContainer;
 class SMessageBox;
 class SMessagePanel;
+class SPanel;
 class SText;
 class KNGround;
 class KNSky;
@@ -113,6 +114,9 @@ public:
   SText* StatusTexts[4] = {};
   SText* ImeDescriptionText = nullptr;
   SText* ImeModeText = nullptr;
+  // The item tooltip panel (a control of the tree, not owned): the container hides it when
+  // no control takes a mouse event.
+  SPanel* TooltipPanel = nullptr;
   int32_t SubclassWords[16] = {};
   TreeNode* TerrainGroup = nullptr;
   KNGround* FieldGrounds[2] = {};

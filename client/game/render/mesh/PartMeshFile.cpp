@@ -35,6 +35,8 @@ bool ParsePartMesh(std::span<const uint8_t> file, PartMeshData& part, std::strin
   part.boneId = static_cast<int32_t>(boneId);
   if (boneCount > kMaxPartBones) return Fail(error, "more bones than the skinning shaders hold");
   if (part.stride < kPositionBytes) return Fail(error, "stride holds no position");
+  if (part.stride < PartVertexBytes(part.influenceCount)) return Fail(error, "stride shorter than the skinned vertex");
+  if (part.indexCount < 3) return Fail(error, "no triangle");
   std::span<const uint8_t> matrices, ids, vertices, indices;
   if (!in.Take(uint64_t{boneCount} * kMatrixBytes, matrices) || !in.Take(uint64_t{boneCount} * 4, ids) ||
       !in.Take(uint64_t{part.vertexCount} * part.stride, vertices) || !in.Take(uint64_t{part.indexCount} * 2, indices))

@@ -15,6 +15,13 @@
 inline constexpr uint32_t kMaxPartBones = 27;
 inline constexpr uint32_t kPartBoneIdSlots = 40;  // the id buffer of a cache slot
 
+// Bytes of one vertex the skinning shaders read for 1..4 influences: position,
+// influences - 1 weights, four index bytes, normal and one texture pair. Other counts are
+// never skinned and need only the position.
+constexpr uint32_t PartVertexBytes(uint32_t influences) {
+  return influences >= 1 && influences <= 4 ? 32 + 4 * influences : 12;
+}
+
 struct PartMeshData {
   uint32_t unused = 0;  // the first header word, kept in the cache slot
   int32_t boneId = 0;
@@ -31,6 +38,7 @@ struct PartMeshData {
 };
 
 // Reads a whole file; false with a reason when the file is short, a count does not fit the
-// file, the stride cannot hold a position, the part references more bones than the shaders
-// hold, or an index lies outside the vertices.
+// file, the stride cannot hold a position or the skinned vertex of its influence count, the
+// part has no triangle, references more bones than the shaders hold, or an index lies
+// outside the vertices.
 bool ParsePartMesh(std::span<const uint8_t> file, PartMeshData& part, std::string& error);

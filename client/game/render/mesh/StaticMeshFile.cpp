@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/render/mesh/ByteCursor.h"
+#include "platform/d3d9/VertexLayout.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ bool ParseStaticMesh(std::span<const uint8_t> file, StaticMeshData& mesh, std::s
   if (!in.U32(mesh.format) || !in.U32(storedStride) || !in.U32(subsetCount)) return Fail(error, "short header");
   if (subsetCount > kMaxSubsets) return Fail(error, "more than 32 subsets");
   if (storedStride < kPositionBytes) return Fail(error, "stride holds no position");
-  // The animated format reads its first texture coordinates from bytes 24..31.
-  if (mesh.format + 0x100 == kFvfTwoSets && storedStride < kSecondSetAt) return Fail(error, "stride too short");
+  // The device reads each vertex as its format lays it out: a format larger than the
+  // stride would read the last vertices past the buffer.
+  if (d3d9::LayoutFromFvf(mesh.format).fvfStride > storedStride) return Fail(error, "vertex format larger than its stride");
   mesh.stride = storedStride;
   if (!ReadSubsets(in, subsetCount, mesh)) return Fail(error, "subsets past the end of the file");
   uint32_t size = 0;

@@ -59,6 +59,9 @@ public:
 private:
   int DrawGlowingWeapon(int weapon);
   bool SetGlowStage(char letter);
+  // The skinning draw with the bone registers; the shader and vertex processing are put
+  // back whether or not the device drew.
+  void DrawSkinned();
   // Bone k in c9+3k..c11+3k as offset k x grow x bone k x shift x view; the sun and the
   // inverse view with them.
   void SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift);

@@ -212,7 +212,6 @@ void CMesh::SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift) {
 
 void CMesh::DrawPart(char letter) {
   RenderDevice& device = *g_RenderDevice;
-  IDirect3DDevice9* d3d = device.device;
   const bool glowing = SetGlowStage(letter);
   const int weapon = HandWeapon(*this, {0, 1, 2, 4, 5, 6, 9, 10, 11, 12, 45, 46});
   if (Between(weapon, 13, 999) || Between(weapon, 2701, 3000)) {
@@ -224,25 +223,7 @@ void CMesh::DrawPart(char letter) {
       device.SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     }
   } else if (mesh != nullptr && mesh->vertexBuffer != nullptr && influenceCount >= 1 && influenceCount <= 4) {
-    device.SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
-    if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(1);
-    d3d->SetStreamSource(0, mesh->vertexBuffer, 0, mesh->vertexStride);
-    d3d->SetIndices(mesh->indexBuffer);
-    // Skin type 61 has a second set of the four skinning shaders.
-    const uint32_t shader = influenceCount - 1 + (owner->skinType == 61 ? 4 : 0);
-    d3d->SetVertexDeclaration(device.skinningDeclarations[shader]);
-    d3d->SetVertexShader(device.skinningShaders[shader]);
-    SetBoneRegisters(D3DMATRIX::Identity(), D3DMATRIX::Identity());
-    device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    if (g_ShadowCasterPass != 0) SetMeshRenderStates();
-    const HRESULT drawn =
-        d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, mesh->subsets[0].vertexCount, 0, triangleCount);
-    if (FAILED(drawn)) return;
-    for (uint32_t stage = 0; stage < 3; ++stage) device.SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device.SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
-    DrawOutline();
-    if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(0);
-    d3d->SetVertexShader(nullptr);
+    DrawSkinned();
   }
   if (glowing && glowLevel > 0) {
     if (owner->blendFlag != 0) device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -252,6 +233,33 @@ void CMesh::DrawPart(char letter) {
   }
   device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
   device.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+}
+
+void CMesh::DrawSkinned() {
+  RenderDevice& device = *g_RenderDevice;
+  IDirect3DDevice9* d3d = device.device;
+  device.SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
+  if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(1);
+  d3d->SetStreamSource(0, mesh->vertexBuffer, 0, mesh->vertexStride);
+  d3d->SetIndices(mesh->indexBuffer);
+  // Skin type 61 has a second set of the four skinning shaders.
+  const uint32_t shader = influenceCount - 1 + (owner->skinType == 61 ? 4 : 0);
+  d3d->SetVertexDeclaration(device.skinningDeclarations[shader]);
+  d3d->SetVertexShader(device.skinningShaders[shader]);
+  SetBoneRegisters(D3DMATRIX::Identity(), D3DMATRIX::Identity());
+  device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  if (g_ShadowCasterPass != 0) SetMeshRenderStates();
+  const HRESULT drawn =
+      d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, mesh->subsets[0].vertexCount, 0, triangleCount);
+  // A draw the device refused must not leave its states and the skinning shader to the
+  // next draws either.
+  device.SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+  if (SUCCEEDED(drawn)) {
+    for (uint32_t stage = 0; stage < 3; ++stage) device.SetTextureStageState(stage, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    DrawOutline();
+  }
+  if (device.softwareSkinning != 0) d3d->SetSoftwareVertexProcessing(0);
+  d3d->SetVertexShader(nullptr);
 }
 
 void CMesh::SetShaderConstants() {

@@ -1,6 +1,7 @@
 // Drawing a frame tree: every part at its bone's matrix, weapons pushed into the hand's
 // grip, the hand matrices handed to the weapon trails.
 #include <cmath>
+#include <vector>
 
 #include "game/characters/KNHuman.h"
 #include "game/effects/KNEffectSWSwing.h"
@@ -103,7 +104,13 @@ void RenderNode(SkinFrame& node) {
 }  // namespace
 
 void SkinFrame::Render() {
-  if (mesh != nullptr && owner != nullptr && g_RenderDevice != nullptr) RenderNode(*this);
-  if (nextSibling != nullptr) nextSibling->Render();
-  if (firstChild != nullptr) firstChild->Render();
+  // The order is this node, its later siblings, then the children of the last sibling back
+  // to this node's own; siblings are walked in a loop so only the tree's depth costs stack.
+  std::vector<SkinFrame*> row;
+  for (SkinFrame* node = this; node != nullptr; node = node->nextSibling) {
+    if (node->mesh != nullptr && node->owner != nullptr && g_RenderDevice != nullptr) RenderNode(*node);
+    row.push_back(node);
+  }
+  for (auto node = row.rbegin(); node != row.rend(); ++node)
+    if ((*node)->firstChild != nullptr) (*node)->firstChild->Render();
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
@@ -49,8 +50,13 @@ bool ReadListFile(const ListFile& file, std::vector<TextureListEntry>& list) {
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> g_ManagerSerials{0};
+}  // namespace
+
 TextureManager::TextureManager()
-    : uiList(kUIListSize, EmptyEntry()),
+    : serial(++g_ManagerSerials),
+      uiList(kUIListSize, EmptyEntry()),
       effectList(kEffectListSize, EmptyEntry()),
       modelList(kModelListSize, EmptyEntry()),
       envList(kEnvListSize, EmptyEntry()),
@@ -174,6 +180,16 @@ int TextureManager::AddUITextureSet(const UITextureSetEntry* entries, int count)
     return set;
   }
   return -1;
+}
+
+int TextureManager::AddPrivateUITextureSet(const UITextureSetEntry& entry) {
+  const int set = AddUITextureSet(&entry, 1);
+  if (set >= 0) textureSets[static_cast<size_t>(set)].privateSet = true;
+  return set;
+}
+
+void TextureManager::FreeUITextureSet(int set) {
+  if (set >= kFirstRuntimeSet && set < kUITextureSetCount) textureSets[static_cast<size_t>(set)] = {};
 }
 
 UITextureSetEntry* TextureManager::SetEntry(int set, int entry) {

@@ -35,10 +35,12 @@ struct DynamicTextureSlot {
   uint32_t lastUse = 0;
 };
 
-// A stored UI texture set; free when count is 0 and the array is null.
+// A stored UI texture set; free when count is 0 and the array is null. A private set
+// belongs to the control that made it, which rewrites it in place: it is never shared.
 struct UITextureSetSlot {
   int32_t count = 0;
   std::unique_ptr<UITextureSetEntry[]> entries;
+  bool privateSet = false;
 };
 
 // Times-to-live of the callers, in ms.
@@ -90,6 +92,10 @@ public:
   int FindOrAddUITexture(const char* name, char formatFlag);
   // Stores a copy of a set in the highest free slot 639..3; the slot, or -1.
   int AddUITextureSet(const UITextureSetEntry* entries, int count);
+  // The same for a one-entry private set; its maker frees it with FreeUITextureSet.
+  int AddPrivateUITextureSet(const UITextureSetEntry& entry);
+  // Empties a slot a set was added to at run time (3..639); others are left alone.
+  void FreeUITextureSet(int set);
   // The index of the entry whose name equals `name` but for the last three characters,
   // which are overwritten with the compared entry's; -1 when none or the name is shorter
   // than three characters (then the buffer is untouched).
@@ -125,6 +131,9 @@ public:
   IDirect3DTexture9* Handle(TextureList list, int index) const;
   bool IsDoubleResolution(IDirect3DTexture9* texture) const { return doubleResolution.count(texture) != 0; }
 
+  // Tells managers apart over their lifetimes: a set number is only meaningful to the
+  // manager that handed it out.
+  const uint64_t serial;
   std::array<DynamicTextureSlot, kDynamicSlotCount> dynamicSlots{};
   uint32_t lastAgeing = 0;
   std::array<UITextureSetSlot, kUITextureSetCount> textureSets{};

@@ -1,4 +1,6 @@
 // Reading "UI\UITextureSetList.txt" into the manager's set slots.
+#include <algorithm>
+
 #include "game/core/Log.h"
 #include "game/render/texture/TextureManager.h"
 #include "platform/Files.h"
@@ -20,6 +22,17 @@ bool ReadSetList(std::string& text) {
   return !failed;
 }
 
+// Clamps an entry's coordinates, size and offsets; true when one changed.
+bool ClampCoordinates(UITextureSetEntry& entry) {
+  bool clamped = false;
+  for (int32_t* value : {&entry.x, &entry.y, &entry.width, &entry.height, &entry.offsetX, &entry.offsetY}) {
+    const int32_t kept = std::clamp(*value, -kUITextureSetCoordinateLimit, kUITextureSetCoordinateLimit);
+    clamped |= kept != *value;
+    *value = kept;
+  }
+  return clamped;
+}
+
 }  // namespace
 
 int TextureManager::LoadUITextureSets() {
@@ -34,8 +47,10 @@ int TextureManager::LoadUITextureSets() {
   for (const auto& [number, rows] : result.sets) {
     UITextureSetSlot& slot = textureSets[static_cast<size_t>(number)];
     slot.entries = std::make_unique<UITextureSetEntry[]>(rows.size());
+    bool clamped = false;
     for (size_t i = 0; i < rows.size(); ++i) {
       UITextureSetEntry entry = rows[i];
+      clamped |= ClampCoordinates(entry);
       if (number == kGridSet) {
         const int cell = static_cast<int>(i);
         entry.x = (cell % 10) * kGridCell;
@@ -45,6 +60,8 @@ int TextureManager::LoadUITextureSets() {
       slot.entries[i] = entry;
     }
     slot.count = static_cast<int32_t>(rows.size());
+    if (clamped)
+      LogPrintf("UI texture sets: set %d: coordinates clamped to +/-%d\r\n", number, kUITextureSetCoordinateLimit);
   }
   return 1;
 }

@@ -22,6 +22,9 @@ inline constexpr size_t kUITextureSetInputLimit = 4u * 1024 * 1024;
 inline constexpr int kUITextureSetItemLimit = 4096;
 inline constexpr int kUITextureSetTotalLimit = 65536;
 inline constexpr size_t kUITextureSetWarningLimit = 64;
+// Stored coordinates, sizes and offsets are clamped to this magnitude: far beyond any UI
+// picture, and small enough that the drawers' sums of a few of them stay within int.
+inline constexpr int32_t kUITextureSetCoordinateLimit = 32767;
 inline constexpr const char* kUITextureSetListFile = "UI\\UITextureSetList.txt";
 
 struct UITextureSetParseResult {

@@ -391,6 +391,12 @@ std::unique_ptr<GlSurface> MakeColourStorage(const std::shared_ptr<GlContext>& c
     storage->ownsTexture = true;
     glBindTexture(GL_TEXTURE_2D, storage->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    // Present reads the back buffer through these filters (draws bind their own samplers).
+    // A window the desktop sized unlike its back buffer shows it scaled smoothly, as the
+    // multisampled path's resolved picture is: the nearest texel would drop whole glyph
+    // columns and rows of small text.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   }
   return storage;

@@ -28,7 +28,8 @@ AdapterDescription DescribeDisplay(int display) {
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+    // SDL's offscreen display lists one mode without a size; its desktop mode stands in.
+    if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
     const D3DDISPLAYMODE m{static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
                            static_cast<uint32_t>(mode.refresh_rate), FormatOfSdl(mode.format)};
     // The stand-in renders every colour depth, so each mode is offered in both depths.

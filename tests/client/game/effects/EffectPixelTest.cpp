@@ -1,6 +1,7 @@
 // Effects drawn by llvmpipe through the GL device: each billboard kind seen where it
 // should be, a decal laid over a sloped field (hidden under the slope if it were flat),
-// and texture 33 reaching its border texels where other textures are inset. With
+// texture 33 reaching its border texels where other textures are inset, and the
+// countdown sequence marking its points second by second. With
 // RYN_SCREENSHOTS set, the frames are saved there to look at.
 #include <stb_image_write.h>
 
@@ -15,6 +16,8 @@
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/effects/KNEffectBillBoard3.h"
 #include "game/effects/KNEffectBillBoard4.h"
+#include "game/effects/FxSequence.h"
+#include "game/effects/FxSpawners.h"
 #include "game/effects/KNShade.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/UIScale.h"
@@ -202,6 +205,58 @@ TEST_F(EffectPixels, Texture33ReachesItsBorderOthersStayInside) {
     MarkRemoved(b);
     objects->PurgeRemovedNodes();
   }
+}
+
+TEST_F(EffectPixels, TheCountdownHasMarkedTwoOfItsFivePointsAfterOneSecond) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  terrain::FieldSpec field = FlatField(0, 0);
+  for (terrain::TileSpec& tile : field.tiles) tile.colour = 0xFF101030;
+  auto ground = Load(field);
+  scene->Ground = ground.get();
+  render->measuredFrameRate = 60;
+  Place(7, kRed);       // the points' decals
+  Place(424, kGreen);   // their markers
+  Place(231, kYellow);  // the flashes
+  Look(true, 12, 64, 64);  // 5.33 pixels a unit, north up
+  Camera().pitch = -1.2f, Camera().distance = 40;
+  render->world = D3DMATRIX::Identity();
+  // Facing north: point i lies 2 units from the origin at 72 i degrees from north towards
+  // east, so point 0 is north, point 1 east-north-east, points 2 and 3 south, point 4 west.
+  FxSpawnSequence(49, -1, D3DXVECTOR3(64, 0, 64), 0, 1);
+  const auto run = [&](int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      clock.Advance(50);
+      for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+        if (n->Removed == 0) n->FrameMove(1);
+    }
+  };
+  const auto pixel = [](float forward, float side) {  // the screen pixel of a point
+    return std::pair<uint32_t, uint32_t>(static_cast<uint32_t>(32 + side * 64 / 12),
+                                         static_cast<uint32_t>(32 - forward * 64 / 12));
+  };
+  run(1000);
+  std::vector<D3DCOLOR> pixels = Frame(ground.get());
+  Save(pixels, "effects-countdown-1000ms.png");
+  const float points[5][2] = {{2, 0}, {0.618f, 1.902f}, {-1.618f, 1.176f}, {-1.618f, -1.176f}, {0.618f, -1.902f}};
+  for (int i = 0; i < 5; ++i) {
+    const auto [px, py] = pixel(points[i][0], points[i][1]);
+    const D3DCOLOR c = At(pixels, px, py);
+    if (i < 2) {
+      EXPECT_GT((c >> 8) & 0xFF, 0x60u) << "point " << i << "'s marker, " << std::hex << c;
+      EXPECT_GT((c >> 16) & 0xFF, 0x60u) << "over its decal, " << std::hex << c;
+    } else {
+      EXPECT_LT((c >> 8) & 0xFF, 0x30u) << "point " << i << " not yet marked, " << std::hex << c;
+    }
+  }
+  EXPECT_TRUE(ColourNear(At(pixels, 2, 2), 0xFF101030, 8)) << "the ground far from the points";
+  run(3150);  // 4150 ms: the fifth point's flash at its brightest
+  pixels = Frame(ground.get());
+  Save(pixels, "effects-countdown-4150ms.png");
+  for (int i = 0; i < 5; ++i) {
+    const auto [px, py] = pixel(points[i][0], points[i][1]);
+    EXPECT_GT((At(pixels, px, py) >> 8) & 0xFF, 0x60u) << "point " << i << " marked";
+  }
+  scene->Ground = nullptr;
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(BillBoard, SpinModesTurnAboutTheirAxisWithTheLife) {
   }
 }
 
-TEST_F(BillBoard, AFollowerStandsOnItsObjectOrOnTheSeatOfAMountedCharacter) {
+TEST_F(BillBoard, AFollowerStandsOnItsObjectOrOnTheSeatOfAMountedCharacterAndARingUnderIt) {
   KNHuman rider;
   rider.type = 3;
   rider.x = 5, rider.height = 1, rider.z = 6;
@@ -125,6 +125,15 @@ TEST_F(BillBoard, AFollowerStandsOnItsObjectOrOnTheSeatOfAMountedCharacter) {
   EXPECT_FLOAT_EQ(b->x, 7);
   EXPECT_FLOAT_EQ(b->height, 4);
   EXPECT_FLOAT_EQ(b->z, 8);
+
+  // A ring on the ground stays under the character, at its height offset.
+  auto* ring = CreateEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
+  ring->Target = &rider;
+  ring->heightOffset = 0.1f;
+  ring->FrameMove(1);
+  EXPECT_FLOAT_EQ(ring->x, 5);
+  EXPECT_FLOAT_EQ(ring->height, 1.1f);
+  EXPECT_FLOAT_EQ(ring->z, 6);
 }
 
 TEST_F(BillBoard, HomingMovesToItsObjectAndStopsWhenTheObjectIsForgotten) {

@@ -3,6 +3,7 @@
 // endless shadows, the shadow rules and hide options, and the states it draws with.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "EffectFixture.h"
@@ -107,6 +108,7 @@ TEST_F(Shade, VerticesTakeTheGroundHeightAndRaisedCellsLiftIt) {
       {"0.2 higher does not", 12, 12, 1.05f},
       {"a high cell beside a low one counts as the low one", 13, 5, 1.05f},
       {"lower cells never pull it down", 2, 2, 1.05f},
+      {"a high cell beside one below zero counts as that one", 13, -3, 1.05f},
   };
   for (const Case& c : cases) {
     Level(*ground, 10);
@@ -115,6 +117,28 @@ TEST_F(Shade, VerticesTakeTheGroundHeightAndRaisedCellsLiftIt) {
     KNShade* s = Make(3);
     s->SetPosition(20.5f, 20.5f);
     for (int i = 0; i < s->vertexCount; ++i) EXPECT_FLOAT_EQ(s->vertices[i].y, c.height) << c.name;
+  }
+}
+
+TEST_F(Shade, AFineCellBelowZeroLiftsATileFurtherDown) {
+  Level(*ground, -10);
+  ground->walkHeights[20][20] = -6;  // 0.4 above its tile at -1.0
+  float h = 0;
+  ASSERT_TRUE(KNShade::SampleGroundHeight(true, &h, 20.5f, 20.5f, 20.5f, 20.5f));
+  EXPECT_FLOAT_EQ(h, -0.6f);
+}
+
+TEST_F(Shade, FarOrUndefinedPositionsLieOutsideEveryField) {
+  Level(*ground, 10);
+  for (const float v : {std::nanf(""), 1e30f, -1e30f, 3e9f, -3e9f}) {
+    SCOPED_TRACE(v);
+    float h = -1;
+    EXPECT_FALSE(KNShade::SampleGroundHeight(true, &h, v, v, v, v));
+    ASSERT_TRUE(KNShade::SampleGroundHeight(true, &h, 20.5f, 20.5f, v, v));
+    EXPECT_FLOAT_EQ(h, 1.0f) << "no fine cell far away lifts it";
+    EXPECT_FLOAT_EQ(KNShade::GroundHeightAt(v, v), 1.0f) << "the nearest tile";
+    KNShade* s = Make(3);
+    EXPECT_EQ(s->SetPosition(v, v), 1);
   }
 }
 

@@ -103,6 +103,7 @@ const Damage kDamages[] = {
     {"33 subsets", [] { return Bytes(Triangles(33)); }},
     {"stride 0", [] { auto m = Triangles(1); m.stride = 0; return Bytes(m); }},
     {"stride too short for its coordinates", [] { auto m = Triangles(1); m.stride = 24; return Bytes(m); }},
+    {"format larger than its stride", [] { auto m = Triangles(1); m.format = 0x152; return Bytes(m); }},
     {"faces past the indices", [] { auto m = Triangles(1); m.subsets[0].faceCount = 2; return Bytes(m); }},
     {"vertex range past the vertices", [] { auto m = Triangles(1); m.subsets[0].vertexCount = 4; return Bytes(m); }},
     {"index past the vertices", [] { auto m = Triangles(1); m.indices[2] = 3; return Bytes(m); }},
@@ -195,7 +196,16 @@ TEST_F(MeshLoad, AFailedPartIsLoggedOnceAndRemembered) {
   auto badIndex = Part(1, {1});
   badIndex.indices[1] = 7;
   folder.Write("mesh/index.msh", AsText(meshfiles::WritePartMesh(badIndex)));
-  for (const char* path : {"mesh\\missing.msh", "mesh\\bones.msh", "mesh\\index.msh"}) {
+  // Four influences need 48 bytes a vertex: a one-influence stride would be read past.
+  auto narrow = Part(1, {1}, 4);
+  narrow.stride = meshfiles::PartStride(1);
+  narrow.vertices.resize(3 * narrow.stride);
+  folder.Write("mesh/narrow.msh", AsText(meshfiles::WritePartMesh(narrow)));
+  auto twoIndices = Part(1, {1});
+  twoIndices.indices.pop_back();
+  folder.Write("mesh/two.msh", AsText(meshfiles::WritePartMesh(twoIndices)));
+  for (const char* path : {"mesh\\missing.msh", "mesh\\bones.msh", "mesh\\index.msh", "mesh\\narrow.msh",
+                           "mesh\\two.msh"}) {
     CMesh first, second;
     EXPECT_EQ(0, first.LoadMesh(path)) << path;
     EXPECT_EQ(0, second.LoadMesh(path)) << path;

@@ -181,6 +181,34 @@ TEST_F(BoneTables, AStoredIndexNamesTheFilesAndASkinWithoutAnimationsFails) {
   EXPECT_NE(std::string::npos, Log().find("InitBoneAnimation: cannot open mesh\\ch01.bon\r\n"));
 }
 
+TEST_F(BoneTables, BoneFilesBeyondTheTableOrWithABoneTwiceAreRefused) {
+  Animation("ch010101.ani", 1, 3);
+  std::vector<std::pair<int32_t, int32_t>> huge;
+  for (int32_t i = 0; i < 300000; ++i) huge.push_back({-1, 1 + i % 79});
+  std::vector<std::pair<int32_t, int32_t>> full;
+  for (int32_t id = 0; id < 80; ++id) full.push_back({-1, id});
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    size_t bones;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"300,000 pairs", huge, 0, "InitBoneAnimation: more than 80 bones in mesh\\ch01.bon\r\n"},
+      {"bone 2 twice", {{-1, 1}, {1, 2}, {-1, 2}}, 0, "InitBoneAnimation: bone 2 twice in mesh\\ch01.bon\r\n"},
+      {"every slot of the table", full, 80, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("Mesh/ch01.bon", AsText(scenefiles::WriteBoneFile(c.pairs)));
+    EXPECT_EQ(1, meshes.InitBoneAnimation());
+    EXPECT_EQ(c.bones, Skin().bones.size());
+    if (c.line != nullptr) {
+      EXPECT_NE(std::string::npos, Log().find(c.line)) << Log();
+    }
+  }
+}
+
 TEST_F(BoneTables, ASkinListedTwiceKeepsItsFirstLine) {
   Animation("ch010101.ani", 1, 1);
   folder.Write("Mesh/ch02.bon", AsText(scenefiles::WriteBoneFile({{-1, 1}})));

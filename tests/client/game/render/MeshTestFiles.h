@@ -32,8 +32,8 @@ inline meshfiles::PartMesh Part(int32_t bone, const std::vector<int32_t>& refs, 
   meshfiles::PartMesh part;
   part.boneId = bone;
   part.influenceCount = influences;
-  part.format = meshfiles::PartFormat(1);
-  part.stride = meshfiles::PartStride(1);
+  part.format = meshfiles::PartFormat(influences);
+  part.stride = meshfiles::PartStride(influences);
   for (int32_t ref : refs) {
     part.boneIds.push_back(ref);
     part.boneOffsets.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});

@@ -90,6 +90,22 @@ TEST_F(SkinPartDraw, OnlyOneToFourInfluencesAreSkinned) {
   EXPECT_EQ(0u, Draws());
 }
 
+TEST_F(SkinPartDraw, ARefusedSkinningDrawPutsTheShaderAndStatesBack) {
+  folder.Write("mesh/part.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(1, {1}))));
+  ASSERT_EQ(1, part.LoadMesh("mesh\\part.msh"));
+  ASSERT_NE(nullptr, device->skinningShaders[0]);
+  const D3DXMATRIX bone = D3DMATRIX::Identity();
+  part.boneMatrixRefs[0] = &bone;
+  device->softwareSkinning = 1;
+  part.triangleCount = 0;  // the device refuses a draw of no triangle
+  part.Render(0);
+  const d3d9::DeviceState& state = device->device->State();
+  EXPECT_EQ(nullptr, state.vertexShader);
+  EXPECT_EQ(uint32_t{D3DCULL_CCW}, state.renderStates[D3DRS_CULLMODE]);
+  EXPECT_EQ(uint32_t{D3DTOP_MODULATE}, state.stageStates[0][D3DTSS_COLOROP]);
+  EXPECT_EQ(0, device->device->GetSoftwareVertexProcessing());
+}
+
 struct GlowCase {
   const char* what;
   int16_t kind, level;

@@ -122,6 +122,41 @@ TEST(SkinFrameSearch, FirstMatchIsTheNodeThenChildrenThenSiblings) {
   EXPECT_EQ(nullptr, root.FindById(8));
 }
 
+// A part that notes when it is drawn.
+struct NotedPart final : CMesh {
+  NotedPart(std::vector<int32_t>& drawn_, int32_t id_) : drawn(drawn_), id(id_) {}
+  int Render(int) override {
+    drawn.push_back(id);
+    return 1;
+  }
+  std::vector<int32_t>& drawn;
+  int32_t id;
+};
+
+TEST_F(SkinnedModel, TheTreeDrawsANodeItsSiblingsThenTheirChildrenFromTheLast) {
+  const uint16_t look[16] = {};
+  KNSkinMesh model{look, nullptr, 30, 0, nullptr, 0, 0, 0, 0};  // no hands
+  std::vector<int32_t> drawn;
+  SkinFrame nodes[5];
+  for (int32_t i = 0; i < 5; ++i) {
+    nodes[i].Init(i);
+    nodes[i].owner = &model;
+    nodes[i].mesh = new NotedPart(drawn, i);
+  }
+  nodes[0].firstChild = &nodes[1];  // 0 -> (1, 2); 1 -> 3; 2 -> 4
+  nodes[1].nextSibling = &nodes[2];
+  nodes[1].firstChild = &nodes[3];
+  nodes[2].firstChild = &nodes[4];
+  nodes[0].Render();
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 4, 3}), drawn);
+  for (SkinFrame& node : nodes) delete node.mesh;
+
+  // A row of siblings as long as a damaged bone file could make costs no stack.
+  std::vector<SkinFrame> row(300000);
+  for (size_t i = 0; i + 1 < row.size(); ++i) row[i].nextSibling = &row[i + 1];
+  row[0].Render();
+}
+
 TEST_F(SkinnedModel, OneFrameMotionShowsItsFrame) {
   Install({{2, "mo01", kThreeBones, {1, 4}}});
   KNSkinMesh& model = Model(2);

@@ -176,7 +176,9 @@ TEST_F(SpriteDrawsTest, RepeatedQuadsCostOneDrawAndNoStateCalls) {
   EXPECT_EQ(0u, system.Count("SetTexture"));
 }
 
-TEST_F(SpriteDrawsTest, TextRegionsMapAtlasPixelsWithHalfATexelMore) {
+// Pixel centres sit on whole coordinates: the quad starts half a pixel before its position
+// and spans the region's texels exactly, one texel per pixel at scale 1.
+TEST_F(SpriteDrawsTest, TextRegionsPutEachAtlasTexelOnOnePixel) {
   IDirect3DTexture9* atlas = PlaceTexture(2, static_cast<uint32_t>(g_TextAtlasWidth),
                                           static_cast<uint32_t>(g_TextAtlasHeight));
   device->DrawTextRegion(0, 13, 40, 12, 5, 7, atlas, 0xFF00FF00, 2.0f, 1.0f);
@@ -184,13 +186,14 @@ TEST_F(SpriteDrawsTest, TextRegionsMapAtlasPixelsWithHalfATexelMore) {
   const auto v = Vertices(draw);
   const auto w = static_cast<float>(g_TextAtlasWidth), h = static_cast<float>(g_TextAtlasHeight);
   EXPECT_EQ(atlas, draw.texture0);
-  EXPECT_FLOAT_EQ(5, v[0].x);
-  EXPECT_FLOAT_EQ(85, v[1].x);
-  EXPECT_FLOAT_EQ(19, v[2].y);
+  EXPECT_FLOAT_EQ(4.5f, v[0].x);
+  EXPECT_FLOAT_EQ(6.5f, v[0].y);
+  EXPECT_FLOAT_EQ(84.5f, v[1].x);
+  EXPECT_FLOAT_EQ(18.5f, v[2].y);
   EXPECT_FLOAT_EQ(0, v[0].u);
   EXPECT_FLOAT_EQ(13 / h, v[0].v);
-  EXPECT_FLOAT_EQ(40.5f / w, v[2].u);
-  EXPECT_FLOAT_EQ(25.5f / h, v[2].v);
+  EXPECT_FLOAT_EQ(40 / w, v[2].u);
+  EXPECT_FLOAT_EQ(25 / h, v[2].v);
   EXPECT_EQ(0xFF00FF00u, v[3].colour);
 }
 

@@ -12,6 +12,7 @@
 #include "TextureFileWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/render/D3DDevice.h"
 #include "game/render/KNFont3.h"
 #include "game/render/texture/TextureManager.h"
 
@@ -61,16 +62,24 @@ protected:
     LogClose();
   }
 
-  // Clears to grey, runs the draws, ends the scene and reads the back buffer.
+  // Clears to grey (or `clear`), runs the draws, ends the scene and reads the back buffer.
   template <class Draws>
-  std::vector<uint32_t> Frame(Draws draws) {
-    device->clearColour = kGrey;
+  std::vector<uint32_t> Frame(Draws draws, uint32_t clear = kGrey) {
+    device->clearColour = clear;
     EXPECT_EQ(device->BeginFrame(true), 1);
     draws();
     device->DrawFPS(0);
     IDirect3DDevice9* d = device->device;
     IDirect3DSurface9* target = nullptr;
     d->GetRenderTarget(0, &target);
+    if (target->Desc().MultiSampleType != D3DMULTISAMPLE_NONE) {
+      // A multisampled back buffer is read through a resolve into a plain target.
+      IDirect3DSurface9* resolved = nullptr;
+      d->CreateRenderTarget(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE, 0, false, &resolved, nullptr);
+      EXPECT_EQ(d->StretchRect(target, nullptr, resolved, nullptr, D3DTEXF_NONE), D3D_OK);
+      target->Release();
+      target = resolved;
+    }
     IDirect3DSurface9* copy = nullptr;
     d->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
     EXPECT_EQ(d->GetRenderTargetData(target, copy), D3D_OK);
@@ -121,6 +130,69 @@ TEST_F(TextPixelTest, TextIsWhiteOverABlackShadowOnePixelDownAndRight) {
   // Elsewhere the frame keeps the clear colour.
   EXPECT_EQ(pixels[5 * kWidth + 5] & 0xFFFFFF, kGrey & 0xFFFFFF);
   EXPECT_EQ(pixels[80 * kWidth + 150] & 0xFFFFFF, kGrey & 0xFFFFFF);
+}
+
+// The 4-bit alpha of every texel of a text texture, row by row.
+std::vector<int> AlphaTexels(IDirect3DTexture9* texture, uint32_t& width) {
+  D3DSURFACE_DESC desc{};
+  texture->GetLevelDesc(0, &desc);
+  width = desc.Width;
+  std::vector<int> alpha(static_cast<size_t>(desc.Width) * desc.Height);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+  for (uint32_t y = 0; y < desc.Height; ++y)
+    for (uint32_t x = 0; x < desc.Width; ++x)
+      alpha[y * desc.Width + x] = reinterpret_cast<const uint16_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] >> 12;
+  texture->UnlockRect(0);
+  return alpha;
+}
+
+// Unscaled text is a copy of its texture's lines: each texel on its own pixel, nothing
+// above, below or beside the line, at every font height the UI scales give.
+// With and without multisampling (the graphics options' default uses it).
+TEST_F(TextPixelTest, EveryTexelOfALineLandsOnItsOwnPixelAndNothingElseIsDrawn) {
+  if (!ready) SKIP_WITHOUT_GL() << "no OpenGL device";
+  for (const int msaa : {0, 4})
+  for (const int height : {10, 12, 14, 15}) {
+    SCOPED_TRACE("multisampling " + std::to_string(msaa));
+    if (msaa != device->builtMsaa) {
+      device.reset();
+      g_DeviceMsaa = msaa;
+      device = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
+      ASSERT_EQ(device->Create(nullptr), 1);
+      g_DeviceMsaa = 0;
+      IDirect3DSurface9* target = nullptr;
+      device->device->GetRenderTarget(0, &target);
+      EXPECT_EQ(target->Desc().MultiSampleType != D3DMULTISAMPLE_NONE, msaa != 0);
+      target->Release();
+    }
+    g_TextFontHeight = height;
+    device->ReleaseTextRenderer();
+    device->CreateTextRenderer();
+    KNFont2 font;
+    // The W fills the cell's first column and the bar and accents reach high and low: the
+    // quad's edges are where wrong sampling shows.
+    ASSERT_EQ(font.SetText("W|\xC3\x8A\xC3\x87 Entrar Conta", 0xFFFFFFFF, 0), 1);
+    uint32_t atlasWidth = 0;
+    const std::vector<int> alpha = AlphaTexels(font.texture, atlasWidth);
+    bool leftLit = false;
+    for (int y = 0; y < height; ++y) leftLit |= alpha[static_cast<size_t>(y) * atlasWidth] != 0;
+    EXPECT_TRUE(leftLit) << "height " << height;
+    const int x0 = 7, y0 = 20 + 1;  // Render draws one row below its position
+    const auto pixels = Frame([&] { font.Render(x0, y0 - 1, 0); }, 0xFF000000);
+    int differing = 0;
+    for (int y = 0; y < static_cast<int>(kHeight); ++y)
+      for (int x = 0; x < static_cast<int>(kWidth); ++x) {
+        const int tx = x - x0, ty = y - y0;
+        const bool inside = tx >= 0 && tx < font.lineWidths[0] && ty >= 0 && ty < height;
+        const int expected = inside ? alpha[static_cast<size_t>(ty) * atlasWidth + static_cast<size_t>(tx)] * 17 : 0;
+        const int seen = Brightness(pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]);
+        if (std::abs(seen - expected) > 2 && differing++ < 5)
+          ADD_FAILURE() << "height " << height << ": pixel (" << x << ", " << y << ") is " << seen << ", texel "
+                        << expected;
+      }
+    EXPECT_EQ(differing, 0) << "height " << height;
+  }
 }
 
 TEST_F(TextPixelTest, ADamageNumberShowsItsDigitsAroundItsPosition) {

@@ -26,12 +26,15 @@ struct QuadCorner {
   float u, v;
 };
 
-// The first corner of a recorded quad (28-byte transformed vertices).
+// The first corner of a recorded quad (28-byte transformed vertices), as the pixel it
+// starts on: a text quad's edge lies half a pixel before that pixel's centre.
 QuadCorner Corner(const d3d9::RecordedDraw& draw, int corner = 0) {
   QuadCorner c{};
   const uint8_t* v = draw.vertices.data() + static_cast<size_t>(corner) * draw.stride;
   std::memcpy(&c.x, v, 4);
   std::memcpy(&c.y, v + 4, 4);
+  c.x += 0.5f;
+  c.y += 0.5f;
   std::memcpy(&c.colour, v + 16, 4);
   std::memcpy(&c.u, v + 20, 4);
   std::memcpy(&c.v, v + 24, 4);

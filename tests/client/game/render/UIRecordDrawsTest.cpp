@@ -74,7 +74,12 @@ TEST_F(UIRecordDrawsTest, RecordsThatDrawNothing) {
       {"negative entry", 2, 30, -1, 1}, {"set 640", 2, 640, 0, 1},
       {"set 700", 4, 700, 0, 1},      {"rotated set -640", 2, -640, 0, 1},
       {"lowest index", 2, INT_MIN, 0, 1}, {"kind 6 draws no picture", 6, 30, 0, 1},
+      // Entries naming no UI texture (outside 0..511), for every kind that draws a set.
+      {"texture 512 kind 2", 2, 32, 0, 1}, {"texture 512 kind 3", 3, 32, 0, 1},
+      {"texture -1 kind 3", 3, 32, 1, 1},  {"texture -1 kind 4", 4, 32, 1, 1},
+      {"texture 512 rotated", 2, -32, 0, 1}, {"texture -1 rotated", 2, -32, 1, 1},
   };
+  PlaceSet(32, {{512, 0, 0, 8, 8, 0, 0}, {-1, 0, 0, 8, 8, 0, 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UISpriteRecord record = Record(c.kind, c.texture, c.entry);
@@ -344,8 +349,9 @@ TEST_F(UIRecordDrawsTest, TextsAndCaptionsDrawWithTheRecordFont) {
     if (c.textX == 0) continue;
     const auto v = Vertices(system.Draws().back());
     EXPECT_EQ(font.texture, system.Draws().back().texture0);
-    EXPECT_FLOAT_EQ(c.textX, v[0].x);
-    EXPECT_FLOAT_EQ(c.textY, v[0].y);
+    // The text's quad begins half a pixel before the pixel it starts on.
+    EXPECT_FLOAT_EQ(c.textX - 0.5f, v[0].x);
+    EXPECT_FLOAT_EQ(c.textY - 0.5f, v[0].y);
   }
 }
 

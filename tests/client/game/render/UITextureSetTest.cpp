@@ -154,6 +154,23 @@ TEST_F(SetListLoad, StoresSetsWithTheGridOfSet526AndLogsWarnings) {
             std::string::npos);
 }
 
+TEST_F(SetListLoad, CoordinatesBeyondAnyPictureAreClampedAndLogged) {
+  folder.Write("UI/UITextureSetList.txt",
+               "[Far]\nSetIndex: 9\nItemCount: 2\n"
+               "2147483647, 2147483647, -2147483648, 2147483647, 40000, -40000, 32767\n"
+               "3, 1, 2, 3, 4, 5, 6\n");
+  ASSERT_EQ(textures.LoadUITextureSets(), 1);
+  const UITextureSetEntry* far = textures.SetEntry(9, 0);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ((std::vector<int32_t>{far->textureIndex, far->x, far->y, far->width, far->height, far->offsetX,
+                                  far->offsetY}),
+            (std::vector<int32_t>{2147483647, 32767, -32767, 32767, 32767, -32767, 32767}))
+      << "the texture index is kept: the drawers refuse it";
+  EXPECT_EQ(textures.SetEntry(9, 1)->offsetY, 6);
+  EXPECT_NE(folder.Read(kLogFileName).find("UI texture sets: set 9: coordinates clamped to +/-32767\r\n"),
+            std::string::npos);
+}
+
 TEST_F(SetListLoad, FailsOnAMissingFileOrAParseError) {
   EXPECT_EQ(textures.LoadUITextureSets(), 0);
   folder.Write("UI/UITextureSetList.txt", "# only comments\n");

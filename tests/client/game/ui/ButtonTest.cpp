@@ -170,6 +170,31 @@ TEST_F(Gauges, TwoGaugesOnOneSetEntryEachDrawTheirOwnCrop) {
   EXPECT_EQ(LayerOf(bars[0]->fillSprite), -1) << "an empty crop draws no fill";
 }
 
+TEST_F(Gauges, AGaugeKeepsOneSetWhateverItShowsAndFreesItWithItself) {
+  const auto used = [this] {
+    int n = 0;
+    for (const UITextureSetSlot& slot : textures.textureSets) n += slot.entries != nullptr;
+    return n;
+  };
+  const int before = used();
+  auto* bar = new SProgressBar(3, 0, 1000, 0, 0, 100, 10, 0xFFFFFFFF, 0xFFFFFFFF, 1);
+  UseTextureSet(bar, 40, 100, 10);
+  ui->AddControl(bar);
+  for (int v = 1; v <= 700; ++v) {
+    bar->SetValue(v);
+    ui->BuildDrawLayers();
+  }
+  EXPECT_EQ(used(), before + 1);
+  EXPECT_EQ(Shown(*bar).width, 66) << "10 + 80 * 700 / 1000, rounded";
+  // Another control asking for the same rectangle gets a set of its own, which the gauge
+  // never rewrites.
+  const UITextureSetEntry same = Shown(*bar);
+  const int other = FindOrCreateUITextureSet(same.textureIndex, same.x, same.y, same.width, same.height);
+  EXPECT_NE(other, std::abs(bar->fillSprite.textureIndex));
+  delete bar;
+  EXPECT_EQ(used(), before + 1) << "only the other control's set is left";
+}
+
 TEST_F(Gauges, AVerticalGaugeShowsTheBottomOfItsEntry) {
   auto* bar = new SProgressBar(40, 25, 100, 0, 0, 10, 80, 0xFFFFFFFF, 0xFFFFFFFF, 0);
   ui->AddControl(bar);

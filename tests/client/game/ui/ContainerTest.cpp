@@ -7,6 +7,7 @@
 #include "game/ui/SButton.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SEditableText.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "game/windows/OptionGlobals.h"
 
@@ -120,6 +121,44 @@ TEST_F(Container, APressOnAnEditLineMovesTheFocusThereAndShowsTheImeLabel) {
   ui->SetFocus(nullptr);
   EXPECT_EQ(edit->focused, 0);
   EXPECT_EQ(scene->ImeModeText->visible, 0);
+}
+
+// A control that keeps the item tooltip alive on the moves it takes, as an item grid does.
+class TooltipKeeper : public Probe {
+public:
+  using Probe::Probe;
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int py) override {
+    if (keepAlive && message == 512) g_TooltipKeepAlive = 1;
+    return Probe::OnMouseEvent(message, wParam, px, py);
+  }
+  bool keepAlive = false;
+};
+
+TEST_F(Container, TheItemTooltipHidesUnlessAControlTakesTheEventAndKeepsItAlive) {
+  auto* tooltip = Add(new SPanel(-1, 300, 300, 50, 50, 0xFF000000, 3));
+  scene->TooltipPanel = tooltip;
+  TooltipKeeper* grid = Add(new TooltipKeeper(0, 0, 100, 100));
+  struct Case {
+    uint32_t message;
+    int answer;
+    bool keepAlive, shown;
+  } cases[] = {
+      {512, 1, true, true},    // the grid shows a tooltip for the pointer
+      {512, 1, false, false},  // taken, but nobody keeps the tooltip
+      {512, 0, true, false},   // kept, but nobody took the move
+      {513, 1, false, true},   // a taken press leaves it
+      {513, 0, false, false},  // a press nobody takes hides it
+  };
+  for (const Case& c : cases) {
+    tooltip->SetVisible(1);
+    grid->mouseAnswer = c.answer;
+    grid->keepAlive = c.keepAlive;
+    ui->OnMouseEvent(c.message, 0, 10, 10);
+    EXPECT_EQ(tooltip->visible, c.shown ? 1 : 0) << c.message << " " << c.answer << " " << c.keepAlive;
+  }
+  delete tooltip;
+  EXPECT_EQ(scene->TooltipPanel, nullptr) << "the scene keeps no pointer to a deleted panel";
+  ui->OnMouseEvent(512, 0, 10, 10);
 }
 
 TEST_F(Container, KeysWalkTheWholeTreeUntilOneTakesThem) {

@@ -55,7 +55,8 @@ TEST_F(ControlDestruction, CapturedFocusedAndModalPointersAreCleared) {
   EXPECT_EQ(ui.captured, nullptr);
   EXPECT_EQ(ui.focused, nullptr);
   for (SControl* slot : ui.modalSlots) EXPECT_NE(slot, held);
-  EXPECT_EQ(ui.OnKeyDownEvent(13), 0) << "no focused control to hear the key";
+  // Characters go to the focused control alone: a forgotten pointer would be called here.
+  EXPECT_EQ(ui.OnCharEvent('a', 0), 0) << "no focused control to hear the character";
   EXPECT_EQ(ui.WantsImeOff(), 0);
 }
 

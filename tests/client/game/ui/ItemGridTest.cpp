@@ -233,6 +233,15 @@ TEST_F(ItemGridTest, ClearDeletesItemsAndEmptiesTheCursorFirst) {
   EXPECT_EQ((CellPosition{0, 0}), page->FindFreeArea(5, 3));
 }
 
+TEST_F(ItemGridTest, AnItemDeletedOutsideItsGridLeavesTheCursorEmpty) {
+  SGridControlItem* carried = Make(kSword);
+  ASSERT_EQ(1, ui->cursor->PickUp(carried));
+  delete carried;  // a window dropping its own item, not through a grid
+  EXPECT_EQ(nullptr, ui->cursor->carried);
+  EXPECT_EQ(1, ui->cursor->PickUp(Make(kPotion))) << "the cursor is free again";
+  delete ui->cursor->carried;
+}
+
 TEST_F(ItemGridTest, ARescalePassScalesEachItemOnce) {
   SGridControl* page = AddGrid(3, 5);
   SGridControlItem* item = Make(kPotion);

@@ -1,9 +1,13 @@
 // List boxes and scroll bars: full lists, scrolling in step, row clicks, arrows, thumb
 // drags and the wheel's search.
+#include <cstdint>
+
 #include "UIFixture.h"
 #include "game/core/Log.h"
 #include "game/ui/FindScrollableListBox.h"
 #include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
+#include "game/ui/UIContext.h"
 
 namespace {
 
@@ -149,6 +153,42 @@ TEST_F(Lists, ADamagedCapacityIsClampedAndLogged) {
   EXPECT_EQ(list->GetItem(0)->Tag, 0);
   LogClose();
   EXPECT_NE(folder.Read("clientlogs.log").find("capacidade 0"), std::string::npos);
+}
+
+TEST_F(Lists, ADamagedShownRowCountIsClampedAndTheListStillScrollsAndDraws) {
+  LogOpen();
+  SListBox* lowest = AddList(100, INT32_MIN, 2, 3);
+  SListBox* highest = AddList(100, INT32_MAX, 2, 3);
+  LogClose();
+  EXPECT_EQ(lowest->visibleRows, 0);
+  EXPECT_EQ(highest->visibleRows, SListBox::kMaxRows);
+  EXPECT_NE(folder.Read("clientlogs.log").find("linhas visiveis -2147483648"), std::string::npos);
+  for (SListBox* list : {lowest, highest}) {
+    list->scrollBar->SetValue(2);
+    ui->BuildDrawLayers();
+    SListBox* found[2] = {};
+    FindScrollableListBoxAt(ui->root, 150, 0, 0, 120, 0, 1, found);
+  }
+  EXPECT_EQ(lowest->topRow, 2);
+  EXPECT_EQ(highest->topRow, 0) << "every row fits";
+}
+
+TEST_F(Lists, ABlinkingPartyNameSwitchesTheColourItIsDrawnIn) {
+  SListBox* list = AddList(10, 4, 0, 0);
+  auto* member = new SListBoxPartyItem("Ana^x", 0xFFFFFFFF, 0, 0, 200, 10, 7, 8, 0, 50, 100);
+  list->AddItem(member);
+  member->blinkName = 1;
+  Wait(1000 - UINow() % 1000);  // the start of a second: white
+  ui->BuildDrawLayers();
+  EXPECT_STREQ(member->GetText(), "Ana");
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
+  Wait(500);
+  ui->BuildDrawLayers();
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFF0000u) << "the font draws the text: it takes the colour";
+  EXPECT_EQ(member->TextColor(), 0xFFFF0000u);
+  Wait(500);
+  ui->BuildDrawLayers();
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
 }
 
 TEST_F(Lists, TheWheelFindsAListThatCanScroll) {

@@ -124,6 +124,20 @@ TEST_F(EditLines, APasswordShowsBulletsAndTheCaretBlinksAfterThem) {
   EXPECT_STREQ(edit->GetText(), "\x95\x95\x95");
 }
 
+TEST_F(EditLines, ALineThatLosesTheFocusLosesItsCaret) {
+  SEditableText* edit = AddEdit();
+  Type(edit, "ab");
+  while ((platform::timeGetTime() / 530) % 2 == 0) Wait(1);  // the caret's shown half
+  ui->BuildDrawLayers();
+  ASSERT_STREQ(edit->GetText(), "ab|");
+  auto* other = AddEdit();
+  ASSERT_EQ(edit->focused, 0);
+  ASSERT_EQ(other->focused, 1);
+  ui->BuildDrawLayers();
+  EXPECT_STREQ(edit->GetText(), "ab") << "no caret in the line without the focus";
+  EXPECT_STREQ(other->GetText(), "|");
+}
+
 TEST_F(EditLines, KeysAreReportedOnlyWhileEnabledAndFocused) {
   SEditableText* edit = AddEdit();
   struct Case {

@@ -16,6 +16,7 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "platform/MessageQueue.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ScriptedClock.h"
 
@@ -53,6 +54,9 @@ private:
 class AppFixture : public ::testing::Test {
 protected:
   AppFixture() {
+    // Messages an earlier test posted and never took (a close, a quit) are not this test's.
+    while (platform::ThreadQueue().Take()) {
+    }
     app = new NewApp;  // makes the program's folder current and opens the log there
     std::filesystem::current_path(folder.Path());
     LogClose();
