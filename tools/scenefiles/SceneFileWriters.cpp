@@ -95,8 +95,11 @@ LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) 
 }  // namespace
 
 std::vector<LayoutControl> SelectServerLayout() {
+  // The form is a picture: the list's fade tints it white, which a picture keeps as drawn
+  // (a plain colour would turn white).
   LayoutControl form = Panel(65537, 0, 340, 170, 285, 270);
-  form.fields[7] = static_cast<int32_t>(0xE0283040);
+  form.fields[2] = -texturefiles::kServerFormSet;
+  form.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
   // The frame's picture is a texture set (index -set), which the scene cuts in three.
   LayoutControl frame = Panel(65870, 0, 355, 205, 255, 190);
   frame.fields[2] = -texturefiles::kLoginFrameSet;

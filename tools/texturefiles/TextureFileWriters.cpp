@@ -335,6 +335,12 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
   container("UI\\itemicons.rnt", WriteRnt(WriteTga(2 * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
+  container("UI\\serverform.rnt",
+            WriteRnt(WriteTga(kServerFormSide, kServerFormSide, Framed(kServerFormSide, kServerFormSide, 0xFFC8A040, 0xE0283040)), error));
+  container("UI\\messagebox.rnt", WriteRnt(WriteTgaRle(kMessageBoxWidth, kMessageBoxHeight,
+                                                       Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
+                                                              kControlCellColours[kBoxCell])),
+                                            error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
@@ -365,6 +371,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {6, "UI\\itemgrid.rnt", 'A'},
                                {7, "UI\\itemicons.rnt", 'A'},
                                {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
+                               {kServerFormTexture, "UI\\serverform.rnt", 'A'},
+                               {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
@@ -413,11 +421,14 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));
   sets.push_back(ControlSet(175, "Scroll down", {kArrowCell, kArrowCell, kArrowCell}));
   sets.push_back(ControlSet(176, "Scroll thumb", {kThumbCell, kThumbCell, kThumbCell}));
-  sets.push_back(ControlSet(501, "Message box", {kBoxCell}));
+  sets.push_back({501, "Message box",
+                  {{kMessageBoxTexture, 0, 0, static_cast<int32_t>(kMessageBoxWidth), static_cast<int32_t>(kMessageBoxHeight), 0, 0}}});
   for (int32_t number = 502; number <= 504; ++number) sets.push_back(ControlSet(number, "Notice", {kNoticeCell}));
   sets.push_back(ControlSet(510, "Scroll track", {kTrackCell}));
   sets.push_back({kLoginFrameSet, "Login frame",
                   {{kLoginFrameTexture, 0, 0, static_cast<int32_t>(kLoginFrameWidth), static_cast<int32_t>(kLoginFrameHeight), 0, 0}}});
+  sets.push_back({kServerFormSet, "Server form",
+                  {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.

@@ -60,9 +60,17 @@ struct ModelTexture {
 // The login form's frame picture: its UI texture, its set and its size.
 inline constexpr int32_t kLoginFrameTexture = 8, kLoginFrameSet = 520;
 inline constexpr uint32_t kLoginFrameWidth = 256, kLoginFrameHeight = 192;
+// The server-list form's picture: a dark see-through panel in a gold rim, drawn whole from
+// its set so that the list's fade (which tints the form white) leaves it as it is.
+inline constexpr int32_t kServerFormTexture = 9, kServerFormSet = 521;
+inline constexpr uint32_t kServerFormSide = 128;
+// The message box's picture, at the box's own size: a small cell stretched over the box
+// would blur its rim into a broad dark band, and the question would seem to run past it.
+inline constexpr int32_t kMessageBoxTexture = 10;
+inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
-// minimap view set 11, the login frame 520, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
+// minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
 // 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
 // highlight 566, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the further

@@ -31,6 +31,8 @@
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
 #include "game/world/KNSky.h"
+#include "game/world/SkyVariant.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
@@ -118,18 +120,16 @@ int KNSelectServerScene::InitializeScene() {
   if (g_RenderDevice != nullptr) g_RenderDevice->viewInsetHeight = 0;
   std::memset(MoveWindow, 0, sizeof MoveWindow);
 
-  // The backdrop's sky, overcast: the device clears to its colour behind the scene.
-  Sky = new KNSky;
-  AddChild(Sky);
-  Sky->SetSkyState(1, 0, -1);
-  LoadBackdrop();
+  // Without its field objects the scene cannot stand: the window is closing.
+  if (!LoadBackdrop()) return 0;
   SceneStartTime = CameraPathStart;
   CompleteLauncherUpdate();
   return KNScene::InitializeScene();
 }
 
-// The backdrop: field 16/16 under the camera, which runs the demo path over it.
-void KNSelectServerScene::LoadBackdrop() {
+// The backdrop: field 16/16 under the camera, which runs the demo path over it. False when
+// the field's object file is missing (the player is told and the window closes).
+bool KNSelectServerScene::LoadBackdrop() {
   KNCamera* camera = g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr;
   if (camera != nullptr) camera->SetMode(0);
   auto* ground = new KNGround;
@@ -143,13 +143,14 @@ void KNSelectServerScene::LoadBackdrop() {
       LogPrintf("DataFile Not Found : %s\r\n", "env\\Field1616.dat");
       platform::MessageBox(g_hWnd, "DataFile NotFound.", "File Lost", platform::MB_OK);
       platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
-      return;
+      return false;
     }
     LoadField(KNGround::kEast);
   }
   Sun = new KNSun;
   Sun->InitObject();
   EffectGroup->AddChild(Sun);
+  AddSky();
   if (camera != nullptr) {
     camera->lockMode = 2;
     camera->followX = 2112.55f, camera->followZ = 2088.0f;
@@ -158,6 +159,17 @@ void KNSelectServerScene::LoadBackdrop() {
   ReadCameraPos("UI\\DemoCamAction4");
   if (g_TimerManager != nullptr) CameraPathStart = g_TimerManager->GetServerTime();
   CameraPathState = 0;
+  return true;
+}
+
+// The overcast sky of the day (the device clears to its colour behind the scene); the
+// next scene gets the following day's sky.
+void KNSelectServerScene::AddSky() {
+  Sky = new KNSky;
+  AddChild(Sky);
+  g_SkyVariant = platform::GetLocalTime().day & 3;
+  Sky->SetSkyState(1, 0, -1);
+  g_SkyVariant = (g_SkyVariant + 1) % kSkyVariants;
 }
 
 template <class T>
@@ -303,6 +315,7 @@ int KNSelectServerScene::FrameMove(uint32_t time) {
     FadeLoginPanels(FadeStartTime, now, kStageFadeMs);
   }
   if (now - SceneStartTime >= kLoginEnableDelayMs) SetLoginControlsEnabled(1);
+  CheckLoginAnswerTime(now);
   if (autoLoginState > kAutoLoginIdle) StepAutoLogin(now);
   return 1;
 }

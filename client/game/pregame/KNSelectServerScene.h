@@ -116,12 +116,14 @@ private:
   void ResetConnection();
   void HideLoginForm();
   void ShowLoginForm();
-  void LoadBackdrop();
+  bool LoadBackdrop();
+  void AddSky();
   void OnMessageBoxAnswer(int code);
   void OnGroupChosen(int row);
   void OnEnterChannel();
   void OnLoginPressed();
   void StepAutoLogin(uint32_t now);
+  void CheckLoginAnswerTime(uint32_t now);
   void Notice(int entry, int32_t duration);
   void ShowQuestion(int32_t context, int entry, const char* secondLine = nullptr);
   void SetLoginControlsEnabled(int flag);

@@ -1,6 +1,7 @@
 // The server-selection scene's two lists: the server groups, and the channels of the
 // chosen group with their user counts from the group's status document.
 #include <cstring>
+#include <string>
 
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
@@ -39,6 +40,31 @@ void RecountChannelsOfTheDay(int32_t table[10], int day) {
   }
 }
 
+// The notice on screen before the status is fetched (the lost connection's, carried over
+// from the scene before) comes back once the fetch's own notice goes.
+class KeptNotice {
+public:
+  explicit KeptNotice(SMessagePanel& panel)
+      : panel_(panel), shown_(panel.visible != 0), text_(panel.label->GetText()), since_(panel.showTime),
+        duration_(panel.duration) {}
+
+  void Restore() const {
+    if (!shown_) {
+      panel_.Show(0, 0);
+      return;
+    }
+    panel_.SetText(text_, duration_);
+    panel_.showTime = since_;
+  }
+
+private:
+  SMessagePanel& panel_;
+  bool shown_;
+  std::string text_;
+  uint32_t since_;
+  int32_t duration_;
+};
+
 }  // namespace
 
 void KNSelectServerScene::BuildServerLists() {
@@ -71,6 +97,7 @@ void KNSelectServerScene::BuildServerLists() {
 }
 
 void KNSelectServerScene::OnGroupChosen(int row) {
+  const KeptNotice kept(*NoticePanel);
   NoticePanel->SetText(StrDef(23), 0);
   NoticePanel->Show(1, 0);
   const int group = row >= 0 && row < static_cast<int>(groupRowNumbers.size()) ? groupRowNumbers[row] - 1 : -1;
@@ -79,10 +106,10 @@ void KNSelectServerScene::OnGroupChosen(int row) {
   const ServerStatus status = ReadServerStatus(document);
   if (document[0] != '\0' && status.counts[0] == -1)
     LogPrintf("Server status of group %d unreadable\r\n", group + 1);
-  const int day = status.day == -1 ? DayOfMonth() : status.day;
+  const int day = StatusDay(status.day, DayOfMonth());
   std::fill(std::begin(channelOfTheDay), std::end(channelOfTheDay), 0);
   RecountChannelsOfTheDay(channelOfTheDay, day);
-  NoticePanel->Show(0, 0);
+  kept.Restore();
   if (channelList != nullptr) {
     channelList->Clear();
     channelRowSlots.clear();

@@ -30,8 +30,12 @@ namespace {
 constexpr uint16_t kLoginAccepted = 0x10A, kLoginRefused1 = 0x11C, kLoginRefused2 = 0x11D, kAccountValue = 0xADA;
 constexpr uint16_t kLoginAcceptedSize = 1964;
 constexpr uint32_t kLoginGateMs = 1500, kNoticeMs = 4000;
+// A login request without any answer for this long has failed: a server that accepted the
+// connection and never speaks would otherwise leave the form waiting with nothing said.
+constexpr uint32_t kLoginAnswerTimeoutMs = 10000;
 constexpr uint32_t kRoadDelayMs = 2000, kPauseMs = 800, kFormDelayMs = 1000;
 constexpr int kMaxRetries = 3;
+constexpr int kConnectFailedEntry = 8, kConnectionLostEntry = 13;
 constexpr uint32_t kRetryBaseMs = 5000;
 constexpr const char* kRememberText = "Lembrar usu\xC3\xA1rio";
 constexpr const char* kCheckMark = "\xE2\x9C\x94";
@@ -83,7 +87,7 @@ void KNSelectServerScene::OnLoginPressed() {
   const char* address = g_App != nullptr ? g_App->ServerAddress : serverAddress;
   if (g_PacketSocket == nullptr || ConnectToServer(address) == platform::kNoSocket) {
     if (loginButton != nullptr) loginButton->SetEnabled(1);
-    Notice(8, kNoticeMs);
+    Notice(kConnectFailedEntry, kNoticeMs);
     connecting = 0;
     ScheduleAutoLoginRetry();
     return;
@@ -122,6 +126,7 @@ int KNSelectServerScene::OnPacketEvent(int type, const uint8_t* packet) {
   if (packet == nullptr) {
     if (connecting != 0) {
       connecting = 0;
+      Notice(kConnectionLostEntry, kNoticeMs);
       ScheduleAutoLoginRetry();
       SetLoginControlsEnabled(1);
     }
@@ -176,6 +181,17 @@ int KNSelectServerScene::HandleLoginAccepted(const uint8_t* packet, uint16_t siz
     g_ObjectManager->ChangeScene(kSceneSelectChar);
   }
   return 1;
+}
+
+// Gives up on a login request the server never answered: the connection goes, the player
+// is told the connection failed and may press again (an automatic login retries).
+void KNSelectServerScene::CheckLoginAnswerTime(uint32_t now) {
+  if (connecting == 0 || hasRequested == 0 || now - lastLoginRequestTime < kLoginAnswerTimeoutMs) return;
+  connecting = 0;
+  if (g_PacketSocket != nullptr) g_PacketSocket->Close();
+  Notice(kConnectFailedEntry, kNoticeMs);
+  SetLoginControlsEnabled(1);
+  ScheduleAutoLoginRetry();
 }
 
 void KNSelectServerScene::ScheduleAutoLoginRetry() {

@@ -51,6 +51,10 @@ std::vector<GroupRow> BuildGroupRows(int highestEntry) {
   return rows;
 }
 
+int StatusDay(int32_t documentDay, int today) {
+  return documentDay >= 1 && documentDay <= 31 ? documentDay : today;
+}
+
 bool ChannelBadge(int channel, int mode, int day, int64_t utcSeconds) {
   if (mode == 1) return (channel & 1) == ((day - 1) / 7 + 1) % 2;
   const int64_t days = utcSeconds / 86400;

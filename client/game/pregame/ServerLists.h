@@ -30,6 +30,10 @@ struct GroupRow {
 };
 std::vector<GroupRow> BuildGroupRows(int highestEntry);
 
+// The day of the month the channel rules use: a status document's day when it names one
+// (1..31), else today; a missing (-1) or impossible day is today.
+int StatusDay(int32_t documentDay, int today);
+
 // The weekly badge of channel k. Mode 1: odd and even channels swap each week of the
 // month (`day` of the month). Any other mode: only on one day of the week (UTC, from
 // `utcSeconds`), every channel in weeks whose bit 1 is set, else the even ones.

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -55,6 +57,29 @@ sockaddr_in Ipv4(uint32_t address, uint16_t port) {
   return a;
 }
 
+// Waits for a connection under way to be made; false with errno set when it fails or is
+// not made within kConnectTimeoutMs.
+bool AwaitConnection(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+  pollfd watched{fd, POLLOUT, 0};
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    const int ready = poll(&watched, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return false;
+    if (ready == 0) continue;  // the deadline is checked above
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) < 0) return false;
+    errno = error;
+    return error == 0;
+  }
+}
+
 class PosixSockets final : public SocketBackend {
 public:
   bool Startup() override { return SocketWatcher::Instance().Start(); }
@@ -84,12 +109,17 @@ public:
   bool Connect(SocketHandle socket, uint32_t address, uint16_t port) override {
     const int fd = Fd(socket);
     if (fd < 0) return false;
+    // The wait is bounded: a server that never answers would otherwise hold the caller
+    // (the window thread) for the system's own limit of minutes.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0) return Fail();
     const sockaddr_in a = Ipv4(address, port);
-    int result;
-    do {
-      result = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a);
-    } while (result < 0 && errno == EINTR);
-    return result == 0 || Fail();
+    const bool made = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ||
+                      ((errno == EINPROGRESS || errno == EINTR) && AwaitConnection(fd));
+    const int error = errno;
+    fcntl(fd, F_SETFL, flags);
+    errno = error;
+    return made || Fail();
   }
 
   bool SelectNotify(SocketHandle socket, WindowHandle window, uint32_t message,

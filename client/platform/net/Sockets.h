@@ -17,6 +17,9 @@ inline constexpr SocketHandle kNoSocket = 0;
 inline constexpr uint32_t FD_READ = 0x01;
 inline constexpr uint32_t FD_CLOSE = 0x20;
 
+// How long a connect waits for a server that does not answer.
+inline constexpr int kConnectTimeoutMs = 5000;
+
 enum class SocketError {
   None,
   WouldBlock,         // nothing to read now, or no room to send now
@@ -37,7 +40,8 @@ public:
   virtual SocketHandle OpenTcp() = 0;
   // Binds to any local address and `port` (0: the system chooses).
   virtual bool Bind(SocketHandle socket, uint16_t port) = 0;
-  // Connects to an IPv4 address (host byte order) and waits until it is made or refused.
+  // Connects to an IPv4 address (host byte order) and waits until it is made or refused,
+  // at most kConnectTimeoutMs (then false with SocketError::Other).
   virtual bool Connect(SocketHandle socket, uint32_t address, uint16_t port) = 0;
   // Makes the socket non-blocking and posts `message` to `window` for the chosen events
   // (FD_READ, FD_CLOSE). After a readable notice the next one waits for a Receive call.

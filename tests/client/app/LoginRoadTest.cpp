@@ -141,6 +141,16 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
     return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFF0000); });
   };
   ASSERT_TRUE(WaitFor([&] { return redBars() > 60; }, 90s)) << Log();
+  // Once faded in, the form shows its picture (a dark panel in a gold rim), never a white
+  // sheet under its white labels.
+  const auto gold = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r > 0xB0 && g > 0x90 && g < 0xD0 && b < 0x70 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return gold() > 1000; }, 90s)) << Log();
+  EXPECT_LT(PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); }), 6000);
   if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/lists.png");
   kill(client, SIGTERM);
@@ -152,7 +162,7 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   setenv("RYN_GAME_PORT", "9", 1);
   client = Start(folder.Path() / "errors.txt");
   ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
-  // The login frame, faded in over the list's place (plain white in this layout).
+  // The login frame, faded in over the list's place (white in this layout's picture).
   const auto frame = [&] {
     return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); });
   };
@@ -161,12 +171,6 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   // added under the remember-user row: about 37 rows of gold, some 8000 pixels at this
   // window's scale; drawn whole the band would show about 3200. (The window's brightness
   // lightens the gold a little.)
-  const auto gold = [&] {
-    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) {
-      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-      return r > 0xB0 && g > 0x90 && g < 0xD0 && b < 0x70 ? 1 : 0;
-    });
-  };
   ASSERT_TRUE(WaitFor([&] { return gold() > 6000; }, 90s)) << Log();
   EXPECT_LT(gold(), 11000);
   if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))

@@ -9,6 +9,7 @@
 #include "game/core/Log.h"
 #include "game/core/data/DataFile.h"
 #include "game/core/data/DataFormat.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/profile/ProfileText.h"
 #include "platform/secrets/SecretProtection.h"
 
@@ -77,7 +78,8 @@ void DecodeSealed(char out[16], std::string_view stored) {
 void ApplyProfileLine(LoginProfile& p, const char* key, const char* value, bool& sawRemember) {
   auto is = [key](const char* name) { return StrCmpNoCase(key, name) == 0; };
   auto number = [value](int32_t& field) {
-    if (*value) field = static_cast<int32_t>(std::strtol(value, nullptr, 10));
+    // A number beyond 32 bits stands at the nearest end, never wraps around.
+    if (*value) field = static_cast<int32_t>(std::clamp<long>(std::strtol(value, nullptr, 10), INT32_MIN, INT32_MAX));
   };
   if (is("save_credentials")) p.SaveCredentials = static_cast<uint8_t>(ParseProfileFlag(value, p.SaveCredentials));
   else if (is("remember_user")) {
@@ -126,6 +128,11 @@ void DecodeProfileSecret(char out[16], const char* stored) {
   else CopyField(out, 16, text);  // plain text, or "$x:" with an odd tail
 }
 
+void ClampServerChoice(LoginProfile& profile) {
+  profile.ServerGroup = std::clamp(profile.ServerGroup, 0, kServerGroups - 1);
+  profile.ServerChannel = std::clamp(profile.ServerChannel, 0, kServerSlots - 2);
+}
+
 void LoadLoginProfile() {
   LoginProfile profile;
   bool sawRemember = false;
@@ -144,8 +151,7 @@ void LoadLoginProfile() {
   }
   if (!sawRemember && profile.Account[0]) profile.RememberUser = 1;
   profile.CharSlot = std::clamp(profile.CharSlot, 0, 15);
-  profile.ServerGroup = std::max(profile.ServerGroup, 0);
-  profile.ServerChannel = std::max(profile.ServerChannel, 0);
+  ClampServerChoice(profile);
   g_LoginProfile = profile;
   platform::SecureZero(&profile, sizeof profile);
   g_LoginProfileLoaded = true;

@@ -33,6 +33,9 @@ extern int32_t g_AutoLoginCharUses;
 inline constexpr const char* kLoginProfileFile = "ryn_login.ini";
 
 void LoadLoginProfile();
+// Keeps a stored server choice within the lists: group row 0..9 and channel row 0..9 (a
+// channel number is the row plus one, so no stored value can overflow it).
+void ClampServerChoice(LoginProfile& profile);
 // Writes the profile (loading it first when needed); nothing when SaveCredentials is 0.
 void SaveLoginProfile();
 void ClearAutoLogin();

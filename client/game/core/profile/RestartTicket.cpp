@@ -117,6 +117,7 @@ void ApplyRestartTicket(const AutoLoginRecord& record) {
   copy.UseDirectIp = record.ServerAddress[0] != '\0';
   copy.ServerGroup = record.ServerGroup;
   copy.ServerChannel = record.ServerChannel;
+  ClampServerChoice(copy);
   copy.CharSlot = record.CharSlot;
   copy.AutoLogin = 1;
   copy.AutoEnterChar = 1;

@@ -270,6 +270,9 @@ void ObjectManager::ChangeScene(int32_t number) {
     return;
   }
   Root->AddChild(scene);
+  // The new scene's cursor starts at the window's centre; it is drawn where the pointer
+  // is, not there until the pointer next moves.
+  if (g_EventTranslator != nullptr) g_EventTranslator->UpdateCursorFromSystem();
   if (scene->Kind == kKindField && g_CurrentScene == scene) {
     EnsureClientSettingsLoaded();
     if (g_ChatSyncPending && g_ChatSyncEnabled) g_Settings.SyncChatChannels();

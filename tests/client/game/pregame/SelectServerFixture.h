@@ -68,6 +68,18 @@ protected:
     return *scene;
   }
 
+  // The scene with the automatic login of the profile stopped and group 1's only channel
+  // entered: the login form is up.
+  KNSelectServerScene& AtTheLoginForm() {
+    Profile("auto_login=1\n");
+    Servers("http://127.0.0.1:9/status.txt", {1});
+    KNSelectServerScene& scene = Start();
+    scene.autoLoginState = kAutoLoginIdle;
+    scene.channelList->selectedIndex = 0;
+    scene.OnControlEvent(kIdEnterButton, 0);
+    return scene;
+  }
+
   // Frames of the scene over `ms` of game time, 50 ms apart.
   void Run(KNSelectServerScene& scene, uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 50) {

@@ -2,7 +2,10 @@
 // the group's status served over HTTP on loopback and a recording game connection.
 #include "SelectServerFixture.h"
 #include "TerrainWriters.h"
+#include "game/pregame/ServerLists.h"
 #include "game/world/KNObjectContainer.h"
+#include "game/world/SkyVariant.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -28,6 +31,27 @@ TEST_F(SelectServer, TheBackdropLoadsTheEastFieldBesideItWhenThatEdgeIsOpen) {
       EXPECT_EQ(scene.FieldGrounds[1], nullptr);
     }
     objects->ChangeScene(kSceneSelectChar);
+  }
+}
+
+TEST_F(SelectServer, AMissingObjectFileEndsTheSetUpAndLeavesNoSceneCurrent) {
+  ASSERT_TRUE(scenefiles::SaveEmptyField(folder.Path().string(), 16, 16));
+  std::filesystem::remove(folder.Path() / "Env/Field1616.dat");
+  objects->ChangeScene(kSceneSelectServer);
+  EXPECT_EQ(g_CurrentScene, nullptr) << "no half-built scene is current";
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "DataFile NotFound.");
+  EXPECT_EQ(boxes.shown[0].caption, "File Lost");
+  EXPECT_EQ(boxes.shown[1].text, "Initialize Scene Fail.");
+}
+
+TEST_F(SelectServer, TheSkyOfTheDayIsShownAndTheNextDaysLeftForTheFollowingScene) {
+  for (int day : {1, 6, 8, 31}) {
+    clock.local.day = day;
+    objects->SceneNumber = -1;
+    KNSelectServerScene& scene = Start();
+    ASSERT_NE(scene.Sky, nullptr);
+    EXPECT_EQ(g_SkyVariant, ((day & 3) + 1) % 4) << "day " << day;
   }
 }
 
@@ -68,6 +92,20 @@ TEST_F(SelectServer, TheChannelListShowsCountsFullChannelsAndTheSlotsItStandsFor
   EXPECT_STREQ(scene.serverAddress, "127.0.0.1");
   EXPECT_EQ(scene.serverForm->visible, 0);
   EXPECT_EQ(scene.loginFrame->visible, 1);
+}
+
+TEST_F(SelectServer, AStatusDayOutsideTheMonthCountsAsToday) {
+  testsupport::StaticHttpServer http(folder.Path());
+  ASSERT_GT(http.Port(), 0);
+  folder.Write("status.txt", "0\\n1\\n1\\n0\\n0\\n0\\n0\\n0\\n0\\n0\\n1\\n-2147483648\\n");
+  Servers(http.Url("status.txt"), {1, 2});
+  KNSelectServerScene& scene = Start();
+  ASSERT_EQ(scene.channelList->rowCount, 2);
+  const int today = platform::GetLocalTime().day;
+  for (int row = 0; row < 2; ++row) {
+    auto* item = dynamic_cast<SListBoxServerItem*>(scene.channelList->rows[row]);
+    EXPECT_EQ(item->hasBadge, ChannelBadge(row + 1, 1, today, 0) ? 1 : 0) << row;
+  }
 }
 
 TEST_F(SelectServer, ADeadStatusServerLeavesNoCountsAndTheChannelsEnterable) {
@@ -201,12 +239,7 @@ TEST_F(SelectServer, TheServersAnswers) {
 }
 
 TEST_F(SelectServer, AClosedConnectionBeforeAnAnswerNeverBuildsTheSceneAgain) {
-  Profile("auto_login=1\n");
-  Servers("http://127.0.0.1:9/status.txt", {1});
-  KNSelectServerScene& scene = Start();
-  scene.autoLoginState = kAutoLoginIdle;
-  scene.channelList->selectedIndex = 0;
-  scene.OnControlEvent(kIdEnterButton, 0);
+  KNSelectServerScene& scene = AtTheLoginForm();
   Login(scene, "jogador", "senha");
   ASSERT_EQ(scene.connecting, 1);
   EXPECT_EQ(g_CurrentScene->OnPacketEvent(0, nullptr), 0);
@@ -219,6 +252,49 @@ TEST_F(SelectServer, AClosedConnectionBeforeAnAnswerNeverBuildsTheSceneAgain) {
   Send(Packet(0x7777, 12));
   EXPECT_EQ(scene.retryPending, 0);
   EXPECT_EQ(scene.autoLoginState, kAutoLoginIdle);
+}
+
+TEST_F(SelectServer, ALostConnectionIsToldWhereverItHappens) {
+  SetStrDef(13, "entry 13");
+  Servers("http://127.0.0.1:9/status.txt", {1});
+  KNSelectServerScene& scene = Start();
+  scene.channelList->selectedIndex = 0;
+  scene.OnControlEvent(kIdEnterButton, 0);
+  // Closed while the login waits for its answer: the form stays and says so.
+  Login(scene, "jogador", "senha");
+  EXPECT_EQ(g_CurrentScene->OnPacketEvent(0, nullptr), 0);
+  EXPECT_EQ(Notice(), "entry 13");
+  EXPECT_EQ(scene.loginButton->enabled, 1);
+
+  // Closed in character selection: a fresh server selection, still saying so once its
+  // lists are read.
+  clock.Advance(2000);
+  Login(scene, "jogador", "senha");
+  auto accepted = Packet(0x10A, 1964);
+  ASSERT_EQ(Send(accepted), 1);
+  ASSERT_EQ(objects->SceneNumber, kSceneSelectChar);
+  g_CurrentScene->OnPacketEvent(0, nullptr);
+  auto* fresh = dynamic_cast<KNSelectServerScene*>(g_CurrentScene);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, &scene);
+  ASSERT_EQ(fresh->channelList->rowCount, 1);
+  EXPECT_EQ(Notice(), "entry 13");
+}
+
+TEST_F(SelectServer, ALoginNeverAnsweredEndsWithTheFailedConnectionNotice) {
+  KNSelectServerScene& scene = AtTheLoginForm();
+  Run(scene, 6000);  // the login button is enabled from 6 s on
+  Login(scene, "jogador", "senha");
+  ASSERT_EQ(LoginRequests(), 1u);
+  EXPECT_EQ(Notice(), "entry 7");
+  Run(scene, 9900);
+  EXPECT_EQ(scene.connecting, 1) << "still waiting";
+  Run(scene, 200);
+  EXPECT_EQ(scene.connecting, 0);
+  EXPECT_EQ(Notice(), "entry 8");
+  EXPECT_EQ(scene.loginButton->enabled, 1);
+  EXPECT_EQ(socket.Socket, platform::kNoSocket) << "the silent connection is closed";
+  EXPECT_EQ(scene.autoLoginState, kAutoLoginWaitRetry) << "an automatic login tries again";
 }
 
 TEST_F(SelectServer, AutomaticLoginThroughTheListsPressesLoginByItself) {
@@ -264,6 +340,17 @@ TEST_F(SelectServer, AutomaticLoginByDirectAddressSkipsTheLists) {
   Run(scene, 6000);
   ASSERT_EQ(LoginRequests(), 1u);
   EXPECT_STREQ(reinterpret_cast<const char*>(socket.Queued.back().data() + 24), "jogador");
+}
+
+TEST_F(SelectServer, AStoredChannelBeyondTheListsEntersTheLastChannel) {
+  Profile("auto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\npassword=senha\n"
+          "server_group=2147483647\nserver_channel=2147483647\n");
+  Servers("http://127.0.0.1:9/status.txt", {1});
+  KNSelectServerScene& scene = Start();
+  Run(scene, 2100);
+  EXPECT_EQ(scene.LoginStage, 1);
+  EXPECT_EQ(objects->ServerGroup, 9);
+  EXPECT_EQ(objects->ServerChannel, 10);
 }
 
 TEST_F(SelectServer, AStoredPasswordTooLongForTheRequestIsRefusedNeverCut) {

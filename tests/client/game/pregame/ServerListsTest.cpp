@@ -2,6 +2,7 @@
 // badge and the row texts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "game/core/data/GameTables.h"
@@ -96,6 +97,14 @@ TEST_F(ServerLists, TheWeeklyBadge) {
     EXPECT_EQ(ChannelBadge(k, 0, 1, at(weekWithoutBit1)), k % 2 == 0) << k;
     EXPECT_FALSE(ChannelBadge(k, -1, 1, at(weekWithBit1 + 1))) << k;
   }
+}
+
+TEST_F(ServerLists, ADayTheMonthCannotHaveIsToday) {
+  const struct {
+    int32_t documentDay;
+    int expected;
+  } cases[] = {{1, 1}, {31, 31}, {8, 8}, {-1, 14}, {0, 14}, {32, 14}, {INT32_MIN, 14}, {INT32_MAX, 14}};
+  for (const auto& c : cases) EXPECT_EQ(StatusDay(c.documentDay, 14), c.expected) << c.documentDay;
 }
 
 }  // namespace

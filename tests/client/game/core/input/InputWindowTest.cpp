@@ -18,6 +18,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
 #include "game/ui/SEditableText.h"
 #include "game/ui/SText.h"
 #include "platform/Ime.h"
@@ -293,6 +294,22 @@ TEST_F(InputWindow, ClickReachesTheSceneThroughTheMousePoll) {
   EXPECT_EQ(app->Run(), 0);
   EXPECT_EQ(trace, (std::vector<std::string>{"press 40,50"}));
   EXPECT_EQ(g_LastClickX, 40);  // the window procedure only noted where
+}
+
+TEST_F(InputWindow, ANewSceneDrawsItsCursorAtThePointer) {
+  ASSERT_EQ(app->InitializeInput(), 1);
+  RenderDevice device(320, 240, 32, 0);
+  InstallScene();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = app->Window->SdlId();
+  e.motion.x = 40, e.motion.y = 50;
+  Push(e);
+  for (Msg msg; PeekMessage(msg, true);) DispatchMessage(msg);
+  app->Objects->ChangeScene(kSceneSelectChar);
+  ASSERT_NE(g_SCursor, nullptr);
+  EXPECT_EQ(g_SCursor->x, 40);
+  EXPECT_EQ(g_SCursor->y, 50);
 }
 
 }  // namespace

@@ -38,6 +38,21 @@ TEST(ProfileTextTest, FlagsTrimAndCompare) {
   EXPECT_GT(StrCmpNoCase("abc", "ab"), 0);
 }
 
+TEST(LoginProfileTest, TheServerChoiceIsClampedToTheListsWhenRead) {
+  ProfileFolder p;
+  const struct {
+    const char* group;
+    const char* channel;
+    int32_t expectedGroup, expectedChannel;
+  } cases[] = {{"2147483647", "2147483647", 9, 9}, {"-2147483648", "-7", 0, 0},
+               {"99999999999999999999", "9", 9, 9}, {"3", "4", 3, 4}};
+  for (const auto& c : cases) {
+    const LoginProfile a = LoadFrom(p, std::string("server_group=") + c.group + "\nserver_channel=" + c.channel + "\n");
+    EXPECT_EQ(a.ServerGroup, c.expectedGroup) << c.group;
+    EXPECT_EQ(a.ServerChannel, c.expectedChannel) << c.channel;
+  }
+}
+
 TEST(LoginProfileTest, ReadsKeysAliasesAndLimits) {
   ProfileFolder p;
   const LoginProfile a = LoadFrom(p,

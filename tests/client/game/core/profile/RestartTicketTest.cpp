@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -91,6 +92,13 @@ TEST(RestartTicketTest, RoundTripsThroughProtection) {
   EXPECT_EQ(g_AutoLogin.UseDirectIp, 1);
   EXPECT_STREQ(g_AutoLogin.Password, "senha");
   EXPECT_EQ(g_AutoLogin.CharSlot, 9);
+
+  // A ticket's server choice is kept within the lists as the profile's is.
+  out.ServerGroup = INT32_MIN;
+  out.ServerChannel = INT32_MAX;
+  ApplyRestartTicket(out);
+  EXPECT_EQ(g_AutoLogin.ServerGroup, 0);
+  EXPECT_EQ(g_AutoLogin.ServerChannel, 9);
 }
 
 TEST(RestartTicketTest, StaleFutureDamagedAndForeignTicketsAreRefusedAndDeleted) {
