@@ -9,7 +9,10 @@ namespace tools {
 
 class ByteWriter {
 public:
-  ByteWriter& U8(uint8_t v) { return Raw(&v, 1); }
+  ByteWriter& U8(uint8_t v) {
+    bytes_.push_back(v);
+    return *this;
+  }
   ByteWriter& U16(uint16_t v) { return Little(v, 2); }
   ByteWriter& U32(uint32_t v) { return Little(v, 4); }
   ByteWriter& I16(int16_t v) { return U16(static_cast<uint16_t>(v)); }
@@ -26,7 +29,7 @@ public:
     return Zeros(size - n);
   }
   ByteWriter& Zeros(size_t count) {
-    bytes_.insert(bytes_.end(), count, 0);
+    bytes_.resize(bytes_.size() + count);
     return *this;
   }
   ByteWriter& Raw(const void* data, size_t size) {

@@ -1,6 +1,8 @@
 #include "Framing.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace gameserver {
@@ -61,7 +63,7 @@ uint8_t Run(std::vector<uint8_t>& bytes, bool encipher) {
   return static_cast<uint8_t>((cipher - plain) & 0xFF);
 }
 
-void Put(std::vector<uint8_t>& out, size_t at, uint32_t value, int bytes) {
+void Put(std::span<uint8_t> out, size_t at, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 uint32_t Get(std::span<const uint8_t> in, size_t at, int bytes) {
@@ -74,14 +76,21 @@ uint32_t Get(std::span<const uint8_t> in, size_t at, int bytes) {
 
 std::vector<uint8_t> Encode(const Frame& frame) {
   if (frame.Size() > kMaxSize) throw std::length_error("packet above 65535 bytes");
+  // The header is laid out apart and copied in: GCC 12 cannot tell that a vector sized from
+  // a frame is never empty, and warns on indexing it directly.
+  std::array<uint8_t, kHeaderSize> head{};
+  Put(head, 0, static_cast<uint32_t>(frame.Size()), 2);
+  head[2] = frame.keyIndex;
+  Put(head, 4, frame.type, 2);
+  Put(head, 6, frame.id, 2);
+  Put(head, 8, frame.tick, 4);
   std::vector<uint8_t> out(frame.Size());
-  Put(out, 0, static_cast<uint32_t>(frame.Size()), 2);
-  out[2] = frame.keyIndex;
-  Put(out, 4, frame.type, 2);
-  Put(out, 6, frame.id, 2);
-  Put(out, 8, frame.tick, 4);
-  std::copy(frame.body.begin(), frame.body.end(), out.begin() + kHeaderSize);
-  out[3] = Run(out, true);
+  uint8_t* const data = out.data();
+  if (data == nullptr) throw std::length_error("packet size overflow");
+  std::memcpy(data, head.data(), kHeaderSize);
+  if (!frame.body.empty()) std::memcpy(data + kHeaderSize, frame.body.data(), frame.body.size());
+  const uint8_t check = Run(out, true);
+  out.at(3) = check;
   return out;
 }
 

@@ -58,7 +58,10 @@ ItemMove ReadItemMove(const Frame& frame) {
 
 std::string ItemRecordText(const Frame& frame, std::string& problem) {
   std::string text;
-  auto add = [&text](int value) { text += (text.empty() ? "" : " ") + std::to_string(value); };
+  auto add = [&text](int value) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(value);
+  };
   if (frame.type == kQuickSlotType) {
     const QuickSlots q = ReadQuickSlots(frame);
     problem = q.problem;

@@ -56,13 +56,14 @@ int KNEffectCharge::FrameMove(uint32_t) {
   // A riding character is followed at its seat.
   if (Target != nullptr) FollowedPosition(Target, &x, &height, &z);
   if (mode == 3) height += f;
-  for (const int32_t index : {kInner, kOuter}) {
-    KNMesh* mesh = Mesh(index);
-    if (mesh == nullptr) return 0;
-    auto channel = [&](int i) { return static_cast<uint32_t>(static_cast<int>(static_cast<float>(channels[i]) * f)) & 0xFF; };
-    RecolourEffectMesh(*mesh, channel(1) << 16 | channel(2) << 8 | channel(3));
-  }
-  Mesh(kOuter)->textureIndices[0] = mode == 0 ? 57 : 99;
+  KNMesh* inner = Mesh(kInner);
+  KNMesh* outer = Mesh(kOuter);
+  if (inner == nullptr || outer == nullptr) return 0;
+  auto channel = [&](int i) { return static_cast<uint32_t>(static_cast<int>(static_cast<float>(channels[i]) * f)) & 0xFF; };
+  const uint32_t colour = channel(1) << 16 | channel(2) << 8 | channel(3);
+  RecolourEffectMesh(*inner, colour);
+  RecolourEffectMesh(*outer, colour);
+  outer->textureIndices[0] = mode == 0 ? 57 : 99;
   if (mode == 1) height += progress;
   spinAngle = std::fabs(std::sin(progress * kEffectPi * 0.5f)) * kEffectPi * 6 +
               static_cast<float>((static_cast<uint32_t>(seed) + start) % 10) / 10.0f;

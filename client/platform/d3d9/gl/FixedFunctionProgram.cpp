@@ -215,10 +215,18 @@ std::string Argument(uint8_t arg, int stage) {
 
 // The result of `op` on channels `sw` (".rgb" or ".a").
 std::string Operation(uint8_t op, const uint8_t args[3], int stage, const std::string& sw) {
-  const std::string a0 = "(" + Argument(args[0], stage) + ")" + sw;
-  const std::string a1 = "(" + Argument(args[1], stage) + ")" + sw;
-  const std::string a2 = "(" + Argument(args[2], stage) + ")" + sw;
-  const std::string a1full = "(" + Argument(args[1], stage) + ")";
+  // Built by appending: GCC 12 misreads "(" + temporary as overlapping copies (-Wrestrict).
+  const auto operand = [&](uint8_t arg, const std::string& channels) {
+    std::string text = "(";
+    text += Argument(arg, stage);
+    text += ')';
+    text += channels;
+    return text;
+  };
+  const std::string a0 = operand(args[0], sw);
+  const std::string a1 = operand(args[1], sw);
+  const std::string a2 = operand(args[2], sw);
+  const std::string a1full = operand(args[1], "");
   const std::string tex = "tex" + Str(stage);
   auto blend = [&](const std::string& f) { return "mix(" + a2 + ", " + a1 + ", " + f + ")"; };
   switch (op) {
@@ -243,8 +251,8 @@ std::string Operation(uint8_t op, const uint8_t args[3], int stage, const std::s
     case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
       return "(1.0 - " + a1 + ") * " + a2 + " + " + a1full + ".a";
     case D3DTOP_DOTPRODUCT3: {
-      const std::string v1 = "(" + Argument(args[1], stage) + ").rgb";
-      const std::string v2 = "(" + Argument(args[2], stage) + ").rgb";
+      const std::string v1 = operand(args[1], ".rgb");
+      const std::string v2 = operand(args[2], ".rgb");
       std::string dot = "4.0 * dot(" + v1 + " - 0.5, " + v2 + " - 0.5)";
       return sw == ".a" ? dot : "vec3(" + dot + ")";
     }
