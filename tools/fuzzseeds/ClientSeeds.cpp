@@ -33,8 +33,8 @@ Bytes Prefix(const Bytes& bytes, size_t count) { return Bytes(bytes.begin(), byt
 
 // A dispatching target's input: the selector byte, then the file.
 Bytes Selected(uint8_t selector, const Bytes& file) {
-  Bytes out{selector};
-  out.insert(out.end(), file.begin(), file.end());
+  Bytes out = file;
+  out.insert(out.begin(), selector);
   return out;
 }
 

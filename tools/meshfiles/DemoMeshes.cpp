@@ -212,8 +212,10 @@ std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes)
     const std::array<float, 3> centre{b.cx, b.cz, b.cy}, half{b.hx, b.hz, b.hy};
     for (int c = 0; c < 8; ++c) {
       text += "v";
-      for (int axis = 0; axis < 3; ++axis)
-        text += " " + std::to_string(centre[axis] + ((c >> axis) & 1 ? half[axis] : -half[axis]));
+      for (int axis = 0; axis < 3; ++axis) {
+        text += ' ';
+        text += std::to_string(centre[axis] + ((c >> axis) & 1 ? half[axis] : -half[axis]));
+      }
       text += "\n";
     }
     // Per axis, the face on its low side and the face on its high side: corners in order
@@ -224,7 +226,12 @@ std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes)
       const int axis = f / 2, side = f % 2 == 0 ? -1 : 1;
       text += "vn " + std::to_string(axis == 0 ? side : 0) + " " + std::to_string(axis == 1 ? side : 0) + " " +
               std::to_string(axis == 2 ? side : 0) + "\nf";
-      for (int corner : kFaces[f]) text += " " + std::to_string(first + corner) + "//" + std::to_string(normal);
+      for (int corner : kFaces[f]) {
+        text += ' ';
+        text += std::to_string(first + corner);
+        text += "//";
+        text += std::to_string(normal);
+      }
       text += "\n";
       ++normal;
     }

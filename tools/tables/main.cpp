@@ -3,23 +3,21 @@
 // kinds: items, strings, names, servers, servers-text, skills, prices, icons, help, mix,
 // attributes
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "SourceFiles.h"
+#include "common/FileIo.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: %s <items|strings|names|servers|servers-text|skills|prices|icons|help|mix|attributes> <source> <output>\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[2], std::ios::binary);
-  if (!in) {
+  std::string source;
+  if (!tools::ReadAll(argv[2], &source)) {
     std::fprintf(stderr, "cannot read %s\n", argv[2]);
     return 1;
   }
-  const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<uint8_t> bytes;
   std::string error;
   if (!tables::BuildTable(argv[1], source, bytes, error)) {

@@ -41,8 +41,9 @@ bool TgaBody(const Bytes& tga, Bytes& body, std::string& error) {
 }
 
 Bytes Lead(const char lead[4], const Bytes& body) {
-  Bytes out(lead, lead + 4);
-  out.insert(out.end(), body.begin(), body.end());
+  Bytes out(4 + body.size());
+  std::copy(lead, lead + 4, out.data());
+  std::copy(body.begin(), body.end(), out.data() + 4);
   return out;
 }
 
