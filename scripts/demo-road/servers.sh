@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The demo's servers: the update server (nginx over TLS with a certificate made for the run)
 # serving the signed release, news and launcher status, the plain status document the
 # client reads, and the game-server peer. Sourced by scripts/demo; expects $root, $demo,
@@ -78,7 +79,7 @@ http {
 }
 CONF
   nginx -p "$dir" -c "$dir/nginx.conf" -g 'daemon off;' &
-  pids+=($!)
+  pids+=("$!")
 }
 
 # The peer: accepts the demo account's login, then waits for the client to go.
@@ -88,5 +89,5 @@ start_peer() {
   printf 'accept 60000\nlogin account.txt 60000\nexpect-close 300000\n' > "$demo/session.txt"
   (cd "$demo" && exec "$tools/gameserver/gameserver" --port 8281 --record "$demo/transcript.txt" session.txt) &
   peer=$!
-  pids+=($peer)
+  pids+=("$peer")
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Windows of the demo, driven the way a player drives them: found by title, clicked with the
 # pointer, photographed. Sourced by scripts/demo; expects $shots.
 
