@@ -19,6 +19,7 @@
 #include "TerrainWriters.h"
 #include "FieldObjectWriter.h"
 #include "common/ByteWriter.h"
+#include "common/FileIo.h"
 
 namespace fuzzseeds {
 namespace {
@@ -39,8 +40,9 @@ Bytes Selected(uint8_t selector, const Bytes& file) {
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  std::string content;
+  tools::ReadAll(path, &content);
+  return Bytes(content.begin(), content.end());
 }
 
 // A packet as the client holds it after deciphering: the 12-byte header, then the body.
