@@ -340,6 +340,24 @@ TEST_F(SettingsWindow, TheKeepOrRevertCountdownRevertsAtZero) {
   EXPECT_EQ(app->DisplayRequest.Prompt, 0);
 }
 
+TEST_F(SettingsWindow, AnOpenWindowTakesAHandedOverPromptWhenItDraws) {
+  window->Open();
+  g_DisplayPromptCode = 3;
+  g_DisplayPromptTime = platform::timeGetTime();
+  g_DisplayPromptSettings.res_index = 2;
+  Frame();
+  EXPECT_EQ(g_DisplayPromptCode, 0);
+  EXPECT_EQ(window->promptKind, Opt::kSwitchFailed);
+  EXPECT_EQ(window->previousDisplay.res_index, 2);
+  EXPECT_STREQ(window->promptLines[0]->GetText(), "Não foi possível aplicar a resolução.");
+  EXPECT_STREQ(window->promptCaptions[0]->GetText(), "Reiniciar");
+  EXPECT_EQ(window->pages[0]->visible, 0);
+  // The UI's rescale reaches the controls outside the scene's tree.
+  const float titleWidth = window->promptTitle->width;
+  window->Rescale(1.5f);
+  EXPECT_FLOAT_EQ(window->promptTitle->width, titleWidth * 1.5f);
+}
+
 TEST_F(SettingsWindow, AFrameSteppingPastTheDeadlineStillReverts) {
   window->Open();
   window->previousDisplay.res_index = 2;
