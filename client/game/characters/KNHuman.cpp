@@ -101,7 +101,7 @@ void KNHuman::ResetState() {
   std::memset(LookRefines, 0, sizeof LookRefines);
   Status = {};
   Affects = {};
-  AffectFlag1 = AffectFlag9 = AffectFlag26 = AffectFlag61 = Invisible = 0;
+  ClearAffectFlags(false);
   PendingSkillTime = 0, PendingSkillPointX = PendingSkillPointY = PendingSkillPointZ = 0;
   PendingSkillTarget = nullptr, PendingSkill = PendingSkillParam = 0;
   LungePointX = LungePointZ = 0;

@@ -4,4 +4,3 @@
 
 void KNHuman::UpdateNameTag(int) {}
 void KNHuman::UpdateShadow() {}
-void KNHuman::UpdateMoveSpeed() {}

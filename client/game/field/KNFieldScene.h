@@ -48,6 +48,9 @@ public:
   int GetAttackSpeed() { return 100; }
   // Stand-in until the weather lands: keeps the type it was given.
   void SetWeather(int type) { appliedWeather = type; }
+  // Whether a countdown (quit, character selection, server selection, respawn, channel
+  // change) started less than 6000 ms ago: the player's walks wait until then.
+  bool IsMoveHeld(uint32_t now) const;
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -97,7 +100,16 @@ public:
   SProgressBar* MountBar = nullptr;
   SText* MountValueText = nullptr;
   SText* MountMaxText = nullptr;
+  // Starts of the character-selection, server-selection, respawn and channel-change
+  // countdowns (0 = not running).
+  uint32_t actionStamp1 = 0, actionStamp2 = 0, actionStamp3 = 0, actionStamp4 = 0;
+  // The walk target the player's route follows: its cell and exact point (-1 = none).
+  int32_t moveTargetX = 0, moveTargetY = 0;
+  float moveTargetFx = -1.0f, moveTargetFy = -1.0f;
 };
+
+// The local player's move speed in whole cells per second, as its move records carry it.
+extern int32_t g_LocalMoveSpeed;
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;
