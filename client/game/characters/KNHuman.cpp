@@ -40,6 +40,7 @@ KNHuman::KNHuman(KNScene* owner) {
 KNHuman::~KNHuman() {
   --g_HumanCount;
   ForgetEverywhere();
+  ReleaseShadow();
   DeleteLabels();
   delete skinMesh;
   skinMesh = nullptr;

@@ -10,6 +10,7 @@
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"
 #include "game/core/data/MoveWindow.h"
+#include "game/effects/EffectLink.h"
 #include "game/world/KNObject.h"
 
 class KNScene;
@@ -66,7 +67,25 @@ public:
   int GetHitSplashKind() const;
   void SetSide(int capeCode);
   void BeginRemoval();
-  void Die() { Dying = 1; }
+
+  // Combat core: facing, turning and dying.
+  void FacePoint(float px, float pz);
+  void TurnTo(float yaw);
+  void Die();
+  // Owned by the combat and effect passes (they do nothing visible yet).
+  void ApplyHit(const int32_t values[3]);
+  void AttackOrApproach(KNHuman* target, int mode);
+  void UpdateAttachedEffects(uint32_t now);
+  void UpdateMotionEffects(int groundKind);
+  void SpawnAuras();
+  void PlaceLabels();
+  void PlaceStatueLabels();
+
+  // Frame update, drawing and cursor picking.
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+  int HitTestCursor(int, int) override;
+  void UpdateLighting();
   bool IsRemoved() const { return RemovedTime != 0; }
 
   // Look and skin building.
@@ -215,6 +234,7 @@ public:
   int32_t PendingHitValues[3] = {};
   uint32_t SlamTime = 0, DustTime = 0, FootprintDecalTime = 0, GlowTime = 0, RunGlowTime = 0;
   uint32_t LastTargetId = 0;
+  float HitPointX = 0, HitPointY = 0, HitPointZ = 0;  // where the last blow was shown
   int32_t SwingAccent = 0;
   uint32_t ChatBalloonTime = 0;
   int32_t ChatBalloonDuration = 3000;  // ms
@@ -238,6 +258,7 @@ public:
   uint8_t AffectFlag57 = 0, AffectFlag58 = 0, AffectFlag61 = 0;
   uint8_t AffectGlow = 0;
   uint8_t Invisible = 0;
+  uint8_t SeeInvisible = 0;  // the local player sees invisible characters (as ghosts)
   uint8_t CannotMove = 0, CannotAttack = 0;
 
   // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
@@ -337,8 +358,35 @@ private:
   void PlayMotionSound();
   int AttackIntervalOf() const;
   int AttackDuration() const;
+  // Frame update steps.
+  bool StepRemoval(uint32_t now);
+  bool StepLabels(uint32_t now);
+  float StepLeaving(uint32_t now);
+  void StepSlam(uint32_t now);
+  bool StepRoute(int* segment, float* fraction);
+  void StepTurn(uint32_t now);
+  void StepPosition(uint32_t now, int segment, float fraction);
+  void StepHover(int segment, float fraction, float sink);
+  bool StepWalkOrStand(uint32_t now, int segment);
+  int StepGroundKind();
+  void StepDust(uint32_t now, int groundKind);
+  void StepFootprints(uint32_t now, int groundKind);
+  void StepGlow(uint32_t now);
+  void StepAnimation(uint32_t now);
+  void EndMotion(uint32_t now);
+  void AnnounceDeath(uint32_t now);
+  void ReleaseShadow();
+  bool SetRelationColour();
+  void CopyMaterial();
+  // Drawing steps.
+  bool DrawStatue();
+  void DrawBody();
+  void DrawCape();
+  void HideAttachments();
 
   SControlContainer* labelRoot_ = nullptr;  // the UI root the labels were handed to
+  // GroundShadow as a link: reads null once the effect layer has deleted the shadow.
+  EffectLink<KNShade> shadowLink_;
 };
 
 // Live characters; the scene destructor resets it.

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kSceneServerSelect = 30004;
-constexpr int kSceneDemoWalk = 30005;
 constexpr int kHeightLimit = 30;       // window height steps a walk may climb or drop
 constexpr float kSamePoint = 0.05f;    // closer than this counts as the same point
 constexpr uint32_t kOtherWalkHold = 1000;
@@ -30,7 +28,7 @@ struct StepLimits {
   int first, second, third;
 };
 StepLimits LimitsFor(const KNScene* scene) {
-  if (scene != nullptr && scene->Kind == kSceneDemoWalk) return {16, 8, 4};
+  if (scene != nullptr && scene->Kind == kKindDemo) return {16, 8, 4};
   return {12, 6, 3};
 }
 
@@ -97,7 +95,7 @@ void KNHuman::WalkTo(WalkRequest r) {
   if (onStartCell) {
     if (r.Kind == 0 || (r.CellX == CellX && r.CellZ == CellZ)) return;
     RunFlag = 1;
-    if (local && current->Kind != kSceneServerSelect && current->Kind != kSceneDemoWalk) {
+    if (local && current->Kind != kKindSelectServer && current->Kind != kKindDemo) {
       // The server hears that the player stopped on its cell.
       record.Type = PacketType::Move;
       record.StartX = record.DestX = static_cast<int16_t>(r.CellX);
