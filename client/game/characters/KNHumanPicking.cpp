@@ -78,7 +78,7 @@ int KNHuman::HitTestCursor(int, int) {
                    : dead && !(field != nullptr && field->resurrectionEnabled == 1 && field->IsDeadPartyMember(this)))
     return leave();
 
-  Ray ray;
+  Ray ray{{0, 0, 0}, {0, 0, 0}};  // no device or cursor: an empty ray hits nothing
   GetCursorPickRay(&ray.origin.x, &ray.direction.x);
   const KNCamera* camera = g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr;
   const float noEye[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
