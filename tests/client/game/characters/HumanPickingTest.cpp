@@ -33,10 +33,16 @@ protected:
     return h;
   }
   KNHuman* Hover() const { return scene->Targets[0]; }
+  // The local player, standing off the ray (without one the last hit takes the place).
+  void AddPlayer() {
+    scene->Player = NewHuman(1);
+    scene->Player->SetPositionAlias(120.5f, 0, 100);
+  }
   SCursor cursor;
 };
 
 TEST_F(Picking, TheNearerCharacterKeepsTheHoveredPlace) {
+  AddPlayer();
   KNHuman* nearer = At(100, 2000);
   KNHuman* farther = At(105, 2001);
   for (bool nearFirst : {true, false}) {
@@ -50,6 +56,7 @@ TEST_F(Picking, TheNearerCharacterKeepsTheHoveredPlace) {
 }
 
 TEST_F(Picking, APlayerWinsOverANearerSummonedMonster) {
+  AddPlayer();
   KNHuman* monster = At(100, 2000);
   monster->NameColorFlag = 1;
   KNHuman* player = At(105, 5);

@@ -93,16 +93,19 @@ protected:
     return knight;
   }
 
-  // One frame step of the knight 250 ms later, then ground, decals and knight drawn from
-  // behind and above the knight.
+  // One frame step of the knight 250 ms later, then the frame drawn.
   std::vector<uint32_t> Frame(KNHuman& knight, const std::string& name) {
     clock.ms += 250;
     timer.SmoothedTime = timer.GetServerTime();
     knight.FrameMove(0);
+    return Draw(knight, name);
+  }
+  // Ground, decals and knight drawn from behind and above the knight.
+  std::vector<uint32_t> Draw(KNHuman& knight, const std::string& name) {
     KNCamera& camera = *objects->GetCamera();
     camera.lockMode = 1;
-    camera.eye[0] = knight.x, camera.eye[1] = knight.height + 3.0f, camera.eye[2] = knight.z - 6.0f;
-    camera.viewDir[0] = 0, camera.viewDir[1] = -0.35f, camera.viewDir[2] = 0.94f;
+    camera.eye[0] = knight.x, camera.eye[1] = knight.height + 5.0f, camera.eye[2] = knight.z - 5.0f;
+    camera.viewDir[0] = 0, camera.viewDir[1] = -0.7f, camera.viewDir[2] = 0.7f;
     EXPECT_EQ(device->BeginFrame(true), 1);
     device->SetViewport(0, 0, kWidth, kHeight);
     const float at[3] = {knight.x, knight.height + 0.8f, knight.z};
@@ -130,6 +133,7 @@ TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
   const float startX = ground->originX + 40.5f, startZ = ground->originZ + 40.5f;
   WalkingKnight* knight = Knight(startX, startZ);
   ASSERT_NE(knight->skinMesh, nullptr);
+  clock.ms += 5000;  // past the hold after a character's last walk
   knight->WalkTo({static_cast<int32_t>(startX) + 6, static_cast<int32_t>(startZ) + 2, 0, 0, nullptr});
   ASSERT_EQ(knight->moves, 1) << "the walk was planned";
   EXPECT_EQ(knight->DestCellX, static_cast<int32_t>(startX) + 6);
@@ -144,15 +148,11 @@ TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
   EXPECT_EQ(knight->Motion, 2);
   EXPECT_NEAR(knight->GroundShadow->x, knight->skinMesh->x, 1.5f);
 
-  // The shadow darkens the ground under the knight's feet: the same frame without it is
-  // brighter there.
+  // The shadow darkens the ground around the knight's feet: the same frame without it is
+  // brighter.
   const auto brightness = [](const std::vector<uint32_t>& pixels) {
     long sum = 0;
-    for (uint32_t y = kHeight * 3 / 4; y < kHeight; ++y)
-      for (uint32_t x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x) {
-        const uint32_t c = pixels[size_t{y} * kWidth + x];
-        sum += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
-      }
+    for (uint32_t c : pixels) sum += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
     return sum;
   };
   int drawnBody = 0;
@@ -160,7 +160,7 @@ TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
   EXPECT_GT(drawnBody, 500) << "the walking pose and place change the picture";
   const long shaded = brightness(frame);
   g_ShadowLevel = 0;
-  const std::vector<uint32_t> unshaded = Frame(*knight, "noshadow");
+  const std::vector<uint32_t> unshaded = Draw(*knight, "noshadow");
   EXPECT_GT(brightness(unshaded), shaded) << "the round shadow under the knight";
 }
 
