@@ -143,6 +143,7 @@ public:
   void StepCharacters() {
     timer_.SmoothedTime += 17;
     for (KNHuman* h : humans_) {
+      h->visible = 1;  // in view: the draw's view test has no camera here and would say not
       h->FrameMove(0);
       h->Render();
       PoseBody(*h->skinMesh);
