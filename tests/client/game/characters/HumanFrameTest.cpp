@@ -10,10 +10,12 @@
 #include "CharacterFixture.h"
 #include "game/characters/HumanDecalTables.h"
 #include "game/characters/HumanDrawTables.h"
+#include "game/effects/KNShade.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
+#include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
 
@@ -162,6 +164,32 @@ TEST_F(Frame, TheMinimapMarkerSitsWhereTheFollowedCharacterSeesIt) {
   objects->GetCamera()->target = nullptr;
   EXPECT_NEAR(h->MinimapMarker->x, 74 + 14.1421f + 72, 1e-3);
   EXPECT_NEAR(h->MinimapMarker->y, 74 - 14.1421f + 72, 1e-3);
+}
+
+// The shadow is made by the frame step, follows the model, and never outlives its caster's
+// link: it goes with a removal, a death and a deletion.
+TEST_F(Frame, TheShadowComesAndGoesWithItsCharacter) {
+  const int32_t saved = g_ShadowLevel;
+  g_ShadowLevel = 1;
+  KNHuman* h = Walker(20.5f, 20.5f);
+  h->FrameMove(0);
+  KNShade* shade = h->GroundShadow;
+  ASSERT_NE(shade, nullptr);
+  EXPECT_EQ(shade->caster, h);
+  EXPECT_EQ(shade->gridCells, 3);
+  h->BeginRemoval();
+  EXPECT_EQ(h->GroundShadow, nullptr);
+  EXPECT_EQ(shade->Removed, 1);
+  EXPECT_EQ(shade->caster, nullptr);
+
+  KNHuman* other = Walker(30.5f, 30.5f);
+  other->FrameMove(0);
+  KNShade* second = other->GroundShadow;
+  ASSERT_NE(second, nullptr);
+  delete other;  // without a removal first
+  EXPECT_EQ(second->caster, nullptr);
+  EXPECT_EQ(second->Removed, 1);
+  g_ShadowLevel = saved;
 }
 
 TEST_F(Frame, FootprintSpacing) {
