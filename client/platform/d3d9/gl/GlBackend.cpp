@@ -159,8 +159,10 @@ Upload UploadOf(D3DFORMAT format) {
     case D3DFMT_R5G6B5: u.internal = GL_RGB8; u.format = GL_RGB; u.type = GL_UNSIGNED_SHORT_5_6_5; break;
     case D3DFMT_A1R5G5B5: u.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; break;
     case D3DFMT_X1R5G5B5: u.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; opaque(); break;
-    case D3DFMT_A4R4G4B4: u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
-    case D3DFMT_X4R4G4B4: u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; opaque(); break;
+    // Kept at four bits: a 4-bit value x reads x / 15 either way (x * 17 / 255 widened), so
+    // the texels stay the same at half the storage, with no widening on upload.
+    case D3DFMT_A4R4G4B4: u.internal = GL_RGBA4; u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
+    case D3DFMT_X4R4G4B4: u.internal = GL_RGBA4; u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; opaque(); break;
     case D3DFMT_A8:
       u = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false};
       break;
@@ -868,6 +870,7 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   } else if (!pixel) {
     generatedKey = FixedFunctionKey::From(state, layout);
     generatedKey.shaderVaryings = 1;
+    generatedKey.specularEnable = state.renderStates[D3DRS_SPECULARENABLE] ? 1 : 0;  // the shader's colour
     generatedKey.flatShade = 0;
   }
   auto it = shaderPrograms_.find(key);
