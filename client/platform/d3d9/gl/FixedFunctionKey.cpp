@@ -134,6 +134,20 @@ FixedFunctionKey FixedFunctionKey::ForPixelShader(const DeviceState& state, cons
   return key;
 }
 
+FixedFunctionKey FixedFunctionKey::ForVertexShader(const DeviceState& state, const VertexLayout& layout) {
+  const FixedFunctionKey full = From(state, layout);
+  FixedFunctionKey key;
+  key.stageCount = full.stageCount;
+  key.stages = full.stages;
+  key.specularEnable = state.renderStates[D3DRS_SPECULARENABLE] ? 1 : 0;  // the shader's second colour
+  key.fogEnable = full.fogEnable;
+  key.tableFog = full.tableFog;
+  key.orthographicFog = full.orthographicFog;
+  key.alphaTest = full.alphaTest;
+  key.shaderVaryings = 1;
+  return key;
+}
+
 bool FixedFunctionKey::operator==(const FixedFunctionKey& other) const {
   static_assert(alignof(FixedFunctionKey) == 1, "a key is plain bytes, without padding");
   return std::memcmp(this, &other, sizeof(FixedFunctionKey)) == 0;

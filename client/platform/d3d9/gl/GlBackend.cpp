@@ -868,10 +868,7 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   if (!vertex) {
     generatedKey = FixedFunctionKey::ForPixelShader(state, layout);
   } else if (!pixel) {
-    generatedKey = FixedFunctionKey::From(state, layout);
-    generatedKey.shaderVaryings = 1;
-    generatedKey.specularEnable = state.renderStates[D3DRS_SPECULARENABLE] ? 1 : 0;  // the shader's colour
-    generatedKey.flatShade = 0;
+    generatedKey = FixedFunctionKey::ForVertexShader(state, layout);
   }
   auto it = shaderPrograms_.find(key);
   if (it != shaderPrograms_.end()) return it->second->name ? it->second.get() : nullptr;
