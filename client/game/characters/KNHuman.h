@@ -195,6 +195,7 @@ public:
   uint32_t AffectTimes[32] = {};
   uint8_t AffectDetails[32][8] = {};
   uint8_t AffectFlag1 = 0, AffectFlag9 = 0, AffectFlag26 = 0, AffectFlag61 = 0;
+  uint8_t AffectFlag8 = 0;  // the local player sees invisible characters (and their shadows)
   uint8_t Invisible = 0;
   uint8_t CannotMove = 0, CannotAttack = 0;
 
