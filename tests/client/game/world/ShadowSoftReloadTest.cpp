@@ -7,6 +7,7 @@
 #include "WorldFixture.h"
 #include "game/characters/KNHuman.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/MeshManager.h"
 #include "game/render/ScenePassNodes.h"
 #include "game/render/shadow/ShadowMap.h"
 #include "game/windows/OptionGlobals.h"
@@ -30,8 +31,14 @@ protected:
     }
     CreateDevice();
     g_ShadowLevel = 3;
+    g_MeshManager = &meshes;  // no mesh list: the houses' meshes are missing, the lists are not
   }
-  ~ShadowSoftReload() override { g_ShadowLevel = 1; }
+  ~ShadowSoftReload() override {
+    g_MeshManager = nullptr;
+    g_ShadowLevel = 1;
+  }
+
+  MeshManager meshes;
 };
 
 TEST_F(ShadowSoftReload, TheCachesFollowTheContainersOfEachReload) {
