@@ -1,4 +1,4 @@
-// The shadow pass at shadows level 3 over a field of the demo game folder's models: 16
+// The shadow pass at shadows level 3 (and 2) over a field of the demo game folder's models: 16
 // walking characters near the camera's focus (the most the pass draws besides the local
 // player) and an object container filled to its 4096 slots (20 houses near the focus, the
 // rest plain objects far away that the light-space cull skips), against drawing the same
@@ -39,7 +39,7 @@ constexpr int kHouseMesh = 2, kWalk = 1;
 
 class ShadowScene {
 public:
-  bool Open() {
+  bool Open(int shadowLevel) {
     if (!scenefiles::MakeGameFolder(folder_.Path().string(), "127.0.0.1:1")) return false;
     LogOpen();
     g_TimerManager = &timer_;
@@ -50,7 +50,7 @@ public:
     device_->meshManager = new MeshManager;  // owned by the device
     g_MeshManager = device_->meshManager;
     if (!g_MeshManager->ReadMeshList() || g_MeshManager->InitBoneAnimation() != 1) return false;
-    g_ShadowLevel = 3;
+    g_ShadowLevel = shadowLevel;
     objects_ = std::make_unique<ObjectManager>();
     scene_ = new KNScene;
     scene_->Kind = kKindField;
@@ -112,7 +112,7 @@ public:
     for (KNObject* house : houses_) house_->RenderAt(house->x, 0, house->z, 0, 0, 0, 0, 0);
     EndFrame();
   }
-  bool Drawn() const { return device_->shadowMap->Active == 1 && device_->shadowMap->Casters.size() == kCharacters; }
+  bool Drawn() const { return device_->shadowMap->Active == 1 && !device_->shadowMap->Casters.empty(); }
 
 private:
   void BeginFrame() {
@@ -148,7 +148,7 @@ struct Way {
 
 void ShadowPassAgainstBackBuffer(benchmark::State& state) {
   ShadowScene scene;
-  if (!scene.Open()) {
+  if (!scene.Open(static_cast<int>(state.range(0)))) {
     state.SkipWithError("no OpenGL 3.3 device");
     return;
   }
@@ -167,6 +167,7 @@ void ShadowPassAgainstBackBuffer(benchmark::State& state) {
   state.counters["back_buffer_ms"] = backBufferMs;
   state.counters["ratio"] = backBufferMs > 0 ? passMs / backBufferMs : 0;
 }
-BENCHMARK(ShadowPassAgainstBackBuffer)->Iterations(5)->Unit(benchmark::kMillisecond);
+// Level 3 as described; level 2 (8 characters, no scenery, no blur) for comparison.
+BENCHMARK(ShadowPassAgainstBackBuffer)->Arg(3)->Arg(2)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

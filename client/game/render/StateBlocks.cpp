@@ -9,6 +9,37 @@ uint32_t Restored(uint32_t remembered, uint32_t fallback) {
   return remembered == kStaleState ? fallback : remembered;
 }
 
+void SetSampler(RenderDevice& device, uint32_t sampler, uint32_t state, uint32_t value) {
+  device.SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(state), value);
+}
+
+void SetStage(RenderDevice& device, uint32_t stage, uint32_t state, uint32_t value) {
+  device.SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(state), value);
+}
+
+// Sampler and texture-stage blocks: entries name a unit (sampler or stage) and a state of
+// it; an entry outside the device's caches is skipped.
+template <typename Entry, typename Set>
+void ApplyUnitBlock(std::span<Entry> block, uint32_t units, uint32_t states, uint32_t Entry::*unit,
+                    uint32_t (RenderDevice::*cached)(uint32_t, uint32_t) const, Set set) {
+  RenderDevice* device = g_RenderDevice;
+  if (device == nullptr) return;
+  for (Entry& entry : block) {
+    if (entry.*unit >= units || entry.State >= states) continue;
+    const uint32_t before = (device->*cached)(entry.*unit, entry.State);
+    set(*device, entry.*unit, entry.State, entry.Value);
+    entry.Value = before;
+  }
+}
+
+template <typename Entry, typename Set>
+void RestoreUnitBlock(std::span<const Entry> block, uint32_t units, uint32_t states, uint32_t Entry::*unit, Set set) {
+  RenderDevice* device = g_RenderDevice;
+  if (device == nullptr) return;
+  for (const Entry& entry : block)
+    if (entry.*unit < units && entry.State < states) set(*device, entry.*unit, entry.State, Restored(entry.Value, entry.Default));
+}
+
 }  // namespace
 
 void ApplyRenderStates(std::span<RenderStateBlock> block) {
@@ -31,41 +62,19 @@ void RestoreRenderStates(std::span<const RenderStateBlock> block) {
 }
 
 void ApplySamplerStates(std::span<SamplerStateBlock> block) {
-  RenderDevice* device = g_RenderDevice;
-  if (device == nullptr) return;
-  for (SamplerStateBlock& entry : block) {
-    if (entry.Sampler >= kCachedSamplers || entry.State >= kCachedSamplerStates) continue;
-    const uint32_t before = device->CachedSamplerState(entry.Sampler, entry.State);
-    device->SetSamplerState(entry.Sampler, static_cast<D3DSAMPLERSTATETYPE>(entry.State), entry.Value);
-    entry.Value = before;
-  }
+  ApplyUnitBlock(block, kCachedSamplers, kCachedSamplerStates, &SamplerStateBlock::Sampler,
+                 &RenderDevice::CachedSamplerState, SetSampler);
 }
 
 void RestoreSamplerStates(std::span<const SamplerStateBlock> block) {
-  RenderDevice* device = g_RenderDevice;
-  if (device == nullptr) return;
-  for (const SamplerStateBlock& entry : block)
-    if (entry.Sampler < kCachedSamplers && entry.State < kCachedSamplerStates)
-      device->SetSamplerState(entry.Sampler, static_cast<D3DSAMPLERSTATETYPE>(entry.State),
-                              Restored(entry.Value, entry.Default));
+  RestoreUnitBlock(block, kCachedSamplers, kCachedSamplerStates, &SamplerStateBlock::Sampler, SetSampler);
 }
 
 void ApplyTextureStageBlock(std::span<TextureStageBlock> block) {
-  RenderDevice* device = g_RenderDevice;
-  if (device == nullptr) return;
-  for (TextureStageBlock& entry : block) {
-    if (entry.Stage >= kCachedStages || entry.State >= kCachedStageStates) continue;
-    const uint32_t before = device->CachedStageState(entry.Stage, entry.State);
-    device->SetTextureStageState(entry.Stage, static_cast<D3DTEXTURESTAGESTATETYPE>(entry.State), entry.Value);
-    entry.Value = before;
-  }
+  ApplyUnitBlock(block, kCachedStages, kCachedStageStates, &TextureStageBlock::Stage,
+                 &RenderDevice::CachedStageState, SetStage);
 }
 
 void RestoreTextureStageBlock(std::span<const TextureStageBlock> block) {
-  RenderDevice* device = g_RenderDevice;
-  if (device == nullptr) return;
-  for (const TextureStageBlock& entry : block)
-    if (entry.Stage < kCachedStages && entry.State < kCachedStageStates)
-      device->SetTextureStageState(entry.Stage, static_cast<D3DTEXTURESTAGESTATETYPE>(entry.State),
-                                   Restored(entry.Value, entry.Default));
+  RestoreUnitBlock(block, kCachedStages, kCachedStageStates, &TextureStageBlock::Stage, SetStage);
 }

@@ -46,6 +46,23 @@ const d3d9::DeviceState& Defaults(bool autoDepth) {
   return table[autoDepth ? 1 : 0];
 }
 
+// One cache's saved values put back unit by unit (stage, sampler; one unit of render
+// states): a known value as saved, an unknown one as its default where it has one.
+constexpr uint64_t kNoDefault = uint64_t{1} << 32;
+
+template <size_t N, typename Fallback, typename Set>
+void RestoreTable(const CachedValues<N>& saved, uint32_t units, uint32_t perUnit, Fallback fallback, Set set) {
+  for (uint32_t unit = 0; unit < units; ++unit)
+    for (uint32_t state = 0; state < perUnit; ++state) {
+      const uint32_t i = unit * perUnit + state;
+      if (saved.known[i]) {
+        set(unit, state, saved.value[i]);
+      } else if (const uint64_t value = fallback(unit, state); value != kNoDefault) {
+        set(unit, state, static_cast<uint32_t>(value));
+      }
+    }
+}
+
 }  // namespace
 
 uint32_t RenderDevice::CachedRenderState(uint32_t state) const {
@@ -70,28 +87,25 @@ uint32_t RenderDevice::CachedSamplerState(uint32_t sampler, uint32_t type) const
 void RenderDevice::RestoreStateSnapshot(const StateSnapshot& snapshot) {
   if (!device) return;
   const d3d9::DeviceState& defaults = Defaults(presentParams.EnableAutoDepthStencil != 0);
-  for (uint32_t state = 0; state < kRenderStateCount; ++state) {
-    if (snapshot.renderStates.known[state])
-      SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), snapshot.renderStates.value[state]);
-    else if (Listed(kDefaultedRenderStates, state))
-      SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), defaults.renderStates[state]);
-  }
-  for (uint32_t stage = 0; stage < kCachedStages; ++stage)
-    for (uint32_t type = 0; type < kCachedStageStates; ++type) {
-      const uint32_t i = stage * kCachedStageStates + type;
-      const auto state = static_cast<D3DTEXTURESTAGESTATETYPE>(type);
-      if (snapshot.stageStates.known[i])
-        SetTextureStageState(stage, state, snapshot.stageStates.value[i]);
-      else if (Listed(kDefaultedStageStates, type))
-        SetTextureStageState(stage, state, defaults.stageStates[stage][type]);
-    }
-  for (uint32_t sampler = 0; sampler < kCachedSamplers; ++sampler)
-    for (uint32_t type = 0; type < kCachedSamplerStates; ++type) {
-      const uint32_t i = sampler * kCachedSamplerStates + type;
-      const auto state = static_cast<D3DSAMPLERSTATETYPE>(type);
-      if (snapshot.samplerStates.known[i])
-        SetSamplerState(sampler, state, snapshot.samplerStates.value[i]);
-      else if (Listed(kDefaultedSamplerStates, type))
-        SetSamplerState(sampler, state, defaults.samplerStates[sampler][type]);
-    }
+  RestoreTable(snapshot.renderStates, 1, kRenderStateCount,
+               [&](uint32_t, uint32_t state) -> uint64_t {
+                 return Listed(kDefaultedRenderStates, state) ? defaults.renderStates[state] : kNoDefault;
+               },
+               [&](uint32_t, uint32_t state, uint32_t value) {
+                 SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value);
+               });
+  RestoreTable(snapshot.stageStates, kCachedStages, kCachedStageStates,
+               [&](uint32_t stage, uint32_t type) -> uint64_t {
+                 return Listed(kDefaultedStageStates, type) ? defaults.stageStates[stage][type] : kNoDefault;
+               },
+               [&](uint32_t stage, uint32_t type, uint32_t value) {
+                 SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), value);
+               });
+  RestoreTable(snapshot.samplerStates, kCachedSamplers, kCachedSamplerStates,
+               [&](uint32_t sampler, uint32_t type) -> uint64_t {
+                 return Listed(kDefaultedSamplerStates, type) ? defaults.samplerStates[sampler][type] : kNoDefault;
+               },
+               [&](uint32_t sampler, uint32_t type, uint32_t value) {
+                 SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(type), value);
+               });
 }

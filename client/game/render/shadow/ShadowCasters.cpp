@@ -24,6 +24,7 @@ namespace {
 constexpr float kGroundTolerance = 0.3f;  // higher above the ground: jumping, flying, on a roof
 constexpr float kKeepBonus = 1.0f;        // last frame's casters rank this much nearer
 constexpr float kTreeReach = 8.0f;        // a tree's extent beyond its root, world units
+constexpr float kMaxObjectReach = 40.0f;  // a house's or plain object's, at most
 
 void SetCasterAlphaTest(RenderDevice& device) {
   device.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
@@ -160,8 +161,10 @@ void ShadowMap::DrawStaticCasters() {
         device.device->SetVertexShader(nullptr);
         continue;
       }
+      // Far objects are culled at the largest reach before their mesh is fetched.
+      if (!OnTheMap(Projection, object, kMaxObjectReach)) continue;
       KNMesh* mesh = g_MeshManager->GetMesh(static_cast<uint32_t>(object.type), 0, kObjectMeshLife);
-      if (mesh == nullptr || !OnTheMap(Projection, object, std::max(std::min(mesh->radius, 40.0f), 2.0f)))
+      if (mesh == nullptr || !OnTheMap(Projection, object, std::clamp(mesh->radius, 2.0f, kMaxObjectReach)))
         continue;
       device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
       device.SetRenderState(D3DRS_ALPHATESTENABLE, 1);
