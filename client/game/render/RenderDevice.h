@@ -18,6 +18,7 @@ class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
 class MeshManager;
+class ShadowMap;
 class TextureManager;
 struct UISpriteRecord;
 
@@ -62,7 +63,17 @@ public:
   void SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value);
   void SetTexture(uint32_t stage, IDirect3DTexture9* texture);
   StateSnapshot TakeStateSnapshot() const { return cache_; }
-  void RestoreStateSnapshot(const StateSnapshot& snapshot) { cache_ = snapshot; }
+  // Sets every saved state that differs from the caches; a state unknown when the snapshot
+  // was taken goes back to its Direct3D 9 default where it has a documented one.
+  void RestoreStateSnapshot(const StateSnapshot& snapshot);
+  // The cached values; kStaleState when unknown (or out of range).
+  uint32_t CachedRenderState(uint32_t state) const;
+  uint32_t CachedStageState(uint32_t stage, uint32_t type) const;
+  uint32_t CachedSamplerState(uint32_t sampler, uint32_t type) const;
+  // The texture the cache holds for a stage (null when none or unknown).
+  IDirect3DTexture9* CachedTexture(uint32_t stage) const {
+    return stage < kCachedStages && textureKnown_[stage] ? textureCache_[stage] : nullptr;
+  }
 
   void ApplyGamma(bool force);
   float GetViewRange() const;
@@ -166,6 +177,10 @@ public:
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
   TextureManager* textureManager = nullptr;  // made by the first Create; owned here
   int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
+  // The lighting step blacked the sun out this frame (the field's sun-off request, which it
+  // clears before the scene walk); the shadow pass draws nothing then.
+  bool blackedOutThisFrame = false;
+  std::unique_ptr<ShadowMap> shadowMap;  // real shadows; made and freed with the device
   ID3DXSprite* sprite = nullptr;
   // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
   // by every 2-D draw.
