@@ -208,6 +208,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (meshManager) meshManager->ReleaseAll();
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
+  postProcessor.ReleaseAll();
   ReleaseTextRenderer();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
@@ -228,6 +229,7 @@ void RenderDevice::Cleanup() {
   ReleaseAndClear(sprite);
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
+  postProcessor.ReleaseAll();
   delete frameRateFont;
   frameRateFont = nullptr;
   FreeTextTextureTemplate();
@@ -243,6 +245,31 @@ int RenderDevice::ResetStateCache() {
   world = D3DMATRIX::Identity();
   if (device) device->SetTransform(D3DTS_WORLD, &world);
   return 1;
+}
+
+void RenderDevice::RestoreStateSnapshot(const StateSnapshot& snapshot) {
+  // Each cache entry goes back to the snapshot's value through `set`, or is forgotten.
+  auto restore = [](auto& cache, const auto& saved, auto set) {
+    for (size_t i = 0; i < cache.value.size(); ++i) {
+      if (!saved.known[i]) {
+        cache.known[i] = false;
+        cache.value[i] = kStaleState;
+      } else if (cache.Update(i, saved.value[i])) {
+        set(i, saved.value[i]);
+      }
+    }
+  };
+  restore(cache_.renderStates, snapshot.renderStates, [&](size_t i, uint32_t v) {
+    device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(i), v);
+  });
+  restore(cache_.stageStates, snapshot.stageStates, [&](size_t i, uint32_t v) {
+    device->SetTextureStageState(static_cast<uint32_t>(i / kCachedStageStates),
+                                 static_cast<D3DTEXTURESTAGESTATETYPE>(i % kCachedStageStates), v);
+  });
+  restore(cache_.samplerStates, snapshot.samplerStates, [&](size_t i, uint32_t v) {
+    device->SetSamplerState(static_cast<uint32_t>(i / kCachedSamplerStates),
+                            static_cast<D3DSAMPLERSTATETYPE>(i % kCachedSamplerStates), v);
+  });
 }
 
 void RenderDevice::SetRenderState(D3DRENDERSTATETYPE state, uint32_t value) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/render/D3DDevice.h"
+#include "game/render/PostProcessor.h"
 #include "game/render/StateCache.h"
 #include "game/windows/OptionGlobals.h"
 #include "platform/d3dx/D3DXSprite.h"
@@ -62,7 +63,9 @@ public:
   void SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value);
   void SetTexture(uint32_t stage, IDirect3DTexture9* texture);
   StateSnapshot TakeStateSnapshot() const { return cache_; }
-  void RestoreStateSnapshot(const StateSnapshot& snapshot) { cache_ = snapshot; }
+  // Sets on the device every cached state that differs from the snapshot; a state the
+  // snapshot did not know is forgotten, so its next set reaches the device.
+  void RestoreStateSnapshot(const StateSnapshot& snapshot);
 
   void ApplyGamma(bool force);
   float GetViewRange() const;
@@ -165,7 +168,7 @@ public:
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
   TextureManager* textureManager = nullptr;  // made by the first Create; owned here
-  int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
+  PostProcessor postProcessor;  // its Active flag: this frame goes through it (the overlay waits)
   ID3DXSprite* sprite = nullptr;
   // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
   // by every 2-D draw.

@@ -84,6 +84,8 @@ GpuCaps ReadGpuCaps() {
   caps.msaa2 = info.msaa2x, caps.msaa4 = info.msaa4x, caps.msaa8 = info.msaa8x;
   caps.immediatePresent = info.immediatePresentation;
   caps.shadowSupport = info.shadowSupport;
-  caps.postSupport = info.postProcessingSupport;
+  // Post-processing switched off for the session reads as unsupported, so the options clamp
+  // the effect levels to 0 and the window greys their rows.
+  caps.postSupport = info.postProcessingSupport && g_RenderDevice->postProcessor.OffForSession == 0;
   return caps;
 }
