@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the three render-pass nodes every scene holds (the shadow pass, the
-// shadow receiver and the point-light pool) until the renderer's passes land.
+// The three render-pass nodes every scene holds: the point-light pool, and stand-ins for the
+// shadow pass and the shadow receiver until real shadows land.
 #include "game/core/scene/TreeNode.h"
 #include "game/render/lights/LightPoolRenderer.h"
 
