@@ -213,6 +213,7 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
   shadowMap->Release();  // default-pool targets do not survive a reset
+  postProcessor.ReleaseAll();
   ReleaseTextRenderer();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
@@ -234,6 +235,7 @@ void RenderDevice::Cleanup() {
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
   if (shadowMap) shadowMap->Release();
+  postProcessor.ReleaseAll();
   delete frameRateFont;
   frameRateFont = nullptr;
   FreeTextTextureTemplate();

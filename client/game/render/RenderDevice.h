@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/render/D3DDevice.h"
+#include "game/render/PostProcessor.h"
 #include "game/render/StateCache.h"
 #include "game/windows/OptionGlobals.h"
 #include "platform/d3dx/D3DXSprite.h"
@@ -176,11 +177,11 @@ public:
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
   TextureManager* textureManager = nullptr;  // made by the first Create; owned here
-  int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
   // The lighting step blacked the sun out this frame (the field's sun-off request, which it
   // clears before the scene walk); the shadow pass draws nothing then.
   bool blackedOutThisFrame = false;
   std::unique_ptr<ShadowMap> shadowMap;  // real shadows; made and freed with the device
+  PostProcessor postProcessor;  // its Active flag: this frame goes through it (the overlay waits)
   ID3DXSprite* sprite = nullptr;
   // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
   // by every 2-D draw.

@@ -84,10 +84,10 @@ GpuCaps ReadGpuCaps() {
   caps.maxAnisotropy = info.maxAnisotropy;
   caps.msaa2 = info.msaa2x, caps.msaa4 = info.msaa4x, caps.msaa8 = info.msaa8x;
   caps.immediatePresent = info.immediatePresentation;
-  // Real shadows that failed once are off for the rest of the run: the options clamp to
-  // the blob shadows and grey the row.
+  // Real shadows or post-processing that failed once are off for the rest of the run: the
+  // options clamp to the blob shadows and effect levels 0, and the window greys their rows.
   const ShadowMap* shadows = g_RenderDevice->shadowMap.get();
   caps.shadowSupport = info.shadowSupport && (shadows == nullptr || shadows->OffForSession == 0);
-  caps.postSupport = info.postProcessingSupport;
+  caps.postSupport = info.postProcessingSupport && g_RenderDevice->postProcessor.OffForSession == 0;
   return caps;
 }

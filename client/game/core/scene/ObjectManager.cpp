@@ -214,7 +214,7 @@ void ObjectManager::RenderUI() {
 void ObjectManager::RenderScene() {
   KNScene* scene = g_CurrentScene;
   if (scene == nullptr) return;
-  const bool overlayLater = g_RenderDevice != nullptr && g_RenderDevice->postProcessActive != 0;
+  const bool overlayLater = g_RenderDevice != nullptr && g_RenderDevice->postProcessor.Active != 0;
   WalkTree(scene, [&](TreeNode* node) {
     if (node->Removed || (overlayLater && node == scene->OverlayGroup)) return WalkStep::Skip;
     return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;

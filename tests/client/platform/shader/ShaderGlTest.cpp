@@ -228,8 +228,8 @@ TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
       ++count;
     }
   }
-  // 8 skinning, 4 effect vertex and 6 effect pixel shaders; the post-processing copy pass.
-  EXPECT_EQ(count, 19);
+  // 8 skinning, 4 effect vertex and 6 effect pixel shaders; the five post-processing passes.
+  EXPECT_EQ(count, 23);
 }
 
 // One skinned vertex set through the skinning shader: bone at c9 (identity), lit from the
