@@ -56,10 +56,12 @@ protected:
     for (TreeNode* n : Layer())
       if (n->Removed == 0) n->FrameMove(1);
   }
-  // Ends everything in the layer and purges it.
+  // Ends everything in the layer and purges it, and what the purge left behind.
   void Clear() {
-    for (TreeNode* n : Layer()) MarkRemoved(n);
-    objects->PurgeRemovedNodes();
+    for (int round = 0; round < 4 && !Layer().empty(); ++round) {
+      for (TreeNode* n : Layer()) MarkRemoved(n);
+      objects->PurgeRemovedNodes();
+    }
     sounds.played.clear();
   }
 
