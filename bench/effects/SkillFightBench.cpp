@@ -31,7 +31,8 @@ constexpr uint32_t kSize = 256;
 constexpr int kFrames = 600;  // 10 s at 60 frames a second
 constexpr uint32_t kFrameMs[3] = {17, 17, 16};
 constexpr float kSpan = 60;
-const std::vector<int> kTextures = {0, 2, 7, 8, 26, 33, 56, 59, 60, 62, 63, 64, 71, 144, 146, 211, 454};
+const std::vector<int> kTextures = {0,  2,  7,  8,  26,  33,  56,  59, 60,
+                                    62, 63, 64, 71, 144, 146, 211, 454};
 
 D3DXMATRIX ViewProjection() {
   const D3DXVECTOR3 eye(0, 20, -40), at(0, 0, 0), up(0, 1, 0);
@@ -51,8 +52,23 @@ struct Piece {
 using Script = std::vector<std::vector<Piece>>;  // the pieces new after each frame
 
 Piece Record(const KNEffectBillBoard& b) {
-  Piece p{Piece::Kind::Billboard, b.texture, b.life, b.frameCount, b.frameDuration, 0, 0, b.motionMode,
-          b.anchorBottom, b.additiveBlend, b.colourCurve, {}, {}, {b.x, b.height, b.z}, {}, {}, {}};
+  Piece p{Piece::Kind::Billboard,
+          b.texture,
+          b.life,
+          b.frameCount,
+          b.frameDuration,
+          0,
+          0,
+          b.motionMode,
+          b.anchorBottom,
+          b.additiveBlend,
+          b.colourCurve,
+          {},
+          {},
+          {b.x, b.height, b.z},
+          {},
+          {},
+          {}};
   std::copy(b.size, b.size + 3, p.size);
   std::copy(b.growth, b.growth + 3, p.growth);
   std::copy(b.motionBase, b.motionBase + 3, p.motion);
@@ -61,28 +77,58 @@ Piece Record(const KNEffectBillBoard& b) {
   return p;
 }
 Piece Record(const KNEffectBillBoard2& r) {
-  Piece p{Piece::Kind::Ring, r.texture, r.life, 0, 0, 0, r.spinPeriod, 0, 0, r.additiveBlend, r.colourCurve,
-          {r.size[0], r.size[1], r.size[2]}, {r.growth, r.growth, r.growth}, {r.x, r.height, r.z}, {}, {}, {}};
+  Piece p{Piece::Kind::Ring,
+          r.texture,
+          r.life,
+          0,
+          0,
+          0,
+          r.spinPeriod,
+          0,
+          0,
+          r.additiveBlend,
+          r.colourCurve,
+          {r.size[0], r.size[1], r.size[2]},
+          {r.growth, r.growth, r.growth},
+          {r.x, r.height, r.z},
+          {},
+          {},
+          {}};
   std::copy(r.channels, r.channels + 4, p.channels);
   return p;
 }
 Piece Record(const KNShade& s) {
-  Piece p{Piece::Kind::Decal, s.texture, s.life, 0, 0, s.gridCells, 0, 0, 0, s.additiveBlend, 0, {}, {},
-          {s.x, s.height, s.z}, {}, {}, {}};
+  Piece p{Piece::Kind::Decal,
+          s.texture,
+          s.life,
+          0,
+          0,
+          s.gridCells,
+          0,
+          0,
+          0,
+          s.additiveBlend,
+          0,
+          {},
+          {},
+          {s.x, s.height, s.z},
+          {},
+          {},
+          {}};
   std::copy(s.channels, s.channels + 4, p.channels);
   return p;
 }
 
 uint32_t Argb(const int32_t c[4]) {
-  return static_cast<uint32_t>(c[0]) << 24 | static_cast<uint32_t>(c[1]) << 16 | static_cast<uint32_t>(c[2]) << 8 |
-         static_cast<uint32_t>(c[3]);
+  return static_cast<uint32_t>(c[0]) << 24 | static_cast<uint32_t>(c[1]) << 16 |
+         static_cast<uint32_t>(c[2]) << 8 | static_cast<uint32_t>(c[3]);
 }
 
 void Remake(const Piece& p) {
   switch (p.kind) {
     case Piece::Kind::Billboard: {
-      auto* b = CreateEffect<KNEffectBillBoard>(p.texture, p.life, p.size[0], p.size[1], p.size[2], p.growth[0],
-                                                p.frames, p.frameMs);
+      auto* b = CreateEffect<KNEffectBillBoard>(p.texture, p.life, p.size[0], p.size[1], p.size[2],
+                                                p.growth[0], p.frames, p.frameMs);
       std::copy(p.growth, p.growth + 3, b->growth);
       b->x = p.at[0], b->height = p.at[1], b->z = p.at[2];
       std::copy(p.motion, p.motion + 3, b->motionBase);
@@ -93,8 +139,8 @@ void Remake(const Piece& p) {
       break;
     }
     case Piece::Kind::Ring: {
-      auto* r = CreateEffect<KNEffectBillBoard2>(p.texture, p.life, p.size[0], p.size[1], p.size[2], p.growth[0],
-                                                 p.spin);
+      auto* r = CreateEffect<KNEffectBillBoard2>(p.texture, p.life, p.size[0], p.size[1], p.size[2],
+                                                 p.growth[0], p.spin);
       r->x = p.at[0], r->height = p.at[1], r->z = p.at[2];
       r->additiveBlend = p.additive, r->colourCurve = p.curve;
       r->SetColor(Argb(p.channels));
@@ -121,9 +167,11 @@ void Spot(int i, float at[3]) {
 void Cast(int f) {
   const int second = f / 60, tick = f % 60;
   float at[3];
-  if (tick % 3 == 0) Spot(f, at), CreateEffect<KNSkillFire>(at, (f / 3) % 3, nullptr, 0xFFFFFFFFu, 0x22331100u);
+  if (tick % 3 == 0)
+    Spot(f, at), CreateEffect<KNSkillFire>(at, (f / 3) % 3, nullptr, 0xFFFFFFFFu, 0x22331100u);
   if (tick % 6 == 1) Spot(f + 7, at), CreateEffect<KNSkillFlameRing>(at);
-  if (tick % 12 == 2) Spot(f + 13, at), CreateEffect<KNSkillExplosion2>(at, second % 3, 250, 0xFFFFFFFFu, 2.0f);
+  if (tick % 12 == 2)
+    Spot(f + 13, at), CreateEffect<KNSkillExplosion2>(at, second % 3, 250, 0xFFFFFFFFu, 2.0f);
   if (tick % 12 == 3) {
     const float from[3] = {0, 0, 0};
     Spot(f + 29, at), CreateEffect<KNSkillMeteorStorm>(from, at, (f / 12) % 2 == 0 ? 0 : 4, 0);
@@ -150,10 +198,12 @@ public:
     return Run([&](int f) { Cast(f); }, script);
   }
   double Replay(const Script& script) {
-    return Run([&](int f) {
-      if (f > 0)
-        for (const Piece& p : script[static_cast<size_t>(f - 1)]) Remake(p);
-    }, nullptr);
+    return Run(
+        [&](int f) {
+          if (f > 0)
+            for (const Piece& p : script[static_cast<size_t>(f - 1)]) Remake(p);
+        },
+        nullptr);
   }
 
 private:
@@ -166,7 +216,8 @@ private:
       if (script != nullptr) script->push_back(NewPieces());
       world_.Advance(kFrameMs[f % 3]);
     }
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
     return spent.count();
   }
   // Marks the layer's unseen nodes seen (their id; effects never use it) and records the
@@ -176,8 +227,10 @@ private:
     for (TreeNode* n = world_.Scene()->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) {
       if (n->Id != 0) continue;
       n->Id = 1;
-      if (typeid(*n) == typeid(KNEffectBillBoard)) pieces.push_back(Record(*static_cast<KNEffectBillBoard*>(n)));
-      if (typeid(*n) == typeid(KNEffectBillBoard2)) pieces.push_back(Record(*static_cast<KNEffectBillBoard2*>(n)));
+      if (typeid(*n) == typeid(KNEffectBillBoard))
+        pieces.push_back(Record(*static_cast<KNEffectBillBoard*>(n)));
+      if (typeid(*n) == typeid(KNEffectBillBoard2))
+        pieces.push_back(Record(*static_cast<KNEffectBillBoard2*>(n)));
       if (typeid(*n) == typeid(KNShade)) pieces.push_back(Record(*static_cast<KNShade*>(n)));
     }
     return pieces;

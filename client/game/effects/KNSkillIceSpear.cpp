@@ -27,12 +27,10 @@ void PaintIceMesh(KNMesh& mesh) {
 }
 
 KNSkillIceSpear::KNSkillIceSpear(const float from[3], const float to[3], int32_t, int32_t)
-    : start(EffectClock()), startPoint{from[0], from[1], from[2]}, target{to[0], to[1], to[2]} {
-  x = from[0], height = from[1], z = from[2];
+    : KNSkillFlight(from, to) {
   PlayEffectSound(kThrowSound);
   flightTime = FlightTime(kMsPerUnit * WholeUnits(PointDistance(startPoint, target)));
   decal = MakeSkillDecal(4, 0x33333344);
-  Target = nullptr;
   PlayEffectSound(kFlightSound);
 }
 
@@ -56,14 +54,12 @@ int KNSkillIceSpear::FrameMove(uint32_t) {
   if (mesh != nullptr) PaintIceMesh(*mesh);
   progress = AgeRatio(now, start, flightTime);
   if (progress > 0.5f) Target = nullptr;
-  if (Target != nullptr) FollowedTarget(Target, target);
-  heading = std::atan2(target[0] - startPoint[0], target[2] - startPoint[2]) - kEffectPi / 2;
+  Aim();
   if (progress < 1) {
-    float* at[3] = {&x, &height, &z};
-    for (int c = 0; c < 3; ++c) *at[c] = startPoint[c] + progress * (target[c] - startPoint[c]);
+    MoveAlong(progress);
     decal->SetPosition(x, z);
   } else {
-    x = target[0], height = target[1], z = target[2];
+    MoveAlong(1);
     EndEffect(this);
   }
   return 1;

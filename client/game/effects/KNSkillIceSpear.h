@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/effects/KNEffect.h"
+#include "game/effects/KNSkillFlight.h"
 
 class KNMesh;
 class KNShade;
 
-class KNSkillIceSpear : public KNEffect {
+class KNSkillIceSpear : public KNSkillFlight {
 public:
   // The two integers are not used.
   KNSkillIceSpear(const float startPoint[3], const float target[3], int32_t, int32_t);

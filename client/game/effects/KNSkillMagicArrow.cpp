@@ -64,7 +64,6 @@ KNSkillMagicArrow::KNSkillMagicArrow(const float from[3], const float to[3], int
     mesh->scrollMode = 0;
     mesh->scaleXZ = mesh->scaleY = 1.0f;
   }
-  Target = nullptr;
 }
 
 KNSkillMagicArrow::~KNSkillMagicArrow() {
@@ -86,14 +85,12 @@ int KNSkillMagicArrow::FrameMove(uint32_t) {
   AnimateTexture(now);
   progress = static_cast<float>(static_cast<int32_t>(now - start)) / static_cast<float>(flightTime);
   if (progress > 0.3f) Target = nullptr;
-  if (Target != nullptr) FollowedTarget(Target, target);
-  heading = std::atan2(target[0] - startPoint[0], target[2] - startPoint[2]) - kEffectPi / 2;
+  Aim();
   if (progress >= 1) {
     EndEffect(this);
     return 1;
   }
-  float* at[3] = {&x, &height, &z};
-  for (int c = 0; c < 3; ++c) *at[c] = startPoint[c] + progress * (target[c] - startPoint[c]);
+  MoveAlong(progress);
   if (kind == 3) x += std::sin(4 * kEffectPi * progress);  // weaves along x
   if (decal) decal->SetPosition(x, z);
   if (now - g_MagicArrowTrailTime > kTrailInterval) {

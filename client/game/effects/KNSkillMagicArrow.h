@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/effects/KNEffect.h"
+#include "game/effects/KNSkillFlight.h"
 
 class KNEffectMesh;
 class KNShade;
@@ -13,7 +13,7 @@ class KNShade;
 // Server time of the last trail spawn of any magic arrow.
 extern uint32_t g_MagicArrowTrailTime;
 
-class KNSkillMagicArrow : public KNEffect {
+class KNSkillMagicArrow : public KNSkillFlight {
 public:
   // The integer is not used.
   KNSkillMagicArrow(const float startPoint[3], const float target[3], int32_t kind, int32_t);
@@ -26,16 +26,10 @@ public:
   // The base rule with scale 1.
   int IsVisible() override;
 
-  uint32_t start = 0;
-  float startPoint[3] = {};
-  float target[3] = {};
   std::unique_ptr<KNShade> decal;      // null for kinds 3..5; never in the effect layer
   std::unique_ptr<KNEffectMesh> mesh;  // never in the effect layer
   int32_t kind = 0;
   uint8_t noFireTrail = 0;  // set by a creator: no ground fires
-  float heading = 0;
-  float progress = 0;
-  uint32_t flightTime = 1;  // ms
   uint32_t meshColour = 0xFFAA88FF;
   uint32_t decalColour = 0xFF4422AA;
 

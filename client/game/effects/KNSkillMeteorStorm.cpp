@@ -1,5 +1,6 @@
 #include "game/effects/KNSkillMeteorStorm.h"
 
+#include <array>
 #include <cmath>
 
 #include "game/core/scene/KNScene.h"
@@ -104,19 +105,17 @@ uint32_t TrailColour(int32_t kind) {
   }
 }
 
+// A start point of exactly (0, 0, 0) means from above and to one side of the target.
+std::array<float, 3> FromAbove(const float from[3], const float to[3]) {
+  if (from[0] != 0 || from[1] != 0 || from[2] != 0) return {from[0], from[1], from[2]};
+  return {to[0] + 3, to[1] + 5, to[2] - 3};
+}
+
 }  // namespace
 
 KNSkillMeteorStorm::KNSkillMeteorStorm(const float from[3], const float to[3], int32_t kind_,
                                        int32_t)
-    : start(EffectClock()),
-      startPoint{from[0], from[1], from[2]},
-      target{to[0], to[1], to[2]},
-      kind(kind_) {
-  if (from[0] == 0 && from[1] == 0 && from[2] == 0) {
-    startPoint[0] = to[0] + 3, startPoint[1] = to[1] + 5, startPoint[2] = to[2] - 3;
-  }
-  x = startPoint[0], height = startPoint[1], z = startPoint[2];
-  Target = nullptr;
+    : KNSkillFlight(FromAbove(from, to).data(), to), kind(kind_) {
   distance = PointDistance(startPoint, target);
   const uint32_t ms = WholeUnits(distance) * MsPerUnit(kind);
   // Pieces that cannot be linked are not made: nothing would own them.
@@ -154,8 +153,7 @@ int KNSkillMeteorStorm::FrameMove(uint32_t) {
   if (IsVisible() != 1) return 0;
   if (static_cast<int32_t>(now - start) < 0) return 1;
   if (kind == 9 || kind == 10) EndEffect(this);
-  if (Target != nullptr) FollowedTarget(Target, target);
-  heading = std::atan2(target[0] - startPoint[0], target[2] - startPoint[2]) - kEffectPi / 2;
+  Aim();
   if (kind == 1) {
     KNMesh* mesh = SkillMesh(kMeteorMesh, kSkillEffectTextures);
     if (mesh == nullptr) return 0;
@@ -168,15 +166,14 @@ int KNSkillMeteorStorm::FrameMove(uint32_t) {
   if (t < 1) {
     Fly(now, t);
   } else {
-    x = target[0], height = target[1], z = target[2];
+    MoveAlong(1);
     EndEffect(this);
   }
   return 1;
 }
 
 void KNSkillMeteorStorm::Fly(uint32_t now, float t) {
-  float* at[3] = {&x, &height, &z};
-  for (int c = 0; c < 3; ++c) *at[c] = startPoint[c] + t * (target[c] - startPoint[c]);
+  MoveAlong(t);
   if (kind == 6) {
     for (auto& link : keptBillboards)
       if (KNEffectBillBoard* b = link.get()) b->x = x, b->height = height, b->z = z;

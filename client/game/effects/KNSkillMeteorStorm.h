@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/effects/EffectLink.h"
-#include "game/effects/KNEffect.h"
+#include "game/effects/KNSkillFlight.h"
 
 class KNEffectBillBoard;
 class KNShade;
@@ -13,7 +13,7 @@ class KNShade;
 // Server time of the last trail spawn of any meteor.
 extern uint32_t g_MeteorTrailTime;
 
-class KNSkillMeteorStorm : public KNEffect {
+class KNSkillMeteorStorm : public KNSkillFlight {
 public:
   // A start point of exactly (0, 0, 0) means from above and to one side of the target.
   // The integer is not used.

@@ -5,12 +5,12 @@
 // its points second by second. With RYN_SCREENSHOTS set, the frames are saved there to
 // look at.
 #include "EffectPixelFixture.h"
+#include "game/effects/FxSequence.h"
+#include "game/effects/FxSpawners.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/effects/KNEffectBillBoard3.h"
 #include "game/effects/KNEffectBillBoard4.h"
-#include "game/effects/FxSequence.h"
-#include "game/effects/FxSpawners.h"
 #include "game/effects/KNEffectLevelUp.h"
 #include "game/effects/KNEffectSpark.h"
 #include "game/effects/KNShade.h"

@@ -26,11 +26,9 @@ protected:
   const float at[3] = {10, 2, 20};
 };
 
-uint32_t ColourOf(const KNEffectBillBoard& b) {
-  return static_cast<uint32_t>(b.channels[0]) << 24 | static_cast<uint32_t>(b.channels[1]) << 16 |
-         static_cast<uint32_t>(b.channels[2]) << 8 | static_cast<uint32_t>(b.channels[3]);
-}
-uint32_t ColourOf(const KNEffectBillBoard2& b) {
+// The colour a billboard or ring was given.
+template <class Board>
+uint32_t ColourOf(const Board& b) {
   return static_cast<uint32_t>(b.channels[0]) << 24 | static_cast<uint32_t>(b.channels[1]) << 16 |
          static_cast<uint32_t>(b.channels[2]) << 8 | static_cast<uint32_t>(b.channels[3]);
 }
@@ -41,9 +39,12 @@ TEST_F(SkillBurst, HasteColoursItsColumnOnlyFromKindTwoAndOtherKindsLookLikeKind
     int columnTexture;
     uint32_t column, sparkles;
   };
-  for (const Case c : {Case{0, 52, 0xFFFFFFFF, 0xFFFF0000}, {1, 51, 0xFFFFFFFF, 0xFFAA00FF},
-                       {2, 122, 0xFF00AA00, 0xFF00AA00}, {4, 122, 0xFFFFAA00, 0xFFFFAA00},
-                       {5, 52, 0xFFFFFFFF, 0xFFFF0000}, {-1, 52, 0xFFFFFFFF, 0xFFFF0000}}) {
+  for (const Case c : {Case{0, 52, 0xFFFFFFFF, 0xFFFF0000},
+                       {1, 51, 0xFFFFFFFF, 0xFFAA00FF},
+                       {2, 122, 0xFF00AA00, 0xFF00AA00},
+                       {4, 122, 0xFFFFAA00, 0xFFFFAA00},
+                       {5, 52, 0xFFFFFFFF, 0xFFFF0000},
+                       {-1, 52, 0xFFFFFFFF, 0xFFFF0000}}) {
     CreateEffect<KNSkillHaste>(at, c.kind);
     ASSERT_EQ(Boards(c.columnTexture).size(), 1u) << c.kind;
     const KNEffectBillBoard& column = *Boards(c.columnTexture)[0];
@@ -98,7 +99,9 @@ TEST_F(SkillBurst, HolyTouchKindsTwoAndUpShowOnlyAWhiteRingAndAPlainDecal) {
     int32_t decalAlpha;
     int sound;
   };
-  for (const Case c : {Case{0, 15, 0xFFAAAAAA, 0x55, 159}, {1, 0, 0xFFAA77FF, 0x55, 158}, {2, 0, 0xFFFFFFFF, 0, 159}}) {
+  for (const Case c : {Case{0, 15, 0xFFAAAAAA, 0x55, 159},
+                       {1, 0, 0xFFAA77FF, 0x55, 158},
+                       {2, 0, 0xFFFFFFFF, 0, 159}}) {
     CreateEffect<KNSkillHolyTouch>(at, c.kind);
     // Kind 0: four shafts, a flare and ten particles.
     EXPECT_EQ(Of<KNEffectBillBoard>().size(), c.boards) << c.kind;
@@ -146,13 +149,18 @@ TEST_F(SkillBurst, JudgementKindsKeepAndEndTheirRings) {
     size_t rings, meshes;
     int sound;  // 0 none
   };
-  for (const Case c : {Case{0, 2950, 2, 1, 38}, {1, 300, 2, 1, 0}, {3, 2950, 3, 0, 0}, {6, 2950, 2, 0, 0},
-                       {7, 1450, 3, 0, 0}, {9, 2950, 2, 1, 38}}) {
+  for (const Case c : {Case{0, 2950, 2, 1, 38},
+                       {1, 300, 2, 1, 0},
+                       {3, 2950, 3, 0, 0},
+                       {6, 2950, 2, 0, 0},
+                       {7, 1450, 3, 0, 0},
+                       {9, 2950, 2, 1, 38}}) {
     auto* j = CreateEffect<KNSkillJudgement>(at, c.kind, 2.0f);
     EXPECT_EQ(j->life, c.life) << c.kind;
     EXPECT_EQ(Count<KNEffectBillBoard2>(), c.rings) << c.kind;
     EXPECT_EQ(Count<KNEffectMesh>(), c.meshes) << c.kind;
-    EXPECT_EQ(sounds.played, c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{}) << c.kind;
+    EXPECT_EQ(sounds.played, c.sound != 0 ? std::vector<int>{c.sound} : std::vector<int>{})
+        << c.kind;
     Step(static_cast<int>(c.life) + 1);
     j->FrameMove(1);
     ASSERT_EQ(j->Removed, 1) << c.kind;

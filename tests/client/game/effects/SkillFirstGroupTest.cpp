@@ -40,7 +40,8 @@ TEST_F(SkillFirstGroup, ASwingReachesItsTargetAfter125MsWhateverTheDistance) {
     float distance;
     uint32_t travel;
   };
-  for (const Case c : {Case{0, 1}, {0.9f, 1}, {1, 300}, {4, 1200}, {16.9f, 4800}, {17, 5000}, {400, 5000}}) {
+  for (const Case c :
+       {Case{0, 1}, {0.9f, 1}, {1, 300}, {4, 1200}, {16.9f, 4800}, {17, 5000}, {400, 5000}}) {
     const float from[3] = {0, 0, 0}, to[3] = {c.distance, 0, 0};
     auto* s = CreateEffect<KNSkillDoubleSwing>(from, to, 0, nullptr);
     EXPECT_EQ(s->travelTime, c.travel) << c.distance;
@@ -112,7 +113,8 @@ TEST_F(SkillFirstGroup, ASwingRecolouringOnlyWritesMeshesOfTheEffectsOwnLayout) 
   auto* red = CreateEffect<KNSkillDoubleSwing>(from, to, 1, nullptr);
   auto* blue = CreateEffect<KNSkillDoubleSwing>(from, to, 2, nullptr);
   red->FrameMove(1), blue->FrameMove(1);
-  EXPECT_EQ(wide->vertexBuffer->Bytes(), before) << "positions and normals of the widened mesh kept";
+  EXPECT_EQ(wide->vertexBuffer->Bytes(), before)
+      << "positions and normals of the widened mesh kept";
   EXPECT_EQ(MeshVertices(*blade)[0].colour, 0xFFAAAAAAu);
   EXPECT_EQ(blade->textureIndices[0], 91);
   EXPECT_EQ(wide->textureIndices[0], 91);
@@ -132,7 +134,8 @@ TEST_F(SkillFirstGroup, AnExplosionThrowsAtMostFourRingsOfEightFiresWhereTheyCan
   const KNSkillFire& fire = *Of<KNSkillFire>()[0];
   EXPECT_EQ(fire.kind, 2);
   EXPECT_EQ(fire.flameColour, 0xFFFFFFFFu);
-  EXPECT_NEAR(std::fabs(fire.x - at[0]) + std::fabs(fire.z - at[2]), 2 * 0.5f * 0.975f, 1e-3f) << "the last, diagonal";
+  EXPECT_NEAR(std::fabs(fire.x - at[0]) + std::fabs(fire.z - at[2]), 2 * 0.5f * 0.975f, 1e-3f)
+      << "the last, diagonal";
   Clear();
 
   struct Case {
@@ -143,8 +146,10 @@ TEST_F(SkillFirstGroup, AnExplosionThrowsAtMostFourRingsOfEightFiresWhereTheyCan
     float pitch;
     size_t fires;
   };
-  for (const Case c : {Case{"another kind", 3, false, 0, 0, 0}, {"ahead, within 18", 1, true, 20, 0, 8},
-                       {"ahead, 18 away", 1, true, -8, 0, 0}, {"off screen", 2, false, 0, -1.0f, 0}}) {
+  for (const Case c : {Case{"another kind", 3, false, 0, 0, 0},
+                       {"ahead, within 18", 1, true, 20, 0, 8},
+                       {"ahead, 18 away", 1, true, -8, 0, 0},
+                       {"off screen", 2, false, 0, -1.0f, 0}}) {
     camera().viewIsCardinal = c.cardinal ? 1 : 0;
     camera().viewAhead[0] = c.ahead, camera().viewAhead[1] = at[2];
     screen.CameraPitch = c.pitch;  // looking down: the (empty) view tests every point
@@ -164,9 +169,15 @@ TEST_F(SkillFirstGroup, FireKindsPickTheirLivesAndFlamesAndSpawnLessOftenWhenSlo
     float fps;
     size_t flames;  // over the first half of the life, stepped every 10 ms: one a 110 ms at 100
   };
-  for (const Case c : {Case{0, 2400, true, 33, 60, 11}, {0, 2400, true, 33, 25, 4}, {0, 2400, true, 33, 5, 2},
-                       {1, 2400, true, 33, 60, 4}, {3, 800, true, 33, 60, 1}, {6, 800, true, 71, 60, 1},
-                       {7, 1000, false, 2, 60, 1}, {9, 2400, true, -1, 60, 0}, {-3, 2400, true, 33, 60, 11}}) {
+  for (const Case c : {Case{0, 2400, true, 33, 60, 11},
+                       {0, 2400, true, 33, 25, 4},
+                       {0, 2400, true, 33, 5, 2},
+                       {1, 2400, true, 33, 60, 4},
+                       {3, 800, true, 33, 60, 1},
+                       {6, 800, true, 71, 60, 1},
+                       {7, 1000, false, 2, 60, 1},
+                       {9, 2400, true, -1, 60, 0},
+                       {-3, 2400, true, 33, 60, 11}}) {
     device->measuredFrameRate = c.fps;
     auto* f = CreateEffect<KNSkillFire>(at, c.kind, nullptr, 0xFF112233u, 0x22331100u);
     EXPECT_EQ(f->life, c.life) << c.kind;
@@ -227,7 +238,8 @@ TEST_F(SkillFirstGroup, AKindTwoRockStartsARowOfSevenOneStepApart) {
     EXPECT_EQ(rocks[i]->meshIndex, 712 + i);
     if (i > 0) {
       const uint32_t gap = rocks[i]->start - rocks[i - 1]->start;
-      EXPECT_TRUE(gap == 21 || gap == 22) << "made by the previous rock's first update after 125/6 ms: " << gap;
+      EXPECT_TRUE(gap == 21 || gap == 22)
+          << "made by the previous rock's first update after 125/6 ms: " << gap;
     }
   }
   EXPECT_EQ(sounds.played, std::vector<int>(7, 160));
@@ -292,7 +304,9 @@ TEST_F(SkillFirstGroup, AFlameRingSweepsOnScheduleAndThinsOutInCrowds) {
   };
   // Full: 14 x 2 sweep tongues + 6 bursts of 4; 14 sparks; 7 x 2 sweep smokes + 12 burst
   // smokes. Thinned: the even sweep steps (7 x 2) and four bursts (c mod 3 not 1), no smoke.
-  for (const Case c : {Case{0, 60, 52, 14, 26, 2, 4}, {0, 25, 30, 7, 0, 2, 4}, {3, 60, 30, 7, 0, 2, 4},
+  for (const Case c : {Case{0, 60, 52, 14, 26, 2, 4},
+                       {0, 25, 30, 7, 0, 2, 4},
+                       {3, 60, 30, 7, 0, 2, 4},
                        {6, 60, 0, 0, 0, 2, 0}}) {
     g_FlameRingCount = c.before;
     device->measuredFrameRate = c.fps;

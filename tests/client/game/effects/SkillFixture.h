@@ -22,8 +22,8 @@ protected:
     camera().viewBox[0] = camera().viewBox[1] = -100;
     camera().viewBox[2] = camera().viewBox[3] = 100;
     g_ScreenView = &screen;
-    for (int index : {8, 10, 12, 504, 505, 701, 702, 706, 707, 708, 712, 713, 714, 715, 716, 717, 718, 1608, 2816, 2817,
-                      2818, 2840})
+    for (int index : {8,   10,  12,  504, 505, 701, 702,  706,  707,  708,  712,
+                      713, 714, 715, 716, 717, 718, 1608, 2816, 2817, 2818, 2840})
       PlaceMesh(index);
   }
   void TearDown() override {

@@ -54,9 +54,21 @@ TEST_F(SkillFlight, MeteorFlightTimesByKindAndDistance) {
     float distance;
     uint32_t flight;
   };
-  for (const Case c : {Case{0, 0.5f, 1}, {0, 1, 100}, {0, 1.9f, 100}, {0, 2, 125}, {2, 50, 125}, {6, 3, 125},
-                       {1, 1, 30}, {1, 4.9f, 120}, {1, 5, 125}, {3, 2, 100}, {3, 3, 125}, {7, 40, 1}, {8, 3, 1},
-                       {9, 3, 1}, {-1, 3, 1}}) {
+  for (const Case c : {Case{0, 0.5f, 1},
+                       {0, 1, 100},
+                       {0, 1.9f, 100},
+                       {0, 2, 125},
+                       {2, 50, 125},
+                       {6, 3, 125},
+                       {1, 1, 30},
+                       {1, 4.9f, 120},
+                       {1, 5, 125},
+                       {3, 2, 100},
+                       {3, 3, 125},
+                       {7, 40, 1},
+                       {8, 3, 1},
+                       {9, 3, 1},
+                       {-1, 3, 1}}) {
     const float from[3] = {1, 0, 0}, to[3] = {1 + c.distance, 0, 0};
     auto* m = CreateEffect<KNSkillMeteorStorm>(from, to, c.kind, 0);
     EXPECT_EQ(m->flightTime, c.flight) << c.kind << " over " << c.distance;
@@ -99,14 +111,19 @@ TEST_F(SkillFlight, MeteorImpactsByKindAndNoneWhileHidden) {
     int impactSound;
   };
   // Kind 2: five impacts (particles with their bursts of billboards, explosions, glows).
-  for (const Case c : {Case{0, 1, 1, 1, 0, 152}, {1, 1, 0, 1, 0, 154}, {2, 0, 0, 5, 5, 309}, {6, 1, 1, 1, 0, 152},
-                       {7, 0, 0, 0, 0, 152}, {10, 1, 1, 1, 0, 152}}) {
+  for (const Case c : {Case{0, 1, 1, 1, 0, 152},
+                       {1, 1, 0, 1, 0, 154},
+                       {2, 0, 0, 5, 5, 309},
+                       {6, 1, 1, 1, 0, 152},
+                       {7, 0, 0, 0, 0, 152},
+                       {10, 1, 1, 1, 0, 152}}) {
     const float from[3] = {10, 10, 20};
     auto* m = CreateEffect<KNSkillMeteorStorm>(from, target, c.kind, 0);
     sounds.played.clear();
     EndAndPurge(m);  // kind 6's riders go in the same purge
     size_t boards = 0;
-    for (KNEffectBillBoard* b : Of<KNEffectBillBoard>()) boards += b->texture != 56 && b->texture != 59;
+    for (KNEffectBillBoard* b : Of<KNEffectBillBoard>())
+      boards += b->texture != 56 && b->texture != 59;
     EXPECT_EQ(boards, c.boards) << c.kind;
     EXPECT_EQ(Count<KNEffectBillBoard2>(), c.rings) << c.kind;
     EXPECT_EQ(Count<KNShade>(), c.decals) << c.kind << " (explosions lay one each)";
@@ -187,8 +204,8 @@ TEST_F(SkillFlight, MagicArrowKindsFlyAndLandTheirOwnWay) {
   };
   const float to[3] = {1.5f, 0, 0};
   for (const Case& c : {Case{0, 75, true, {161, 154}, 0}, Case{1, 125, true, {155, 155, 154}, 1},
-                        Case{2, 125, true, {155, 155, 154}, 1}, Case{3, 4000, false, {}, 0}, Case{4, 4000, false, {}, 0},
-                        Case{5, 125, false, {154}, 0}}) {
+                        Case{2, 125, true, {155, 155, 154}, 1}, Case{3, 4000, false, {}, 0},
+                        Case{4, 4000, false, {}, 0}, Case{5, 125, false, {154}, 0}}) {
     auto* a = CreateEffect<KNSkillMagicArrow>(origin, to, c.kind, 0);
     EXPECT_EQ(a->flightTime, c.flight) << c.kind;
     EXPECT_EQ(static_cast<bool>(a->decal), c.decal) << c.kind;
@@ -240,7 +257,8 @@ TEST_F(SkillFlight, TwoArrowsShareOneTrailWindowButBothMeshesFly) {
     a->FrameMove(1);
     b->FrameMove(1);
   }
-  EXPECT_EQ(Boards(0).size(), 3u * 3) << "one spawn of three sparkles a 30 ms window: 16, 48, 80 ms";
+  EXPECT_EQ(Boards(0).size(), 3u * 3)
+      << "one spawn of three sparkles a 30 ms window: 16, 48, 80 ms";
   EXPECT_FLOAT_EQ(b->mesh->z, b->z) << "the arrow that waits for the trail still moves its mesh";
   EXPECT_GT(b->mesh->z, 0);
 }
@@ -264,7 +282,8 @@ TEST_F(SkillFlight, ASlashDropsAGlowEveryHalfSecondAndReachesItsTargetAtHalfTime
   auto* hidden = CreateEffect<KNSkillSlowSlash>(origin, target, 7, nullptr);
   hidden->FrameMove(1);
   EXPECT_EQ(Boards(2).size(), 0u);
-  EXPECT_EQ(sounds.played, std::vector<int>{}) << "a kind past the table looks like kind 0 but is silent";
+  EXPECT_EQ(sounds.played, std::vector<int>{})
+      << "a kind past the table looks like kind 0 but is silent";
 }
 
 }  // namespace

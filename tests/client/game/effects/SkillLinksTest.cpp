@@ -28,10 +28,14 @@ protected:
   };
   std::vector<Pair> Pairs() {
     return {
-        {"swing", [](SkillLinks& t) { return CreateEffect<KNSkillDoubleSwing>(t.from, t.to, 2, nullptr); }},
-        {"fire", [](SkillLinks& t) { return CreateEffect<KNSkillFire>(t.from, 0, nullptr, 0u, 0u); }},
-        {"judgement", [](SkillLinks& t) { return CreateEffect<KNSkillJudgement>(t.from, 1, 1.0f); }},
-        {"meteor", [](SkillLinks& t) { return CreateEffect<KNSkillMeteorStorm>(t.from, t.to, 6, 0); }},
+        {"swing",
+         [](SkillLinks& t) { return CreateEffect<KNSkillDoubleSwing>(t.from, t.to, 2, nullptr); }},
+        {"fire",
+         [](SkillLinks& t) { return CreateEffect<KNSkillFire>(t.from, 0, nullptr, 0u, 0u); }},
+        {"judgement",
+         [](SkillLinks& t) { return CreateEffect<KNSkillJudgement>(t.from, 1, 1.0f); }},
+        {"meteor",
+         [](SkillLinks& t) { return CreateEffect<KNSkillMeteorStorm>(t.from, t.to, 6, 0); }},
     };
   }
   // Every node of the layer but the holder.
@@ -64,7 +68,8 @@ TEST_F(SkillLinks, HoldersDeletedFirstEndTheirPiecesInTheSamePurge) {
     EndEffect(holder);
     objects->PurgeRemovedNodes();
     EXPECT_LT(Layer().size(), pieces) << pair.name;
-    for (TreeNode* n : Layer()) EXPECT_EQ(n->Removed, 0) << pair.name << ": only pieces it does not keep stay";
+    for (TreeNode* n : Layer())
+      EXPECT_EQ(n->Removed, 0) << pair.name << ": only pieces it does not keep stay";
     Clear();
   }
 }

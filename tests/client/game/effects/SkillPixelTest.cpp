@@ -25,7 +25,8 @@ protected:
     int n = 0;
     for (uint32_t y = 0; y < kSide; ++y)
       for (uint32_t x = 0; x < kSide; ++x) {
-        const float d = std::hypot(static_cast<float>(x) + 0.5f - 32, static_cast<float>(y) + 0.5f - 32) / 4;
+        const float d =
+            std::hypot(static_cast<float>(x) + 0.5f - 32, static_cast<float>(y) + 0.5f - 32) / 4;
         if (d >= inner && d < outer && test(At(pixels, x, y))) ++n;
       }
     return n;
@@ -55,7 +56,8 @@ TEST_F(SkillPixels, AFlameRingAt400MsStandsItsTonguesOnItsRadiusOverItsGlow) {
   EXPECT_GT(CountIn(pixels, 1.5f, 4.5f, Reddish), 300);
   EXPECT_EQ(CountIn(pixels, 5.2f, 99, Reddish), 0) << "nothing far out";
   const D3DCOLOR glow = At(pixels, 32, 32);
-  EXPECT_GT(glow >> 16 & 0xFF, (glow >> 8 & 0xFF) + 0x10) << std::hex << glow << ": a warm glow in the middle";
+  EXPECT_GT(glow >> 16 & 0xFF, (glow >> 8 & 0xFF) + 0x10)
+      << std::hex << glow << ": a warm glow in the middle";
   EXPECT_GT(glow >> 16 & 0xFF, 0x30u) << std::hex << glow;
   g_FlameRingCount = 0;
 }
