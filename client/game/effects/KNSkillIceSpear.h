@@ -22,12 +22,6 @@ public:
   // The base rule with the spear mesh's extent as the scale.
   int IsVisible() override;
 
-  uint32_t start = 0;
-  float startPoint[3] = {};
-  float target[3] = {};
-  float heading = 0;
-  float progress = 0;
-  uint32_t flightTime = 1;         // ms
   std::unique_ptr<KNShade> decal;  // drawn by the spear, never in the effect layer
 };
 

@@ -43,11 +43,7 @@ const Look& LookOf(int32_t kind) {
 }  // namespace
 
 KNSkillMagicArrow::KNSkillMagicArrow(const float from[3], const float to[3], int32_t kind_, int32_t)
-    : start(EffectClock()),
-      startPoint{from[0], from[1], from[2]},
-      target{to[0], to[1], to[2]},
-      kind(kind_) {
-  x = from[0], height = from[1], z = from[2];
+    : KNSkillFlight(from, to), kind(kind_) {
   const Look& look = LookOf(kind);
   meshColour = look.meshColour, decalColour = look.decalColour;
   const float d = PointDistance(startPoint, target);

@@ -27,13 +27,7 @@ public:
   // Keeps mesh 708 loaded; the base rule with scale 1.
   int IsVisible() override;
 
-  uint32_t start = 0;
-  float startPoint[3] = {};
-  float target[3] = {};
   int32_t kind = 0;
-  float heading = 0;  // yaw of the mesh
-  float progress = 0;
-  uint32_t flightTime = 1;                          // ms
   EffectLink<KNShade> keptDecal;                    // kind 6: rides under the meteor
   EffectLink<KNEffectBillBoard> keptBillboards[3];  // kind 6: ride with it
   float distance = 0;                               // start point to target at construction
