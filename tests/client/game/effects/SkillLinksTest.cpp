@@ -87,6 +87,22 @@ TEST_F(SkillLinks, AClockSteppingBackEndsPiecesOnTheirOwnWithoutHarmingTheHolder
   Clear();
 }
 
+TEST_F(SkillLinks, WithoutAnEffectLayerNoPiecesAreMadeAndNoneLeak) {
+  KNScene* current = g_CurrentScene;
+  g_CurrentScene = nullptr;
+  {
+    KNSkillMeteorStorm meteor(from, to, 6, 0);
+    EXPECT_FALSE(meteor.keptDecal);
+    for (auto& b : meteor.keptBillboards) EXPECT_FALSE(b);
+    KNSkillDoubleSwing swing(from, to, 3, nullptr);
+    EXPECT_FALSE(swing.decal);
+    KNSkillFire fire(from, 0, nullptr, 0u, 0u);
+    EXPECT_FALSE(fire.decal);
+  }
+  g_CurrentScene = current;
+  EXPECT_TRUE(Layer().empty());
+}
+
 TEST_F(SkillLinks, APieceEndedDuringThePurgeIsPurgedByTheNextOne) {
   // A billboard's shade is linked after it, so the purge has passed it when the billboard
   // ends it.
