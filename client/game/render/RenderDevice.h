@@ -165,6 +165,9 @@ public:
   int32_t startupFlag = 0;
   int32_t pixelShadersUsable = 0;
   float measuredFrameRate = 0.0f;
+  // 1 when the adapter lacks source-alpha or inverse-source-alpha blending; the GL device
+  // always has both, so effects that draw additively on such adapters never do here.
+  int32_t noAlphaBlending = 0;
   // The frames since the rate was last measured, and when (s). The device lives as long as
   // the program, so the count runs over the whole program.
   uint32_t framesCounted = 0;

@@ -326,6 +326,9 @@ void ObjectManager::RemoveNode(TreeNode* node) {
 void ObjectManager::PurgeRemovedNodes() {
   KNScene* scene = g_CurrentScene;
   if (scene == nullptr) return;
+  // Cleared first: a destructor that ends other nodes during the purge asks for the next one.
+  PendingPurge = 0;
+  PurgingCurrentScene = true;
   for (TreeNode* node = scene; node != nullptr;) {
     if (!node->Removed || node == scene) {
       node = node->FirstChild != nullptr ? node->FirstChild : NextSkippingChildren(node, scene);
@@ -340,9 +343,9 @@ void ObjectManager::PurgeRemovedNodes() {
     if (parent == nullptr || parent == scene) break;
     node = next;
   }
+  PurgingCurrentScene = false;
   if (KNScene* previous = PreviousScene) {
     PreviousScene = nullptr;
     delete previous;
   }
-  PendingPurge = 0;
 }
