@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "game/core/scene/KNScene.h"
+#include "game/effects/EffectLink.h"
+#include "game/effects/KNRain.h"
+#include "game/effects/KNSnow.h"
 
 class CItemMix;
 class KNEffectBillBoard;
@@ -46,8 +49,13 @@ public:
   void RebuildSkillBar() {}
   // Stand-in until the attack rules are bound: the player's attack speed in percent.
   int GetAttackSpeed() { return 100; }
-  // Stand-in until the weather lands: keeps the type it was given.
-  void SetWeather(int type) { appliedWeather = type; }
+  // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
+  void CreateWeather();
+  // Makes `type` the weather and shows the rain or the snow the own character's place and
+  // the zone call for (nothing more without an own character).
+  void SetWeather(int type);
+  // Switches the three weather objects that exist.
+  void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -80,10 +88,13 @@ public:
   // (upper, lower), set by the object container that made them and cleared when it goes.
   KNObject* specialObject = nullptr;
   KNEffectBillBoard* specialBillboards[2] = {};
-  // Until the weather lands: the type last applied and the visible words of the three
-  // weather objects (rain, snow, snow2).
-  int32_t appliedWeather = -1;
-  int32_t weatherVisible[3] = {};
+  // 7 or 8 while the current field belongs to the first or second side; else neutral.
+  uint8_t FieldSideMark = 255;
+  int32_t appliedWeather = -1;  // the type last given to SetWeather
+  // The weather objects; the effect layer owns them, so the links read null once it
+  // deleted them.
+  EffectLink<KNRain> rain;
+  EffectLink<KNSnow> snow, snow2;
   SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
   int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
   // Characters the scene acts on; a character that leaves clears the ones that are it.
