@@ -110,6 +110,10 @@ public:
   SText* MountMaxText = nullptr;
 };
 
+// Server time a house last renewed the looping machine sound (6); the scene stops the
+// sound once it is more than a second old.
+extern uint32_t g_LoopingSoundStamp;
+
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;
 
