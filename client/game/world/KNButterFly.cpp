@@ -60,10 +60,6 @@ void KNButterFly::SetPositionAlias(float px, float pheight, float pz) {
   startTime = Now();
 }
 
-void KNButterFly::SetMotion(int32_t index) {
-  if (skinMesh != nullptr) skinMesh->SetMotion(index);
-}
-
 bool KNButterFly::PathPoint(uint32_t now, float out[3]) {
   const uint32_t e = now - startTime;
   const float w = std::fabs(std::sin(kPi * static_cast<float>(e % 20000) / 20000));

@@ -5,22 +5,17 @@
 // sequence.
 #include <cstdint>
 
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
-class KNButterFly : public KNObject {
+class KNButterFly : public SkinnedScenery {
 public:
   KNButterFly(int32_t flyType, int32_t kind, KNObject* owner);
 
   int FrameMove(uint32_t time) override;
   int Render() override;
-  void RestoreDeviceObjects() override { RestoreSceneryModel(*this, look); }
-  void InvalidateDeviceObjects() override { ReleaseSceneryModel(*this); }
   int InitObject() override;
   void SetPositionAlias(float px, float pheight, float pz) override;
-  void SetMotion(int32_t index);
 
-  SceneryLook look;
   int32_t pathVariant = 0;  // 0..3
   int32_t flyKind = 0;      // 0..3: model size, frame time and blending
   float waveRate = 0, bobAmplitude = 0, swingRadius = 0;

@@ -62,10 +62,6 @@ void KNFish::SetPositionAlias(float px, float pheight, float pz) {
   startTime = Now();
 }
 
-void KNFish::SetMotion(int32_t index) {
-  if (skinMesh != nullptr) skinMesh->SetMotion(index);
-}
-
 int KNFish::FrameMove(uint32_t) {
   if (skinMesh == nullptr) return 1;
   const uint32_t now = Now();

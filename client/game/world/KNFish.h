@@ -4,25 +4,20 @@
 // loader's scatter sees the same sequence.
 #include <cstdint>
 
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
-class KNFish : public KNObject {
+class KNFish : public SkinnedScenery {
 public:
   KNFish(int32_t fishType, int32_t kind);
 
   int FrameMove(uint32_t time) override;
   int Render() override;
-  void RestoreDeviceObjects() override { RestoreSceneryModel(*this, look); }
-  void InvalidateDeviceObjects() override { ReleaseSceneryModel(*this); }
   int InitObject() override;
   void SetPositionAlias(float px, float pheight, float pz) override;
-  void SetMotion(int32_t index);
 
   // The phase offset (ms) that keeps fish of one school out of step.
   int32_t PhaseOffset() const;
 
-  SceneryLook look;
   int32_t fishKind = 0;
   int32_t pathVariant = 0;  // 0..2
   float waveRate = 0, swingRadius = 0;

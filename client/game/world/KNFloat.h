@@ -7,10 +7,9 @@
 
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNEffectBillBoard2.h"
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
-class KNFloat : public KNObject {
+class KNFloat : public SkinnedScenery {
 public:
   KNFloat(int32_t floatType, int32_t floatSkinType);
   ~KNFloat() override;
@@ -22,6 +21,5 @@ public:
   int InitObject() override;
   void SetPositionAlias(float px, float pheight, float pz) override;
 
-  SceneryLook look;
   EffectLink<KNEffectBillBoard2> floatBoard, rippleBoard;
 };

@@ -3,7 +3,6 @@
 // over the row's band, standing on the movement window's ground step.
 #include <cstdint>
 
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
 // Distances (world units) of a grass level: fade start, fade end, farthest drawn.
@@ -13,21 +12,18 @@ struct GrassRow {
 // The row of the grass option (clamped to 0..3).
 GrassRow GrassRowOf(int32_t level);
 
-class KNLeaf : public KNObject {
+class KNLeaf : public SkinnedScenery {
 public:
   // Part 0 of the look is (mesh, texture).
   KNLeaf(int32_t leafType, int32_t leafSkinType, int32_t mesh, int32_t texture);
 
   int FrameMove(uint32_t time) override;
   int Render() override;
-  void RestoreDeviceObjects() override { RestoreSceneryModel(*this, look); }
-  void InvalidateDeviceObjects() override { ReleaseSceneryModel(*this); }
   int InitObject() override;
 
   // The alpha the leaf is drawn with at squared distance `d2` in that row.
   static float FadeAlpha(const GrassRow& row, float d2);
 
-  SceneryLook look;
 
 private:
   // Whether a leaf outside the near area still answers 1 (within the view range + 46).

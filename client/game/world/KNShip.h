@@ -3,21 +3,17 @@
 // ship's heading.
 #include <cstdint>
 
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
-class KNShip : public KNObject {
+class KNShip : public SkinnedScenery {
 public:
   KNShip(int32_t shipType, int32_t shipSkinType, int32_t hullNumber);
 
   int FrameMove(uint32_t time) override;
   int Render() override;
-  void RestoreDeviceObjects() override { RestoreSceneryModel(*this, look); }
-  void InvalidateDeviceObjects() override { ReleaseSceneryModel(*this); }
   int InitObject() override;
   void SetPositionAlias(float px, float pheight, float pz) override;
   void SetAngleAlias(float a, float yaw, float c) override;
 
-  SceneryLook look;
   float sizeScales[2] = {1.0f, 1.0f};  // kept for the loader; the ship reads neither
 };

@@ -53,10 +53,6 @@ void KNTree::SetPositionAlias(float px, float pheight, float pz) {
   SetGroundColor(px + 2, pz - 2, 0);  // the tree's shade
 }
 
-void KNTree::SetMotion(int32_t index) {
-  if (skinMesh != nullptr) skinMesh->SetMotion(index);
-}
-
 void KNTree::FollowFieldSide() {
   const auto* field = dynamic_cast<const KNFieldScene*>(g_CurrentScene);
   if (field == nullptr || field->Kind != kKindField || !IsSideTree(type)) return;

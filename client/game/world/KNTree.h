@@ -4,10 +4,9 @@
 // sparks thrown by some kinds while their animation reaches its shaking frames.
 #include <cstdint>
 
-#include "game/world/KNObject.h"
 #include "game/world/SceneryModel.h"
 
-class KNTree : public KNObject {
+class KNTree : public SkinnedScenery {
 public:
   // Not virtual: the loader calls it on a newly made tree.
   void SetTreeType(int32_t treeType);
@@ -15,12 +14,9 @@ public:
   int FrameMove(uint32_t time) override;
   int Render() override;
   void RestoreDeviceObjects() override { InitObject(); }
-  void InvalidateDeviceObjects() override { ReleaseSceneryModel(*this); }
   int InitObject() override;
   void SetPositionAlias(float px, float pheight, float pz) override;
-  void SetMotion(int32_t index);
 
-  SceneryLook look;
   uint32_t lastSpark = 0;  // server time of the last spark billboard
 
 private:

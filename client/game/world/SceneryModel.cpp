@@ -31,6 +31,14 @@ void ReleaseSceneryModel(KNObject& object) {
   if (object.skinMesh != nullptr) object.skinMesh->ReleaseMeshes();
 }
 
+void SkinnedScenery::RestoreDeviceObjects() { RestoreSceneryModel(*this, look); }
+
+void SkinnedScenery::InvalidateDeviceObjects() { ReleaseSceneryModel(*this); }
+
+void SkinnedScenery::SetMotion(int32_t index) {
+  if (skinMesh != nullptr) skinMesh->SetMotion(index);
+}
+
 bool InNearArea(const KNObject& object) { return IsAreaShown(object.Tag, kNearAreas); }
 
 D3DCOLORVALUE GroundColourAt(float x, float z) {

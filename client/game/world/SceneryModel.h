@@ -4,9 +4,9 @@
 // test that drops most of them out of a frame, and the sun-lit material.
 #include <cstdint>
 
+#include "game/world/KNObject.h"
 #include "platform/d3d9/D3D9Types.h"
 
-class KNObject;
 class KNSkinMesh;
 
 // The part list and grades handed to the skinned model; only part 0 and grade 0 are used.
@@ -14,6 +14,17 @@ struct SceneryLook {
   uint16_t parts[8][2] = {};  // mesh, texture
   uint8_t grades[16] = {};
   void SetPart0(uint16_t mesh, uint16_t texture) { parts[0][0] = mesh, parts[0][1] = texture; }
+};
+
+// A world object drawn as a skinned model of its look: a device reset drops the model's
+// meshes and builds them again, and its creator may start another animation.
+class SkinnedScenery : public KNObject {
+public:
+  void RestoreDeviceObjects() override;
+  void InvalidateDeviceObjects() override;
+  void SetMotion(int32_t index);
+
+  SceneryLook look;
 };
 
 // A model of the object's skin type and look, placed where the object stands and not yet
