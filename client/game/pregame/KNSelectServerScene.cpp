@@ -26,6 +26,7 @@
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UITextureSets.h"
+#include "game/windows/AddSettingsPanel.h"
 #include "game/windows/SettingsPanel.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr uint32_t kListFadeMs = 12000, kStageFadeMs = 250, kLoginEnableDelayMs = 6000;
 constexpr int kEnterSound = 102;
-constexpr int kSettingsModalSlot = 7;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -247,12 +247,7 @@ void KNSelectServerScene::LayoutLoginPanel() {
 // switch just applied (the scene built again for it) opens the window at once.
 void KNSelectServerScene::AddSettingsPanel() {
   optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
-  settingsPanel = new SettingsPanel;
-  ControlContainer->AddControl(settingsPanel);
-  PlaceScaledPanel(settingsPanel);
-  settingsPanel->modal = 1;
-  ControlContainer->modalSlots[kSettingsModalSlot] = settingsPanel;
-  if (g_DisplayPromptCode != 0) settingsPanel->Open();
+  settingsPanel = ::AddSettingsPanel(ControlContainer);
 }
 
 void KNSelectServerScene::EnterAutoLoginAtSetUp(bool rebuilt) {

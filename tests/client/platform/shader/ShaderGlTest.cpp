@@ -13,6 +13,7 @@
 #include "GlTestContext.h"
 #include "ShaderAssembler.h"
 #include "platform/shader/ShaderTranslator.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ TEST_F(ShaderGl, EveryTranslatedInstructionCompiles) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 // Every shader the game ships (its shader files and the programs built into the client)
