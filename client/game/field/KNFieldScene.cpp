@@ -6,6 +6,7 @@
 #include "game/core/app/NewApp.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/effects/WeatherArea.h"
 #include "game/field/BotReconnectState.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
@@ -55,10 +56,15 @@ int KNFieldScene::InitializeScene() {
   return 1;
 }
 
+uint32_t g_LoopingSoundStamp = 0;
+static constexpr int kLoopingMachineSound = 6;
+
 int KNFieldScene::FrameMove(uint32_t time) {
   if (g_QuitRequestTime != 0 && g_TimerManager != nullptr &&
       g_TimerManager->GetServerTime() - g_QuitRequestTime >= 5000)
     platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+  if (g_TimerManager != nullptr && g_TimerManager->GetServerTime() - g_LoopingSoundStamp > 1000)
+    StopLoopingSound(kLoopingMachineSound);
   return KNScene::FrameMove(time);
 }
 

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "game/core/scene/KNScene.h"
+#include "game/effects/EffectLink.h"
+#include "game/effects/KNRain.h"
+#include "game/effects/KNSnow.h"
 
 class CItemMix;
 class KNEffectBillBoard;
@@ -46,8 +49,13 @@ public:
   void RebuildSkillBar() {}
   // Stand-in until the attack rules are bound: the player's attack speed in percent.
   int GetAttackSpeed() { return 100; }
-  // Stand-in until the weather lands: keeps the type it was given.
-  void SetWeather(int type) { appliedWeather = type; }
+  // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
+  void CreateWeather();
+  // Makes `type` the weather and shows the rain or the snow the own character's place and
+  // the zone call for (nothing more without an own character).
+  void SetWeather(int type);
+  // Switches the three weather objects that exist.
+  void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
   // Stand-ins until the skill and party rules are bound: casting the selected skill at a
   // cell, ground point and target; whether a character is a dead member of the party.
   void UseSkill(int, int, const float*, uint32_t, int, KNHuman*) {}
@@ -87,10 +95,13 @@ public:
   // (upper, lower), set by the object container that made them and cleared when it goes.
   KNObject* specialObject = nullptr;
   KNEffectBillBoard* specialBillboards[2] = {};
-  // Until the weather lands: the type last applied and the visible words of the three
-  // weather objects (rain, snow, snow2).
-  int32_t appliedWeather = -1;
-  int32_t weatherVisible[3] = {};
+  // 7 or 8 while the current field belongs to the first or second side; else neutral.
+  uint8_t FieldSideMark = 255;
+  int32_t appliedWeather = -1;  // the type last given to SetWeather
+  // The weather objects; the effect layer owns them, so the links read null once it
+  // deleted them.
+  EffectLink<KNRain> rain;
+  EffectLink<KNSnow> snow, snow2;
   SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
   int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
   // Characters the scene acts on; a character that leaves clears the ones that are it.
@@ -115,6 +126,10 @@ public:
   int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
   uint32_t DeathTime = 0;             // server time the player last died
 };
+
+// Server time a house last renewed the looping machine sound (6); the scene stops the
+// sound once it is more than a second old.
+extern uint32_t g_LoopingSoundStamp;
 
 // The automatic-hunt mode, 0 (off) to 3.
 extern int32_t g_AutoHuntMode;

@@ -26,5 +26,6 @@ void KNFieldScene::LoadFirstField() {
   SetLoadingProgress(90);
   field->BuildMinimap();
   SetCurrentField(field, objects, ObjectGroup);
+  CreateWeather();
   ReleaseLoadingScreen();
 }

@@ -151,6 +151,11 @@ bool KNSelectServerScene::LoadBackdrop() {
   Sun->InitObject();
   EffectGroup->AddChild(Sun);
   AddSky();
+  // The backdrop's snow stays off until something switches it on.
+  auto* snowfall = new KNSnow(1.0f);
+  snowfall->enabled = 0;
+  EffectGroup->AddChild(snowfall);
+  snow = snowfall;
   if (camera != nullptr) {
     camera->lockMode = 2;
     camera->followX = 2112.55f, camera->followZ = 2088.0f;

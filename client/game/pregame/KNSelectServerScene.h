@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/core/scene/KNScene.h"
+#include "game/effects/EffectLink.h"
+#include "game/effects/KNSnow.h"
 
 class SButton;
 class SControl;
@@ -106,6 +108,8 @@ public:
   // the body below it are children of the frame (null while the frame is drawn whole).
   SPanel* frameStrip = nullptr;
   SPanel* frameBody = nullptr;
+  // The backdrop's snowfall, switched off (owned by the effect layer).
+  EffectLink<KNSnow> snow;
 
 private:
   void LookUpControls();

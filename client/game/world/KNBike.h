@@ -1,13 +1,12 @@
 #pragma once
-// Stand-in for the swinging prop until ambient props are built: its rest position.
-#include "game/world/UndrawnObject.h"
+// A prop that swings back and forth by up to 3 units along the axis it faces, creaking
+// when it passes the followed character.
+#include "game/world/KNObject.h"
 
-class KNBike : public UndrawnObject {
+class KNBike : public KNObject {
 public:
-  void SetPositionAlias(float px, float pheight, float pz) override {
-    baseX = px, baseZ = pz;
-    SetPosition(px, pheight, pz);
-  }
+  int FrameMove(uint32_t time) override;
+  void SetPositionAlias(float px, float pheight, float pz) override;
 
-  float baseX = 0, baseZ = 0;
+  float baseX = 0, baseZ = 0;  // the rest position
 };

@@ -1,28 +1,30 @@
 #pragma once
-// Stand-in for a butterfly until ambient creatures are built. The constructor draws its
-// random numbers in the creature's own order, so the loader's scatter sees the same
+// A small flying creature: flutters along one of four looping paths around the point it was
+// placed at, or around the character it accompanies (its `Target`). The constructor draws
+// its random numbers in the creature's own order, so the loader's scatter sees the same
 // sequence.
 #include <cstdint>
-#include <cstdlib>
 
-#include "game/world/UndrawnObject.h"
+#include "game/world/SceneryModel.h"
 
-class KNButterFly : public UndrawnObject {
+class KNButterFly : public SkinnedScenery {
 public:
-  KNButterFly(int32_t flyType, int32_t kind, KNObject* owner) : flyKind(kind), flyOwner(owner) {
-    const int r = std::rand() % 100;
-    type = flyType;
-    skinType = flyType == 7 ? 24 : 69;
-    pathVariant = flyType == 7 ? 3 : r % 3;
-    partTexture = kind == 0 ? std::rand() % 3 : kind == 1 ? std::rand() % 2 + 3 : kind == 2 ? 2 : kind == 3 ? 5 : 6;
-    swingRadius = 0.05f * static_cast<float>(r) + 0.2f;
-    waveRate = 0.1f * static_cast<float>(r) + 1.0f;
-  }
+  KNButterFly(int32_t flyType, int32_t kind, KNObject* owner);
 
-  int32_t flyKind = 0;
-  KNObject* flyOwner = nullptr;
-  int32_t pathVariant = 0;
-  int32_t partTexture = 0;
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+  int InitObject() override;
+  void SetPositionAlias(float px, float pheight, float pz) override;
+
+  int32_t pathVariant = 0;  // 0..3
+  int32_t flyKind = 0;      // 0..3: model size, frame time and blending
   float waveRate = 0, bobAmplitude = 0, swingRadius = 0;
-  uint32_t startTime = 0;
+  float anchorX = 0, anchorHeight = 0, anchorZ = 0;
+  uint32_t startTime = 0;  // server time of the last placement
+
+private:
+  // The new position on the path at `now`; false for an unknown path.
+  bool PathPoint(uint32_t now, float out[3]);
+
+  uint32_t modelPhase_ = 0;  // the phase already added to the model's clock
 };

@@ -1,17 +1,32 @@
 #pragma once
-// Stand-in for ground foliage until it is built: the kind and swaying motion it was given.
+// Ground foliage: a tuft drawn only within the grass level's distance of the eye, faded out
+// over the row's band, standing on the movement window's ground step.
 #include <cstdint>
 
-#include "game/world/UndrawnObject.h"
+#include "game/world/SceneryModel.h"
 
-class KNLeaf : public UndrawnObject {
+// Distances (world units) of a grass level: fade start, fade end, farthest drawn.
+struct GrassRow {
+  int32_t fadeStart, fadeEnd, farthest;
+};
+// The row of the grass option (clamped to 0..3).
+GrassRow GrassRowOf(int32_t level);
+
+class KNLeaf : public SkinnedScenery {
 public:
-  KNLeaf(int32_t leafType, int32_t leafSkinType, int32_t kind, int32_t motionIndex)
-      : leafKind(kind), motion(motionIndex) {
-    type = leafType;
-    skinType = leafSkinType;
-  }
+  // Part 0 of the look is (mesh, texture).
+  KNLeaf(int32_t leafType, int32_t leafSkinType, int32_t mesh, int32_t texture);
 
-  int32_t leafKind = 0;
-  int32_t motion = 0;
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+  int InitObject() override;
+
+  // The alpha the leaf is drawn with at squared distance `d2` in that row.
+  static float FadeAlpha(const GrassRow& row, float d2);
+
+
+private:
+  // Whether a leaf outside the near area still answers 1 (within the view range + 46).
+  int FarTest(float d2) const;
+  float EyeDistanceSquared() const;
 };

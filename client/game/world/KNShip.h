@@ -1,16 +1,19 @@
 #pragma once
-// Stand-in for a ship until ships are built: its hull and the two scales the loader sets.
+// A ship: its static hull mesh and, over it, a skinned model turned a quarter beyond the
+// ship's heading.
 #include <cstdint>
 
-#include "game/world/UndrawnObject.h"
+#include "game/world/SceneryModel.h"
 
-class KNShip : public UndrawnObject {
+class KNShip : public SkinnedScenery {
 public:
-  KNShip(int32_t shipType, int32_t shipSkinType, int32_t hullNumber) : hull(hullNumber) {
-    type = shipType;
-    skinType = shipSkinType;
-  }
+  KNShip(int32_t shipType, int32_t shipSkinType, int32_t hullNumber);
 
-  int32_t hull = 0;
-  float sizeScales[2] = {1.0f, 1.0f};
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+  int InitObject() override;
+  void SetPositionAlias(float px, float pheight, float pz) override;
+  void SetAngleAlias(float a, float yaw, float c) override;
+
+  float sizeScales[2] = {1.0f, 1.0f};  // kept for the loader; the ship reads neither
 };

@@ -33,13 +33,14 @@ void RefreshAfterReload(KNFieldScene& field) {
   CSound* sound = g_SoundManager != nullptr ? g_SoundManager->GetSound(kTeleportSound) : nullptr;
   for (size_t i = 0; sound != nullptr && i < sound->BufferCount(); ++i) sound->Buffer(i).Stop();
   if (g_ZoneType == 0 || g_ZoneType == 3 || g_ZoneType == 4) {
-    if (g_ZoneType != 0) field.weatherVisible[1] = field.weatherVisible[2] = 0;
+    if (g_ZoneType != 0 && field.snow) field.snow->enabled = 0;
+    if (g_ZoneType != 0 && field.snow2) field.snow2->enabled = 0;
     field.SetWeather(g_WeatherType);
     if (KNCamera* camera = g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr)
       camera->yaw = 3.14159265f / 4;
   } else {
     g_WeatherType = 0;
-    for (int32_t& visible : field.weatherVisible) visible = 0;
+    field.ShowWeather(false, false, false);
     field.statusDisplayFlag = 1;
     field.RefreshStatusDisplay(0);
   }

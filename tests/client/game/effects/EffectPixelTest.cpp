@@ -13,6 +13,10 @@
 #include "game/effects/KNEffectBillBoard4.h"
 #include "game/effects/KNEffectLevelUp.h"
 #include "game/effects/KNEffectSpark.h"
+#include "game/effects/KNRain.h"
+#include "game/world/KNObject.h"
+#include "game/effects/KNSnow.h"
+#include "game/core/data/GameTables.h"
 #include "game/effects/KNShade.h"
 #include "game/effects/KNSkillAimDecal.h"
 
@@ -267,3 +271,44 @@ TEST_F(EffectPixels, TheCountdownHasMarkedTwoOfItsFivePointsAfterOneSecond) {
 }
 
 }  // namespace
+
+TEST_F(EffectPixels, RainFallsAsAGreyStreakButNotUnderARoof) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(9, 0xFFFFFFFF);
+  Look(false, 1);  // 64 pixels a unit: a streak is one pixel wide, 26 high
+  KNObject target;
+  Camera().target = &target;
+  auto* rain = CreateEffect<KNRain>();
+  for (auto& drop : rain->drops) drop[0] = 6, drop[1] = 5, drop[2] = 6;  // out of view
+  rain->drops[0][0] = 0, rain->drops[0][1] = 0.1f, rain->drops[0][2] = 0;
+  std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-rain.png");
+  const D3DCOLOR streak = At(pixels, 32, 30);
+  EXPECT_GT(streak & 0xFF, (kBackground & 0xFF) + 0x20) << std::hex << streak;
+  EXPECT_EQ((streak >> 16) & 0xFF, streak & 0xFF) << "grey";
+  EXPECT_TRUE(ColourNear(At(pixels, 40, 30), kBackground, 4)) << "beside the streak";
+  g_AttributeMap[0][0] = 8;  // the drop's cell is roofed
+  pixels = Frame();
+  g_AttributeMap[0][0] = 0;
+  EXPECT_TRUE(ColourNear(At(pixels, 32, 30), kBackground, 4)) << "no rain indoors";
+  Camera().target = nullptr;
+}
+
+TEST_F(EffectPixels, ServerSelectionSnowShowsOnceSwitchedOn) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no GL context";
+  Place(2, 0xFFFFFFFF);
+  Look(false, 2);  // 32 pixels a unit: a flake is 3 pixels across
+  scene->Kind = kKindSelectServer;
+  Camera().eye[1] = -7.5f;  // flakes land at -9.5: one at 0 is 9.5 above, full grey
+  auto* snow = CreateEffect<KNSnow>(1.0f);
+  for (auto& flake : snow->flakes) flake[0] = 50, flake[1] = 0, flake[2] = 0;
+  snow->flakes[0][0] = 0;
+  snow->enabled = 0;
+  EXPECT_TRUE(ColourNear(At(Frame(), 32, 32), kBackground, 4)) << "off";
+  snow->enabled = 1;
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "effects-snow-server-selection.png");
+  EXPECT_GT(At(pixels, 32, 32) & 0xFF, (kBackground & 0xFF) + 0x40) << std::hex << At(pixels, 32, 32);
+  EXPECT_TRUE(ColourNear(At(pixels, 40, 32), kBackground, 4));
+  scene->Kind = kKindField;
+}

@@ -290,6 +290,7 @@ TEST_F(SoftReload, AMissingObjectFileChangesNothing) {
 
 TEST_F(SoftReload, TheZoneDecidesWhetherTheWeatherReturns) {
   KNFieldScene* field = StartField();
+  field->CreateWeather();
   SControl indicator(0, 0, 8, 8);
   field->bracketIndicator = &indicator;
   struct Case {
@@ -305,14 +306,15 @@ TEST_F(SoftReload, TheZoneDecidesWhetherTheWeatherReturns) {
     g_WeatherType = c.weatherBefore;
     field->appliedWeather = -1;
     field->statusDisplayFlag = 0;
-    for (int32_t& v : field->weatherVisible) v = 1;
+    field->ShowWeather(true, true, true);
     field->SubclassWords2[0] = 1;
     indicator.SetVisible(1);
     Camera().yaw = 0;
     scene->ReloadFieldSoft(16, 16);
     EXPECT_EQ(g_WeatherType, c.weatherAfter);
     EXPECT_EQ(field->appliedWeather, c.applied);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(field->weatherVisible[i], c.visible[i]) << i;
+    const int32_t visible[3] = {field->rain->enabled, field->snow->enabled, field->snow2->enabled};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(visible[i], c.visible[i]) << i;
     EXPECT_EQ(field->statusDisplayFlag, c.statusFlag);
     EXPECT_FLOAT_EQ(Camera().yaw, c.applied >= 0 ? 3.14159265f / 4 : 0);
     EXPECT_EQ(field->SubclassWords2[0], 0);

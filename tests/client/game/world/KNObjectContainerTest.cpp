@@ -113,7 +113,7 @@ TEST_F(ContainerTest, TheTypeTableMakesEachKindWhereItBelongs) {
       {2, &typeid(KNSea), Row::kFirstChild, [](TreeNode* n) { EXPECT_EQ(static_cast<KNSea*>(n)->blendFlag, 1); }},
       {331, &typeid(KNTree), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNObject*>(n)->skinType, 63); }},
       {377, &typeid(KNTree), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNObject*>(n)->skinType, 84); }},
-      {488, &typeid(KNShip), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNShip*>(n)->hull, 1); }},
+      {488, &typeid(KNShip), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNShip*>(n)->look.parts[0][0], 1); }},
       {5, &typeid(KNFloat), Row::kObject, [](TreeNode* n) { EXPECT_EQ(static_cast<KNObject*>(n)->skinType, 62); }},
       {474, &typeid(KNHouse), Row::kObject, house(1)},
       {1993, &typeid(KNHouse), Row::kObject, house(2)},
