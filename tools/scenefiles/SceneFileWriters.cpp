@@ -161,6 +161,8 @@ std::vector<LayoutControl> SelectCharLayout() {
       Panel(1568, 0, 340, 240, 285, 120), Label(1570, 1568, 0, 14, 285, 20, 39),
       Edit(1569, 1568, 12, 0, 92, 50), Button(628, 1568, 36, 84, 95, 24, 38), Button(629, 1568, 154, 84, 95, 24, 8),
       Panel(66128, 0, 340, 240, 285, 120),
+      // The rows that server notices add to the scene's chat list.
+      List(65667, 0, 8, 8, 400, 8),
   };
   return c;
 }
@@ -616,6 +618,15 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/character.dat", objects);
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
+}
+
+bool SaveCharacterSet(const std::string& folder) {
+  terrain::FieldSpec field;
+  field.name = "Character";
+  field.fieldX = 16, field.fieldY = 16;
+  return Save(folder, "Env/character.trn", terrain::WriteField(field)) &&
+         Save(folder, "Env/character.dat", terrain::WriteFieldObjects({})) &&
+         Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
 }
 
 bool SaveEmptyField(const std::string& folder, int x, int y) {

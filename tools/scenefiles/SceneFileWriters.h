@@ -130,6 +130,10 @@ bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
 // enter that field.
 bool SaveEmptyField(const std::string& folder, int x, int y);
 
+// The character scene's set "env\character.trn" and ".dat" (flat, empty) and its layout:
+// what that scene needs to stand.
+bool SaveCharacterSet(const std::string& folder);
+
 // A server group's status document: the values in order (the first belongs to no channel,
 // then channels 1-9, the badge mode and the day), each followed by the two characters
 // backslash and n, or by a line break.

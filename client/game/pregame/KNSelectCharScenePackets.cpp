@@ -21,7 +21,6 @@
 #include "game/ui/SEditableText.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/windows/ChatChannels.h"
-#include "game/windows/ClientSettings.h"
 
 namespace {
 
@@ -111,8 +110,7 @@ void KNSelectCharScene::OnEnterWorld(const uint8_t* packet, uint16_t size) {
     std::memset(g_ChatChannelsSent, 1, sizeof g_ChatChannelsSent);
     g_ChatSyncPending = 1;
   }
-  EnsureClientSettingsLoaded();
-  g_Settings.SyncChatChannels();
+  // The field scene, once made, loads the options and sends the channel toggles.
   g_ObjectManager->ChangeScene(kSceneField);
 }
 
