@@ -107,7 +107,12 @@ KNSelectCharScene::KNSelectCharScene() {
   g_SelectedFaceItem = 0;
 }
 
-KNSelectCharScene::~KNSelectCharScene() = default;
+// The showcase characters go while the scene is whole: a character leaving forgets itself
+// in its scene.
+KNSelectCharScene::~KNSelectCharScene() {
+  delete ShowcaseGroup;
+  ShowcaseGroup = nullptr;
+}
 
 LoginProfile& KNSelectCharScene::Source() { return g_AutoLoginActive ? g_AutoLogin : g_LoginProfile; }
 
