@@ -161,8 +161,8 @@ std::vector<LayoutControl> SelectCharLayout() {
       Panel(1568, 0, 340, 240, 285, 120), Label(1570, 1568, 0, 14, 285, 20, 39),
       Edit(1569, 1568, 12, 0, 92, 50), Button(628, 1568, 36, 84, 95, 24, 38), Button(629, 1568, 154, 84, 95, 24, 8),
       Panel(66128, 0, 340, 240, 285, 120),
-      // The rows that server notices add to the scene's chat list.
-      List(65667, 0, 8, 8, 400, 8),
+      // The rows that server notices add to the scene's chat list, see-through, over the set.
+      {6, {65667, 0, -1, 100, 6, 340, 420, 290, 108, 0, 4, 1, 2}, {}},
   };
   return c;
 }
@@ -335,6 +335,7 @@ terrain::FieldSpec DemoField() {
 // field 16/16 where the server-selection camera path passes, raising the ground under it by
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
+constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack) stands, walks, runs and attacks on foot and sits standing on a mount; the
@@ -380,6 +381,19 @@ terrain::FieldObjectSpec DemoBrazier() {
   brazier.height = static_cast<float>(field.At(static_cast<int>(kX) / 2, static_cast<int>(kZ) / 2).height) * 0.1f;
   brazier.sizeA = 1.5f, brazier.sizeB = 1.5f;
   return brazier;
+}
+
+// The character scene's set at the field's corner, where the characters stand in a ring
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
+std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
+  terrain::FieldObjectSpec floor;
+  floor.type = kDemoFloorType;
+  floor.x = 4.5f, floor.z = 4.5f;
+  terrain::FieldObjectSpec house = DemoHouse();
+  house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
+  terrain::FieldObjectSpec brazier = DemoBrazier();
+  brazier.x = 10, brazier.z = 2, brazier.height = 0;
+  return {floor, house, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -581,12 +595,14 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                             {kDemoSwordMesh, "mesh\\sword01.msh"},
                             {kDemoShieldMesh, "mesh\\shield01.msh"},
                             {kDemoBrazierType, "effect\\brazier.msh"},
-                            {kDemoHouseType, "mesh\\house01.msh"}}));
+                            {kDemoHouseType, "mesh\\house01.msh"},
+                            {kDemoFloorType, "mesh\\floor01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
   // character's body, head and equipment.
   ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
                                                 {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
+                                                {"mesh\\floor01.rnt", "Mesh/floor01.rnt", 0xFF8A7A5A, 0xFF5A4A3A, 'N'},
                                                 {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
                                                 {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
                                                 {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
@@ -615,7 +631,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse(), DemoBrazier()});
   ok &= Save(folder, "Env/Field1616.dat", objects);
   ok &= Save(folder, "Env/Field1716.dat", objects);
-  ok &= Save(folder, "Env/character.dat", objects);
+  ok &= Save(folder, "Env/character.dat", terrain::WriteFieldObjects(CharacterSetObjects()));
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
 }

@@ -182,7 +182,8 @@ std::vector<uint32_t> LoginFramePicture() {
   return pixels;
 }
 
-// The character scene's card panel picture: a card (93 x 20 at (36, 105)) and the panel's
+// The character scene's card panel picture: a card (93 x 20 at (36, 105)), a bright frame
+// for the hovered and selected card (the same size at (36, 130)) and the panel's
 // top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258).
 std::vector<uint32_t> CharacterPanelPicture() {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
@@ -192,6 +193,7 @@ std::vector<uint32_t> CharacterPanelPicture() {
       for (uint32_t x = 0; x < w; ++x) pixels[(top + y) * kCharacterPanelWidth + left + x] = piece[y * w + x];
   };
   blit(36, 105, 93, 20, 0xFFB08840, 0xE0302418);
+  blit(36, 130, 93, 20, 0xFFFFE080, 0x00000000);
   blit(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
   blit(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
   blit(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kCardTexture = 309;
+constexpr int32_t kStretched = 3;  // sprite kind: the picture stretched over the rectangle
 constexpr uint32_t kCardEnabledColor = 0xFFE8DCC0, kCardDisabledColor = 0xFF807868;
 constexpr int kClassNameEntry = 121, kSpecialClassEntry = 294, kSpecialFaceFrom = 40;
 constexpr uint32_t kSpecialClassColor = 0xFFFF9C50;
@@ -36,7 +37,7 @@ SText* Label(const char* text, uint32_t color, float x, float y, float w, float 
 // A piece of the panel's picture in texture 309, placed at (0, y) and `rows` tall.
 SPanel* Piece(int pieceY, int pieceHeight, float y, float rows) {
   const int set = FindOrCreateUITextureSet(kCardTexture, 258, pieceY, 252, pieceHeight);
-  return new SPanel(set >= 0 ? -set : -1, 0, y, 252, rows, 0xFFFFFFFF, 0);
+  return new SPanel(set >= 0 ? -set : -1, 0, y, 252, rows, 0xFFFFFFFF, kStretched);
 }
 
 struct CardClass {
@@ -74,36 +75,41 @@ void CharacterCard::AddToDrawList(UISpriteLayer* layers, float parentX, float pa
 
 void KNSelectCharScene::BuildCardPanel() {
   const int cardSet = FindOrCreateFramedUITextureSet(kCardTexture, 36, 105, 93, 20);
-  cardPanel = new SPanel(-1, 704, 18, 252, 562, 0, 0);
+  const int32_t cardImage = cardSet >= 0 ? -cardSet : -1;
+  const int frameSet = FindOrCreateUITextureSet(kCardTexture, 36, 130, 93, 20);
+  const int32_t frameImage = frameSet >= 0 ? -frameSet : -1;
+  cardPanel = new SPanel(-1, 704, 18, 252, 562, 0, kStretched);
   ControlContainer->AddControl(cardPanel);
   PlaceScaledPanel(cardPanel);
-  cardPanel->AddChild(Piece(0, 46, 0, 46));
-  cardPanel->AddChild(Piece(46, 64, 46, 454));
-  cardPanel->AddChild(Piece(110, 62, 500, 62));
+  // A child added earlier is drawn over the ones added after it: the texts and cards first,
+  // the panel's picture last.
   cardPanel->AddChild(Label("Personagens", 0xFFFFE8A0, 0, 13, 252, 16, 1));
   for (int i = 0; i < kCharacterCards; ++i) {
     auto* card = new CharacterCard(18, 46 + 47.0f * static_cast<float>(i), 216, 44);
-    card->SetTextureIndex(cardSet >= 0 ? -cardSet : -1);
+    card->SetTextureIndex(cardImage);
     card->SetControlID(kIdCardFirst + static_cast<uint32_t>(i));
     card->SetEventListener(ControlContainer);
-    card->AddChild(card->hoverFrame = new SPanel(cardSet >= 0 ? -cardSet : -1, 0, 0, 216, 44, 0x80FFFFFF, 0));
-    card->AddChild(card->selectionFrame = new SPanel(cardSet >= 0 ? -cardSet : -1, 0, 0, 216, 44, 0xFFFFFFFF, 0));
-    card->hoverFrame->SetVisible(0);
     card->AddChild(card->texts[0] = Label("", 0xFFFFD860, 9, 2, 198, 14));
     card->AddChild(card->texts[1] = Label("", 0xFFE8DCC0, 9, 15, 66, 14));
     card->AddChild(card->texts[2] = Label("", 0xFFE8DCC0, 75, 15, 132, 14));
     card->AddChild(card->texts[3] = Label("", 0xFFA09888, 9, 28, 198, 16));
+    card->AddChild(card->hoverFrame = new SPanel(frameImage, 0, 0, 216, 44, 0x80FFFFFF, kStretched));
+    card->AddChild(card->selectionFrame = new SPanel(frameImage, 0, 0, 216, 44, 0xFFFFFFFF, kStretched));
+    card->hoverFrame->SetVisible(0);
     cardPanel->AddChild(card);
     cards[i] = card;
   }
-  cardPanel->AddChild(cardCreateButton = new SButton(-1, 18, 520, 140, 21, 0x40000000, 0, nullptr));
-  cardPanel->AddChild(cardDeleteButton = new SButton(-1, 164, 520, 70, 21, 0x40000000, 0, nullptr));
+  cardPanel->AddChild(cardCreateText = Label("Criar personagem", kCardEnabledColor, 18, 523, 140, 16, 1));
+  cardPanel->AddChild(cardDeleteText = Label("Apagar", kCardEnabledColor, 164, 523, 70, 16, 1));
+  cardPanel->AddChild(cardCreateButton = new SButton(cardImage, 18, 520, 140, 21, 0xFFFFFFFF, 0, nullptr));
+  cardPanel->AddChild(cardDeleteButton = new SButton(cardImage, 164, 520, 70, 21, 0xFFFFFFFF, 0, nullptr));
   cardCreateButton->SetControlID(kIdCardCreate);
   cardDeleteButton->SetControlID(kIdCardDelete);
   cardCreateButton->SetEventListener(ControlContainer);
   cardDeleteButton->SetEventListener(ControlContainer);
-  cardPanel->AddChild(cardCreateText = Label("Criar personagem", kCardEnabledColor, 18, 523, 140, 16, 1));
-  cardPanel->AddChild(cardDeleteText = Label("Apagar", kCardEnabledColor, 164, 523, 70, 16, 1));
+  cardPanel->AddChild(Piece(0, 46, 0, 46));
+  cardPanel->AddChild(Piece(46, 64, 46, 454));
+  cardPanel->AddChild(Piece(110, 62, 500, 62));
   RefreshCardList();
 }
 
