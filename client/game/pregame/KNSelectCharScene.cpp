@@ -179,6 +179,13 @@ void KNSelectCharScene::LookUpControls() {
   deleteButton = FindAs<SControl>(c, kIdDeleteButton);
   createButton = FindAs<SControl>(c, kIdCreateButton);
   createPanel = FindAs<SControl>(c, kIdCreatePanel);
+  static constexpr uint32_t kInfoIds[16] = {1286, 1288, 1312, 1289, 1313, 1314, 1315, 1296,
+                                            1316, 1317, 1318, 1319, 1321, 1322, 1323, 1324};
+  for (int i = 0; i < 16; ++i) infoLabels[i] = FindAs<SText>(c, kInfoIds[i]);
+  mountIcon = FindAs<SControl>(c, kIdMountIcon);
+  selectedFrame = FindAs<SControl>(c, kIdSelectedFrame);
+  control5654 = FindAs<SControl>(c, 5654);
+  control5655 = FindAs<SControl>(c, 5655);
 }
 
 // The keypad's buttons in two rows of five, its three command buttons, and the panels the
@@ -258,13 +265,13 @@ void KNSelectCharScene::PlayCameraAction(int view) {
     PlayCameraPath("UI\\SelCamAction");
     Show(c->FindControl(kIdCharInfoFrame), 1);
     if (infoPanel != nullptr) {
-      if (SControl* a = c->FindControl(5654)) a->SetPos(a->x, infoPanel->y + 13 * g_UIScaleY);
-      if (SControl* b = c->FindControl(5655)) b->SetPos(b->x, infoPanel->y + 39 * g_UIScaleY);
+      if (control5654 != nullptr) control5654->SetPos(control5654->x, infoPanel->y + 13 * g_UIScaleY);
+      if (control5655 != nullptr) control5655->SetPos(control5655->x, infoPanel->y + 39 * g_UIScaleY);
       if (SControl* d = c->FindControl(5672)) d->SetPos(infoPanel->x + 27 * g_UIScaleX, infoPanel->y + 64 * g_UIScaleY);
     }
-    if (SControl* frame = c->FindControl(kIdSelectedFrame)) {
-      frame->SetPos(10 * g_UIScaleX, 40 * g_UIScaleY);
-      frame->SetVisible(SelectedIndex >= 0 ? 1 : 0);
+    if (selectedFrame != nullptr) {
+      selectedFrame->SetPos(10 * g_UIScaleX, 40 * g_UIScaleY);
+      selectedFrame->SetVisible(SelectedIndex >= 0 ? 1 : 0);
     }
     for (uint32_t id : {4616u, 5654u, 5655u, 1537u, 1538u, 1539u, 1540u, 1541u, 1542u}) Show(c->FindControl(id), 0);
     return;

@@ -23,12 +23,8 @@ constexpr int kClassNameEntry = 121, kSpecialClassEntry = 294, kSpecialFaceFrom 
 constexpr uint32_t kSpecialClassColor = 0xFFFF9C50;
 constexpr uint32_t kClassColors[4] = {0xFFD8A878, 0xFF88C8E8, 0xFFB0D488, 0xFFF0E088};
 constexpr int kAreaEntries[5] = {125, 126, 173, 321, 127};
-// The information labels in order: name, class, the face's effect 28, level, gold, the
-// experience twice, area, then the status words 16..23.
-constexpr uint32_t kInfoName = 1286, kInfoClass = 1288, kInfoEffect = 1312, kInfoLevel = 1289, kInfoGold = 1313,
-                   kInfoExperience[2] = {1314, 1315}, kInfoArea = 1296;
-constexpr uint32_t kInfoStatus[8] = {1316, 1317, 1318, 1319, 1321, 1322, 1323, 1324};
 constexpr int kFaceEffectCode = 28;
+enum InfoLabel { kInfoName, kInfoClass, kInfoEffect, kInfoLevel, kInfoGold, kInfoExperience, kInfoExperience2, kInfoArea, kInfoStatus };
 
 SText* Label(const char* text, uint32_t color, float x, float y, float w, float h, int alignment = 0) {
   return new SText(-2, text, color, x, y, w, h, 0, 0, 0, alignment);
@@ -59,8 +55,8 @@ std::string AreaText(int x, int y) {
   return text;
 }
 
-void SetLabel(SControlContainer* container, uint32_t id, const char* text) {
-  if (auto* label = dynamic_cast<SText*>(container->FindControl(id))) label->SetText(text);
+void SetLabel(SText* label, const char* text) {
+  if (label != nullptr) label->SetText(text);
 }
 
 }  // namespace
@@ -147,7 +143,6 @@ void KNSelectCharScene::RefreshCardList() {
 }
 
 void KNSelectCharScene::FillCharacterInfo() {
-  SControl* mountIcon = ControlContainer->FindControl(kIdMountIcon);
   if (SelectedIndex < 0) {
     if (mountIcon != nullptr) mountIcon->SetVisible(0);
     return;
@@ -158,22 +153,23 @@ void KNSelectCharScene::FillCharacterInfo() {
   const ItemData face = page::Equipment(pg, c, 0);
   char text[64];
   std::snprintf(text, sizeof text, "%.16s", page::Name(pg, c).c_str());
-  SetLabel(ControlContainer, kInfoName, text);
-  SetLabel(ControlContainer, kInfoClass, ClassText(face.ItemIndex).text);
-  std::snprintf(text, sizeof text, "%d", face.Effects[1].Code == kFaceEffectCode ? face.Effects[1].Value : 0);
-  SetLabel(ControlContainer, kInfoEffect, face.Effects[1].Code == kFaceEffectCode ? text : "");
+  SetLabel(infoLabels[kInfoName], text);
+  SetLabel(infoLabels[kInfoClass], ClassText(face.ItemIndex).text);
+  std::snprintf(text, sizeof text, "%d", face.Effects[1].Value);
+  SetLabel(infoLabels[kInfoEffect], face.Effects[1].Code == kFaceEffectCode ? text : "");
   std::snprintf(text, sizeof text, "%d", status.Level + 1);
-  SetLabel(ControlContainer, kInfoLevel, text);
+  SetLabel(infoLabels[kInfoLevel], text);
   std::snprintf(text, sizeof text, "%10d", page::Gold(pg, c));
-  SetLabel(ControlContainer, kInfoGold, text);
+  SetLabel(infoLabels[kInfoGold], text);
   std::snprintf(text, sizeof text, "%" PRId64, page::Experience(pg, c));
-  for (uint32_t id : kInfoExperience) SetLabel(ControlContainer, id, text);
-  SetLabel(ControlContainer, kInfoArea, AreaText(page::MapX(pg, c), page::MapY(pg, c)).c_str());
+  SetLabel(infoLabels[kInfoExperience], text);
+  SetLabel(infoLabels[kInfoExperience2], text);
+  SetLabel(infoLabels[kInfoArea], AreaText(page::MapX(pg, c), page::MapY(pg, c)).c_str());
   const int values[8] = {status.Value32, status.Value34, status.Value36, status.SizeValue,
                          status.Attributes[0], status.Attributes[1], status.Attributes[2], status.Attributes[3]};
   for (int i = 0; i < 8; ++i) {
     std::snprintf(text, sizeof text, "%d", values[i]);
-    SetLabel(ControlContainer, kInfoStatus[i], text);
+    SetLabel(infoLabels[kInfoStatus + i], text);
   }
   if (mountIcon != nullptr) mountIcon->SetVisible(IsMountItem(MountAlias(RecordItem(page::Equipment(pg, c, 14)))) ? 1 : 0);
 }

@@ -15,7 +15,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/pregame/CharacterRequests.h"
 #include "game/pregame/KNSelectCharScene.h"
-#include "game/ui/SControlContainer.h"
+#include "game/ui/SControl.h"
 
 namespace {
 
@@ -172,9 +172,9 @@ void KNSelectCharScene::SelectSlot(int index, bool withSound) {
   FillCharacterInfo();
   RefreshCardList();
   if (ViewMode == 1) {
-    if (SControl* frame = ControlContainer->FindControl(kIdSelectedFrame)) frame->SetVisible(index >= 0 ? 1 : 0);
-    for (uint32_t id : {4616u, 5654u, 5655u})
-      if (SControl* c = ControlContainer->FindControl(id)) c->SetVisible(0);
+    if (selectedFrame != nullptr) selectedFrame->SetVisible(index >= 0 ? 1 : 0);
+    for (SControl* c : {button4616, control5654, control5655})
+      if (c != nullptr) c->SetVisible(0);
   }
   if (withSound && changed) PlaySoundIndex(kSelectSound);
 }
