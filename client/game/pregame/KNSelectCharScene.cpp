@@ -36,7 +36,7 @@ int16_t g_SelectedFaceItem = 0;
 
 namespace {
 
-constexpr int kNumericModalSlot = 2, kDeleteModalSlot = 1, kSettingsModalSlot = 7;
+constexpr int kNumericModalSlot = 2, kDeleteModalSlot = 1;
 constexpr int kDataErrorTerrain = 13;
 
 template <class T>
@@ -129,7 +129,8 @@ int KNSelectCharScene::InitializeScene() {
   ShuffleKeypad();
   PlaceInformationLabels();
   BuildCardPanel();
-  AddSettingsPanel();
+  optionsButton = AddOptionsButton(ControlContainer, kIdCharOptions);
+  settingsPanel = AddSettingsPanel(ControlContainer);
   PlayCameraAction(1);
   StartAutoEntry();
   BuildShowcase();
@@ -227,16 +228,6 @@ void KNSelectCharScene::PlaceInformationLabels() {
   Show(renamePanel, 0);
   Show(deleteButton, 0);
   Show(button4616, 0);
-}
-
-void KNSelectCharScene::AddSettingsPanel() {
-  optionsButton = AddOptionsButton(ControlContainer, kIdCharOptions);
-  settingsPanel = new SettingsPanel;
-  ControlContainer->AddControl(settingsPanel);
-  PlaceScaledPanel(settingsPanel);
-  settingsPanel->modal = 1;
-  ControlContainer->modalSlots[kSettingsModalSlot] = settingsPanel;
-  if (g_DisplayPromptCode != 0) settingsPanel->Open();
 }
 
 // A scene built again for a resolution change starts nothing; otherwise a restart ticket

@@ -194,7 +194,6 @@ private:
   void PlaceKeypad();
   void PlaceInformationLabels();
   void LookUpControls();
-  void AddSettingsPanel();
   void StartAutoEntry();
   void BuildShowcase();
   KNHuman* MakeShowcaseCharacter(int position, const ShowcaseRecord& record);

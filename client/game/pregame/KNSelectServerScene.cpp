@@ -44,7 +44,6 @@ namespace {
 
 constexpr uint32_t kListFadeMs = 12000, kStageFadeMs = 250, kLoginEnableDelayMs = 6000;
 constexpr int kEnterSound = 102;
-constexpr int kSettingsModalSlot = 7;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -106,7 +105,8 @@ int KNSelectServerScene::InitializeScene() {
   if (!rebuilt && g_AutoLoginActive && ++g_AutoLoginUses >= 2) ClearAutoLogin();
   BuildRememberUserPanel();
   SplitLoginFrameImage();
-  AddSettingsPanel();
+  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
+  settingsPanel = AddSettingsPanel(ControlContainer);
   EnterAutoLoginAtSetUp(rebuilt);
   ResetPlayerBlock();
   ResetConnection();
@@ -238,18 +238,6 @@ void KNSelectServerScene::LayoutLoginPanel() {
   place(passwordEdit, 118, 73, 100, 17);
   place(formLabels[1], 57, 51, 50, 17);
   place(formLabels[2], 57, 73, 50, 17);
-}
-
-// The options button and the options window, modal above the scene's controls; a display
-// switch just applied (the scene built again for it) opens the window at once.
-void KNSelectServerScene::AddSettingsPanel() {
-  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
-  settingsPanel = new SettingsPanel;
-  ControlContainer->AddControl(settingsPanel);
-  PlaceScaledPanel(settingsPanel);
-  settingsPanel->modal = 1;
-  ControlContainer->modalSlots[kSettingsModalSlot] = settingsPanel;
-  if (g_DisplayPromptCode != 0) settingsPanel->Open();
 }
 
 void KNSelectServerScene::EnterAutoLoginAtSetUp(bool rebuilt) {

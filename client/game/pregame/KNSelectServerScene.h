@@ -110,7 +110,6 @@ public:
 private:
   void LookUpControls();
   void PlaceTitlesAndPanels();
-  void AddSettingsPanel();
   void EnterAutoLoginAtSetUp(bool rebuilt);
   void ResetPlayerBlock();
   void ResetConnection();

@@ -1,6 +1,8 @@
 #include "game/windows/SettingsPanel.h"
 
 #include "game/core/app/NewApp.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/UILayout.h"
 #include "platform/Clock.h"
 
 SettingsPanel* g_SettingsPanel = nullptr;
@@ -37,4 +39,15 @@ void SettingsPanel::Close() {
   edited = saved;
   promptShown = 0;
   Hide();
+}
+
+SettingsPanel* AddSettingsPanel(SControlContainer* container) {
+  constexpr int kSettingsModalSlot = 7;
+  auto* panel = new SettingsPanel;
+  container->AddControl(panel);
+  PlaceScaledPanel(panel);
+  panel->modal = 1;
+  container->modalSlots[kSettingsModalSlot] = panel;
+  if (g_DisplayPromptCode != 0) panel->Open();
+  return panel;
 }

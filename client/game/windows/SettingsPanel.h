@@ -32,3 +32,9 @@ public:
 
 // The options window while it exists.
 extern SettingsPanel* g_SettingsPanel;
+
+class SControlContainer;
+// The options window of a pre-game scene: added to the scene's UI root, anchored, modal
+// above the scene's controls in slot 7, and opened at once when a display switch was just
+// applied (the scene built again for it).
+SettingsPanel* AddSettingsPanel(SControlContainer* container);
