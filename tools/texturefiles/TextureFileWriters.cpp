@@ -173,10 +173,11 @@ std::vector<uint32_t> ItemIcons() {
   return pixels;
 }
 
-// The login form's frame: white inside a brown rim, with a gold band over rows 90..102,
-// the rows the server-selection scene stretches when it cuts the picture in three.
+// The login form's frame: dark blue inside a brown rim (its labels are white), with a gold
+// band over rows 90..102, the rows the server-selection scene stretches when it cuts the
+// picture in three.
 std::vector<uint32_t> LoginFramePicture() {
-  std::vector<uint32_t> pixels = Framed(kLoginFrameWidth, kLoginFrameHeight, 0xFF604830, 0xFFFFFFFF);
+  std::vector<uint32_t> pixels = Framed(kLoginFrameWidth, kLoginFrameHeight, 0xFF604830, 0xFF283040);
   for (uint32_t y = 90; y < 103; ++y)
     for (uint32_t x = 2; x + 2 < kLoginFrameWidth; ++x) pixels[y * kLoginFrameWidth + x] = 0xFFC8A040;
   return pixels;

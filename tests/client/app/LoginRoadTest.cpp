@@ -224,9 +224,12 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   setenv("RYN_GAME_PORT", "9", 1);
   client = Start(folder.Path() / "errors.txt");
   ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; })) << Log();
-  // The login frame, faded in over the list's place (white in this layout's picture).
+  // The login frame, faded in over the list's place: a dark blue body under white labels.
   const auto frame = [&] {
-    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); });
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r < 0x50 && g < 0x60 && b >= 0x30 && b < 0x70 && b > r ? 1 : 0;
+    });
   };
   ASSERT_TRUE(WaitFor([&] { return frame() > 20000; }, 90s)) << Log();
   // The picture's gold band (rows 90..102) is cut so that its 13 rows also fill the 24 units

@@ -1,0 +1,93 @@
+# shellcheck shell=bash
+# The demo's servers: the update server (nginx over TLS with a certificate made for the run)
+# serving the signed release, news and launcher status, the plain status document the
+# client reads, and the game-server peer. Sourced by scripts/demo; expects $root, $demo,
+# $tools and the pids array.
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+port_free() {
+  python3 -c 'import socket, sys; s = socket.socket(); s.bind(("127.0.0.1", int(sys.argv[1])))' "$1" 2>/dev/null
+}
+
+# The two web ports, kept between runs so that the release (which names the client's status
+# address) stays the same and a second run finds the game up to date.
+choose_ports() {
+  local saved="$demo/ports.txt"
+  if [[ -f "$saved" ]]; then
+    read -r tls_port status_port < "$saved"
+    if port_free "$tls_port" && port_free "$status_port"; then return; fi
+  fi
+  tls_port="$(free_port)"
+  status_port="$(free_port)"
+  echo "$tls_port $status_port" > "$saved"
+}
+
+# A CA and a server certificate for 127.0.0.1, made for this run only.
+make_certificate() {
+  local dir="$demo/tls"
+  rm -rf "$dir" && mkdir -p "$dir"
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$dir/ca.key" \
+    -out "$dir/ca.pem" -days 1 -subj "/CN=Demo CA" 2>/dev/null
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$dir/server.key" \
+    -out "$dir/server.csr" -subj "/CN=localhost" 2>/dev/null
+  echo "subjectAltName=DNS:localhost,IP:127.0.0.1" > "$dir/san.ext"
+  openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" -CAcreateserial \
+    -out "$dir/server.pem" -days 1 -extfile "$dir/san.ext" 2>/dev/null
+}
+
+# The signed update tree: the release with its notes, the news and the launcher's status.
+publish_release() {
+  local www="$demo/www" publisher="$root/tools/publisher/publish.py"
+  rm -rf "$www" "$demo/notes" "$demo/news" && mkdir -p "$www/api" "$demo/notes" "$demo/news"
+  printf 'date: 2026-12-14T12:00:00Z\n---\n## Versão 1.0.0\n\n- O campo de demonstração, com a vila e o braseiro.\n' \
+    > "$demo/notes/1.md"
+  printf 'slug: boas-vindas\nkind: news\ntitle: Bem-vindo a Rynhallow\ndate: 2026-12-14T12:00:00Z\nsummary: O servidor de demonstração está aberto.\n---\nEntre com a conta **jogador** e explore o campo.\n' \
+    > "$demo/news/01-boas-vindas.md"
+  "$publisher" publish --key "$update_key" --out "$www" --notes "$demo/notes" "1=1.0.0=$release"
+  "$publisher" news --key "$update_key" --out "$www" "$demo/news"
+  printf '{"online":true,"players":120}' > "$www/api/status"
+  printf '{"base_urls":["https://127.0.0.1:%s/"],"status_url":"https://127.0.0.1:%s/api/status"}' \
+    "$tls_port" "$tls_port" > "$demo/launcher-payload.json"
+  chmod -R a+rX "$www"
+}
+
+# nginx: the update tree over TLS and the client's status document over plain HTTP.
+start_nginx() {
+  local dir="$demo/nginx"
+  rm -rf "$dir" && mkdir -p "$dir/status" "$dir/logs" "$dir/tmp"
+  "$tools/scenefiles/ryn-statusdoc" "$dir/status/status.txt" 0 120 340 601 5 0 0 0 0 0 1 8
+  chmod -R a+rX "$dir" "$demo/tls"
+  cat > "$dir/nginx.conf" <<CONF
+worker_processes 1;
+error_log $dir/logs/error.log;
+pid $dir/nginx.pid;
+events { worker_connections 64; }
+http {
+  access_log $dir/logs/access.log;
+  default_type application/octet-stream;
+  client_body_temp_path $dir/tmp; proxy_temp_path $dir/tmp;
+  fastcgi_temp_path $dir/tmp; uwsgi_temp_path $dir/tmp; scgi_temp_path $dir/tmp;
+  server {
+    listen 127.0.0.1:$tls_port ssl;
+    ssl_certificate $demo/tls/server.pem; ssl_certificate_key $demo/tls/server.key;
+    root $demo/www;
+  }
+  server { listen 127.0.0.1:$status_port; root $dir/status; }
+}
+CONF
+  nginx -p "$dir" -c "$dir/nginx.conf" -g 'daemon off;' &
+  pids+=("$!")
+}
+
+# The peer: accepts the demo account's login, then waits for the client to go.
+start_peer() {
+  printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\n' \
+    > "$demo/account.txt"
+  printf 'accept 60000\nlogin account.txt 60000\nexpect-close 300000\n' > "$demo/session.txt"
+  (cd "$demo" && exec "$tools/gameserver/gameserver" --port 8281 --record "$demo/transcript.txt" session.txt) &
+  peer=$!
+  pids+=("$peer")
+}

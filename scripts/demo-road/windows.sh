@@ -1,0 +1,60 @@
+# shellcheck shell=bash
+# Windows of the demo, driven the way a player drives them: found by title, clicked with the
+# pointer, photographed. Sourced by scripts/demo; expects $shots.
+
+# Waits up to $2 seconds for a visible window titled exactly $1; prints its id.
+wait_window() {
+  local title="$1" limit="$2" id=""
+  for _ in $(seq 1 $((limit * 4))); do
+    id="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
+# Waits up to $2 seconds for the file $1 to hold the text $3.
+wait_text() {
+  local file="$1" limit="$2" text="$3"
+  for _ in $(seq 1 $((limit * 4))); do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# Clicks at ($2, $3) inside window $1.
+click_in() {
+  local id="$1" x="$2" y="$3"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + x)) $((Y + y)) click 1
+}
+
+# The colour "RRGGBB" at ($2, $3) inside window $1, read from the screen.
+pixel_in() {
+  local id="$1" x="$2" y="$3"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  import -window root -crop "1x1+$((X + x))+$((Y + y))" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
+}
+
+# Waits up to $4 seconds for the pixel at ($2, $3) of window $1 to turn copper (red well
+# above blue), as the launcher's "JOGAR" does once its page is up and the game can start.
+wait_copper() {
+  local id="$1" x="$2" y="$3" limit="$4" hex
+  for _ in $(seq 1 $((limit * 2))); do
+    hex="$(pixel_in "$id" "$x" "$y")"
+    [[ -n "$hex" ]] && (( 16#${hex:0:2} > 120 && 16#${hex:0:2} > 16#${hex:4:2} + 60 )) && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Saves window $1 as $shots/$2.png and prints the path. The picture is cut from the whole
+# screen: a web view's window read on its own comes out black.
+shoot() {
+  local id="$1" name="$2"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png" 2>/dev/null &&
+    echo "screenshot: $shots/$name.png"
+}
