@@ -168,15 +168,15 @@ TEST_F(SelectChar, ARightDragTurnsTheSelectedCharacterOnlyPastFourPixels) {
   KNSelectCharScene& scene = WithRoster(pages);
   NumericPasswordStage = 1;
   // Over the set, clear of the controls.
-  scene.OnMouseEvent(platform::WM_RBUTTONDOWN, 2, 450, 450);
-  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 454, 450);
+  scene.OnMouseEvent(platform::WM_RBUTTONDOWN, 2, 200, 100);
+  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 204, 100);
   EXPECT_FLOAT_EQ(scene.DragRotation, 0.0f);
-  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 460, 450);
+  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 210, 100);
   EXPECT_NEAR(scene.DragRotation, 0.10f, 1e-5);
-  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 470, 450);
+  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 2, 220, 100);
   EXPECT_NEAR(scene.DragRotation, 0.20f, 1e-5);
-  scene.OnMouseEvent(platform::WM_RBUTTONUP, 0, 470, 450);
-  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 0, 550, 450);
+  scene.OnMouseEvent(platform::WM_RBUTTONUP, 0, 220, 100);
+  scene.OnMouseEvent(platform::WM_MOUSEMOVE, 0, 300, 100);
   EXPECT_NEAR(scene.DragRotation, 0.20f, 1e-5);
 }
 
