@@ -82,7 +82,8 @@ public:
     KNHuman* made[kRosterSlots];
     for (int i = 0; i < kRosterSlots; ++i) {
       auto* h = new KNHuman(scene_);
-      std::snprintf(h->Name, sizeof h->Name, "Heroi%d", i);
+      const std::string name = "Heroi" + std::to_string(i);
+      std::memcpy(h->Name, name.data(), name.size());
       h->SetFaceItem(11);
       h->InitObject();
       scene_->CharacterGroup->AddChild(h);
