@@ -2,7 +2,10 @@
 // mounts, class effects and shield pulses): InitObject on each, against building the same
 // body, cape and mount models directly. Reports both times per pass and their ratio
 // (init_object / models): what the look rules and the effect links add over the models;
-// and the same for classes that make no effects, which leaves the look rules alone.
+// and the same for classes that make no effects, which leaves the look rules alone. Then
+// 200 characters walking their routes: a frame step and a draw of each (labels, auras and
+// effect passes being stand-ins; the draw without a device poses the models) against the
+// frame step and pose of their body models alone (frame / models).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -80,6 +83,7 @@ public:
     g_MeshManager = &manager_;
     g_TimerManager = &timer_;
     timer_.SetServerTime(100000);
+    timer_.SmoothedTime = 100000;
     if (manager_.InitBoneAnimation() != 1) throw std::runtime_error("skin table not loaded");
     objects_ = std::make_unique<ObjectManager>();
     scene_ = new KNFieldScene;
@@ -120,6 +124,41 @@ public:
       if (h.CapeMesh != nullptr) Rebuild(models_[i][1], look, h.LookGrades, 85, nullptr, 0);
       if (h.MountMesh != nullptr) Rebuild(models_[i][2], look, h.LookGrades, h.MountType, nullptr, 1);
     }
+  }
+  // Every character on a route 40 cells long, started now.
+  void StartWalks() {
+    for (KNHuman* h : humans_) {
+      const float startX = 100.5f + static_cast<float>(h->Id % 20), startZ = 100.5f + static_cast<float>(h->Id / 20);
+      h->SetPositionAlias(startX, 0, startZ);
+      int count = 0;
+      h->BuildRoute("8888888888888888888888888888888888888888", h->RoutePoints, &count, startX, startZ, startX,
+                    startZ + 40);
+      h->RouteCount = count;
+      h->MoveSpeed = 2;
+      h->RouteStartTime = timer_.GetServerTime();
+      h->visible = 1;
+    }
+  }
+  // One frame of every character: its frame step and its draw.
+  void StepCharacters() {
+    timer_.SmoothedTime += 17;
+    for (KNHuman* h : humans_) {
+      h->visible = 1;  // in view: the draw's view test has no camera here and would say not
+      h->FrameMove(0);
+      h->Render();
+      PoseBody(*h->skinMesh);
+    }
+  }
+  // The same frame of the body models alone.
+  void StepModels() {
+    for (KNHuman* h : humans_) {
+      h->skinMesh->FrameMove();
+      PoseBody(*h->skinMesh);
+    }
+  }
+  static void PoseBody(KNSkinMesh& model) {
+    model.PlaceRoot(0, 1, 0);
+    model.UpdatePose();
   }
   // The effects the last builds released leave with the purge, outside the timing.
   void Purge() { objects_->PurgeRemovedNodes(); }
@@ -171,5 +210,22 @@ BENCHMARK(BM_InitObjectOfVariedLooks)->Unit(benchmark::kMillisecond);
 // The look rules alone.
 void BM_InitObjectWithoutEffects(benchmark::State& state) { Measure(state, kPlainLooks); }
 BENCHMARK(BM_InitObjectWithoutEffects)->Unit(benchmark::kMillisecond);
+
+// 200 characters walking: frame step and draw against their body models' step and pose.
+void BM_WalkingCharacterFrame(benchmark::State& state) {
+  CharacterScene scene(kPlainLooks);
+  scene.InitObjects();
+  scene.StartWalks();
+  double frame = 0, models = 0;
+  for (auto _ : state) {
+    frame += Seconds([&] { scene.StepCharacters(); });
+    models += Seconds([&] { scene.StepModels(); });
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["frame_ms"] = frame / n * 1000;
+  state.counters["models_ms"] = models / n * 1000;
+  state.counters["ratio"] = frame / models;
+}
+BENCHMARK(BM_WalkingCharacterFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

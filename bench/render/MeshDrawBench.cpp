@@ -167,8 +167,10 @@ public:
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, grey);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     house_ = Upload(scene.House(), false);
+    // A part without geometry draws nothing through the device either.
     for (int bone = 0; bone < kMaxBones; ++bone)
-      if (const SkinFrame* node = scene.Models().front()->bones[bone]; node != nullptr && node->mesh != nullptr)
+      if (const SkinFrame* node = scene.Models().front()->bones[bone];
+          node != nullptr && node->mesh != nullptr && node->mesh->mesh != nullptr)
         parts_.emplace_back(bone, Upload(*node->mesh->mesh, true));
     return true;
   }

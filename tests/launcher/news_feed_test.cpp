@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 #include "news_cache.h"
 #include "patchcore/news/asset_path.h"
+#include "ReadFile.h"
 
 namespace launchertest {
 namespace {
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 using namespace launcher;
 
 std::string read_file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 void write_file_text(const fs::path& path, const std::string& bytes) {

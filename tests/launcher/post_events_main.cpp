@@ -13,14 +13,14 @@
 #include "event.h"
 #include "patchcore/news/asset_path.h"
 #include "patchcore/news/markdown.h"
+#include "ReadFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 std::map<std::string, std::string> corpus(const fs::path& folder) {

@@ -13,6 +13,7 @@
 #include "NewsServer.h"
 #include "TempFolder.h"
 #include "endpoints.h"
+#include "ReadFile.h"
 
 namespace launcher {
 namespace {
@@ -165,8 +166,7 @@ TEST_F(NotesFixture, TheCacheKeepsTenEntriesAndForgivesBadFiles) {
 }
 
 std::string read_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 TEST_F(NotesFixture, TheThreadCachesSharesAndSendsOrKeepsTheOldList) {

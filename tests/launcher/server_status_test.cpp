@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "TlsServer.h"
 #include "endpoints.h"
+#include "ReadFile.h"
 
 namespace launcher {
 namespace {
@@ -37,8 +38,7 @@ TEST(StatusDocument, ReadsOnlineAndPlayers) {
 }
 
 std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "ReadFile.h"
 
 namespace testsupport {
 
@@ -37,8 +38,7 @@ public:
   }
 
   std::string Read(const std::string& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ReadFile(path_ / relative);
   }
 
 private:

@@ -20,6 +20,7 @@
 #include "TerrainWriters.h"
 #include "FieldObjectWriter.h"
 #include "common/ByteWriter.h"
+#include "common/FileIo.h"
 
 namespace fuzzseeds {
 namespace {
@@ -40,8 +41,9 @@ Bytes Selected(uint8_t selector, const Bytes& file) {
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  std::string content;
+  tools::ReadAll(path, &content);
+  return Bytes(content.begin(), content.end());
 }
 
 // A packet as the client holds it after deciphering: the 12-byte header, then the body.
@@ -323,6 +325,27 @@ void FontSeeds(Seeds& seeds) {
   seeds["font_settings"]["cp1252-face"] = FromText("Fonte pr\xF3pria\n500\n");
 }
 
+// 56-byte move records: a walk of a few digits, a full 23-digit route with a run-past count,
+// and a record of hostile words (negative cells, a huge speed, digits with a '5').
+void MoveSeeds(Seeds& seeds) {
+  auto move = [](uint16_t id, int16_t x, int16_t z, int32_t kind, int32_t speed, std::string_view digits,
+                 uint16_t destX, uint16_t destZ, std::initializer_list<uint8_t> offsets) {
+    tools::ByteWriter w;
+    for (uint16_t word : {uint16_t{56}, uint16_t{0}, uint16_t{0x36C}, id}) w.U16(word);
+    w.U32(0);
+    w.U16(static_cast<uint16_t>(x)), w.U16(static_cast<uint16_t>(z));
+    w.U32(static_cast<uint32_t>(kind)), w.U32(static_cast<uint32_t>(speed));
+    for (size_t i = 0; i < 24; ++i) w.U8(i < digits.size() ? static_cast<uint8_t>(digits[i]) : 0);
+    w.U16(destX), w.U16(destZ);
+    for (uint8_t offset : offsets) w.U8(offset);
+    return w.Bytes();
+  };
+  auto& moves = seeds["move_record"];
+  moves["walk-east"] = move(2000, 2100, 2100, 0, 2, "6666", 2104, 2100, {0, 0, 0xC0, 0x40});
+  moves["full-route-run-past"] = move(7, 2100, 2100, 1, 5, "88888888888888888888888", 2100, 2123, {0x80, 0x7F, 0, 0});
+  moves["hostile-words"] = move(0xFFFF, -5, 32767, -1, 0x7FFFFFFF, "1529\xFF" "8", 65535, 0, {0x80, 0x80, 0x80, 0x80});
+}
+
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
 void CharacterSeeds(Seeds& seeds) {
@@ -348,6 +371,7 @@ void CharacterSeeds(Seeds& seeds) {
   };
   seeds["monster_look"]["table-rows"] = codes(0, {11, 34, 35, 36, 54, 118, 119, 200});
   seeds["monster_look"]["outside-and-guarded"] = codes(2, {12, 10, 201, -1, 0x7FFFFFFF});
+  MoveSeeds(seeds);
 }
 
 }  // namespace

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "OptionListing.h"
+#include "common/FileIo.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <listing.txt> <folder>\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  std::string listing;
+  if (!tools::ReadAll(argv[1], &listing)) {
     std::fprintf(stderr, "cannot read %s\n", argv[1]);
     return 1;
   }
-  const std::string listing{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
     if (!optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(listing), argv[2])) {
       std::fprintf(stderr, "cannot write into %s\n", argv[2]);

@@ -585,13 +585,15 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
-  // walking (0102); mesh 1 is the sky dome, mesh 2 a house, then the knight's sword and
+  // walking (0102); mesh 1 is the sky dome, mesh 2 a house, mesh 3 the bounds every
+  // character's view-range test reads (the house's, generous), then the knight's sword and
   // shield, 506 a brazier's flame.
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}}));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
   ok &= Save(folder, "Mesh/MeshList.txt",
              WriteMeshList({{1, "mesh\\sky.msh"},
                             {2, "mesh\\house01.msh"},
+                            {3, "mesh\\house01.msh"},
                             {kDemoSwordMesh, "mesh\\sword01.msh"},
                             {kDemoShieldMesh, "mesh\\shield01.msh"},
                             {kDemoBrazierType, "effect\\brazier.msh"},

@@ -399,6 +399,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
                                                                            {1, "Effect\\glow.rnt", 'A'},
+                                                                           {4, "Effect\\shade.rnt", 'A'},
                                                                            {7, "Effect\\shade.rnt", 'A'},
                                                                            {33, "Effect\\flash.rnt", 'A'},
                                                                            {2, "Effect\\glow.rnt", 'A'},

@@ -12,13 +12,14 @@
 #include <string>
 
 #include "TextureFileWriters.h"
+#include "common/FileIo.h"
 
 namespace {
 
 bool ReadFile(const char* path, texturefiles::Bytes& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string content;
+  if (!tools::ReadAll(path, &content)) return false;
+  bytes.assign(content.begin(), content.end());
   return true;
 }
 

@@ -40,6 +40,7 @@ KNHuman::KNHuman(KNScene* owner) {
 KNHuman::~KNHuman() {
   --g_HumanCount;
   ForgetEverywhere();
+  ReleaseShadow();
   DeleteLabels();
   delete skinMesh;
   skinMesh = nullptr;
@@ -101,7 +102,7 @@ void KNHuman::ResetState() {
   std::memset(LookRefines, 0, sizeof LookRefines);
   Status = {};
   Affects = {};
-  AffectFlag1 = AffectFlag9 = AffectFlag26 = AffectFlag61 = Invisible = 0;
+  ClearAffectFlags(false);
   PendingSkillTime = 0, PendingSkillPointX = PendingSkillPointY = PendingSkillPointZ = 0;
   PendingSkillTarget = nullptr, PendingSkill = PendingSkillParam = 0;
   LungePointX = LungePointZ = 0;

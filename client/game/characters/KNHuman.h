@@ -10,6 +10,7 @@
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"
 #include "game/core/data/MoveWindow.h"
+#include "game/effects/EffectLink.h"
 #include "game/world/KNObject.h"
 
 class KNScene;
@@ -24,9 +25,22 @@ struct RoutePoint {
   float X = 0, Z = 0;
 };
 
-// The character's 32 affect words (their meaning belongs to the affect rules).
+inline constexpr int kAffectSlots = 32;
+
+// The character's affect words, one per slot: high byte the affect type (0 empty), low
+// byte its value.
 struct AffectList {
-  uint32_t Words[32] = {};
+  uint16_t Words[kAffectSlots] = {};
+};
+
+// A walk the client asks of a character: the target cell, a word callers leave 0, the
+// request kind (non-zero forces the request and marks it as a walk-to) and an optional
+// exact point inside the cell.
+struct WalkRequest {
+  int32_t CellX = 0, CellZ = 0;
+  int32_t Reserved = 0;
+  int32_t Kind = 0;
+  const float* Point = nullptr;  // two floats (x, z) or null
 };
 
 inline constexpr int kBodyEffectLinks = 7;
@@ -53,7 +67,25 @@ public:
   int GetHitSplashKind() const;
   void SetSide(int capeCode);
   void BeginRemoval();
-  void Die() { Dying = 1; }
+
+  // Combat core: facing, turning and dying.
+  void FacePoint(float px, float pz);
+  void TurnTo(float yaw);
+  void Die();
+  // Owned by the combat and effect passes (they do nothing visible yet).
+  void ApplyHit(const int32_t values[3]);
+  void AttackOrApproach(KNHuman* target, int mode);
+  void UpdateAttachedEffects(uint32_t now);
+  void UpdateMotionEffects(int groundKind);
+  void SpawnAuras();
+  void PlaceLabels();
+  void PlaceStatueLabels();
+
+  // Frame update, drawing and cursor picking.
+  int FrameMove(uint32_t time) override;
+  int Render() override;
+  int HitTestCursor(int, int) override;
+  void UpdateLighting();
   bool IsRemoved() const { return RemovedTime != 0; }
 
   // Look and skin building.
@@ -73,10 +105,30 @@ public:
   void SetMonsterLook(int32_t code);
   int32_t ApplyCostumeSkin();
 
-  // Owned by later work (labels, frame update, routes): they do nothing visible yet.
+  // Owned by later work (labels, frame update): they do nothing visible yet.
   void UpdateNameTag(int mode = 0);
   void UpdateShadow();
+
+  // Routes and movement speed.
+  void WalkTo(WalkRequest request);
+  // The 48 points of a route of direction digits from a start to an end point; count is
+  // the number of digits + 2.
+  void BuildRoute(const char* digits, RoutePoint points[kRoutePoints], int* count, float startX, float startZ,
+                  float endX, float endZ);
+  // Plans from a cell onto the nearest reachable later point of `route` and rewrites the
+  // route to start at the cell; 1 when rejoined.
+  int RejoinRoute(int cellX, int cellZ, RoutePoint route[kRoutePoints]);
+  // The segment reached after `elapsed` ms at MoveSpeed, with the fraction along it.
+  int GetRouteProgress(float elapsed, float* fraction);
   void UpdateMoveSpeed();
+  bool IsLocalPlayer() const;
+
+  // Affects.
+  void SetAffects(const uint16_t words[kAffectSlots]);
+  void ApplyAffects();
+  // The one-shot effect of switching affect 57 (code 103) or 58 (code 104) on or off.
+  void ShowAffectSwitch(int code, int on);
+  void ReleaseSwitchPair();
 
   // Identity, texts and look.
   char Name[16] = {};
@@ -182,6 +234,7 @@ public:
   int32_t PendingHitValues[3] = {};
   uint32_t SlamTime = 0, DustTime = 0, FootprintDecalTime = 0, GlowTime = 0, RunGlowTime = 0;
   uint32_t LastTargetId = 0;
+  float HitPointX = 0, HitPointY = 0, HitPointZ = 0;  // where the last blow was shown
   int32_t SwingAccent = 0;
   uint32_t ChatBalloonTime = 0;
   int32_t ChatBalloonDuration = 3000;  // ms
@@ -192,10 +245,20 @@ public:
 
   // Affects and the per-affect switches the look and motion rules read.
   AffectList Affects;
-  uint32_t AffectTimes[32] = {};
-  uint8_t AffectDetails[32][8] = {};
-  uint8_t AffectFlag1 = 0, AffectFlag9 = 0, AffectFlag26 = 0, AffectFlag61 = 0;
+  uint32_t AffectTimes[kAffectSlots] = {};  // server time each slot last changed
+  uint8_t AffectDetails[kAffectSlots][8] = {};
+  // One flag per affect kind, derived from the list by ApplyAffects.
+  uint8_t AffectFlag1 = 0, AffectFlag2 = 0, AffectFlag3 = 0, AffectFlag4 = 0;
+  int32_t AffectFlag5 = 0;
+  uint8_t AffectFlag6 = 0, AffectFlag7 = 0, AffectFlag8 = 0, AffectFlag9 = 0, AffectFlag10 = 0;
+  uint8_t AffectFlag11 = 0, AffectFlag13 = 0, AffectFlag15 = 0, AffectFlag17 = 0, AffectFlag18 = 0;
+  uint8_t AffectFlag19 = 0, AffectFlag20 = 0, AffectFlag21 = 0, AffectFlag22 = 0, AffectFlag23 = 0;
+  uint8_t AffectFlag24 = 0, AffectFlag25 = 0, AffectFlag26 = 0, AffectFlag27 = 0, AffectFlag29 = 0;
+  uint8_t AffectFlag30 = 0, AffectFlag31 = 0, AffectFlag32 = 0, AffectFlag37 = 0, AffectFlag39 = 0;
+  uint8_t AffectFlag57 = 0, AffectFlag58 = 0, AffectFlag61 = 0;
+  uint8_t AffectGlow = 0;
   uint8_t Invisible = 0;
+  uint8_t SeeInvisible = 0;  // the local player sees invisible characters (as ghosts)
   uint8_t CannotMove = 0, CannotAttack = 0;
 
   // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
@@ -259,6 +322,8 @@ public:
   int32_t CursorOver = 0;
 
 private:
+  // Clears every affect flag; `keepLasting` keeps affect 8 and the class looks' affect 26.
+  void ClearAffectFlags(bool keepLasting);
   void BuildLabels();
   void SetCape(int item);
   void SaveLook();
@@ -293,8 +358,35 @@ private:
   void PlayMotionSound();
   int AttackIntervalOf() const;
   int AttackDuration() const;
+  // Frame update steps.
+  bool StepRemoval(uint32_t now);
+  bool StepLabels(uint32_t now);
+  float StepLeaving(uint32_t now);
+  void StepSlam(uint32_t now);
+  bool StepRoute(int* segment, float* fraction);
+  void StepTurn(uint32_t now);
+  void StepPosition(uint32_t now, int segment, float fraction);
+  void StepHover(int segment, float fraction, float sink);
+  bool StepWalkOrStand(uint32_t now, int segment);
+  int StepGroundKind();
+  void StepDust(uint32_t now, int groundKind);
+  void StepFootprints(uint32_t now, int groundKind);
+  void StepGlow(uint32_t now);
+  void StepAnimation(uint32_t now);
+  void EndMotion(uint32_t now);
+  void AnnounceDeath(uint32_t now);
+  void ReleaseShadow();
+  bool SetRelationColour();
+  void CopyMaterial();
+  // Drawing steps.
+  bool DrawStatue();
+  void DrawBody();
+  void DrawCape();
+  void HideAttachments();
 
   SControlContainer* labelRoot_ = nullptr;  // the UI root the labels were handed to
+  // GroundShadow as a link: reads null once the effect layer has deleted the shadow.
+  EffectLink<KNShade> shadowLink_;
 };
 
 // Live characters; the scene destructor resets it.

@@ -71,6 +71,7 @@ void KNHuman::BeginRemoval() {
   ForgetEverywhere();
   ReleaseBodyTrails();
   ReleaseEffectLinks();
+  ReleaseShadow();
   for (SControl* label : {static_cast<SControl*>(ChatBalloon), static_cast<SControl*>(NameTag),
                           static_cast<SControl*>(BadgeText), static_cast<SControl*>(GuildMark),
                           static_cast<SControl*>(GuildText), static_cast<SControl*>(HpBar),

@@ -19,7 +19,9 @@ float GroundHeight(float x, float z) {
 
 }  // namespace
 
-KNSkillAimDecal::KNSkillAimDecal() { additiveBlend = 1; }
+KNSkillAimDecal::KNSkillAimDecal() {
+  additiveBlend = 1;
+}
 
 KNSkillAimDecal::Colours KNSkillAimDecal::ColoursFor(bool valid) {
   return valid ? Colours{0xFF14303C, 0xFF5A9CB4} : Colours{0xFF3C1210, 0xFFB4463C};
@@ -36,8 +38,8 @@ void KNSkillAimDecal::AddVertex(float px, float pz, Colours colours, float u, fl
   fill.push_back({px, py, pz, colours.fill, u, v});
 }
 
-void KNSkillAimDecal::BuildCircle(float cx, float cz, float radius, float startAngle, float endAngle, int32_t segments,
-                                  bool valid) {
+void KNSkillAimDecal::BuildCircle(float cx, float cz, float radius, float startAngle,
+                                  float endAngle, int32_t segments, bool valid) {
   outline.clear();
   fill.clear();
   const float centre = GroundHeight(cx, cz);
@@ -49,14 +51,16 @@ void KNSkillAimDecal::BuildCircle(float cx, float cz, float radius, float startA
   const float across = radius != 0 ? 2 * radius : 1;
   const auto point = [&](float a, float r) {
     const float dx = r * std::sin(a), dz = r * std::cos(a);
-    AddVertex(cx + dx, cz + dz, colours, (c * dx - s * dz) / across + 0.5f, (s * dx + c * dz) / across + 0.5f);
+    AddVertex(cx + dx, cz + dz, colours, (c * dx - s * dz) / across + 0.5f,
+              (s * dx + c * dz) / across + 0.5f);
   };
   const float step = segments != 0 ? (endAngle - startAngle) / static_cast<float>(segments) : 0;
   for (int v = 0; v < rings; ++v) {
     const float r0 = static_cast<float>(v) * radius / static_cast<float>(rings);
     const float r1 = static_cast<float>(v + 1) * radius / static_cast<float>(rings);
     for (int k = 0; k < segments; ++k) {
-      const float a0 = startAngle + static_cast<float>(k) * step, a1 = startAngle + static_cast<float>(k + 1) * step;
+      const float a0 = startAngle + static_cast<float>(k) * step,
+                  a1 = startAngle + static_cast<float>(k + 1) * step;
       point(a0, r0), point(a0, r1), point(a1, r1);
       if (v != 0) point(a0, r0), point(a1, r1), point(a1, r0);
     }
@@ -111,10 +115,11 @@ int KNSkillAimDecal::Render() {
   device->SetRenderState(D3DRS_LIGHTING, 0);
   device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   device->device->SetFVF(kEffectFvf);
-  for (const auto& [vertices, texture] : {std::pair{&outline, kOutlineTexture}, std::pair{&fill, kFillTexture}}) {
+  for (const auto& [vertices, texture] :
+       {std::pair{&outline, kOutlineTexture}, std::pair{&fill, kFillTexture}}) {
     device->SetTexture(0, UseEffectTexture(texture, kBillboardTextureLife));
-    device->device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(vertices->size() / 3), vertices->data(),
-                                    sizeof(EffectVertex));
+    device->device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<uint32_t>(vertices->size() / 3),
+                                    vertices->data(), sizeof(EffectVertex));
   }
   RestoreSceneStates(*device);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

@@ -21,7 +21,8 @@ public:
 
   // A disc sector of `radius` around (cx, cz) from `startAngle` to `endAngle` (radians,
   // measured from +z towards +x) in `segments` steps, of min(2 + 2 radius, 16) rings.
-  void BuildCircle(float cx, float cz, float radius, float startAngle, float endAngle, int32_t segments, bool valid);
+  void BuildCircle(float cx, float cz, float radius, float startAngle, float endAngle,
+                   int32_t segments, bool valid);
   // A strip of `width` from (x0, z0) to (x1, z1) in min(1 + 2 length, 40) segments; one
   // shorter than 0.01 hides the decal.
   void BuildLine(float x0, float z0, float x1, float z1, float width, bool valid);

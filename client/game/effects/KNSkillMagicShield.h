@@ -18,8 +18,10 @@ public:
   // Starts a flash; the argument is not used.
   void Trigger(int32_t) { start = EffectClock(), active = 1; }
   virtual void SetColor(uint32_t argb) {
-    channels[0] = static_cast<int32_t>(argb >> 24), channels[1] = static_cast<int32_t>((argb >> 16) & 0xFF);
-    channels[2] = static_cast<int32_t>((argb >> 8) & 0xFF), channels[3] = static_cast<int32_t>(argb & 0xFF);
+    channels[0] = static_cast<int32_t>(argb >> 24),
+    channels[1] = static_cast<int32_t>((argb >> 16) & 0xFF);
+    channels[2] = static_cast<int32_t>((argb >> 8) & 0xFF),
+    channels[3] = static_cast<int32_t>(argb & 0xFF);
   }
 
   int32_t channels[4] = {255, 255, 255, 255};  // A, R, G, B

@@ -1,5 +1,6 @@
 #include "game/field/KNFieldScene.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "game/core/app/NewApp.h"
@@ -15,6 +16,10 @@
 BotReconnectState g_BotReconnect;
 BotPathRecorder g_BotPathRecorder;
 int16_t g_FieldHoverItemIndex = -1;
+int32_t g_LocalMoveSpeed = 3;
+int32_t g_AutoHuntMode = 0;
+int32_t g_SpecialFieldFlag = 0;
+int32_t g_PkMode = 0;
 
 KNFieldScene::KNFieldScene() {
   Kind = kKindField;
@@ -22,6 +27,13 @@ KNFieldScene::KNFieldScene() {
 }
 
 KNFieldScene::~KNFieldScene() = default;
+
+bool KNFieldScene::IsMoveHeld(uint32_t now) const {
+  constexpr uint32_t kHold = 6000;
+  for (uint32_t stamp : {g_QuitRequestTime, actionStamp1, actionStamp2, actionStamp3, actionStamp4})
+    if (stamp != 0 && now - stamp < kHold) return true;
+  return false;
+}
 
 int KNFieldScene::SelectSkillBarSlot(int key) {
   if (key < '0' || key > '9' || g_ObjectManager == nullptr) return 0;

@@ -48,6 +48,13 @@ public:
   int GetAttackSpeed() { return 100; }
   // Stand-in until the weather lands: keeps the type it was given.
   void SetWeather(int type) { appliedWeather = type; }
+  // Stand-ins until the skill and party rules are bound: casting the selected skill at a
+  // cell, ground point and target; whether a character is a dead member of the party.
+  void UseSkill(int, int, const float*, uint32_t, int, KNHuman*) {}
+  bool IsDeadPartyMember(const KNHuman*) const { return false; }
+  // Whether a countdown (quit, character selection, server selection, respawn, channel
+  // change) started less than 6000 ms ago: the player's walks wait until then.
+  bool IsMoveHeld(uint32_t now) const;
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -97,7 +104,26 @@ public:
   SProgressBar* MountBar = nullptr;
   SText* MountValueText = nullptr;
   SText* MountMaxText = nullptr;
+  // Starts of the character-selection, server-selection, respawn and channel-change
+  // countdowns (0 = not running).
+  uint32_t actionStamp1 = 0, actionStamp2 = 0, actionStamp3 = 0, actionStamp4 = 0;
+  // The walk target the player's route follows: its cell and exact point (-1 = none).
+  int32_t moveTargetX = 0, moveTargetY = 0;
+  float moveTargetFx = -1.0f, moveTargetFy = -1.0f;
+  uint8_t autoAttackOn = 0;           // the locked target is attacked automatically
+  int32_t groundClickFlag = 0;        // a ground click (or the joystick) asked for a walk
+  int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
+  uint32_t DeathTime = 0;             // server time the player last died
 };
+
+// The automatic-hunt mode, 0 (off) to 3.
+extern int32_t g_AutoHuntMode;
+// 1 while the field is one of the four special fields; the player-attack switch.
+extern int32_t g_SpecialFieldFlag;
+extern int32_t g_PkMode;
+
+// The local player's move speed in whole cells per second, as its move records carry it.
+extern int32_t g_LocalMoveSpeed;
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

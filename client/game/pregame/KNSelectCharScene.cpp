@@ -22,6 +22,7 @@
 #include "game/ui/UILayout.h"
 #include "game/ui/UIScale.h"
 #include "game/ui/UITextureSets.h"
+#include "game/windows/AddSettingsPanel.h"
 #include "game/windows/SettingsPanel.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"

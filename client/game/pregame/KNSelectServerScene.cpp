@@ -27,6 +27,7 @@
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UITextureSets.h"
+#include "game/windows/AddSettingsPanel.h"
 #include "game/windows/SettingsPanel.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -105,8 +106,7 @@ int KNSelectServerScene::InitializeScene() {
   if (!rebuilt && g_AutoLoginActive && ++g_AutoLoginUses >= 2) ClearAutoLogin();
   BuildRememberUserPanel();
   SplitLoginFrameImage();
-  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
-  settingsPanel = AddSettingsPanel(ControlContainer);
+  AddSettingsPanel();
   EnterAutoLoginAtSetUp(rebuilt);
   ResetPlayerBlock();
   ResetConnection();
@@ -238,6 +238,13 @@ void KNSelectServerScene::LayoutLoginPanel() {
   place(passwordEdit, 118, 73, 100, 17);
   place(formLabels[1], 57, 51, 50, 17);
   place(formLabels[2], 57, 73, 50, 17);
+}
+
+// The options button and the options window, modal above the scene's controls; a display
+// switch just applied (the scene built again for it) opens the window at once.
+void KNSelectServerScene::AddSettingsPanel() {
+  optionsButton = AddOptionsButton(ControlContainer, kIdOptionsButton);
+  settingsPanel = ::AddSettingsPanel(ControlContainer);
 }
 
 void KNSelectServerScene::EnterAutoLoginAtSetUp(bool rebuilt) {

@@ -110,6 +110,7 @@ public:
 private:
   void LookUpControls();
   void PlaceTitlesAndPanels();
+  void AddSettingsPanel();
   void EnterAutoLoginAtSetUp(bool rebuilt);
   void ResetPlayerBlock();
   void ResetConnection();

@@ -128,7 +128,7 @@ int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
     std::memcpy(lines[1], text + first, static_cast<size_t>(n - first));
     lineCount = 2;
   }
-  if (TextDevice()) RasteriseLines();
+  if (RenderDevice* device = TextDevice()) RasteriseLines(*device);
 
   if (!texture) {
     if (const int made = MakeTexture(); made >= 0) return made;
@@ -138,8 +138,7 @@ int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
   return 1;
 }
 
-void KNFont2::RasteriseLines() {
-  RenderDevice& device = *TextDevice();
+void KNFont2::RasteriseLines(RenderDevice& device) {
   platform::TextSurface& surface = *device.textSurface;
   const int H = g_TextFontHeight;
   const int clearRows = std::min(lineCount * H, surface.Height());

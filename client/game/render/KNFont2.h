@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IDirect3DTexture9;
+class RenderDevice;
 
 // The text metrics, set by the display-mode logic from the UI scale: font height H, small
 // font height (set by the text renderer), atlas width W and atlas height A. Line i of a
@@ -53,7 +54,7 @@ public:
   bool smallFont = false;
 
 private:
-  void RasteriseLines();
+  void RasteriseLines(RenderDevice& device);
   int MakeTexture();
   void FillTexture();
   void SetTextAgain();

@@ -56,8 +56,10 @@ int RenderDevice::SetWorldLighting() {
 
   lights[0].Diffuse = lights[0].Specular = Colour(sunLightColour);
   lights[1].Diffuse = lights[1].Specular = Colour(secondLightColour);
+  blackedOutThisFrame = false;
   if (frame.fieldScene && frame.sunOffRequest) {
-    if (*frame.sunOffRequest == 1) lights[0].Diffuse = lights[0].Specular = D3DCOLORVALUE{};
+    blackedOutThisFrame = *frame.sunOffRequest == 1;
+    if (blackedOutThisFrame) lights[0].Diffuse = lights[0].Specular = D3DCOLORVALUE{};
     *frame.sunOffRequest = 0;
   }
   const bool dayCycle =

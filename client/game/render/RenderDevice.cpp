@@ -11,6 +11,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
+#include "game/render/shadow/ShadowMap.h"
 #include "game/render/texture/TextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -120,6 +121,7 @@ RenderDevice::RenderDevice(uint32_t wantedWidth, uint32_t wantedHeight, uint32_t
   cache_.renderStates.Forget();
   cache_.stageStates.Forget();
   cache_.samplerStates.Forget();
+  shadowMap = std::make_unique<ShadowMap>();
   g_RenderDevice = this;
 }
 
@@ -192,6 +194,8 @@ HRESULT RenderDevice::RestoreDeviceObjects() {
   // The effect pixel shaders are released with every reset; bring back what is missing.
   LoadPixelShaders();
   if (caps.MaxTextureWidth > 256) g_MinimapWidth = g_MinimapHeight = 512;
+  const ShadowQuality quality = GetShadowQuality();
+  shadowMap->CreateTargets(device, quality.MapSize, quality.BlurPasses > 0);
   return S_OK;
 }
 
@@ -208,6 +212,8 @@ HRESULT RenderDevice::InvalidateDeviceObjects() {
   if (meshManager) meshManager->ReleaseAll();
   if (g_ObjectManager) g_ObjectManager->InvalidateDeviceObjects();
   ReleaseShaders();
+  shadowMap->Release();  // default-pool targets do not survive a reset
+  postProcessor.ReleaseAll();
   ReleaseTextRenderer();
   ReleaseAndClear(savedBackBuffer);
   ReleaseAndClear(savedDepthStencil);
@@ -228,6 +234,8 @@ void RenderDevice::Cleanup() {
   ReleaseAndClear(sprite);
   ReleaseAndClear(edgeFadeTexture);
   ReleaseShaders();
+  if (shadowMap) shadowMap->Release();
+  postProcessor.ReleaseAll();
   delete frameRateFont;
   frameRateFont = nullptr;
   FreeTextTextureTemplate();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/render/D3DDevice.h"
+#include "game/render/PostProcessor.h"
 #include "game/render/StateCache.h"
 #include "game/windows/OptionGlobals.h"
 #include "platform/d3dx/D3DXSprite.h"
@@ -18,6 +19,7 @@ class IDirect3DVertexDeclaration9;
 class IDirect3DVertexShader9;
 class IDirect3DPixelShader9;
 class MeshManager;
+class ShadowMap;
 class TextureManager;
 struct UISpriteRecord;
 
@@ -62,7 +64,17 @@ public:
   void SetSamplerState(uint32_t sampler, D3DSAMPLERSTATETYPE type, uint32_t value);
   void SetTexture(uint32_t stage, IDirect3DTexture9* texture);
   StateSnapshot TakeStateSnapshot() const { return cache_; }
-  void RestoreStateSnapshot(const StateSnapshot& snapshot) { cache_ = snapshot; }
+  // Sets every saved state that differs from the caches; a state unknown when the snapshot
+  // was taken goes back to its Direct3D 9 default where it has a documented one.
+  void RestoreStateSnapshot(const StateSnapshot& snapshot);
+  // The cached values; kStaleState when unknown (or out of range).
+  uint32_t CachedRenderState(uint32_t state) const;
+  uint32_t CachedStageState(uint32_t stage, uint32_t type) const;
+  uint32_t CachedSamplerState(uint32_t sampler, uint32_t type) const;
+  // The texture the cache holds for a stage (null when none or unknown).
+  IDirect3DTexture9* CachedTexture(uint32_t stage) const {
+    return stage < kCachedStages && textureKnown_[stage] ? textureCache_[stage] : nullptr;
+  }
 
   void ApplyGamma(bool force);
   float GetViewRange() const;
@@ -153,6 +165,9 @@ public:
   int32_t startupFlag = 0;
   int32_t pixelShadersUsable = 0;
   float measuredFrameRate = 0.0f;
+  // 1 when the adapter lacks source-alpha or inverse-source-alpha blending; the GL device
+  // always has both, so effects that draw additively on such adapters never do here.
+  int32_t noAlphaBlending = 0;
   // The frames since the rate was last measured, and when (s). The device lives as long as
   // the program, so the count runs over the whole program.
   uint32_t framesCounted = 0;
@@ -165,7 +180,11 @@ public:
   int32_t meshDataLoaded = 0;     // the mesh tables of the first frame were read
   MeshManager* meshManager = nullptr;  // published by the first frame; owned here
   TextureManager* textureManager = nullptr;  // made by the first Create; owned here
-  int32_t postProcessActive = 0;  // post-processing draws this frame (the overlay waits)
+  // The lighting step blacked the sun out this frame (the field's sun-off request, which it
+  // clears before the scene walk); the shadow pass draws nothing then.
+  bool blackedOutThisFrame = false;
+  std::unique_ptr<ShadowMap> shadowMap;  // real shadows; made and freed with the device
+  PostProcessor postProcessor;  // its Active flag: this frame goes through it (the overlay waits)
   ID3DXSprite* sprite = nullptr;
   // The 2-D scratch quad (corners top left, top right, bottom right, bottom left), rewritten
   // by every 2-D draw.

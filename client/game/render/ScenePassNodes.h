@@ -1,8 +1,12 @@
 #pragma once
-// Stand-ins for the three render-pass nodes every scene holds (the shadow pass, the
-// shadow receiver and the point-light pool) until the renderer's passes land.
+// The three render-pass nodes every scene holds: the shadow pass (before the object group,
+// so the receivers find this frame's mask), the shadow receiver and the point-light pool.
 #include "game/core/scene/TreeNode.h"
+#include "game/render/lights/LightPoolRenderer.h"
+#include "game/render/shadow/ShadowReceiver.h"
 
-class ShadowPassNode : public TreeNode {};
-class ShadowReceiver : public TreeNode {};
-class LightPoolRenderer : public TreeNode {};
+// Runs the render device's shadow pass where the render walk reaches it.
+class ShadowPassNode : public TreeNode {
+public:
+  int Render() override;
+};

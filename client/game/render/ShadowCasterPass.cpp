@@ -1,6 +1,7 @@
 #include "game/render/ShadowCasterPass.h"
 
 #include "game/render/RenderDevice.h"
+#include "game/render/shadow/ShadowMap.h"
 
 int32_t g_ShadowCasterPass = 0;
 uint32_t g_ShadowColor = 0xFF000000;
@@ -17,4 +18,9 @@ void SetMeshRenderStates() {
   device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   device->SetRenderState(D3DRS_FOGENABLE, 0);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+}
+
+bool ShadowMapCastsFor(const KNObject* object) {
+  const RenderDevice* device = g_RenderDevice;
+  return device != nullptr && device->shadowMap != nullptr && device->shadowMap->CastsFor(object);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the shadow maps' pass state until they land: whether the shadow-map pass
-// is drawing casters now, and the flat colour casters are drawn in. Mesh drawers read both.
+// The shadow maps' pass state: whether the shadow-map pass is drawing casters now, and the
+// flat colour casters are drawn in. Mesh drawers read both.
 #include <cstdint>
 
 extern int32_t g_ShadowCasterPass;
@@ -12,6 +12,6 @@ void SetMeshRenderStates();
 
 class KNObject;
 
-// Whether the shadow-map pass is on and casts a real shadow for `object`. The shadow maps
-// are not built yet: no object is cast, so every blob shadow is drawn.
-inline bool ShadowMapCastsFor(const KNObject*) { return false; }
+// Whether this frame's shadow map holds a real shadow of `object` (its blob shadow steps
+// aside then).
+bool ShadowMapCastsFor(const KNObject* object);

@@ -45,8 +45,8 @@ int ClientSettings::Apply() const {
   g_HideSkillEffects = g_HideSkillEffects2 = Bit(hide_skill_effects);
   if (g_RenderDevice != nullptr) g_RenderDevice->showFrameRate = Bit(show_fps);
 
-  // No shadow map or post-processor exists yet that could switch itself off, so the
-  // resolved levels stand as they are.
+  // A shadow map off for the session reports itself unsupported through ReadGpuCaps, so
+  // the resolved shadows level is 1 at most then.
   const GraphicsValues graphics = ResolveEffectiveGraphics(*this);
   g_Anisotropy = graphics.anisotropy;
   g_App->FrameRateCap = graphics.fps_cap;

@@ -23,12 +23,12 @@ constexpr size_t kChatTextOffset = 16;
 constexpr size_t kChatTextMax = 255;
 constexpr size_t kChatPacketMax = kChatTextOffset + kChatTextMax + 1;
 
-bool InFieldScene() {
+}  // namespace
+
+bool IsInFieldScene() {
   return g_ObjectManager != nullptr && g_CurrentScene != nullptr &&
          g_CurrentScene->Kind == kKindField;
 }
-
-}  // namespace
 
 std::string ChatChannelToggleCommand(int channel, bool on) {
   const std::string word = channel >= 0 && channel < 4 ? kChannelCommands[channel] : "";
@@ -51,7 +51,7 @@ void SendChatChannelToggle(int channel, int on) {
 
 void ClientSettings::SyncChatChannels() const {
   const uint8_t wanted[4] = {chat_reino, chat_cidadao, chat_pvt, chat_guilda};
-  if (!g_ChatSyncEnabled || !InFieldScene()) return;
+  if (!g_ChatSyncEnabled || !IsInFieldScene()) return;
   g_ChatSyncPending = 0;
   bool changed[4] = {};
   for (int channel = 0; channel < 4; ++channel) {

@@ -12,6 +12,8 @@ extern uint8_t g_ChatChannelsSent[4];
 // Set on entering the world; the first comparison in the field scene clears it.
 extern uint8_t g_ChatSyncPending;
 
+// The game is in the field scene with its objects: the only place channels are toggled.
+bool IsInFieldScene();
 // The toggle's text: "kingdomchat", "partychat", "whisper" or "guildchat" (nothing for
 // another channel) followed by " on" or " off".
 std::string ChatChannelToggleCommand(int channel, bool on);

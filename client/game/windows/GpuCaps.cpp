@@ -1,6 +1,7 @@
 #include "game/windows/GpuCaps.h"
 
 #include "game/render/RenderDevice.h"
+#include "game/render/shadow/ShadowMap.h"
 #include "game/windows/TextHelpers.h"
 
 namespace {
@@ -83,7 +84,10 @@ GpuCaps ReadGpuCaps() {
   caps.maxAnisotropy = info.maxAnisotropy;
   caps.msaa2 = info.msaa2x, caps.msaa4 = info.msaa4x, caps.msaa8 = info.msaa8x;
   caps.immediatePresent = info.immediatePresentation;
-  caps.shadowSupport = info.shadowSupport;
-  caps.postSupport = info.postProcessingSupport;
+  // Real shadows or post-processing that failed once are off for the rest of the run: the
+  // options clamp to the blob shadows and effect levels 0, and the window greys their rows.
+  const ShadowMap* shadows = g_RenderDevice->shadowMap.get();
+  caps.shadowSupport = info.shadowSupport && (shadows == nullptr || shadows->OffForSession == 0);
+  caps.postSupport = info.postProcessingSupport && g_RenderDevice->postProcessor.OffForSession == 0;
   return caps;
 }

@@ -54,6 +54,12 @@ KNCamera::KNCamera() {
   zoom = 20.0f;
 }
 
+bool KNCamera::PassesViewTest(float x, float z) const {
+  constexpr float kAheadReach = 18.0f;
+  if (viewIsCardinal != 0) return std::fabs(viewAhead[0] - x) + std::fabs(viewAhead[1] - z) < kAheadReach;
+  return viewBox[0] < x && x < viewBox[2] && viewBox[1] < z && z < viewBox[3];
+}
+
 void KNCamera::Reset() {
   SetMode(1);
   target = nullptr;

@@ -29,6 +29,10 @@ public:
 
   // Mode 1, nothing followed, timed view and corrections cleared.
   void Reset();
+  // Whether a ground point lies in this frame's view window: within 18 units (x + z
+  // distance) of the point ahead when the view runs along an axis, else strictly inside
+  // the view box. Effects that spawn many pieces skip what the player cannot see.
+  bool PassesViewTest(float x, float z) const;
   // A temporary view that ends by itself (1 s, or 5 s for kind 10); the caller sets the
   // angles and savedYaw/savedPitch.
   void StartTimedView(int32_t kind);

@@ -72,6 +72,7 @@ public:
   int32_t areaCulled = 1;  // 0: always active (houses)
   int32_t visible = 0;     // result of the last view-range test
   int32_t hidden = 0;      // 1: never drawn
+  int32_t specialArea = 0; // 1: casts no shadow
   int32_t reserved[3] = {};
   int32_t skinType = 0;
   KNSkinMesh* skinMesh = nullptr;  // owned

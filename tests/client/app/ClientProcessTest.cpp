@@ -107,6 +107,32 @@ TEST_F(ClientProcess, ServerSelectionShowsTheFrameRateAtTheBottomLeft) {
   EXPECT_EQ(right, 0);
 }
 
+TEST_F(ClientProcess, ServerSelectionDrawsThroughBloomAndFxaaWithTheInterfaceCrisp) {
+  if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to read the window from";
+  Install(RYN_BINARY);
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(
+      optionfiles::BuildOptionFiles("show_fps 1\ngfx_preset custom\nfxaa 1\nbloom 2\n"), Game().string()));
+  const pid_t client = Start();
+  // The scene goes through the chain (its house still stands on the field); the frame-rate
+  // text, drawn after the chain, stays as crisp as without it: white, nothing round it.
+  std::string size;
+  ASSERT_TRUE(WaitFor([&] { return !(size = WindowSize(client)).empty(); })) << Log();
+  const int height = std::atoi(size.c_str() + size.find('x') + 1);
+  const auto near = [](int64_t expected) { return [expected](long rgb) { return ColourNear(rgb, expected); }; };
+  int house = -1, text = -1;
+  const bool houseShown = WaitFor([&] { return (house = PixelsInWindow(client, 400, 250, 400, 250, near(0x544535))) > 2000; });
+  const bool textShown = WaitFor([&] { return (text = WhitePixelsInWindow(client, 8, height - 16, 80, 16)) > 20; });
+  const int above = WhitePixelsInWindow(client, 8, height - 60, 80, 30);
+  if (const char* where = std::getenv("RYN_SCREENSHOTS"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + where + "/post-demo.png");
+  kill(client, SIGTERM);
+  EXPECT_EQ(WaitExit(client), 0);
+  EXPECT_TRUE(houseShown) << "house pixels " << house << "\n" << Log();
+  EXPECT_TRUE(textShown) << "white pixels " << text;
+  EXPECT_EQ(above, 0);
+  EXPECT_EQ(Log().find("PostProcess:"), std::string::npos) << Log();
+}
+
 TEST_F(ClientProcess, ServerSelectionDrawsItsControlsAndTheCursorFollowsTheMouse) {
   if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to move the mouse on";
   WithoutBackdropField();

@@ -11,6 +11,7 @@
 #include "Script.h"
 #include "SkipWithoutGl.h"
 #include "TlsServer.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ protected:
     return text;
   }
   size_t StatusFetches() const {
-    std::ifstream in(statusRoot / "access.log");
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Count(log, "GET /status.txt");
+    return Count(testsupport::ReadFile(statusRoot / "access.log"), "GET /status.txt");
   }
   void Type(const std::string& keys) const {
     Output("xdotool type --window " + std::to_string(ClientWindow(client)) + " --delay 80 '" + keys + "'");

@@ -17,6 +17,7 @@
 #include "FuzzScratch.h"
 #include "game/windows/ClientSettings.h"
 #include "game/windows/ConfigBin.h"
+#include <sstream>
 
 namespace {
 
@@ -36,7 +37,9 @@ void Place(const char* name, bool present, std::span<const uint8_t> bytes) {
 
 std::string ReadBack(const char* name) {
   std::ifstream in(fuzz::ScratchFolder::root() / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream bytes;  // through the stream buffer: an iterator copy draws false GCC 12 warnings
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
 }
 
 bool Owned(size_t offset) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <vector>
+#include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -38,7 +39,9 @@ bool run_one(const fs::path& file) {
     std::fprintf(stderr, "fuzz replay: cannot read %s\n", file.c_str());
     return false;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream content;  // through the stream buffer: an iterator copy draws false GCC 12 warnings
+  content << in.rdbuf();
+  const std::string bytes = std::move(content).str();
   auto data = std::make_unique<std::uint8_t[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), data.get());
   std::fprintf(stderr, "fuzz replay: %s (%zu bytes)\n", file.c_str(), bytes.size());

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <sstream>
 
 namespace patchtest {
 
@@ -98,7 +99,9 @@ public:
   FaultReply serve_file(const FaultRequest& req) const {
     std::ifstream in(root_ / req.path, std::ios::binary);
     if (root_.empty() || !in) return FaultReply{404, "not found", {}, std::string::npos, {}, {}};
-    std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream content;  // through the stream buffer: see ReadFile.h
+    content << in.rdbuf();
+    std::string body = std::move(content).str();
     if (!req.range) return FaultReply{200, std::move(body), {}, std::string::npos, {}, {}};
     const auto [first, last_asked] = *req.range;
     if (first >= body.size()) return FaultReply{416, {}, {}, std::string::npos, {}, {}};

@@ -10,6 +10,7 @@
 #include "patchcore/scan/hash_file.h"
 #include "patchcore/update/engine.h"
 #include "patchcore/update/update.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -307,8 +308,7 @@ TEST_F(PatchPlan, DirectFirstInstallWritesStraightIntoTheGameFolder) {
   ASSERT_TRUE(update::run_update(ctx_).ok());
   for (const Progress& p : reports_) EXPECT_NE(p.kind, Progress::Kind::Applying) << "nothing is moved from staging";
   EXPECT_EQ(release::read_version_ini(ctx_.game_dir)->cliver, 2u);
-  std::ifstream in(ctx_.game_dir / "sub/b.bin");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "bbb");
+  EXPECT_EQ(testsupport::ReadFile(ctx_.game_dir / "sub/b.bin"), "bbb");
 }
 
 TEST_F(PatchPlan, VerifyLeavesAFolderNewerThanTheServerAlone) {

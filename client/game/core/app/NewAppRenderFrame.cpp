@@ -65,6 +65,8 @@ int NewApp::RenderFrame() {
   Render->frame = DescribeFrame(Objects, Clock);
   Render->SetViewport(0, 0, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height));
   const int begun = Render->BeginFrame(true);
+  // With an effect on, the scene is drawn into the post-processor's scene target.
+  const bool redirected = begun == 1 && Render->postProcessor.BeginFrame(*Render);
   if (Objects != nullptr) {
     KNCamera& camera = *Objects->GetCamera();
     float at[3];
@@ -75,8 +77,9 @@ int NewApp::RenderFrame() {
   Render->SetLighting(1);
   SelectNearestLights();
   if (Objects != nullptr) Objects->RenderScene();
-  if (begun == 1 && Render->postProcessActive != 0 && g_CurrentScene != nullptr) {
-    // The overlay group comes after post-processing.
+  if (redirected) Render->postProcessor.EndFrame(*Render);
+  if (redirected && g_CurrentScene != nullptr) {
+    // The overlay group comes after post-processing, straight into the back buffer.
     WalkTree(g_CurrentScene->OverlayGroup, [](TreeNode* node) {
       if (node->Removed) return WalkStep::Skip;
       return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;

@@ -15,6 +15,9 @@ enum : uint16_t {
   ServerMessageBox = 0x194,
   CriticalDataError = 0x2BC,   // client report of a missing or broken data file
   Whisper = 0x333,             // client chat line (also the chat-channel toggles)
+  MoveTo = 0x366,              // the three move records (56 bytes)
+  MoveAction = 0x368,
+  Move = 0x36C,
   Attack1 = 0x367,             // the three attack types held back by the send gate
   Attack2 = 0x39D,
   Attack3 = 0x39E,

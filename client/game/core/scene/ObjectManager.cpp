@@ -214,7 +214,7 @@ void ObjectManager::RenderUI() {
 void ObjectManager::RenderScene() {
   KNScene* scene = g_CurrentScene;
   if (scene == nullptr) return;
-  const bool overlayLater = g_RenderDevice != nullptr && g_RenderDevice->postProcessActive != 0;
+  const bool overlayLater = g_RenderDevice != nullptr && g_RenderDevice->postProcessor.Active != 0;
   WalkTree(scene, [&](TreeNode* node) {
     if (node->Removed || (overlayLater && node == scene->OverlayGroup)) return WalkStep::Skip;
     return node->Render() != 0 ? WalkStep::Enter : WalkStep::Skip;
@@ -326,6 +326,9 @@ void ObjectManager::RemoveNode(TreeNode* node) {
 void ObjectManager::PurgeRemovedNodes() {
   KNScene* scene = g_CurrentScene;
   if (scene == nullptr) return;
+  // Cleared first: a destructor that ends other nodes during the purge asks for the next one.
+  PendingPurge = 0;
+  PurgingCurrentScene = true;
   for (TreeNode* node = scene; node != nullptr;) {
     if (!node->Removed || node == scene) {
       node = node->FirstChild != nullptr ? node->FirstChild : NextSkippingChildren(node, scene);
@@ -340,9 +343,9 @@ void ObjectManager::PurgeRemovedNodes() {
     if (parent == nullptr || parent == scene) break;
     node = next;
   }
+  PurgingCurrentScene = false;
   if (KNScene* previous = PreviousScene) {
     PreviousScene = nullptr;
     delete previous;
   }
-  PendingPurge = 0;
 }

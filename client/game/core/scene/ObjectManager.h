@@ -110,6 +110,9 @@ public:
   KNCamera* Camera = nullptr;
   KNScene* PreviousScene = nullptr;
   int32_t PendingPurge = 0;
+  // True while PurgeRemovedNodes deletes removed nodes of the current scene's tree (not
+  // while it deletes the previous scene): only then may a deleted effect leave follow-ups.
+  bool PurgingCurrentScene = false;
   int32_t LoginSceneFlag = 0;
   PendingLetter PendingLetters[100] = {};
   int32_t UIVisible = 1;

@@ -81,7 +81,9 @@ FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLa
       key.rangeFog = rs[D3DRS_RANGEFOGENABLE] ? 1 : 0;
     }
   }
-  key.specularEnable = rs[D3DRS_SPECULARENABLE] ? 1 : 0;
+  // Unlit vertices without a specular colour add black, which changes no pixel: such draws
+  // share the program of the same draws without specular (one compile less).
+  key.specularEnable = rs[D3DRS_SPECULARENABLE] && (key.lighting || key.hasSpecular) ? 1 : 0;
   key.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? 1 : 0;
   if (rs[D3DRS_ALPHATESTENABLE] && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS)
     key.alphaTest = static_cast<uint8_t>(rs[D3DRS_ALPHAFUNC] & 0xF);
@@ -129,6 +131,20 @@ FixedFunctionKey FixedFunctionKey::ForPixelShader(const DeviceState& state, cons
   key.stageCount = kTextureStageCount;
   for (uint32_t s = 0; s < kTextureStageCount; ++s)
     ReadCoordinates(state.stageStates[s], key.preTransformed, key.stages[s]);
+  return key;
+}
+
+FixedFunctionKey FixedFunctionKey::ForVertexShader(const DeviceState& state, const VertexLayout& layout) {
+  const FixedFunctionKey full = From(state, layout);
+  FixedFunctionKey key;
+  key.stageCount = full.stageCount;
+  key.stages = full.stages;
+  key.specularEnable = state.renderStates[D3DRS_SPECULARENABLE] ? 1 : 0;  // the shader's second colour
+  key.fogEnable = full.fogEnable;
+  key.tableFog = full.tableFog;
+  key.orthographicFog = full.orthographicFog;
+  key.alphaTest = full.alphaTest;
+  key.shaderVaryings = 1;
   return key;
 }
 

@@ -48,6 +48,10 @@ struct FixedFunctionKey {
   // The vertex processing that feeds a pixel shader: texture coordinates i follow the
   // coordinate states of stage i, whatever the stage's colour operation.
   static FixedFunctionKey ForPixelShader(const DeviceState& state, const VertexLayout& layout);
+  // The fixed stages after a vertex shader, which feeds them its own colours, coordinates
+  // and fog: only the pixel side shapes the program, so draws that differ only in vertex
+  // layout or lighting share it and load no lighting uniforms.
+  static FixedFunctionKey ForVertexShader(const DeviceState& state, const VertexLayout& layout);
 
   // Every field is a byte, so a key's bytes are its value.
   bool operator==(const FixedFunctionKey& other) const;

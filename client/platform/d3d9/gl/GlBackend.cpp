@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/Dxt.h"
 #include "platform/d3d9/Formats.h"
+#include "platform/d3d9/gl/TexelAlignment.h"
 #include "platform/shader/ShaderTranslator.h"
 
 namespace d3d9::gl {
@@ -158,8 +159,10 @@ Upload UploadOf(D3DFORMAT format) {
     case D3DFMT_R5G6B5: u.internal = GL_RGB8; u.format = GL_RGB; u.type = GL_UNSIGNED_SHORT_5_6_5; break;
     case D3DFMT_A1R5G5B5: u.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; break;
     case D3DFMT_X1R5G5B5: u.type = GL_UNSIGNED_SHORT_1_5_5_5_REV; opaque(); break;
-    case D3DFMT_A4R4G4B4: u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
-    case D3DFMT_X4R4G4B4: u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; opaque(); break;
+    // Kept at four bits: a 4-bit value x reads x / 15 either way (x * 17 / 255 widened), so
+    // the texels stay the same at half the storage, with no widening on upload.
+    case D3DFMT_A4R4G4B4: u.internal = GL_RGBA4; u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; break;
+    case D3DFMT_X4R4G4B4: u.internal = GL_RGBA4; u.type = GL_UNSIGNED_SHORT_4_4_4_4_REV; opaque(); break;
     case D3DFMT_A8:
       u = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false};
       break;
@@ -431,12 +434,15 @@ HRESULT GlBackend::OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DS
   backBuffer_ = &backBuffer;
   width_ = params.BackBufferWidth;
   height_ = params.BackBufferHeight;
+  // Only a multisampled back buffer is resolved before it is shown; a plain one keeps no
+  // window-sized copy (its storage and the zero-filling of it cost start-up time).
+  const bool resolved = StorageOf(backBuffer)->renderbuffer != 0;
   state_.BindTextureToEdit(resolveTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(width_),
-               static_cast<GLsizei>(height_), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, resolved ? static_cast<GLsizei>(width_) : 0,
+               resolved ? static_cast<GLsizei>(height_) : 0, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   context_->SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
   context_->SetFullscreen(!params.Windowed);
   boundColour_ = boundDepth_ = 0;
@@ -687,10 +693,11 @@ void GlBackend::ApplyRasterState(const DeviceState& state) {
   state_.PointSize(std::max(1.0f, StateFloat(rs[D3DRS_POINTSIZE])));
 }
 
-void GlBackend::ApplySampler(uint32_t unit, const DeviceState& state) {
+void GlBackend::ApplySampler(uint32_t unit, const DeviceState& state, bool point) {
   const auto& s = state.samplerStates[unit];
-  if (samplerKnown_[unit] && samplerApplied_[unit] == s) return;
+  if (samplerKnown_[unit] && samplerApplied_[unit] == s && samplerPoint_[unit] == point) return;
   samplerApplied_[unit] = s;
+  samplerPoint_[unit] = point;
   samplerKnown_[unit] = true;
   const GLuint sampler = samplers_[unit];
   glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, static_cast<GLint>(WrapMode(s[D3DSAMP_ADDRESSU])));
@@ -700,16 +707,16 @@ void GlBackend::ApplySampler(uint32_t unit, const DeviceState& state) {
   const float borderColour[4] = {((border >> 16) & 0xFF) / 255.0f, ((border >> 8) & 0xFF) / 255.0f,
                                  (border & 0xFF) / 255.0f, (border >> 24) / 255.0f};
   glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, borderColour);
-  const bool minLinear = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+  const bool minLinear = !point && s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
   GLenum minFilter;
-  switch (s[D3DSAMP_MIPFILTER]) {
+  switch (point ? D3DTEXF_NONE : s[D3DSAMP_MIPFILTER]) {
     case D3DTEXF_POINT: minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST; break;
     case D3DTEXF_NONE: minFilter = minLinear ? GL_LINEAR : GL_NEAREST; break;
     default: minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR; break;
   }
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
   glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                      s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+                      !point && s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
   glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, StateFloat(s[D3DSAMP_MIPMAPLODBIAS]));
   glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(s[D3DSAMP_MAXMIPLEVEL]));
   if (anisotropy_) {
@@ -758,12 +765,12 @@ bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw, Loc
   return true;
 }
 
-void GlBackend::BindTextures(const DeviceState& state) {
+void GlBackend::BindTextures(const DeviceState& state, bool texelAligned) {
   for (uint32_t unit = 0; unit < kTextureStageCount; ++unit) {
     IDirect3DTexture9* texture = state.textures[unit];
     state_.BindTexture(unit, texture ? static_cast<GlTexture*>(texture->backend.get())->name : 0);
     if (texture) {
-      ApplySampler(unit, state);
+      ApplySampler(unit, state, unit == 0 && texelAligned);
       state_.BindSampler(unit, samplers_[unit]);
     }
   }
@@ -791,7 +798,14 @@ void GlBackend::EndScene() {
   FlushBatch();
 }
 
-bool GlBackend::Prepare(const DeviceState& state, const DrawCall& draw) {
+bool GlBackend::TexelAligned(const DeviceState& state, const DrawCall& draw) {
+  IDirect3DTexture9* texture = state.textures[0];
+  if (!texture || !draw.userVertices) return false;
+  const D3DSURFACE_DESC& level = texture->LevelSurface(0).Desc();
+  return MapsTexelsToPixels(state, draw, level.Width, level.Height);
+}
+
+bool GlBackend::Prepare(const DeviceState& state, const DrawCall& draw, bool texelAligned) {
   BindTargets(state);
   ApplyRasterState(state);
   if (state.vertexShader || state.pixelShader) return PrepareShaders(state, draw);
@@ -799,19 +813,21 @@ bool GlBackend::Prepare(const DeviceState& state, const DrawCall& draw) {
   if (!program) return false;
   state_.UseProgram(program->Name());
   program->Apply(state);
-  BindTextures(state);
+  BindTextures(state, texelAligned);
   return BindVertices(state, draw, AttributeLocationOf);
 }
 
 void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
   context_->MakeCurrent();
+  const bool texelAligned = TexelAligned(state, draw);
   // GL already holds this state and the held draws wait in it: the draw just joins them.
-  if (batch_.Accepts(state, draw)) {
+  if (batch_.Accepts(state, draw) && texelAligned == batchTexelAligned_) {
     batch_.Append(draw);
     return;
   }
   FlushBatch();
-  if (!Prepare(state, draw)) return;
+  batchTexelAligned_ = texelAligned;
+  if (!Prepare(state, draw, texelAligned)) return;
   if (!draw.userVertices) {
     IssueDraw(draw);
     return;
@@ -852,9 +868,7 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
   if (!vertex) {
     generatedKey = FixedFunctionKey::ForPixelShader(state, layout);
   } else if (!pixel) {
-    generatedKey = FixedFunctionKey::From(state, layout);
-    generatedKey.shaderVaryings = 1;
-    generatedKey.flatShade = 0;
+    generatedKey = FixedFunctionKey::ForVertexShader(state, layout);
   }
   auto it = shaderPrograms_.find(key);
   if (it != shaderPrograms_.end()) return it->second->name ? it->second.get() : nullptr;
@@ -968,7 +982,7 @@ bool GlBackend::PrepareShaders(const DeviceState& state, const DrawCall& draw) {
   if (program->fogMode >= 0)
     LoadPixelFog(state, uniforms, program->fogMode, program->fogColour, program->fogParams);
   if (program->bumpEnv >= 0) LoadBumpEnvironment(state, uniforms, program->bumpEnv);
-  BindTextures(state);
+  BindTextures(state, false);
   if (program->fixedVertices) return BindVertices(state, draw, AttributeLocationOf);
   const auto& inputs = program->inputs;
   auto location = [&inputs](const VertexElement& e) -> GLint {

@@ -78,10 +78,13 @@ private:
   void Initialise();
   void BindTargets(const DeviceState& state);
   void ApplyRasterState(const DeviceState& state);
-  void ApplySampler(uint32_t unit, const DeviceState& state);
+  // `point`: the unit samples its nearest texel whatever its filters (see TexelAlignment.h).
+  void ApplySampler(uint32_t unit, const DeviceState& state, bool point);
   FixedFunctionProgram* ProgramFor(const DeviceState& state, const VertexLayout& layout);
+  // Whether the draw lays stage 0's texture texel for pixel, so its filters may point-sample.
+  static bool TexelAligned(const DeviceState& state, const DrawCall& draw);
   // Sets everything a draw needs but the draw call; false when it cannot be drawn.
-  bool Prepare(const DeviceState& state, const DrawCall& draw);
+  bool Prepare(const DeviceState& state, const DrawCall& draw, bool texelAligned);
   // Prepare for a draw with a vertex shader or a pixel shader (or both).
   bool PrepareShaders(const DeviceState& state, const DrawCall& draw);
   // Binds the draw's vertices; `locate` maps an element to its attribute (-1: unused).
@@ -89,7 +92,7 @@ private:
   bool BindVertices(const DeviceState& state, const DrawCall& draw, Locate locate);
   // The program for a draw with a vertex shader (and a pixel shader or the fixed stages).
   ShaderProgram* ShaderProgramFor(const DeviceState& state, const VertexLayout& layout);
-  void BindTextures(const DeviceState& state);
+  void BindTextures(const DeviceState& state, bool texelAligned);
   void IssueDraw(const DrawCall& draw);
   // Sends the held draws.
   void FlushBatch();
@@ -105,6 +108,8 @@ private:
   std::array<GLuint, kTextureStageCount> samplers_{};
   std::array<std::array<uint32_t, kSamplerStateCount>, kTextureStageCount> samplerApplied_{};
   std::array<bool, kTextureStageCount> samplerKnown_{};
+  std::array<bool, kTextureStageCount> samplerPoint_{};
+  bool batchTexelAligned_ = false;  // the held draws' stage 0 is point-sampled
   uint64_t boundColour_ = 0;  // serials of the attached surfaces' storage
   uint64_t boundDepth_ = 0;
   std::unordered_map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgram>, FixedFunctionKey::Hash> programs_;

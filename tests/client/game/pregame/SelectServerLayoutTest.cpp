@@ -206,7 +206,7 @@ TEST_F(SelectServerLayout, AHandedOverDisplayPromptOpensTheOptionsAtTheSetUp) {
   g_DisplayPromptTime = platform::timeGetTime();
   KNSelectServerScene& scene = Start();
   EXPECT_EQ(scene.settingsPanel->visible, 1);
-  EXPECT_EQ(scene.settingsPanel->promptShown, 1);
+  EXPECT_EQ(scene.settingsPanel->promptKind, 1);
   EXPECT_EQ(g_DisplayPromptCode, 0);
 }
 

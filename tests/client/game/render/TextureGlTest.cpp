@@ -15,6 +15,7 @@
 #include "TextureFileWriters.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ using d3d9::testing::RhwVertex;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Fixture(const std::string& name) {
-  std::ifstream in(std::string(TEXTURE_FIXTURES) + "/" + name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return testsupport::ReadFileAs<Bytes>(std::string(TEXTURE_FIXTURES) + "/" + name);
 }
 
 // ImageMagick's decode: RGBA bytes, top row first, as 0xAARRGGBB.

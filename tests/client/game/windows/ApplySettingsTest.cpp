@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "../core/app/DisplayFixture.h"
+#include "game/render/shadow/ShadowMap.h"
+#include "game/windows/GpuCaps.h"
 #include "game/windows/OptionGlobals.h"
 
 namespace {
@@ -71,6 +73,18 @@ TEST_F(ApplySettings, WithoutPostProcessingUltraSwitchesThePostEffectsOff) {
   EXPECT_EQ(g_SharpenLevel, 0);
   EXPECT_EQ(g_BloomLevel, 0);
   EXPECT_EQ(g_GrassLevel, 3);
+}
+
+TEST_F(ApplySettings, RealShadowsOffForTheSessionStoreTheBlobShadowsLevel) {
+  ClientSettings s;
+  s.gfx_preset = kPresetUltra;
+  s.Apply();
+  EXPECT_EQ(g_ShadowLevel, 3);
+  app->Render->shadowMap->OffForSession = 1;
+  s.Apply();
+  EXPECT_EQ(g_ShadowLevel, 1);
+  EXPECT_EQ(ReadGpuCaps().shadowSupport, 0) << "the options window greys the row";
+  g_ShadowLevel = 1;
 }
 
 TEST_F(ApplySettings, AnMsaaChangeLeavesTheDeviceAlone) {

@@ -1,10 +1,12 @@
 // Chat-channel toggles through the real send path over loopback TCP to the game-server
-// peer, which checks each chat line as the client must build it.
+// peer, which checks each chat line as the client must build it; also as the options
+// window previews them.
 #include "game/windows/ChatChannels.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "../core/net/PeerLoopback.h"
@@ -19,7 +21,10 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/Log.h"
+#include "game/core/app/NewApp.h"
 #include "game/windows/ClientSettings.h"
+#include "game/windows/SettingsPanel.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ScriptedClock.h"
 
@@ -110,6 +115,22 @@ TEST_F(ChatChannelSync, EnteringTheFieldSendsWhatDiffersFromTheServersChannels) 
   Expect("expect-whisper \"guildchat on\" 10000\n");
   Flush();
   EXPECT_EQ(ChatLinesReceived(), 3u);
+}
+
+TEST_F(ChatChannelSync, TheOptionsWindowSendsAChannelAsItIsClickedAndCancelSendsItBack) {
+  EnterScene(kKindField);
+  NewApp app;  // the window previews through the application
+  std::filesystem::current_path(folder.Path());
+  LogClose();
+  SettingsPanel window;
+  window.Open();
+  EXPECT_EQ(window.OnControlEvent(67240, 0), 1);  // "Reino"
+  Expect("expect-whisper \"kingdomchat off\" 10000 id=42 size=144\n");
+  EXPECT_EQ(window.OnControlEvent(67196, 0), 1);  // "Cancelar"
+  Expect("expect-whisper \"kingdomchat on\" 10000 id=42\n");
+  Flush();
+  EXPECT_EQ(ChatLinesReceived(), 2u);
+  EXPECT_EQ(g_Settings.chat_reino, 1) << "nothing was saved";
 }
 
 TEST(ChatChannelToggle, CommandsAndPacketSizes) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/ByteWriter.h"
+#include "common/FileIo.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -237,8 +238,9 @@ TEST(ImageFile, BoundsComeFromTheCaller) {
 }
 
 std::vector<uint8_t> ReadFixture(const std::string& name) {
-  std::ifstream in(std::filesystem::path(IMAGE_FIXTURES) / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  tools::ReadAll(std::filesystem::path(IMAGE_FIXTURES) / name, &bytes);
+  return {bytes.begin(), bytes.end()};
 }
 
 // 0xAARRGGBB pixels of an image file as stb_image reads it.

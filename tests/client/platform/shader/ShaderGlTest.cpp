@@ -13,6 +13,7 @@
 #include "GlTestContext.h"
 #include "ShaderAssembler.h"
 #include "platform/shader/ShaderTranslator.h"
+#include "ReadFile.h"
 
 namespace {
 
@@ -207,8 +208,7 @@ TEST_F(ShaderGl, EveryTranslatedInstructionCompiles) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testsupport::ReadFile(path);
 }
 
 // Every shader the game ships (its shader files and the programs built into the client)
@@ -228,8 +228,8 @@ TEST_F(ShaderGl, EveryGameShaderCompilesAndLinks) {
       ++count;
     }
   }
-  // 8 skinning, 4 effect vertex and 6 effect pixel shaders; the post-processing copy pass.
-  EXPECT_EQ(count, 19);
+  // 8 skinning, 4 effect vertex and 6 effect pixel shaders; the five post-processing passes.
+  EXPECT_EQ(count, 23);
 }
 
 // One skinned vertex set through the skinning shader: bone at c9 (identity), lit from the

@@ -137,7 +137,7 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
     g_Settings = ClientSettings{};
     g_Settings.hardware_cursor = 0;
     panel.saved = panel.edited = ClientSettings{};
-    panel.promptShown = 0;
+    panel.promptKind = 0;
     panel.visible = 1;
     g_DisplayPromptCode = 0;
     scenes->SceneNumber = c.sceneNumber;
@@ -157,7 +157,7 @@ TEST_F(DisplayRoad, PromptsNoticesAndSavedOptionsAfterARequest) {
     app->ApplyPendingResolution();  // done once only
 
     EXPECT_EQ(app->DisplayRequest.Pending, 0);
-    EXPECT_EQ(panel.promptShown, c.promptCode);
+    EXPECT_EQ(panel.promptKind, c.promptCode);
     if (c.promptCode != 0) {
       EXPECT_EQ(g_DisplayPromptTime, timeGetTime());
       EXPECT_EQ(g_DisplayPromptSettings.res_index, 2);
@@ -182,9 +182,9 @@ TEST_F(DisplayRoad, APromptOpensTheOptionsOnlyWithin5Seconds) {
   app->ApplyPendingResolution();
   ASSERT_EQ(g_DisplayPromptCode, 1);  // no options window yet: the code waits for it
   SettingsPanel late;
-  clock.Advance(5000);
+  clock.Advance(5001);  // 5000 ms is still in time
   late.Open();
-  EXPECT_EQ(late.promptShown, 0);
+  EXPECT_EQ(late.promptKind, 0);
 }
 
 TEST_F(DisplayRoad, ARequestWithANewUiScaleOptionRescalesTheUi) {

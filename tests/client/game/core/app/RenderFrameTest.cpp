@@ -7,6 +7,7 @@
 #include "SceneFileWriters.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNSky.h"
 #include "platform/MessageLoop.h"
@@ -147,6 +148,48 @@ TEST_F(RenderFrameTest, SkyCameraAndClockOfTheSceneReachTheDevice) {
   g_ZoneType = 1;
   app->RenderFrame();
   EXPECT_EQ(0xFF000000u, CentrePixel());
+}
+
+// A node that notes the render target it was drawn into and whether the frame was still
+// redirected into the post-processor.
+class TargetNode : public TreeNode {
+public:
+  explicit TargetNode(std::vector<std::pair<IDirect3DSurface9*, int>>* seen) : seen_(seen) {}
+  int Render() override {
+    seen_->emplace_back(g_RenderDevice->device->State().renderTargets[0], g_RenderDevice->postProcessor.Active);
+    return 1;
+  }
+
+private:
+  std::vector<std::pair<IDirect3DSurface9*, int>>* seen_;
+};
+
+TEST_F(RenderFrameTest, WithAnEffectOnTheSceneGoesThroughThePostProcessorAndTheOverlayAfterIt) {
+  KNScene* scene = InstallScene(kKindField);
+  std::vector<std::pair<IDirect3DSurface9*, int>> world, overlay;
+  scene->ObjectGroup->AddChild(new TargetNode(&world));
+  scene->OverlayGroup->AddChild(new TargetNode(&overlay));
+  IDirect3DSurface9* back = nullptr;
+  Device().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+  back->Release();
+  g_FxaaOn = 1;
+  ASSERT_EQ(1, app->RenderFrame());
+  g_FxaaOn = 0;
+  PostProcessor& post = Device().postProcessor;
+  ASSERT_EQ(1u, world.size());
+  EXPECT_EQ(post.SceneTarget.surface, world[0].first);
+  EXPECT_EQ(1, world[0].second);
+  // The overlay is drawn once, after the chain, into the back buffer.
+  ASSERT_EQ(1u, overlay.size());
+  EXPECT_EQ(back, overlay[0].first);
+  EXPECT_EQ(0, overlay[0].second);
+
+  // With every effect off the frame goes straight to the back buffer, overlay in the walk.
+  world.clear();
+  overlay.clear();
+  app->RenderFrame();
+  EXPECT_EQ(back, world.at(0).first);
+  EXPECT_EQ(1u, overlay.size());
 }
 
 TEST_F(RenderFrameTest, ALostDeviceDrawsNothing) {

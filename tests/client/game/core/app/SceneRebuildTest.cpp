@@ -82,7 +82,7 @@ TEST_F(SceneRebuild, ARebuiltSceneKeepsTheTicketStartsNoLoginAndItsOptionsTakeTh
   app->Objects->PurgeRemovedNodes();
   ASSERT_EQ(g_SettingsPanel, switched->settingsPanel);
   EXPECT_EQ(switched->settingsPanel->visible, 1);
-  EXPECT_EQ(switched->settingsPanel->promptShown, 1);
+  EXPECT_EQ(switched->settingsPanel->promptKind, 1);
   EXPECT_EQ(switched->autoLoginState, kAutoLoginIdle);
 
   // A scene built anew (not for a resolution) deletes the ticket and counts the use, the

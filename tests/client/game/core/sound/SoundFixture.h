@@ -15,11 +15,12 @@
 #include "game/core/sound/MusicStream.h"
 #include "platform/testing/ManualAudio.h"
 #include "platform/testing/ScriptedClock.h"
+#include "ReadFile.h"
 
 inline std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(SOUND_FIXTURES) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = testsupport::ReadFile(std::string(SOUND_FIXTURES) + "/" + name);
+  EXPECT_FALSE(bytes.empty()) << name;
+  return bytes;
 }
 
 // The 16-bit samples of a WAV file's "data" chunk.

@@ -1,0 +1,72 @@
+// Facing, turning and dying: every walk and every death of a character runs through them.
+#include <cmath>
+
+#include "game/characters/CurrentFieldScene.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/TimerManager.h"
+#include "game/effects/KNEffect.h"
+#include "game/effects/KNShade.h"
+#include "game/ui/SPanel.h"
+#include "game/ui/SProgressBar.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
+
+}  // namespace
+
+void KNHuman::FacePoint(float px, float pz) {
+  if (px == x && pz == z) return;
+  FacePointX = px, FacePointZ = pz;
+  TurnTargetAngle = std::atan2(px - x, pz - z) + kPi / 2;
+  if (angle < 0) angle += 2 * kPi;
+  if (angle > 2 * kPi) angle -= 2 * kPi;
+  TurnStartAngle = angle;
+  // The turn takes the short way round.
+  if (TurnTargetAngle - angle < -kPi) TurnTargetAngle += 2 * kPi;
+  if (TurnTargetAngle - angle > kPi) TurnTargetAngle -= 2 * kPi;
+  SegmentStartX = x, SegmentStartZ = z;
+  SegmentDeltaX = px - x, SegmentDeltaZ = pz - z;
+  TurnStartTime = Now();
+}
+
+void KNHuman::TurnTo(float yaw) {
+  TurnStartAngle = angle;
+  TurnTargetAngle = ClassCode == 44 ? kPi : yaw;
+}
+
+void KNHuman::Die() {
+  KNFieldScene* field = CurrentFieldScene();
+  const bool local = field != nullptr && field->Player == this;
+  if (local) field->AttackTarget = nullptr;
+  if (Dying == 1) return;
+  SkillSequenceOn = 0;
+  SkillMotionIndex = SkillIndex = -1;
+  for (int32_t& m : SkillMotions) m = -1;
+  if (MpBar != nullptr) MpBar->SetVisible(0);
+  // The route ends at the point the character was walking to or from, whichever is nearer.
+  const int current = std::min(RouteSegment + (RouteFraction > 0.5f ? 1 : 0), kRoutePoints - 1);
+  for (int i = current + 1; i < kRoutePoints; ++i) RoutePoints[i] = RoutePoints[current];
+  SetAnimation(11, 0);
+  for (uint8_t* flag : {&AffectFlag20, &AffectFlag2, &AffectFlag13, &AffectFlag1, &AffectFlag3, &AffectGlow,
+                        &AffectFlag7, &AffectFlag11, &AffectFlag17, &AffectFlag9, &AffectFlag32, &AffectFlag15,
+                        &AffectFlag22, &AffectFlag10, &AffectFlag29})
+    *flag = 0;
+  if (MinimapMarker != nullptr) MinimapMarker->SetVisible(0);
+  if (local) field->DeathTime = Now();
+  HitPointX = x, HitPointY = height + 1.5f, HitPointZ = z;
+  NameColorFlag = 0;
+  Dying = 1;
+  ReleaseShadow();
+}
+
+void KNHuman::ReleaseShadow() {
+  GroundShadow = nullptr;
+  KNShade* shade = shadowLink_.get();
+  if (shade == nullptr) return;
+  shade->caster = nullptr;
+  MarkRemoved(shade);
+  shadowLink_ = nullptr;
+}

@@ -1,0 +1,167 @@
+// The demo knight walking a planned route on the demo field 16/16, drawn by llvmpipe: the
+// walk request becomes a route (applied here as the move handling will apply it), each
+// frame step moves the knight along it in its walking motion, and its round shadow lies on
+// the ground under it. With RYN_SCREENSHOTS set the frames are saved as "knight-walk-*.png".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/BackBuffer.h"
+#include "../render/MeshDeviceFixture.h"
+#include "SkipWithoutGl.h"
+#include "game/characters/KNHuman.h"
+#include "game/characters/PacketMove.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNShade.h"
+#include "game/render/skin/KNSkinMesh.h"
+#include "game/windows/OptionGlobals.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNObjectContainer.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 320, kHeight = 240;
+
+// Takes the route of the move record it is handed, as the move handling does.
+class WalkingKnight : public KNHuman {
+public:
+  using KNHuman::KNHuman;
+  int OnPacketEvent(int, const uint8_t* packet) override {
+    const PacketMove r = PacketMove::Read(packet);
+    const float endX = r.DestX + 0.5f + r.DestOffsetX / 256.0f, endZ = r.DestZ + 0.5f + r.DestOffsetZ / 256.0f;
+    int count = 0;
+    BuildRoute(r.Digits, RoutePoints, &count, x, z, endX, endZ);
+    RouteCount = count;
+    DestCellX = r.DestX, DestCellZ = r.DestZ;
+    RouteSegment = 0;
+    RouteStartTime = g_TimerManager->GetServerTime();
+    FacePoint(RoutePoints[1].X, RoutePoints[1].Z);
+    ++moves;
+    return 1;
+  }
+  int moves = 0;
+};
+
+class HumanWalkPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+protected:
+  void SetUp() override {
+    MeshDeviceFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
+    savedItems = g_ItemList;
+    savedShadow = g_ShadowLevel;
+    g_ShadowLevel = 1;
+    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
+    ASSERT_EQ(1, LoadItemList());
+    objects = std::make_unique<ObjectManager>();
+    objects->LoadAniSound();
+    scene = new KNScene;
+    scene->Kind = kKindDemo;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+    ground = new KNGround;
+    ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
+    scene->SetCurrentField(ground, new KNObjectContainer(ground), scene->ObjectGroup);
+  }
+  void TearDown() override {
+    objects.reset();
+    if (created) g_ItemList = savedItems, g_ShadowLevel = savedShadow;
+    MeshDeviceFixture::TearDown();
+  }
+
+  WalkingKnight* Knight(float px, float pz) {
+    auto* knight = new WalkingKnight(scene);
+    knight->Id = 7;
+    scene->CharacterGroup->AddChild(knight);
+    EquipLook look;
+    look.Words[0] = scenefiles::kDemoFaceItem;
+    look.Words[1] = scenefiles::kDemoHelmItem;
+    look.Words[2] = scenefiles::kDemoArmourItem;
+    knight->ApplyEquipment(&look);
+    knight->SetFaceItem(knight->FaceItem);
+    knight->InitObject();
+    knight->Status.Hp = 10;
+    knight->Status.SpeedByte = 2;
+    knight->UpdateMoveSpeed();
+    knight->SetPositionAlias(px, ground->GetHeight(px, pz), pz);
+    return knight;
+  }
+
+  // One frame step of the knight 250 ms later, then the frame drawn.
+  std::vector<uint32_t> Frame(KNHuman& knight, const std::string& name) {
+    clock.ms += 250;
+    timer.SmoothedTime = timer.GetServerTime();
+    knight.FrameMove(0);
+    return Draw(knight, name);
+  }
+  // Ground, decals and knight drawn from behind and above the knight.
+  std::vector<uint32_t> Draw(KNHuman& knight, const std::string& name) {
+    KNCamera& camera = *objects->GetCamera();
+    camera.lockMode = 1;
+    camera.eye[0] = knight.x, camera.eye[1] = knight.height + 5.0f, camera.eye[2] = knight.z - 5.0f;
+    camera.viewDir[0] = 0, camera.viewDir[1] = -0.7f, camera.viewDir[2] = 0.7f;
+    EXPECT_EQ(device->BeginFrame(true), 1);
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float at[3] = {knight.x, knight.height + 0.8f, knight.z};
+    device->SetView(camera.eye, at);
+    device->SetLighting(1);
+    ground->Render();
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+      if (n->FrameMove(0) != 0) n->Render();
+    knight.Render();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+    device->DrawFPS(0);
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, ("knight-walk-" + name + ".png").c_str());
+    return pixels;
+  }
+
+  std::array<ItemListEntry, kItemCount> savedItems;
+  int32_t savedShadow = 0;
+  std::unique_ptr<ObjectManager> objects;
+  KNScene* scene = nullptr;
+  KNGround* ground = nullptr;
+};
+
+TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const float startX = ground->originX + 40.5f, startZ = ground->originZ + 40.5f;
+  WalkingKnight* knight = Knight(startX, startZ);
+  ASSERT_NE(knight->skinMesh, nullptr);
+  clock.ms += 5000;  // past the hold after a character's last walk
+  knight->WalkTo({static_cast<int32_t>(startX) + 6, static_cast<int32_t>(startZ) + 2, 0, 0, nullptr});
+  ASSERT_EQ(knight->moves, 1) << "the walk was planned";
+  EXPECT_EQ(knight->DestCellX, static_cast<int32_t>(startX) + 6);
+
+  const std::vector<uint32_t> first = Frame(*knight, "start");
+  EXPECT_EQ(knight->Motion, 2) << "walking at 2 cells a second";
+  ASSERT_NE(knight->GroundShadow, nullptr);
+  const float firstX = knight->x;
+  std::vector<uint32_t> frame;
+  for (int i = 0; i < 6; ++i) frame = Frame(*knight, "step" + std::to_string(i));
+  EXPECT_GT(knight->x, firstX + 1.0f) << "moved east along the route";
+  EXPECT_EQ(knight->Motion, 2);
+  EXPECT_NEAR(knight->GroundShadow->x, knight->skinMesh->x, 1.5f);
+
+  // The shadow darkens the ground around the knight's feet: the same frame without it is
+  // brighter.
+  const auto brightness = [](const std::vector<uint32_t>& pixels) {
+    long sum = 0;
+    for (uint32_t c : pixels) sum += (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+    return sum;
+  };
+  int drawnBody = 0;
+  for (size_t i = 0; i < frame.size(); ++i) drawnBody += frame[i] != first[i];
+  EXPECT_GT(drawnBody, 500) << "the walking pose and place change the picture";
+  const long shaded = brightness(frame);
+  g_ShadowLevel = 0;
+  const std::vector<uint32_t> unshaded = Draw(*knight, "noshadow");
+  EXPECT_GT(brightness(unshaded), shaded) << "the round shadow under the knight";
+}
+
+}  // namespace
