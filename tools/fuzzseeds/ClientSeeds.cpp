@@ -9,6 +9,7 @@
 
 #include "CharacterDescription.h"
 #include "CharacterRecords.h"
+#include "CharacterRequests.h"
 #include "Framing.h"
 #include "LoadingScreenFiles.h"
 #include "Records.h"
@@ -59,6 +60,37 @@ std::vector<gameserver::Frame> CommonPackets() {
           FormattedMessage(12, "Ana 3"), ServerChallenge(), StartTime(7200), ServerMessageBox(), ServerClose()};
 }
 
+// Character selection's answers: the list of an account with slots 2 and 9, a created and a
+// deleted page, the card table, a card effect, the name-delete mode and a slot action, the
+// numeric password's verdicts, a notice and a world entry for a slot that does not exist.
+void CharacterScenePackets(Seeds& seeds) {
+  using gameserver::Frame;
+  gameserver::AccountDescription account;
+  account.characters[2] = gameserver::ParseCharacterDescription("name \"Ana\"\nlevel 41\nequip 0 11\ntile 2100 2100\n");
+  account.characters[9] = gameserver::ParseCharacterDescription("name \"Bia\"\nequip 0 23\nequip 14 2362\n");
+  const Frame list = gameserver::CharacterList(account, 0);
+  const auto packet = [](uint16_t type, std::vector<uint8_t> body) {
+    Frame f;
+    f.type = type;
+    f.body = std::move(body);
+    return f;
+  };
+  Frame page = packet(0x110, std::vector<uint8_t>(list.body.begin(), list.body.begin() + 908));
+  Frame deleted = page;
+  deleted.type = 0x112;
+  Frame entry = gameserver::EnterWorldResult(gameserver::ParseCharacterDescription("name \"Ana\"\nslot-code 16\n"));
+  Bytes input{1};
+  for (const Frame& f : {list, page, deleted, packet(0x1D6, std::vector<uint8_t>(16, 1)), packet(0x3B4, {3, 0, 0, 0}),
+                         packet(0x7A9, {}), packet(0xFAA, {0, 0, 0, 0, 9, 0, 0, 0}), packet(0xFDF, {}), packet(0xFDE, {}),
+                         packet(0x119, {}), entry}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["character-scene-answers"] = input;
+  seeds["showcase_file"]["demo-items"] = FromText("11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,2362,7,1,2\r\n");
+  seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
+}
+
 void PacketSeeds(Seeds& seeds) {
   const auto frames = CommonPackets();
   // The stream after the server's hello.
@@ -84,6 +116,7 @@ void PacketSeeds(Seeds& seeds) {
     seeds["scene_packets"]["common-scene-" + std::to_string(scene)] = input;
   }
   seeds["scene_packets"]["notice-then-close"] = Selected(0x80, Plain(gameserver::NoticeText("Ate logo")));
+  CharacterScenePackets(seeds);
 }
 
 void DataTableSeeds(Seeds& seeds) {

@@ -31,7 +31,7 @@ void Setting(AccountDescription& a, const Line& w, const std::filesystem::path& 
     for (size_t i = 0; i < 16; ++i) a.keys[i] = static_cast<uint8_t>(Number(w[i + 1], 0, 255));
   } else if (key == "character") {
     NeedCount(w, 3, 3);
-    a.characters[static_cast<size_t>(Number(w[1], 0, 3))] = CharacterFromFile(w[2], folder);
+    a.characters[static_cast<size_t>(Number(w[1], 0, 15))] = CharacterFromFile(w[2], folder);
   } else if (key == "storage") {
     NeedCount(w, 3, 9);
     if (w.size() % 2 == 0) throw std::invalid_argument("an effect code without its value");
@@ -52,10 +52,20 @@ void Setting(AccountDescription& a, const Line& w, const std::filesystem::path& 
   }
 }
 
-// The 904-byte roster page: the four characters in structure-of-arrays form.
-void WriteCharacterPage(tools::ByteWriter& out, const AccountDescription& a) {
+std::string FieldText(const std::vector<uint8_t>& body, size_t offset, size_t size) {
+  if (body.size() < offset + size) return {};
+  const char* start = reinterpret_cast<const char*>(body.data() + offset);
+  return std::string(start, strnlen(start, size));
+}
+
+}  // namespace
+
+void WriteCharacterPage(tools::ByteWriter& out, const AccountDescription& a, int page) {
   const auto each = [&](auto write) {
-    for (const auto& c : a.characters) write(c ? *c : CharacterDescription{});
+    for (size_t c = 0; c < 4; ++c) {
+      const auto& slot = a.characters[static_cast<size_t>(page) * 4 + c];
+      write(slot ? *slot : CharacterDescription{});
+    }
   };
   each([&](const CharacterDescription& c) { out.U16(c.tileX); });
   each([&](const CharacterDescription& c) { out.U16(c.tileY); });
@@ -69,14 +79,6 @@ void WriteCharacterPage(tools::ByteWriter& out, const AccountDescription& a) {
   each([&](const CharacterDescription& c) { out.U32(static_cast<uint32_t>(c.experience)).U32(static_cast<uint32_t>(c.experience >> 32)); });
 }
 
-std::string FieldText(const std::vector<uint8_t>& body, size_t offset, size_t size) {
-  if (body.size() < offset + size) return {};
-  const char* start = reinterpret_cast<const char*>(body.data() + offset);
-  return std::string(start, strnlen(start, size));
-}
-
-}  // namespace
-
 AccountDescription ParseAccountDescription(std::string_view text, const std::filesystem::path& folder) {
   AccountDescription account;
   ForEachLine(text, [&](const Line& words, int) { Setting(account, words, folder); });
@@ -87,7 +89,7 @@ Frame LoginAccepted(const AccountDescription& account) {
   tools::ByteWriter out;
   for (uint8_t key : account.keys) out.U8(key);
   out.Zeros(4);
-  WriteCharacterPage(out, account);
+  WriteCharacterPage(out, account, 0);
   for (const ItemDescription& item : account.storage) WriteItem(out, item);
   out.I32(account.gold);
   Frame frame;

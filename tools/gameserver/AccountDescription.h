@@ -4,8 +4,9 @@
 //   account "jogador"          what the login request must carry (at most 15 bytes)
 //   password "senha"           (at most 11 bytes; never written to a transcript)
 //   keys 1 2 3 ... 16          the 16 session key bytes of the acceptance
-//   character SLOT FILE        roster slot 0..3 from a character description
-//                              (CharacterDescription.h), relative to this file's folder
+//   character SLOT FILE        roster slot 0..15 from a character description
+//                              (CharacterDescription.h), relative to this file's folder;
+//                              the login carries slots 0..3, the character list all 16
 //   storage CELL ITEM [CODE VALUE]...   storage cell 0..127
 //   gold 5000                  gold kept in storage
 //   refuse 0x11C               answer with this refusal (0x11C or 0x11D) instead
@@ -21,13 +22,17 @@
 #include "CharacterDescription.h"
 #include "Framing.h"
 
+namespace tools {
+class ByteWriter;
+}
+
 namespace gameserver {
 
 struct AccountDescription {
   std::string account;
   std::string password;
   std::array<uint8_t, 16> keys{};
-  std::array<std::optional<CharacterDescription>, 4> characters;
+  std::array<std::optional<CharacterDescription>, 16> characters;
   std::array<ItemDescription, 128> storage{};
   int32_t gold = 0;
   uint16_t refuse = 0;  // 0: accept
@@ -39,6 +44,10 @@ AccountDescription ParseAccountDescription(std::string_view text, const std::fil
 
 inline constexpr uint16_t kLoginRequestType = 0x20D;
 inline constexpr uint16_t kLoginAcceptedType = 0x10A;
+
+// Roster page `page` (slots 4 page .. 4 page + 3): 904 bytes, the four characters side by
+// side (positions, names, status blocks, equipment, guilds, gold, experience).
+void WriteCharacterPage(tools::ByteWriter& out, const AccountDescription& account, int page);
 
 // The 1964-byte acceptance (0x10A): key bytes at 12, the roster page at 32, the storage at
 // 936 and the storage gold at 1960.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CharacterDescription.h"
+#include "CharacterRequests.h"
 #include "GamePeer.h"
 #include "ItemRecords.h"
 #include "LineWords.h"
@@ -90,6 +91,11 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
     NeedWords(w, 3, 3);
     return EnterWorldFromFile(w[2], folder);
   }
+  if (w[1] == "char-list") {
+    NeedWords(w, 3, 4);
+    return CharacterList(AccountFromFile(w[2], folder),
+                         w.size() == 4 ? static_cast<int32_t>(Number(w[3], INT32_MIN, INT32_MAX)) : 0);
+  }
   for (const RecordSyntax& record : kRecords) {
     if (w[1] != record.name) continue;
     NeedWords(w, record.minWords, record.maxWords);
@@ -98,20 +104,48 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
   throw std::invalid_argument("unknown record: " + w[1]);
 }
 
+// The character-scene requests: their type, the words that make their script text, and
+// the script text from those words.
+struct RequestSyntax {
+  const char* verb;
+  uint16_t type;
+  size_t words;
+  std::string (*text)(const std::vector<std::string>& w);
+};
+std::string Decimal(const std::string& word) { return std::to_string(Number(word, INT32_MIN, INT32_MAX)); }
+constexpr RequestSyntax kRequests[] = {
+    {"expect-enter-world", kEnterWorldRequestType, 1, [](const auto& w) { return Decimal(w[1]); }},
+    {"expect-create", kCreateCharacterType, 3,
+     [](const auto& w) { return w[1] + " " + Decimal(w[2]) + " " + Decimal(w[3]); }},
+    {"expect-chat-command", kChatCommandType, 2, [](const auto& w) { return w[1] + "\n" + w[2]; }},
+};
+
+const RequestSyntax* RequestVerb(const std::string& verb) {
+  for (const RequestSyntax& r : kRequests)
+    if (verb == r.verb) return &r;
+  return nullptr;
+}
+
 Step ParseExpect(const std::vector<std::string>& w) {
   NeedWords(w, 2, 6);
   Step s;
   s.kind = Step::Kind::Expect;
+  size_t checks = 2;
   if (w[0] == "expect-whisper") {
     s.type = kWhisperType;
     s.whisper = w[1];
   } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move") {
     s.type = w[0] == "expect-quick-slots" ? kQuickSlotType : kItemMoveType;
-    s.itemRecord = w[1];
+    s.recordText = w[1];
+  } else if (const RequestSyntax* request = RequestVerb(w[0])) {
+    NeedWords(w, request->words + 1, request->words + 2);
+    s.type = request->type;
+    s.recordText = request->text(w);
+    checks = request->words + 1;
   } else {
     s.type = static_cast<uint16_t>(Number(w[1], 0, 0xFFFF));
   }
-  for (size_t i = 2; i < w.size(); ++i) {
+  for (size_t i = checks; i < w.size(); ++i) {
     const size_t eq = w[i].find('=');
     if (eq == std::string::npos) {
       s.ms = static_cast<int>(Number(w[i], 0, 3'600'000));
@@ -145,7 +179,7 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move") {
+             verb == "expect-item-move" || RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);
@@ -183,11 +217,12 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
-  if (s.itemRecord) {
+  if (s.recordText) {
     std::string problem;
-    const std::string text = ItemRecordText(f, problem);
+    const bool item = f.type == kQuickSlotType || f.type == kItemMoveType;
+    const std::string text = item ? ItemRecordText(f, problem) : CharacterRequestText(f, problem);
     if (!problem.empty()) return problem;
-    if (text != *s.itemRecord) return "\"" + text + "\", expected \"" + *s.itemRecord + "\"";
+    if (text != *s.recordText) return "\"" + text + "\", expected \"" + *s.recordText + "\"";
     return {};
   }
   if (!s.whisper) return {};

@@ -13,6 +13,8 @@
 //   send whisper ID "text"       0x333 chat line
 //   send enter-world FILE        0x114 for the character described in FILE (a path relative
 //                                to the script's folder; CharacterDescription.h)
+//   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
+//                                FILE and the page index (0 when not given)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
@@ -23,6 +25,10 @@
 //                                and check its 20 slots as the server numbers them
 //   expect-item-move "DK DS SK SS NPC" [ms] [id=N]   wait for an item move (0x376) and
 //                                check its destination, source and NPC id
+//   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
+//   expect-create "NAME" CLASS SLOT [ms]   wait for a creation request (0x20F, 36 bytes)
+//   expect-chat-command "WORD" "TEXT" [ms]   wait for a slash command (0x334, 128 bytes,
+//                                or 288 for a text of 100 characters or more)
 //   expect-none TYPE ms          read for ms; fail when a packet of TYPE arrives
 //   expect-close [ms]            wait until the client closes the connection
 //   login FILE [ms]              wait for a login request (0x20D), check it against the
@@ -57,7 +63,9 @@ struct Step {
   uint16_t type = 0;            // Expect, ExpectNone
   std::optional<uint32_t> id, size, key;  // Expect checks
   std::optional<std::string> whisper;     // Expect: the chat line's text
-  std::optional<std::string> itemRecord;  // Expect: an item request as ItemRecordText
+  // Expect: an item or character-scene request as its script text (ItemRecordText,
+  // CharacterRequestText).
+  std::optional<std::string> recordText;
   std::optional<AccountDescription> account;  // Login
 };
 

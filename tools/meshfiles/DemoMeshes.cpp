@@ -42,6 +42,21 @@ f 9/4 10/3 7/2 3/1
 f 10/4 9/3 4/2 8/1
 )";
 
+// The character scene's stage: a flat square of 16 x 16 units, seen from both sides.
+constexpr const char* kFloorObj = R"(# floor01
+v -8 0 -8
+v 8 0 -8
+v 8 0 8
+v -8 0 8
+vt 0 0
+vt 4 0
+vt 4 4
+vt 0 4
+usemtl floor01
+f 1/1 2/2 3/3 4/4
+f 4/4 3/3 2/2 1/1
+)";
+
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
 // (upper, lower), arms and the two hands the weapon slots hang on (19 and 25). Motion 0101
 // stands and breathes, 0102 walks, 0103 swings the right arm.
@@ -355,6 +370,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   StaticMesh house;
   Check(StaticMeshFromObj(kHouseObj, house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
+  StaticMesh floor;
+  Check(StaticMeshFromObj(kFloorObj, floor, error), error);
+  files.emplace_back("Mesh/floor01.msh", WriteStaticMesh(floor));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
   for (const auto& [name, source] :

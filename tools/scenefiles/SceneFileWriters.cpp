@@ -87,8 +87,8 @@ LayoutControl List(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, 
   return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 2}, {}};
 }
 
-LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password) {
-  return {13, {id, parent, -2, 0, 0, 100, 17, static_cast<int32_t>(0xFFFFFFFF), 1, static_cast<int32_t>(0xFF101010), 1, 0,
+LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password, int32_t x = 0, int32_t y = 0) {
+  return {13, {id, parent, -2, x, y, 100, 17, static_cast<int32_t>(0xFFFFFFFF), 1, static_cast<int32_t>(0xFF101010), 1, 0,
                limit, password}, ""};
 }
 
@@ -125,6 +125,46 @@ std::vector<LayoutControl> SelectServerLayout() {
           Label(65876, 65870, 0, 14, 255, 20, 10),
           Label(65877, 65870, 57, 51, 50, 17, 11),
           Label(65878, 65870, 57, 73, 50, 17, 12)};
+}
+
+std::vector<LayoutControl> SelectCharLayout() {
+  std::vector<LayoutControl> c = {
+      // The selected character's information at the bottom left: captions and values.
+      Panel(1054274, 0, 30, 200, 300, 352),
+      Label(5656, 1054274, 54, 4, 137, 18, 20),
+      Label(5639, 1054274, 13, 53, 60, 15, 21), Label(5640, 1054274, 13, 69, 60, 15, 22),
+      Label(5641, 1054274, 13, 101, 60, 15, 23), Label(5643, 1054274, 13, 117, 60, 15, 24),
+      Label(5653, 1054274, 13, 136, 60, 15, 25),
+      Label(1286, 1054274, 73, 53, 164, 15, 0), Label(1288, 1054274, 73, 69, 164, 15, 0),
+      Label(1312, 1054274, 73, 85, 164, 15, 0), Label(1289, 1054274, 73, 101, 45, 15, 0),
+      Label(1313, 1054274, 156, 101, 81, 15, 0), Label(1314, 1054274, 73, 117, 82, 15, 0),
+      Label(1315, 1054274, 156, 117, 81, 15, 0), Label(1296, 1054274, 73, 136, 82, 15, 0),
+      Panel(1377, 1054274, 200, 4, 32, 32),
+      // The scene's buttons: enter, back, and the delete button the card panel stands in for.
+      Button(4612, 0, 400, 540, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
+      Button(4615, 0, 580, 540, 95, 27, 27), Button(4616, 0, 580, 500, 95, 27, 0),
+      Panel(1281, 0, 0, 0, 4, 4), Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
+      Label(1537, 0, 330, 20, 300, 24, 28),
+      // The creation panel: the class, its values and description, the name and two buttons.
+      Panel(1542, 0, 514, 35, 250, 380),
+      Label(5661, 1542, 54, 4, 137, 18, 29), Label(5662, 1542, 10, 29, 71, 15, 30), Label(5666, 1542, 81, 29, 146, 15, 0),
+      Label(5657, 1542, 10, 70, 50, 16, 31), Label(5658, 1542, 10, 86, 50, 16, 32),
+      Label(5659, 1542, 10, 102, 50, 16, 33), Label(5660, 1542, 10, 118, 50, 16, 34),
+      Label(1562, 1542, 192, 70, 44, 16, 0), Label(1563, 1542, 192, 86, 44, 16, 0),
+      Label(1564, 1542, 192, 102, 44, 16, 0), Label(1565, 1542, 192, 118, 44, 16, 0),
+      List(5671, 1542, 8, 159, 228, 8), Label(5665, 1542, 10, 329, 92, 17, 35),
+      Edit(4626, 1542, 12, 0, 102, 329),
+      Button(1545, 1542, 20, 352, 95, 24, 36), Button(1552, 1542, 135, 352, 95, 24, 8),
+      // The delete panel (the typed confirmation is hidden) and the name panel.
+      Panel(65885, 0, 340, 240, 285, 120), Label(65888, 65885, 0, 14, 285, 20, 37),
+      Edit(65889, 65885, 15, 1, 92, 50), Button(65886, 65885, 36, 84, 95, 24, 38), Button(65887, 65885, 154, 84, 95, 24, 8),
+      Panel(1568, 0, 340, 240, 285, 120), Label(1570, 1568, 0, 14, 285, 20, 39),
+      Edit(1569, 1568, 12, 0, 92, 50), Button(628, 1568, 36, 84, 95, 24, 38), Button(629, 1568, 154, 84, 95, 24, 8),
+      Panel(66128, 0, 340, 240, 285, 120),
+      // The rows that server notices add to the scene's chat list, see-through, over the set.
+      {6, {65667, 0, -1, 100, 6, 340, 420, 290, 108, 0, 4, 1, 2}, {}},
+  };
+  return c;
 }
 
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines) {
@@ -295,6 +335,7 @@ terrain::FieldSpec DemoField() {
 // field 16/16 where the server-selection camera path passes, raising the ground under it by
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
+constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack) stands, walks, runs and attacks on foot and sits standing on a mount; the
@@ -342,6 +383,19 @@ terrain::FieldObjectSpec DemoBrazier() {
   return brazier;
 }
 
+// The character scene's set at the field's corner, where the characters stand in a ring
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
+std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
+  terrain::FieldObjectSpec floor;
+  floor.type = kDemoFloorType;
+  floor.x = 4.5f, floor.z = 4.5f;
+  terrain::FieldObjectSpec house = DemoHouse();
+  house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
+  terrain::FieldObjectSpec brazier = DemoBrazier();
+  brazier.x = 10, brazier.z = 2, brazier.height = 0;
+  return {floor, house, brazier};
+}
+
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
 std::vector<uint8_t> DemoFootprints() {
   std::vector<uint8_t> plain(2 * 256, 0);
@@ -387,11 +441,37 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
   return ok;
 }
 
+// What the character scene reads beside the set "env\character.*": its layout, its two
+// camera paths (the selection path ends at the scene's fixed view whatever it holds), the
+// four class showcase characters from the demo items and the classes' descriptions.
+bool SaveCharacterSelection(const std::filesystem::path& folder) {
+  bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
+  ok &= Save(folder, "UI/SelCamAction.bin",
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
+  ok &= Save(folder, "UI/CreCamAction.bin",
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2076, 1.7f, 2076, 0.785398f, -0.2094f}}));
+  char record[96];
+  std::string showcase;
+  for (int mount : {0, 0, 0, kDemoMountItem}) {
+    std::snprintf(record, sizeof record, "%d,%d,%d,%d,%d,%d,%d\r\n", kDemoFaceItem, kDemoHelmItem, kDemoArmourItem, mount, 7, 1, 0);
+    showcase += record;
+  }
+  ok &= Save(folder, "UI/selchar.txt", showcase);
+  const std::pair<const char*, const char*> descriptions[] = {
+      {"UI/chardescsteel.txt", "Guerreiro de aco, forte e resistente."},
+      {"UI/chardescaelith.txt", "Maga de Aelith, mestre dos elementos."},
+      {"UI/chardescbeast.txt", "Fera das florestas, rapida e feroz."},
+      {"UI/chardeschunter.txt", "Cacador das planicies, certeiro a distancia."}};
+  for (const auto& [name, line] : descriptions) ok &= Save(folder, name, WriteColorLines({{0xE8DCC0, line}}));
+  return ok;
+}
+
 }  // namespace
 
 std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login) {
   return "save_credentials=1\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=" + serverAddress +
-         "\nserver_group=0\nserver_channel=0\naccount=" + login.account + "\npassword=" + login.password + "\n";
+         "\nserver_group=0\nserver_channel=0\naccount=" + login.account + "\npassword=" + login.password +
+         "\nauto_enter_char=1\nchar_slot=" + std::to_string(login.characterSlot) + "\n";
 }
 
 std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks) {
@@ -419,6 +499,14 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {10, "O navegador sera aberto."}, {11, "Voltar para a lista?"}, {12, "Conta ou senha incorreta."},
       {22, "Sair do jogo?"}, {23, "Lendo os servidores..."}, {24, "Escolha um canal."}, {25, "Canal cheio."},
       {66, "Servidor %d"}, {68, "Servidor %d-%d"},
+      // Character selection: refusals, questions, class and area names.
+      {14, "Escolha um personagem ou uma classe."}, {15, "Nome muito curto."}, {16, "Nome muito longo."},
+      {17, "Nome invalido."}, {18, "Apagar este personagem?"}, {19, "Personagem nao encontrado."},
+      {20, "Nome ja existe."}, {21, "Personagem bloqueado."}, {121, "Guerreiro"}, {122, "Maga"}, {123, "Fera"},
+      {124, "Cacador"}, {125, "Rynhallow"}, {126, "Porto Azul"}, {127, "Vila Velha"}, {173, "Deserto"},
+      {321, "Montanhas"}, {149, "Apagar %s?"}, {200, "O nome sera pedido em seguida."}, {201, "%s foi apagado."},
+      {202, "Digite o nome do personagem."}, {203, "Nome diferente."}, {204, "Nao foi possivel apagar."},
+      {205, "Personagem em uma guilda."}, {206, "Aguarde..."}, {294, "Especial"}, {1131, "Tente mais tarde."},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -476,12 +564,19 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/UIString.txt",
                WriteUIStrings({{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
                                {6, "Online"}, {7, "Login"}, {8, "Voltar"}, {9, "Site"}, {10, "Login"},
-                               {11, "Conta"}, {12, "Senha"}}));
+                               {11, "Conta"}, {12, "Senha"}, {20, "Personagem"}, {21, "Nome"}, {22, "Classe"},
+                               {23, "Nivel"}, {24, "Experiencia"}, {25, "Local"}, {26, "Entrar_no_mundo"},
+                               {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
+                               {31, "Forca"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
+                               {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
+                               {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
+                               {239, "Confirme_a_nova_senha."}}));
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
   } else {
     // No controls: the backdrop alone, for the tests that read it.
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
+  ok &= SaveCharacterSelection(folder);
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16, turning slowly while it drifts north-east.
              WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
@@ -502,12 +597,14 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                             {kDemoSwordMesh, "mesh\\sword01.msh"},
                             {kDemoShieldMesh, "mesh\\shield01.msh"},
                             {kDemoBrazierType, "effect\\brazier.msh"},
-                            {kDemoHouseType, "mesh\\house01.msh"}}));
+                            {kDemoHouseType, "mesh\\house01.msh"},
+                            {kDemoFloorType, "mesh\\floor01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
   // character's body, head and equipment.
   ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
                                                 {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
+                                                {"mesh\\floor01.rnt", "Mesh/floor01.rnt", 0xFF8A7A5A, 0xFF5A4A3A, 'N'},
                                                 {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
                                                 {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
                                                 {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
@@ -536,9 +633,18 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse(), DemoBrazier()});
   ok &= Save(folder, "Env/Field1616.dat", objects);
   ok &= Save(folder, "Env/Field1716.dat", objects);
-  ok &= Save(folder, "Env/character.dat", objects);
+  ok &= Save(folder, "Env/character.dat", terrain::WriteFieldObjects(CharacterSetObjects()));
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;
+}
+
+bool SaveCharacterSet(const std::string& folder) {
+  terrain::FieldSpec field;
+  field.name = "Character";
+  field.fieldX = 16, field.fieldY = 16;
+  return Save(folder, "Env/character.trn", terrain::WriteField(field)) &&
+         Save(folder, "Env/character.dat", terrain::WriteFieldObjects({})) &&
+         Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
 }
 
 bool SaveEmptyField(const std::string& folder, int x, int y) {

@@ -44,6 +44,13 @@ LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t wi
 // limit 11), its three buttons and three labels.
 std::vector<LayoutControl> SelectServerLayout();
 
+// The character-selection layout "UI\SelCharScene2.bin", parents first: the information
+// panel with its captions and values, the enter, back and delete buttons, the creation
+// panel (class values, description list, name edit, create and cancel), the delete panel
+// and the name panel. No numeric keypad: the made folder's accounts have no numeric
+// password.
+std::vector<LayoutControl> SelectCharLayout();
+
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);
 std::string WriteNumberedLines(
@@ -106,6 +113,7 @@ struct LoginSetup {
   std::string statusUrl;
   std::string account;
   std::string password;
+  int32_t characterSlot = 0;  // the roster slot the client enters by itself
 };
 
 // The demo knight's item indices in the made folder's item list (the sword is item 1 and
@@ -122,12 +130,17 @@ bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
 // enter that field.
 bool SaveEmptyField(const std::string& folder, int x, int y);
 
+// The character scene's set "env\character.trn" and ".dat" (flat, empty) and its layout:
+// what that scene needs to stand.
+bool SaveCharacterSet(const std::string& folder);
+
 // A server group's status document: the values in order (the first belongs to no channel,
 // then channels 1-9, the badge mode and the day), each followed by the two characters
 // backslash and n, or by a line break.
 std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreaks = false);
 
-// "ryn_login.ini" for automatic login by direct address.
+// "ryn_login.ini" for automatic login by direct address and automatic entry of the
+// login's character slot.
 std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login);
 // "UI\UIString.txt": "number word" lines ('_' shows as a blank).
 std::string WriteUIStrings(const std::map<int, std::string>& strings);

@@ -183,6 +183,24 @@ std::vector<uint32_t> LoginFramePicture() {
   return pixels;
 }
 
+// The character scene's card panel picture: a card (93 x 20 at (36, 105)), a bright frame
+// for the hovered and selected card (the same size at (36, 130)) and the panel's
+// top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258).
+std::vector<uint32_t> CharacterPanelPicture() {
+  std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
+  const auto blit = [&](uint32_t left, uint32_t top, uint32_t w, uint32_t h, uint32_t border, uint32_t fill) {
+    const std::vector<uint32_t> piece = Framed(w, h, border, fill);
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) pixels[(top + y) * kCharacterPanelWidth + left + x] = piece[y * w + x];
+  };
+  blit(36, 105, 93, 20, 0xFFB08840, 0xE0302418);
+  blit(36, 130, 93, 20, 0xFFFFE080, 0x00000000);
+  blit(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
+  blit(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
+  blit(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
+  return pixels;
+}
+
 // A set of `count` entries cycling through the given item-grid cells.
 SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
   SetSpec set{number, name, {}};
@@ -343,6 +361,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                        Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
                                                               kControlCellColours[kBoxCell])),
                                             error));
+  container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
@@ -375,7 +394,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
                                {kServerFormTexture, "UI\\serverform.rnt", 'A'},
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
-                               {13, "UI\\minimap.rnt", 'N'}},
+                               {13, "UI\\minimap.rnt", 'N'},
+                               {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'}},
                               512));
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
                                                                            {1, "Effect\\glow.rnt", 'A'},

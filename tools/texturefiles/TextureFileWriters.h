@@ -69,6 +69,10 @@ inline constexpr uint32_t kServerFormSide = 128;
 inline constexpr int32_t kMessageBoxTexture = 10;
 inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 
+// The character scene's card panel: the cards and the panel's three pieces.
+inline constexpr int32_t kCharacterPanelTexture = 309;
+inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 256;
+
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
 // 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row

@@ -12,6 +12,7 @@
 #include "game/core/net/PacketSocket.h"
 #include "game/core/profile/LoginProfile.h"
 #include "game/core/profile/RestartTicket.h"
+#include "game/pregame/KNSelectCharScene.h"
 #include "game/pregame/LoginRequest.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
@@ -70,6 +71,7 @@ void Show(SControl* control, int flag) {
 
 KNSelectServerScene::KNSelectServerScene() {
   Kind = kKindSelectServer;
+  NumericPasswordStage = 0;  // a new login asks for the numeric password again
   if (g_App != nullptr && g_App->Music != nullptr) g_App->Music->PlayState(0);  // login music
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/profile/LoginProfile.h"
 #include "game/core/profile/SessionSecret.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/pregame/KNSelectCharScene.h"
 #include "game/pregame/KNSelectServerScene.h"
 #include "game/pregame/LoginRequest.h"
 #include "game/render/KNFont2.h"
@@ -112,6 +113,7 @@ void KNSelectServerScene::OnLoginPressed() {
   SaveLoginProfile();
   if (g_AutoLoginActive && strcasecmp(account, g_AutoLogin.Account) != 0) ClearAutoLogin();
   KeepSessionSecret(account, password);
+  g_NameDeleteMode = 0;  // the server says again when the account deletes by name
 
   g_PacketSocket->QueuePacket(request.data(), kLoginRequestSize, g_PacketSocket->NextSendKey());
   g_PacketSocket->Flush();

@@ -205,3 +205,8 @@ void FitLabelWidths(SControl* parent) {
     label->width = std::max(1.0f, end - label->x);
   }
 }
+
+void CentreOnScreen(SControl* control, float shiftX) {
+  if (control != nullptr)
+    control->SetPos((ScreenWidth() - control->width) / 2 + shiftX, (ScreenHeight() - control->height) / 2);
+}

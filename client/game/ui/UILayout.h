@@ -50,3 +50,5 @@ void SetPanelPosScaled(SControl* panel, float x, float y);
 void PlaceTrimmedLabel(SText* label, const float rect[4]);
 // Right-aligned labels of `parent` end before the buttons to their right.
 void FitLabelWidths(SControl* parent);
+// Places a control in the middle of the back buffer, moved `shiftX` pixels to the right.
+void CentreOnScreen(SControl* control, float shiftX = 0);

@@ -98,6 +98,68 @@ TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsI
     EXPECT_EQ(line.find("73656e6861"), std::string::npos) << "a password in the transcript: " << line;
 }
 
+// An account with characters in roster slots 0 and 2: the login carries page 0, the list
+// all four pages; Ana (slot 2) enters at (2048, 2050), in the made folder's field 16/16.
+constexpr const char* kRosterAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
+                                       "character 0 bia.character\ncharacter 2 ana.character\n";
+constexpr const char* kAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
+                             "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
+
+class CharacterRoad : public LoginRoad {
+protected:
+  void SetUp() override {
+    LoginRoad::SetUp();
+    if (IsSkipped()) return;
+    std::ofstream(folder.Path() / "roster.txt") << kRosterAccount;
+    std::ofstream(folder.Path() / "ana.character") << kAna;
+    std::ofstream(folder.Path() / "bia.character") << kBia;
+  }
+  // The made folder's automatic login, entering roster slot 2 by itself or not.
+  void Profile(bool enterByItself) {
+    scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha", 2};
+    std::string profile = scenefiles::WriteLoginProfile("127.0.0.1", login);
+    if (!enterByItself) profile += "auto_enter_char=0\n";
+    std::ofstream(Game() / "ryn_login.ini") << profile;
+  }
+};
+
+TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField) {
+  Profile(true);
+  // Whisper chat off: the field scene, once entered, tells the server so.
+  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_NE(Log().find("Character roster loaded: characters=2 selected=0 legacy=0"), std::string::npos) << Log();
+}
+
+TEST_F(CharacterRoad, TheSetShowsTheCardPanelWithOneCardACharacter) {
+  Profile(false);
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-none 0x213 3000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded") != std::string::npos; }, 90s)) << Log();
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  // The panel's gold rim and its warm title and card texts in the right quarter.
+  const auto warm = [&] {
+    return PixelsInWindow(client, width * 3 / 4, 0, width / 4, height / 2, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r > 0xA0 && g > 0x80 && b < 0x90 && r > b + 0x40 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return warm() > 400; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/characters.png");
+}
+
 TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
   // Through the lists: the remembered account is there, the password is the player's to type.
   std::ofstream(Game() / "ryn_login.ini") << "save_credentials=1\nremember_user=1\nauto_login=1\naccount=jogador\n";

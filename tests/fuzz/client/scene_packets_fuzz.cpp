@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameFolder.h"
+#include "SceneFileWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/ProtocolConstants.h"
@@ -54,6 +55,8 @@ std::vector<std::vector<uint8_t>> Packets(const uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::ClearGameFolder();
+  // Character selection stands in its set (terrain, objects and layout).
+  if (data[0] % 4 == 1) scenefiles::SaveCharacterSet(fuzz::ScratchFolder::root().string());
   platform::testing::ScriptedClock clock;
   TimerManager timer;
   g_TimerManager = &timer;

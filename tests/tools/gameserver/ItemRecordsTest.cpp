@@ -65,11 +65,11 @@ TEST(ItemRecords, ScriptsExpectThem) {
       "expect-quick-slots \"2 86\" 500 id=3\nexpect-item-move \"0 6 1 7 0\"\n");
   ASSERT_EQ(2u, steps.size());
   EXPECT_EQ(0x378, steps[0].type);
-  EXPECT_EQ("2 86", steps[0].itemRecord);
+  EXPECT_EQ("2 86", steps[0].recordText);
   EXPECT_EQ(500, steps[0].ms);
   EXPECT_EQ(3u, steps[0].id);
   EXPECT_EQ(0x376, steps[1].type);
-  EXPECT_EQ("0 6 1 7 0", steps[1].itemRecord);
+  EXPECT_EQ("0 6 1 7 0", steps[1].recordText);
 }
 
 }  // namespace

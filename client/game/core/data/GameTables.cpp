@@ -1,5 +1,7 @@
 #include "game/core/data/GameTables.h"
 
+#include <cstring>
+
 std::array<ItemListEntry, kItemCount> g_ItemList;
 char g_StrDef[kStrDefCount][kStrDefEntrySize];
 char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
@@ -18,4 +20,9 @@ int32_t g_Language = 0;
 
 const char* StrDef(int n) {
   return n >= 0 && n < kStrDefCount ? g_StrDef[n] : "";
+}
+
+std::string UIString(int32_t index) {
+  if (index < 0 || index >= kUIStringCount) return {};
+  return std::string(g_UIStrings[index], strnlen(g_UIStrings[index], kUIStringSize));
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/core/data/ClearableTable.h"
 #include "game/core/data/ItemListEntry.h"
@@ -57,3 +58,5 @@ extern int32_t g_Language;
 
 // String-table entry n, or an empty text for a number outside the table.
 const char* StrDef(int n);
+// The entry of "UI\\UIString.txt" an index names (empty outside the table), as a copy.
+std::string UIString(int32_t index);

@@ -84,3 +84,18 @@ const char* FormatStatic(const char* format, ...) {
   va_end(args);
   return buffer;
 }
+
+std::string FillPattern(const char* pattern, const std::vector<std::string>& words) {
+  std::string out;
+  size_t next = 0;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == 's') {
+      if (next < words.size()) out += words[next];
+      ++next;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}

@@ -15,3 +15,7 @@ std::vector<std::string> BuildNoticeLines(std::string_view text);
 void TrimBlanks(std::string& text);
 // printf into one shared 512-byte buffer, valid until the next call.
 const char* FormatStatic(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A string-table entry as a message pattern: each "%s" takes the next word (an empty text
+// once the words run out); every other character, '%' included, stands as it is. Entries
+// are data, so they are never used as printf formats.
+std::string FillPattern(const char* pattern, const std::vector<std::string>& words);

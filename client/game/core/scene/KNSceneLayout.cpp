@@ -39,12 +39,6 @@ int RecordSize(uint32_t type) {
   }
 }
 
-// The UI string an index names, copied so that the control owns its text.
-std::string UIString(int32_t index) {
-  if (index < 0 || index >= kUIStringCount) return {};
-  return std::string(g_UIStrings[index], strnlen(g_UIStrings[index], kUIStringSize));
-}
-
 class Record {
 public:
   explicit Record(const uint8_t* bytes) : bytes_(bytes) {}

@@ -20,6 +20,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
+#include "game/core/data/TextLines.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectFireWork.h"
@@ -56,24 +57,6 @@ std::string PacketText(const uint8_t* packet, uint16_t size, size_t offset, size
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The string-table entry as a message pattern: each "%s" takes the next word (an empty
-// text once the words run out); every other character, '%' included, stands as it is.
-// The entry comes from a server-chosen number, so it is never used as a printf format.
-std::string FillPattern(const char* pattern, const std::vector<std::string>& words) {
-  std::string out;
-  size_t next = 0;
-  for (const char* p = pattern; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 's') {
-      if (next < words.size()) out += words[next];
-      ++next;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out.substr(0, 127);
-}
 
 // The six words of a formatted message: commas count as blanks.
 std::vector<std::string> MessageWords(std::string text) {
@@ -216,7 +199,7 @@ void KNScene::HandleStringMessage(int type, const uint8_t* packet, uint16_t size
   if (type == PacketType::Message)
     text = std::string(StrDef(e)).substr(0, 126);
   else
-    text = FillPattern(StrDef(e), MessageWords(PacketText(packet, size, 20, 127)));
+    text = FillPattern(StrDef(e), MessageWords(PacketText(packet, size, 20, 127))).substr(0, 127);
   if (text.empty()) text = std::to_string(n);
   ShowNotice(text.c_str(), duration);
 }

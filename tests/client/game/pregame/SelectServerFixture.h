@@ -36,6 +36,7 @@ protected:
     g_ServerGroupNumbers[0] = 1;
     std::strcpy(g_ServerGroupNames[0], "Rynhallow");
     folder.Write("UI/SelServerScene2.bin", ToString(scenefiles::WriteLayout(scenefiles::SelectServerLayout())));
+    scenefiles::SaveCharacterSet(folder.Path().string());  // where an accepted login goes
     g_LoginProfile = LoginProfile{};
     g_LoginProfileLoaded = true;
     g_LoginProfile.SaveCredentials = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "SelectServerFixture.h"
+#include "game/pregame/KNSelectCharScene.h"
 #include "game/core/app/NewApp.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/SScrollBar.h"
@@ -91,9 +92,9 @@ TEST_F(SelectServerLayout, TheLoginFramesPictureIsCutAndItsStripStretchedUnderTh
     EXPECT_EQ(part->sprite.color >> 24, 255u);
 
   // A later scene cuts the same picture into the same three sets.
-  const int used = UsedSets();
   const int32_t strip = scene.frameStrip->sprite.textureIndex;
-  objects->ChangeScene(kSceneSelectChar);
+  objects->ChangeScene(kSceneSelectChar);  // which makes its own sets
+  const int used = UsedSets();
   KNSelectServerScene& again = Start();
   ASSERT_NE(again.frameStrip, nullptr);
   EXPECT_EQ(again.frameStrip->sprite.textureIndex, strip);
@@ -193,10 +194,10 @@ TEST_F(SelectServerLayout, TheOptionsWindowIsModalOpensOnItsButtonAndEscClosesIt
   scene.OnChar(27, 0);
   EXPECT_EQ(scene.QuestionBox->visible, 1);
 
-  // The window goes with its scene.
+  // The window goes with its scene; the next scene's own window takes its place.
   objects->ChangeScene(kSceneSelectChar);
   objects->PurgeRemovedNodes();
-  EXPECT_EQ(g_SettingsPanel, nullptr);
+  EXPECT_EQ(g_SettingsPanel, dynamic_cast<KNSelectCharScene*>(g_CurrentScene)->settingsPanel);
 }
 
 TEST_F(SelectServerLayout, AHandedOverDisplayPromptOpensTheOptionsAtTheSetUp) {

@@ -172,7 +172,7 @@ TEST_F(TextureManagerTest, FindOrAddUITexture) {
   EXPECT_EQ(std::strlen(textures->uiList[510].fileName), 254u);
   int added = 0;
   while (textures->FindOrAddUITexture(("UI\\fill" + std::to_string(added) + ".rnt").c_str(), 'N') >= 0) ++added;
-  EXPECT_EQ(added, 512 - 11 - 2);  // eleven named by the list file, two added above
+  EXPECT_EQ(added, 512 - 12 - 2);  // twelve named by the list file, two added above
 }
 
 TEST_F(TextureManagerTest, AddUITextureSetTakesTheHighestFreeSlotDownTo3) {

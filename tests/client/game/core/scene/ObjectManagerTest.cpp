@@ -15,7 +15,10 @@
 
 namespace {
 
-using ObjectManagerTest = SceneFixture;
+class ObjectManagerTest : public SceneFixture {
+protected:
+  ObjectManagerTest() { scenefiles::SaveCharacterSet(folder.Path().string()); }
+};
 
 std::vector<uint8_t> Packet(uint16_t type, uint16_t size, uint16_t id = 0) {
   std::vector<uint8_t> p(size);

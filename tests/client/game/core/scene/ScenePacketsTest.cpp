@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "SceneFileWriters.h"
 #include "SceneFixture.h"
 #include "game/core/Log.h"
 #include "game/core/app/NewApp.h"
@@ -45,6 +46,7 @@ std::vector<std::string> Rows(const SListBox* list) {
 
 class ScenePackets : public SceneFixture {
 protected:
+  ScenePackets() { scenefiles::SaveCharacterSet(folder.Path().string()); }
   int Send(const std::vector<uint8_t>& packet) {
     return g_CurrentScene->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
   }
