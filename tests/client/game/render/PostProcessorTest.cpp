@@ -189,9 +189,12 @@ TEST_F(PostProcessorTest, TheChainPutsTheCachedStatesBack) {
   EXPECT_EQ(1u, value);
   device->device->GetSamplerState(0, D3DSAMP_MINFILTER, &value);
   EXPECT_EQ(static_cast<uint32_t>(D3DTEXF_POINT), value);
-  // A state the frame had not set before the chain reaches the device on its next set.
+  // A state the frame had not set before the chain is left as the device's default, and the
+  // cache agrees with the device: the next change reaches it.
+  device->device->GetRenderState(D3DRS_COLORWRITEENABLE, &value);
+  EXPECT_EQ(15u, value);
   system.ClearCalls();
-  device->SetRenderState(D3DRS_COLORWRITEENABLE, 15);
+  device->SetRenderState(D3DRS_COLORWRITEENABLE, 7);
   EXPECT_EQ(1u, system.Count("SetRenderState"));
   device->DrawFPS(1);
 }

@@ -102,6 +102,7 @@ TEST_F(WindowProcedure, OutsideTheFieldCloseEndsAtOnce) {
 TEST_F(WindowProcedure, ASocketCloseReachesTheScenesAsPacketZero) {
   // Character selection leaves a lost connection to the base scene (server selection
   // handles it itself and stays).
+  ASSERT_TRUE(scenefiles::SaveCharacterSet(folder.Path().string()));
   app->Objects->ChangeScene(kSceneSelectChar);
   KNScene* before = g_CurrentScene;
   connection->ReceiveLength = 40;

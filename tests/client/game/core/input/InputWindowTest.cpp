@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SceneFileWriters.h"
 #include "TempFolder.h"
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
@@ -306,6 +307,7 @@ TEST_F(InputWindow, ANewSceneDrawsItsCursorAtThePointer) {
   e.motion.x = 40, e.motion.y = 50;
   Push(e);
   for (Msg msg; PeekMessage(msg, true);) DispatchMessage(msg);
+  ASSERT_TRUE(scenefiles::SaveCharacterSet(folder.Path().string()));
   app->Objects->ChangeScene(kSceneSelectChar);
   ASSERT_NE(g_SCursor, nullptr);
   EXPECT_EQ(g_SCursor->x, 40);
