@@ -93,9 +93,11 @@ protected:
 TEST_F(OptionsWindow, AGraphicsChangeIsSavedAndEscCloses) {
   ASSERT_TRUE(OpenOptions()) << Log();
   Shot("options");
-  // "Gráficos": the "Vídeo" tab, white while selected, turns grey.
+  // "Gráficos": the "Vídeo" tab, bright while selected (white or pale yellow over the
+  // skin's tab picture), turns grey.
   const auto videoTabWhite = [&] {
-    return WhitePixelsInWindow(client, X(18), Y(29), static_cast<int>(98 * scale), static_cast<int>(14 * scale));
+    return PixelsInWindow(client, X(18), Y(29), static_cast<int>(98 * scale), static_cast<int>(14 * scale),
+                          [](int64_t c) { return ((c >> 16) & 0xFF) > 0xE0 && ((c >> 8) & 0xFF) > 0xE0 ? 1 : 0; });
   };
   const int selectedWhite = videoTabWhite();
   ASSERT_TRUE(HoldClick(X(179), Y(36), [&] { return videoTabWhite() < selectedWhite / 2; })) << Log();
