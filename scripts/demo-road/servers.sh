@@ -38,15 +38,26 @@ make_certificate() {
     -out "$dir/server.pem" -days 1 -extfile "$dir/san.ext" 2>/dev/null
 }
 
+# The release number: the last one again while the release folder holds the same files, the
+# next one once they changed (a rebuilt client), so that an installed game is updated.
+choose_release_number() {
+  local digest saved="$demo/release-number.txt" last_number=0 last_digest=""
+  digest="$(cd "$release" && find . -type f -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-64)"
+  [[ -f "$saved" ]] && read -r last_number last_digest < "$saved"
+  cliver="$last_number"
+  [[ "$digest" == "$last_digest" ]] || cliver=$((last_number + 1))
+  echo "$cliver $digest" > "$saved"
+}
+
 # The signed update tree: the release with its notes, the news and the launcher's status.
 publish_release() {
   local www="$demo/www" publisher="$root/tools/publisher/publish.py"
   rm -rf "$www" "$demo/notes" "$demo/news" && mkdir -p "$www/api" "$demo/notes" "$demo/news"
-  printf 'date: 2026-12-14T12:00:00Z\n---\n## Versão 1.0.0\n\n- O campo de demonstração, com a vila e o braseiro.\n' \
-    > "$demo/notes/1.md"
+  printf 'date: 2026-12-14T12:00:00Z\n---\n## Versão 1.0.%s\n\n- O campo de demonstração, com a vila e o braseiro.\n' \
+    "$cliver" > "$demo/notes/$cliver.md"
   printf 'slug: boas-vindas\nkind: news\ntitle: Bem-vindo a Rynhallow\ndate: 2026-12-14T12:00:00Z\nsummary: O servidor de demonstração está aberto.\n---\nEntre com a conta **jogador** e explore o campo.\n' \
     > "$demo/news/01-boas-vindas.md"
-  "$publisher" publish --key "$update_key" --out "$www" --notes "$demo/notes" "1=1.0.0=$release"
+  "$publisher" publish --key "$update_key" --out "$www" --notes "$demo/notes" "$cliver=1.0.$cliver=$release"
   "$publisher" news --key "$update_key" --out "$www" "$demo/news"
   printf '{"online":true,"players":120}' > "$www/api/status"
   printf '{"base_urls":["https://127.0.0.1:%s/"],"status_url":"https://127.0.0.1:%s/api/status"}' \

@@ -73,10 +73,10 @@ void KNSelectCharScene::UpdateCarousel(uint32_t now) {
     const float b = Smoothstep(blend);
     const float u = m * (1 - b), v = (o + (kForwardDistance - o) * b) * -kDiagonal;
     const float x = u * kDiagonal + kRingCentre + v, z = -u * kDiagonal + kRingCentre + v;
-    human->SetPosition(x, 0.1f, z);
+    human->SetPositionAlias(x, 0.1f, z);
     float facing = std::atan2(kCameraEye - x, kCameraEye - z) + kPi / 2;
     if (slot == SelectedIndex) facing += DragRotation;
-    human->SetAngle(0, human->ClassCode == 44 ? kPi : facing, 0);
+    human->SetAngleAlias(0, human->ClassCode == 44 ? kPi : facing, 0);
   }
 }
 

@@ -110,8 +110,8 @@ KNHuman* KNSelectCharScene::MakeRosterCharacter(int slot) {
   human->GuildId = page::Guild(pg, c);
   human->InitObject();
   human->SetWeapons(static_cast<int16_t>(RecordItem(record.Equipment[6])), static_cast<int16_t>(RecordItem(record.Equipment[7])));
-  human->SetPosition(kRingCentre, kStandHeight, kRingCentre);
-  human->SetAngle(0, StandingFacing(*human), 0);
+  human->SetPositionAlias(kRingCentre, kStandHeight, kRingCentre);
+  human->SetAngleAlias(0, StandingFacing(*human), 0);
   human->hidden = ViewMode == 0 ? 1 : 0;
   CharacterGroup->AddChild(human);
   return human;

@@ -66,8 +66,8 @@ KNHuman* KNSelectCharScene::MakeShowcaseCharacter(int position, const ShowcaseRe
   human->SetFaceItem(static_cast<int16_t>(face));
   human->InitObject();
   human->SetWeapons(static_cast<int16_t>(hand6), static_cast<int16_t>(hand5));
-  human->SetAngle(0, StandingFacing(*human), 0);
-  human->SetPosition(2082 - kShowcaseStep * static_cast<float>(position), 0,
+  human->SetAngleAlias(0, StandingFacing(*human), 0);
+  human->SetPositionAlias(2082 - kShowcaseStep * static_cast<float>(position), 0,
                      2077.2f + kShowcaseStep * static_cast<float>(position));
   ShowcaseGroup->AddChild(human);
   return human;
