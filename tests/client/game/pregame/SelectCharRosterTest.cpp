@@ -141,6 +141,12 @@ TEST_F(SelectChar, TheCarouselStandsTheSelectedCharacterInFrontAndTurnsTheShortW
   // One character, selected: the full forward blend brings it 4.5 units toward the camera.
   EXPECT_NEAR(one.Characters[0]->x, 2052.5f - 4.5f * 0.70710677f, 1e-3);
   EXPECT_NEAR(one.Characters[0]->z, 2052.5f - 4.5f * 0.70710677f, 1e-3);
+  // The whole tree's frame step walks each character along its route: the carousel's place
+  // is the route it stands on, so it stays there.
+  clock.Advance(50);
+  g_ObjectManager->FrameMove(timer.GetServerTime());
+  EXPECT_NEAR(one.Characters[0]->x, 2052.5f - 4.5f * 0.70710677f, 1e-3);
+  EXPECT_NEAR(one.Characters[0]->z, 2052.5f - 4.5f * 0.70710677f, 1e-3);
 
   PutCharacter(pages, 4, "Bia");
   PutCharacter(pages, 8, "Cris");
