@@ -23,17 +23,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/KNSkinMesh.h"
+#include "SkinnedBenchFolder.h"
 
 namespace {
 
 constexpr int kCharacters = 200;
 constexpr int kBones = 40;
-
-void Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 // A model made anew in place of the previous one and built.
 void Rebuild(std::unique_ptr<KNSkinMesh>& model, const uint16_t* look, const uint8_t* grades, int32_t skin,
@@ -67,19 +62,7 @@ constexpr Look kPlainLooks[] = {
 class CharacterScene {
 public:
   template <size_t N>
-  explicit CharacterScene(const Look (&looks)[N]) {
-    folder_ = std::filesystem::temp_directory_path() / "ryn-character-bench";
-    std::filesystem::remove_all(folder_);
-    std::vector<scenefiles::SkinSpec> skins;
-    for (int32_t type : {0, 1, 2, 29, 85}) skins.push_back({type, 1, 0, "mesh\\bn01"});
-    const std::string list = scenefiles::WriteSkinList(skins);
-    Save(folder_ / "Mesh/BoneAni4.txt", {list.begin(), list.end()});
-    std::vector<std::pair<int32_t, int32_t>> bones;
-    for (int b = 1; b <= kBones; ++b) bones.emplace_back((b - 1) % 8 == 0 ? -1 : b - 1, b);
-    Save(folder_ / "Mesh/bn01.bon", scenefiles::WriteBoneFile(bones));
-    Save(folder_ / "Mesh/bn010101.ani", scenefiles::WriteAnimation(10, kBones + 1));
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+  explicit CharacterScene(const Look (&looks)[N]) : folder_("ryn-character-bench", {0, 1, 2, 29, 85}, kBones) {
     g_MeshManager = &manager_;
     g_TimerManager = &timer_;
     timer_.SetServerTime(100000);
@@ -106,8 +89,6 @@ public:
     objects_.reset();
     g_MeshManager = nullptr;
     g_TimerManager = nullptr;
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
 
   void InitObjects() {
@@ -164,6 +145,7 @@ public:
   void Purge() { objects_->PurgeRemovedNodes(); }
 
 private:
+  benchsupport::SkinnedBenchFolder folder_;  // first made, last gone: current while the scene lives
   TimerManager timer_;
   MeshManager manager_;
   std::unique_ptr<ObjectManager> objects_;
@@ -171,15 +153,7 @@ private:
   std::vector<KNHuman*> humans_;
   std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>> models_ =
       std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>>(kCharacters);
-  std::filesystem::path folder_, previous_;
 };
-
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 template <size_t N>
 void Measure(benchmark::State& state, const Look (&looks)[N]) {
@@ -189,9 +163,9 @@ void Measure(benchmark::State& state, const Look (&looks)[N]) {
   double rules = 0, models = 0;
   bool rulesFirst = true;  // whichever runs first pays for the cold caches: take turns
   for (auto _ : state) {
-    if (rulesFirst) rules += Seconds([&] { scene.InitObjects(); });
-    models += Seconds([&] { scene.BuildModels(); });
-    if (!rulesFirst) rules += Seconds([&] { scene.InitObjects(); });
+    if (rulesFirst) rules += benchsupport::Seconds([&] { scene.InitObjects(); });
+    models += benchsupport::Seconds([&] { scene.BuildModels(); });
+    if (!rulesFirst) rules += benchsupport::Seconds([&] { scene.InitObjects(); });
     rulesFirst = !rulesFirst;
     state.PauseTiming();
     scene.Purge();
@@ -218,8 +192,8 @@ void BM_WalkingCharacterFrame(benchmark::State& state) {
   scene.StartWalks();
   double frame = 0, models = 0;
   for (auto _ : state) {
-    frame += Seconds([&] { scene.StepCharacters(); });
-    models += Seconds([&] { scene.StepModels(); });
+    frame += benchsupport::Seconds([&] { scene.StepCharacters(); });
+    models += benchsupport::Seconds([&] { scene.StepModels(); });
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["frame_ms"] = frame / n * 1000;

@@ -19,16 +19,11 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/render/MeshManager.h"
+#include "SkinnedBenchFolder.h"
 
 namespace {
 
 constexpr int kBones = 40;
-
-void Save(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
 
 // 16 characters; `level` tells two rosters apart, so a load of the other one changes all.
 RosterPages Roster(int16_t level) {
@@ -47,18 +42,8 @@ RosterPages Roster(int16_t level) {
 
 class RosterScene {
 public:
-  RosterScene() {
-    folder_ = std::filesystem::temp_directory_path() / "ryn-roster-bench";
-    std::filesystem::remove_all(folder_);
-    const std::string list = scenefiles::WriteSkinList({{0, 1, 0, "mesh\\bn01"}});
-    Save(folder_ / "Mesh/BoneAni4.txt", {list.begin(), list.end()});
-    std::vector<std::pair<int32_t, int32_t>> bones;
-    for (int b = 1; b <= kBones; ++b) bones.emplace_back((b - 1) % 8 == 0 ? -1 : b - 1, b);
-    Save(folder_ / "Mesh/bn01.bon", scenefiles::WriteBoneFile(bones));
-    Save(folder_ / "Mesh/bn010101.ani", scenefiles::WriteAnimation(10, kBones + 1));
-    scenefiles::SaveCharacterSet(folder_.string());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+  RosterScene() : folder_("ryn-roster-bench", {0}, kBones) {
+    scenefiles::SaveCharacterSet(folder_.Path().string());
     g_MeshManager = &manager_;
     g_TimerManager = &timer_;
     timer_.SetServerTime(100000);
@@ -72,8 +57,6 @@ public:
     objects_.reset();
     g_MeshManager = nullptr;
     g_TimerManager = nullptr;
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
   }
 
   KNSelectCharScene& Scene() { return *scene_; }
@@ -94,19 +77,12 @@ public:
   void Purge() { objects_->PurgeRemovedNodes(); }
 
 private:
+  benchsupport::SkinnedBenchFolder folder_;  // first made, last gone: current while the scene lives
   TimerManager timer_;
   MeshManager manager_;
   std::unique_ptr<ObjectManager> objects_;
   KNSelectCharScene* scene_ = nullptr;
-  std::filesystem::path folder_, previous_;
 };
-
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // changed: each load swaps to the other roster (16 built); otherwise the same roster again.
 void Measure(benchmark::State& state, bool changed) {
@@ -118,8 +94,8 @@ void Measure(benchmark::State& state, bool changed) {
   int which = 0;
   for (auto _ : state) {
     if (changed) which ^= 1;
-    load += Seconds([&] { scene.Scene().LoadRoster(rosters[which]); });
-    direct += Seconds([&] { scene.BuildDirectly(); });
+    load += benchsupport::Seconds([&] { scene.Scene().LoadRoster(rosters[which]); });
+    direct += benchsupport::Seconds([&] { scene.BuildDirectly(); });
     state.PauseTiming();
     scene.Purge();
     state.ResumeTiming();

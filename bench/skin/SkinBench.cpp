@@ -15,6 +15,7 @@
 #include "game/render/MeshManager.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "platform/testing/ScriptedClock.h"
+#include "SkinnedBenchFolder.h"
 
 namespace {
 
@@ -109,19 +110,12 @@ private:
   size_t bonesPerFrame_ = 0;
 };
 
-template <class F>
-double Seconds(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_AnimateCharacters(benchmark::State& state) {
   SkinScene scene;
   double models = 0, flat = 0;
   for (auto _ : state) {
-    models += Seconds([&] { scene.ModelsFrame(); });
-    flat += Seconds([&] { scene.FlatFrame(); });
+    models += benchsupport::Seconds([&] { scene.ModelsFrame(); });
+    flat += benchsupport::Seconds([&] { scene.FlatFrame(); });
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["models_ms"] = models / n * 1000;
