@@ -83,7 +83,7 @@ TEST_F(SelectChar, APageIndexOtherThanZeroKeepsAskingForTheList) {
 
 TEST_F(SelectChar, TwelveCharactersScrollTheCardsToKeepTheSelectedOneShown) {
   RosterPages pages{};
-  for (int slot = 0; slot < 12; ++slot) PutCharacter(pages, slot, ("P" + std::to_string(slot)).c_str(), static_cast<int16_t>(slot));
+  for (int slot = 0; slot < 12; ++slot) PutCharacter(pages, slot, std::string("P").append(std::to_string(slot)).c_str(), static_cast<int16_t>(slot));
   KNSelectCharScene& scene = WithRoster(pages);
   EXPECT_EQ(scene.CardOffset, 0);
   EXPECT_EQ(std::string(scene.cards[9]->texts[0]->GetText()), "P9");
@@ -151,7 +151,9 @@ TEST_F(SelectChar, TheCarouselStandsTheSelectedCharacterInFrontAndTurnsTheShortW
   PutCharacter(pages, 4, "Bia");
   PutCharacter(pages, 8, "Cris");
   Send(CharacterList(pages));
-  KNSelectCharScene& three = *dynamic_cast<KNSelectCharScene*>(g_CurrentScene);
+  auto* current = dynamic_cast<KNSelectCharScene*>(g_CurrentScene);
+  ASSERT_NE(current, nullptr);
+  KNSelectCharScene& three = *current;
   Run(three, 50);
   // The second on the ring, a third of a turn on: m = sin(2 pi / 3) 2.4, o = cos(2 pi / 3) 2.4.
   const float m = std::sin(2.0943951f) * 2.4f, o = std::cos(2.0943951f) * 2.4f;
