@@ -7,7 +7,9 @@
 
 #include "SelectCharFixture.h"
 #include "game/characters/KNHuman.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/profile/CharacterSlots.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "platform/Messages.h"
 
@@ -243,6 +245,28 @@ TEST_F(SelectChar, TheSlotMemoryKeepsThirtyTwoAccountsTheCurrentFirst) {
   Run(again, 50);
   Send(CharacterList(pages));
   EXPECT_EQ(again.SelectedIndex, 9);
+}
+
+// The mount icon shows the picture of the mount the selected character owns (equipment
+// slot 14) and hides for a character on foot.
+TEST_F(SelectChar, TheMountIconShowsTheOwnedMountsPicture) {
+  constexpr uint16_t kMount = 2383;  // ridden as 2387's model, pictured as itself
+  RosterPages pages{};
+  PutCharacter(pages, 2, "Ana");
+  PutCharacter(pages, 9, "Bia");
+  WriteU16(pages[0].data() + 272 + 144 * 2 + 8 * 14, kMount);
+  const uint32_t kept = g_ItemIcons[kMount];
+  g_ItemIcons[kMount] = 5;
+  KNSelectCharScene& scene = WithRoster(pages);
+  ASSERT_NE(scene.mountIcon, nullptr);
+  EXPECT_EQ(scene.SelectedIndex, 2);
+  EXPECT_EQ(scene.mountIcon->visible, 1);
+  EXPECT_EQ(scene.mountIcon->sprite.setEntry, 4) << "icon numbers count from 1";
+  NumericPasswordStage = 1;
+  scene.OnKeyDown(0x28);
+  EXPECT_EQ(scene.SelectedIndex, 9);
+  EXPECT_EQ(scene.mountIcon->visible, 0);
+  g_ItemIcons[kMount] = kept;
 }
 
 }  // namespace
