@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "EffectBoxMesh.h"
 #include "EffectWorld.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/effects/EffectDraw.h"
@@ -24,11 +25,9 @@
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/render/mesh/StaticMeshFile.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
-#include "platform/d3d9/Resources.h"
 
 namespace {
 
@@ -48,30 +47,10 @@ D3DXMATRIX ViewProjection() {
   return view * projection;
 }
 
-// A box of the effects' own vertex layout, the shape the glow meshes stand for.
-KNMesh* Box(IDirect3DDevice9& device, float half) {
-  auto* mesh = new KNMesh;
-  mesh->vertexStride = sizeof(EffectVertex);
-  mesh->vertexFormat = kFvfColouredTextured;
-  mesh->textureList = 1;
-  mesh->textureIndices[0] = 201;
-  EffectVertex v[8];
-  for (int c = 0; c < 8; ++c)
-    v[c] = {c & 1 ? half : -half, c & 2 ? half : -half, c & 4 ? half * 4 : 0, 0xFFFFFFFF, 0.5f, 0.5f};
-  static constexpr uint16_t kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                          2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-  void* data = nullptr;
-  device.CreateVertexBuffer(sizeof v, 0, mesh->vertexFormat, D3DPOOL_MANAGED, &mesh->vertexBuffer, nullptr);
-  mesh->vertexBuffer->Lock(0, 0, &data, 0);
-  std::memcpy(data, v, sizeof v);
-  mesh->vertexBuffer->Unlock();
-  device.CreateIndexBuffer(sizeof kFaces, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &mesh->indexBuffer, nullptr);
-  mesh->indexBuffer->Lock(0, 0, &data, 0);
-  std::memcpy(data, kFaces, sizeof kFaces);
-  mesh->indexBuffer->Unlock();
-  mesh->subsetCount = 1;
-  mesh->subsets[0].vertexCount = 8;
-  mesh->subsets[0].faceCount = 12;
+// A box standing for a glow mesh, drawn with effect texture 201.
+KNMesh* Box(IDirect3DDevice9& device) {
+  KNMesh* mesh = testsupport::MakeBoxMesh(device, 0.3f);
+  if (mesh != nullptr) mesh->textureList = 1, mesh->textureIndices[0] = 201;
   return mesh;
 }
 
@@ -95,7 +74,7 @@ public:
     camera.viewBox[0] = camera.viewBox[1] = -100, camera.viewBox[2] = camera.viewBox[3] = 100;
     g_ScreenView = &screen_;
     g_MeshManager = &meshes_;
-    for (int index : kGlowMeshes) meshes_.meshes[static_cast<size_t>(index)].mesh = Box(*world_.Device(), 0.3f);
+    for (int index : kGlowMeshes) meshes_.meshes[static_cast<size_t>(index)].mesh = Box(*world_.Device());
     return true;
   }
   ~Swings() {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "EffectBoxMesh.h"
 #include "EffectPixelFixture.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/effects/KNArrow.h"
@@ -14,10 +15,8 @@
 #include "game/effects/KNSkillMagicShield.h"
 #include "game/effects/KNSkillTownPortal.h"
 #include "game/render/MeshManager.h"
-#include "game/render/mesh/StaticMeshFile.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
-#include "platform/d3d9/Resources.h"
 
 namespace {
 
@@ -36,31 +35,8 @@ protected:
   }
   // Mesh slot `index` holds a white box of `half` size in the effects' own vertex layout.
   void PlaceBox(int index, float half) {
-    auto* mesh = new KNMesh;
-    mesh->vertexStride = sizeof(EffectVertex);
-    mesh->vertexFormat = kFvfColouredTextured;
-    EffectVertex v[8];
-    for (int c = 0; c < 8; ++c)
-      v[c] = {c & 1 ? half : -half, c & 2 ? half : -half, c & 4 ? half : -half, 0xFFFFFFFF, 0.5f, 0.5f};
-    static constexpr uint16_t kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    void* data = nullptr;
-    ASSERT_EQ(D3D_OK, gl->CreateVertexBuffer(sizeof v, 0, mesh->vertexFormat, D3DPOOL_MANAGED, &mesh->vertexBuffer,
-                                             nullptr));
-    mesh->vertexBuffer->Lock(0, 0, &data, 0);
-    std::memcpy(data, v, sizeof v);
-    mesh->vertexBuffer->Unlock();
-    ASSERT_EQ(D3D_OK, gl->CreateIndexBuffer(sizeof kFaces, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &mesh->indexBuffer,
-                                            nullptr));
-    mesh->indexBuffer->Lock(0, 0, &data, 0);
-    std::memcpy(data, kFaces, sizeof kFaces);
-    mesh->indexBuffer->Unlock();
-    mesh->subsetCount = 1;
-    mesh->subsets[0].vertexCount = 8;
-    mesh->subsets[0].faceCount = 12;
-    mesh->minX = mesh->minY = mesh->minZ = -half;
-    mesh->maxX = mesh->maxY = mesh->maxZ = half;
-    mesh->extent = half;
+    KNMesh* mesh = testsupport::MakeBoxMesh(*gl.Get(), half);
+    ASSERT_NE(nullptr, mesh);
     meshes.meshes[static_cast<size_t>(index)].mesh = mesh;
   }
   static bool Lit(D3DCOLOR c) { return !ColourNear(c, kBackground, 10); }
