@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 #include <memory>
 
@@ -60,7 +61,8 @@ public:
     }
     return true;
   }
-  void Frame() {
+  // `draw` draws what the caller adds after the effects, inside the scene.
+  void Frame(const std::function<void()>& draw = {}) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF304050, 1.0f, 0);
     device_->BeginScene();
     const uint32_t now = timer_.GetServerTime();
@@ -68,6 +70,7 @@ public:
       if (n->Removed == 0) n->FrameMove(now);
     for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (n->Removed == 0) n->Render();
+    if (draw) draw();
     device_->EndScene();
     glFinish();
     objects_->PurgeRemovedNodes();

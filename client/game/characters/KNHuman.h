@@ -215,6 +215,9 @@ public:
   int32_t TransformValue = 0, ClassAffectFlag = 0, CounterAffectFlag = 0, CooldownBonus = 0;
   int32_t ClickLockWord = 0;
   uint8_t FreezeByte = 0;
+  // The local player's strike flag: the attack results set and clear it, an arrow's
+  // burst reads it.
+  int32_t StrikeFlag = 0;
 
   // Motion, attack and skill state.
   int32_t Motion = -1;  // the motion being played

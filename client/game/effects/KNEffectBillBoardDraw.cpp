@@ -62,8 +62,9 @@ void KNEffectBillBoard::BuildWorld(uint32_t now, uint32_t age) {
     return;
   }
   D3DXMatrixRotationY(&rotation, spinAngle);
-  if (motionMode == 14 || motionMode == 15) {
-    const D3DXVECTOR3 axis(spinAxis[0], spinAxis[1], spinAxis[2]);
+  const D3DXVECTOR3 axis(spinAxis[0], spinAxis[1], spinAxis[2]);
+  // A zero axis (a burst on its own target point has no direction) turns nothing.
+  if ((motionMode == 14 || motionMode == 15) && !(axis == D3DXVECTOR3(0, 0, 0))) {
     D3DXMATRIX turn;
     D3DXMatrixRotationAxis(&turn, &axis, axisAngle);
     rotation = rotation * turn;

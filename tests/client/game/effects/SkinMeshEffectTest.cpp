@@ -1,0 +1,219 @@
+// The skinned-mesh effect on a scripted clock: travel times and their caps, the end, a
+// target that tracks its object, the companions, the hide-effects rule, the models made
+// for a second skin kind (0 included), and the follow-ups, which come only from the purge
+// of the effect's own scene (under ASan: deleted with its scene it leaves nothing).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SkillFixture.h"
+#include "game/effects/KNEffectSkinMesh.h"
+#include "game/effects/KNSkillFire.h"
+#include "game/effects/KNSkillPoison.h"
+#include "game/render/skin/KNSkinMesh.h"
+
+namespace {
+
+class SkinMeshEffect : public effect_testing::SkillFixture {
+protected:
+  void SetUp() override {
+    SkillFixture::SetUp();
+    PlaceMesh(kSkinMeshEffectType);  // the object's view-range test measures it
+  }
+  void TearDown() override {
+    Clear();
+    SkillFixture::TearDown();
+  }
+  KNEffectSkinMesh* Make(const float to[3], int kind = 0, int type = 0, TreeNode* followed = nullptr) {
+    auto* e = CreateEffect<KNEffectSkinMesh>(50, origin, to, kind, followed);
+    e->movementType = type;
+    e->CreateModels(0);
+    return e;
+  }
+  // Purges the ended effects as the frame's end does.
+  void Purge() { objects->PurgeRemovedNodes(); }
+
+  const float origin[3] = {0, 0, 0};
+};
+
+TEST_F(SkinMeshEffect, TravelTimeIs200MsAWholeUnitFrom1To5000AndLifeEndsBy10000) {
+  struct Case {
+    float distance;
+    uint32_t travel;
+  };
+  for (const Case& c : {Case{0, 1}, Case{0.99f, 1}, Case{3.7f, 600}, Case{25, 5000}, Case{30, 5000}}) {
+    const float to[3] = {0, c.distance, 0};
+    EXPECT_EQ(c.travel, Make(to)->travelTime) << c.distance;
+  }
+  Clear();
+  // 1 ms: still there 1 ms in, gone the update after.
+  KNEffectSkinMesh* quick = Make(origin);
+  quick->FrameMove(1);
+  Step(1);
+  quick->FrameMove(1);
+  EXPECT_EQ(0, quick->Removed);
+  Step(1);
+  quick->FrameMove(1);
+  EXPECT_EQ(1, quick->Removed);
+  // A travel time above 10000 ms ends at 10000.
+  KNEffectSkinMesh* slow = Make(origin);
+  slow->travelTime = 20000;
+  slow->FrameMove(1);
+  Step(10000);
+  slow->FrameMove(1);
+  EXPECT_EQ(0, slow->Removed);
+  Step(1);
+  slow->FrameMove(1);
+  EXPECT_EQ(1, slow->Removed);
+  // A start still ahead of the clock changes nothing; travel time 0 is endless.
+  KNEffectSkinMesh* later = Make(origin, 0, 1);
+  later->startTime = EffectClock() + 500;
+  later->FrameMove(1);
+  EXPECT_FLOAT_EQ(0, later->height);
+  KNEffectSkinMesh* endless = Make(origin, 0, 1);
+  endless->travelTime = 0;
+  endless->FrameMove(1);
+  Step(60000);
+  endless->FrameMove(1);
+  EXPECT_EQ(0, endless->Removed);
+  EXPECT_FLOAT_EQ(60.0f, endless->height) << "type 1 rises a unit a second";
+}
+
+TEST_F(SkinMeshEffect, AFlightTracksItsObjectUntilItArrivesAndPuffsUnlessToldNot) {
+  KNObject walker;
+  walker.x = 10;
+  const float to[3] = {10, 0, 0};
+  KNEffectSkinMesh* e = Make(to, 0, 2, &walker);
+  ASSERT_EQ(2000u, e->travelTime);
+  e->FrameMove(1);
+  walker.z = 10;
+  Step(1000);
+  e->FrameMove(1);
+  EXPECT_FLOAT_EQ(5.0f, e->x);
+  EXPECT_FLOAT_EQ(5.0f, e->z) << "the target moved with the object";
+  EXPECT_NEAR(std::atan2(10.0f, 10.0f) + kEffectPi / 2, e->yaw, 1e-5);
+  EXPECT_EQ(1u, Count<KNSkillPoison>());
+  walker.z = 20;
+  Step(1000);  // progress 1: the target stays
+  e->FrameMove(1);
+  EXPECT_FLOAT_EQ(10.0f, e->targetPosition[2]);
+  // The no-trail flag: no puffs.
+  KNEffectSkinMesh* quiet = Make(to, 0, 2);
+  quiet->noTrail = 1;
+  quiet->FrameMove(1);
+  Step(500);
+  quiet->FrameMove(1);
+  EXPECT_EQ(1u, Count<KNSkillPoison>());
+  e->Target = quiet->Target = nullptr;
+}
+
+TEST_F(SkinMeshEffect, CompanionsStayBesideTheirObjectAndNeedOne) {
+  KNEffectSkinMesh* alone = Make(origin, 3, 5);
+  alone->travelTime = 0;
+  alone->SetPositionAlias(4, 0, 4);
+  alone->FrameMove(1);
+  Step(10);
+  alone->FrameMove(1);
+  EXPECT_FLOAT_EQ(4.0f, alone->x);
+  EXPECT_TRUE(Boards(0).empty()) << "no billboards without an object";
+  KNObject owner;
+  owner.x = 2, owner.height = 1, owner.scale = 1.5f, owner.angle = 0.3f;
+  KNEffectSkinMesh* pet = Make(origin, 3, 5, &owner);
+  pet->travelTime = 0;
+  pet->FrameMove(1);
+  Step(10);
+  pet->FrameMove(1);
+  EXPECT_NEAR(2.0f, pet->x, 0.41f);
+  EXPECT_NEAR(1 + 2.0f * 1.5f, pet->height, 0.051f);
+  EXPECT_FLOAT_EQ(0.3f, pet->yaw);
+  const std::vector<KNEffectBillBoard*> boards = Boards(0);
+  ASSERT_EQ(2u, boards.size()) << "one a frame";
+  EXPECT_EQ(0xFF, boards[0]->channels[1]);
+  EXPECT_EQ(0xAA, boards[0]->channels[2]) << "kind 3: 0xFFFFAAFF";
+  pet->Target = nullptr;
+}
+
+TEST_F(SkinMeshEffect, HiddenEffectsDrawOnlyKindsThreeToSixButEverythingMovesAndEnds) {
+  struct Case {
+    int kind;
+    bool drawn;
+  };
+  g_HideEffects = 1;
+  for (const Case& c : {Case{2, false}, Case{3, true}, Case{6, true}, Case{7, false}}) {
+    KNEffectSkinMesh* e = Make(origin, c.kind);
+    e->currentColour[0] = 0.25f;
+    e->FrameMove(1);
+    e->Render();
+    EXPECT_EQ(c.drawn, e->skinMesh->material.Diffuse.r == 0.25f) << c.kind;
+  }
+  // A kind-0 flight hidden still ends and leaves its fire.
+  const float to[3] = {2, 0, 0};
+  KNEffectSkinMesh* e = Make(to, 0, 2);
+  e->FrameMove(1);
+  Step(401);
+  e->FrameMove(1);
+  ASSERT_EQ(1, e->Removed);
+  Purge();
+  EXPECT_EQ(1u, Count<KNSkillFire>());
+}
+
+TEST_F(SkinMeshEffect, ASecondSkinKindOfZeroOrMoreMakesASecondModel) {
+  for (int second : {-1, 0, 29}) {
+    auto* e = CreateEffect<KNEffectSkinMesh>(20, origin, origin, 0, nullptr);
+    e->secondSkinKind = second;
+    e->CreateModels(0);
+    ASSERT_NE(nullptr, e->skinMesh);
+    EXPECT_EQ(second >= 0, e->secondModel != nullptr) << second;
+    if (second >= 0) {
+      EXPECT_EQ(e, e->skinMesh->owner);
+      EXPECT_EQ(3, e->secondModel->poseType) << "seated on a mount of kind 20";
+      EXPECT_EQ(80, e->secondModel->frameTime);
+    }
+    e->InvalidateDeviceObjects();
+    delete e->secondModel;
+    e->secondModel = nullptr;
+    e->RestoreDeviceObjects();
+    EXPECT_EQ(second >= 0, e->secondModel != nullptr) << "restored: " << second;
+  }
+}
+
+TEST_F(SkinMeshEffect, FollowUpsComeFromTheOwnScenesPurgeOnly) {
+  KNObject owner;
+  const float to[3] = {3, 1, 3};
+  KNEffectSkinMesh* flight = Make(to, 0, 2);
+  KNEffectSkinMesh* summon = Make(to, 1, 0, &owner);
+  summon->yaw = 0.7f;
+  KNEffectSkinMesh* quiet = Make(to, 0, 2);
+  quiet->noTrail = 1;
+  for (KNEffectSkinMesh* e : {flight, summon, quiet}) MarkRemoved(e);
+  Purge();
+  EXPECT_EQ(1u, Count<KNSkillFire>()) << "the flight's fire; none for the no-trail one";
+  const std::vector<KNEffectSkinMesh*> orbits = Of<KNEffectSkinMesh>();
+  ASSERT_EQ(1u, orbits.size());
+  KNEffectSkinMesh* orbit = orbits[0];
+  EXPECT_EQ(20, orbit->skinType);
+  EXPECT_EQ(3, orbit->movementType);
+  EXPECT_EQ(3000u, orbit->travelTime);
+  EXPECT_FLOAT_EQ(0.7f, orbit->phase);
+  EXPECT_FLOAT_EQ(0.2f, orbit->skinMesh->scaleX);
+  EXPECT_EQ(&owner, orbit->Target);
+  EXPECT_FLOAT_EQ(3.0f, orbit->startPosition[0]);
+  orbit->FrameMove(1);
+  Step(100);
+  orbit->FrameMove(1);
+  EXPECT_NEAR(0.5f, orbit->height, 1e-5) << "half a unit above its object";
+  orbit->Target = nullptr;
+  Clear();
+  // Deleted with its scene: nothing in the next one.
+  Make(to, 0, 2);
+  Make(to, 1, 0);
+  auto* next = new KNScene;
+  next->Kind = kKindSelectChar;
+  objects->SetCurrentScene(next);
+  objects->Root->AddChild(next);
+  scene = next;
+  Purge();
+  EXPECT_TRUE(Layer().empty());
+}
+
+}  // namespace
