@@ -33,7 +33,8 @@ void Drift(KNEffectBillBoard& b) {
   b.motionBase[0] = b.x, b.motionBase[1] = b.height, b.motionBase[2] = b.z;
 }
 
-bool EffectSoundsOn() { return g_App != nullptr && g_App->SoundVolume > 0; }
+// The player's effect volume; without an application the sound manager alone decides.
+bool EffectSoundsOn() { return g_App == nullptr || g_App->SoundVolume > 0; }
 
 }  // namespace
 
