@@ -232,7 +232,7 @@ void KNItem::SetPositionAlias(float px, float pheight, float pz) {
 }
 
 bool KNItem::CursorHitsRectangle(const float corners[4][3]) {
-  float origin[3], direction[3];
+  float origin[3] = {}, direction[3] = {};  // no cursor: no ray, nothing is hit
   GetCursorPickRay(origin, direction);
   D3DXVECTOR3 o(origin[0], origin[1], origin[2]), d(direction[0], direction[1], direction[2]);
   D3DXVec3Normalize(&d, &d);
