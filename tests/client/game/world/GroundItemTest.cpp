@@ -203,6 +203,28 @@ TEST_F(GroundItem, Item1727HangsItsTwentyEightLightsByTheTable) {
   EXPECT_TRUE(Layer().empty());
 }
 
+TEST_F(GroundItem, GlowAndLightsThatEndFirstAreNoLongerTouched) {
+  Item(1727, 10, 0);
+  Ability(1727, 38, 1);
+  KNItem* tree = Drop(1727, 100.5f, 100.5f);
+  ASSERT_TRUE(tree->groundGlow);
+  // The effect layer ends them first (another holder, a step back of the clock or the
+  // scene's teardown): the links read null and the item goes on without them.
+  for (TreeNode* n : Layer()) EndEffect(static_cast<KNEffect*>(n));
+  objects->PurgeRemovedNodes();
+  EXPECT_FALSE(tree->groundGlow);
+  EXPECT_FALSE(tree->decorations[4]);
+  tree->SetPositionAlias(10.5f, 0, 10.5f);
+  ItemData again;
+  again.ItemIndex = 1727;
+  tree->SetItem(again);
+  tree->InitObject();
+  EXPECT_TRUE(tree->groundGlow) << "a new glow and new lights";
+  delete tree;
+  objects->PurgeRemovedNodes();
+  EXPECT_TRUE(Layer().empty());
+}
+
 TEST_F(GroundItem, ItemNumbersOutsideTheListKeepTheOldLook) {
   Item(600, 10, 0);
   KNItem* item = Drop(600, 100.5f, 100.5f);
