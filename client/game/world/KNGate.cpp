@@ -53,18 +53,9 @@ GateModel ModelFor(int32_t baseMesh) {
   }
 }
 
-template <class T>
-void Release(EffectLink<T>& link) {
-  if (T* effect = link.get()) {
-    effect->Target = nullptr;
-    MarkRemoved(effect);
-  }
-  link = nullptr;
-}
-
 }  // namespace
 
-KNGate::~KNGate() { Release(gateGlow); }
+KNGate::~KNGate() { ReleaseKept(gateGlow); }
 
 void KNGate::SetGateItem(const ItemData& item) {
   gateState = kClosed, stateStartTime = 0, openAmount = 0, leafOffset = 1.2f;
@@ -84,7 +75,7 @@ void KNGate::SetGateItem(const ItemData& item) {
 }
 
 void KNGate::MakeLampGlow() {
-  Release(gateGlow);
+  ReleaseKept(gateGlow);
   auto* glow = new KNEffectBillBoard2(2, 0, 1.8f, 1.8f, 1.8f, 0, 0);
   glow->Target = this;
   glow->additiveBlend = 1;

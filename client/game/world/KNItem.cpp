@@ -54,16 +54,6 @@ constexpr float kLightOffsets[kItemLights][3] = {
 
 uint32_t LightColour(int i) { return i <= 13 ? 0xFFAAAA00 : i <= 22 ? 0xFF0088FF : 0xFFFF5500; }
 
-// Ends an effect the item kept, so that it no longer follows the item.
-template <class T>
-void Release(EffectLink<T>& link) {
-  if (T* effect = link.get()) {
-    effect->Target = nullptr;
-    MarkRemoved(effect);
-  }
-  link = nullptr;
-}
-
 // The grade-2 label: the string-table pattern with the amount where its number goes. The
 // entry is data, so it is never a printf format.
 std::string AmountLabel(int32_t amount) {
@@ -86,8 +76,8 @@ KNItem::KNItem() {
 
 KNItem::~KNItem() {
   ForgetInScene();
-  Release(groundGlow);
-  for (EffectLink<KNEffectBillBoard>& light : decorations) Release(light);
+  ReleaseKept(groundGlow);
+  for (EffectLink<KNEffectBillBoard>& light : decorations) ReleaseKept(light);
   DeleteLabels();
   --g_LiveItemCount;
 }
@@ -148,7 +138,7 @@ void KNItem::SetItem(const ItemData& item) {
   refineLevel = static_cast<int16_t>(std::min(12, GetItemRefineLevel(&item)));
   badgeCode = static_cast<uint8_t>(entry.Look);
   ReplaceLabels();
-  Release(groundGlow);
+  ReleaseKept(groundGlow);
   specialItem = IsSpecialNumber(item.ItemIndex) ? 1 : 0;
   const int32_t refineCode = GetItemRefineCode(&item);
   if (In(refineCode, 116, 125)) badgeCode = static_cast<int16_t>(refineCode);
@@ -212,7 +202,7 @@ void KNItem::ChooseGlow(uint32_t nameColour) {
 
 void KNItem::MakeLights() {
   for (int i = 0; i < kItemLights; ++i) {
-    Release(decorations[i]);
+    ReleaseKept(decorations[i]);
     auto* light = CreateEffect<KNEffectBillBoard>(56, 0, 1.5f, 1.5f, 1.5f, 0.0f, 1, 80);
     if (light == nullptr) continue;
     light->hideable = 2;

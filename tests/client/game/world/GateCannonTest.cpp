@@ -31,17 +31,7 @@ protected:
   KNGate* Gate(int16_t number, int16_t baseMesh, float px = 100.5f, float pz = 100.5f) {
     Item(number, baseMesh, 0);
     Ability(number, 34, 1);
-    auto* gate = new KNGate;
-    ItemData data;
-    data.ItemIndex = number;
-    gate->SetItem(data);
-    gate->SetGateItem(data);
-    gate->Id = 15001;
-    gate->InitObject();
-    gate->SetAngleAlias(0, 0, 0);
-    gate->SetPositionAlias(px, 0, pz);
-    scene->ThirdGroup->AddChild(gate);
-    return gate;
+    return Drop<KNGate>(number, px, pz, 15001);
   }
   KNMesh* PlaceBareMesh(int index) {
     auto* mesh = new KNMesh;

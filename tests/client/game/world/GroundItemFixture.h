@@ -3,11 +3,13 @@
 // plays, the cursor in the middle of the view, and helpers that make ground items the way
 // the field scene does: construct, set the item, set up, turn, place, link.
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "../characters/CharacterFixture.h"
 #include "../effects/EffectFixture.h"
 #include "game/ui/SCursor.h"
+#include "game/world/KNGate.h"
 #include "game/world/KNItem.h"
 #include "game/world/KNObject.h"
 
@@ -41,6 +43,7 @@ protected:
     ItemData data;
     data.ItemIndex = number;
     item->SetItem(data);
+    if constexpr (std::is_same_v<T, KNGate>) item->SetGateItem(data);
     item->Id = id;
     item->param2 = 0;
     item->InitObject();
