@@ -58,8 +58,6 @@ protected:
   // Whether the cursor ray crosses the rectangle of two triangles (left top, left bottom,
   // right top) and (left bottom, right bottom, right top).
   static bool CursorHitsRectangle(const float corners[4][3]);
-  // The scene's hovered item becomes this one (or stays the earlier one) after a hit.
-  bool IsHovered() const;
   int32_t ItemNumber() const { return itemData.ItemIndex; }
 
 private:
