@@ -63,10 +63,7 @@ void KNHuman::BuildLabels() {
 
 void KNHuman::DeleteLabels() {
   // A UI root that went first (the scene's reset or teardown) took the labels with it.
-  const bool rootGone = labelRoot_ != nullptr &&
-                        (OwnerScene == nullptr || OwnerScene->ControlContainer != labelRoot_) &&
-                        (g_CurrentScene == nullptr || g_CurrentScene->ControlContainer != labelRoot_);
-  if (!rootGone) {
+  if (labelRoot_ == nullptr || IsLiveUiRoot(labelRoot_, OwnerScene)) {
     delete ChatBalloon;
     delete NameTag;
     delete GuildMark;

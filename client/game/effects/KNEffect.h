@@ -39,6 +39,17 @@ void MarkRemoved(TreeNode* node);
 // Ends an effect: hidden at once, then marked removed.
 void EndEffect(KNEffect* effect);
 
+// Lets go of an effect a holder kept: it stops following anything and is marked removed;
+// the link reads null. Nothing happens for an effect that already went.
+template <class T>
+void ReleaseKept(EffectLink<T>& link) {
+  if (T* effect = link.get()) {
+    effect->Target = nullptr;
+    MarkRemoved(effect);
+  }
+  link = nullptr;
+}
+
 // Per class, a number for each new instance: 0, 1, 2 ... wrapping at `modulo`. Effects that
 // pulse or start out of step take it in place of their address, so runs repeat.
 uint32_t NextSerial(uint32_t& counter, uint32_t modulo);

@@ -9,6 +9,7 @@
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
+#include "game/field/GuildMarkRequest.h"
 
 class CItemMix;
 class KNEffectBillBoard;
@@ -63,6 +64,8 @@ public:
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
+  // Stand-in until the guild-mark cache is bound: nothing is looked up or downloaded.
+  int RequestGuildMark(GuildMarkRequest*) { return 0; }
 
   BotConfig* botConfig = nullptr;
   int32_t fixedFarmPoint = 0;
@@ -125,6 +128,8 @@ public:
   int32_t groundClickFlag = 0;        // a ground click (or the joystick) asked for a walk
   int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
   uint32_t DeathTime = 0;             // server time the player last died
+  int32_t selectedTargetId = 0;       // object id of the selected target, 0 none
+  int32_t pendingPickUpItem = 0;      // id of the ground item the player walks to pick up
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the

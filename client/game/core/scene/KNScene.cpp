@@ -161,6 +161,11 @@ KNScene::~KNScene() {
 
 bool KNScene::IsCurrent() const { return g_CurrentScene == this; }
 
+bool IsLiveUiRoot(const SControlContainer* root, const KNScene* owner) {
+  return root != nullptr && ((owner != nullptr && owner->ControlContainer == root) ||
+                             (g_CurrentScene != nullptr && g_CurrentScene->ControlContainer == root));
+}
+
 int KNScene::OnKeyDownEvent(int key) {
   return IsCurrent() && ControlContainer != nullptr && ControlContainer->OnKeyDownEvent(key) == 1;
 }

@@ -17,6 +17,7 @@ class KNSky;
 class KNSun;
 class KNHuman;
 class KNObjectContainer;
+class KNObject;
 struct D3DXVECTOR3;
 
 // One point of a recorded camera path (28 bytes in the file).
@@ -122,7 +123,9 @@ public:
   KNGround* FieldGrounds[2] = {};
   KNObjectContainer* FieldObjects[2] = {};
   int32_t CurrentSlot = 0;
-  void* CursorObject = nullptr;
+  // The ground item under the cursor: set by the items' cursor tests, cleared every frame
+  // step and by an item that goes.
+  KNObject* CursorObject = nullptr;
   int32_t SubclassWord2 = 0;
   void* CursorCharacter = nullptr;
   SMessagePanel* NoticePanel = nullptr;
@@ -163,6 +166,10 @@ private:
   // Keeps the player inside the current field after a failed soft reload.
   void KeepPlayerInField();
 };
+
+// Whether `root` is still the UI root of `owner` or of the current scene; a root that a
+// scene's teardown deleted is neither, and the controls it held went with it.
+bool IsLiveUiRoot(const SControlContainer* root, const KNScene* owner);
 
 // Writes the colour word of the terrain tile under (x, z) in the current scene's fields.
 void SetGroundColor(float x, float z, uint32_t argb);
