@@ -60,6 +60,14 @@ Frame Whisper(uint16_t id, std::string_view text) {
   return f;
 }
 
+Frame SaidLine(uint16_t id, std::string_view text) {
+  tools::ByteWriter body;
+  body.Zeros(4).Text(text.substr(0, kWhisperTextMax), 256);
+  Frame f = Make(kWhisperType, body);
+  f.id = id;
+  return f;
+}
+
 Frame ChatLine(uint16_t id, std::string_view sender, std::string_view text, uint16_t channel) {
   tools::ByteWriter body;
   body.Text(sender.substr(0, 15), 16).Text(text.substr(0, 255), 256).U16(channel).Zeros(2);

@@ -51,6 +51,10 @@ Frame CharacterUpdate(uint16_t id, const CharacterDescription& character);
 // 2 storage) at 12, slot at 14, the 8-byte item at 16.
 Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& item);
 
+// 0x333, server to client: a line said by character `id`, 272 bytes (the client reads all
+// of them): four zero bytes at 12, the text at 16, at most 255 characters.
+Frame SaidLine(uint16_t id, std::string_view text);
+
 // The text of a chat line, or why the packet is not one as the client must build it.
 struct WhisperText {
   std::string text;

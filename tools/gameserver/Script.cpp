@@ -114,7 +114,7 @@ constexpr RecordSyntax kRecords[] = {
      [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
     {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
     {"whisper", 4, 4,
-     [](const auto& w) { return Whisper(static_cast<uint16_t>(Number(w[2], 0, 0xFFFF)), w[3]); }},
+     [](const auto& w) { return SaidLine(Id(w[2]), w[3]); }},
     {"chat", 6, 6,
      [](const auto& w) {
        return ChatLine(Id(w[2]), w[3], w[4], static_cast<uint16_t>(Number(w[5], 0, 0xFFFF)));

@@ -10,7 +10,8 @@
 //   send challenge               0xBFF
 //   send start-time SECONDS      0x7DB
 //   send server-close            0x3AE
-//   send whisper ID "text"       0x333 chat line
+//   send whisper ID "text"       0x333 line said by character ID (272 bytes, as the client
+//                                reads it)
 //   send chat ID "sender" "text" CHANNEL   0x334 chat line addressed to character ID
 //   send look ID "w0 .. w15" "r0 .. r7" CODE   0x36B look words, refine bytes, mount code
 //   send equipment ID FILE       0x336 character update from the character described in

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "game/characters/CurrentFieldScene.h"
@@ -19,6 +18,7 @@
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -119,11 +119,9 @@ ChatLine SortChatLine(const KNFieldScene& field, const std::string& sender, cons
 // The three rows of a private message: a blank, who sent it at what local time, the text.
 void AddPrivateRows(KNFieldScene& field, const std::string& sender, const std::string& text) {
   if (field.privateMessageList != nullptr) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, " [%02d:%02d:%02d]", local.tm_hour, local.tm_min, local.tm_sec);
+    const platform::LocalTime local = platform::GetLocalTime();
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, " [%02d:%02d:%02d]", local.hour, local.minute, local.second);
     AddRow(field.privateMessageList, " ", 0xFFFFFFFF);
     AddRow(field.privateMessageList, FillPattern(StrDef(226), {sender}) + stamp, 0xFFFFFFFF);
     AddRow(field.privateMessageList, text, 0xFFFFFFCC);
