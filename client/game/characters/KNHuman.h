@@ -14,6 +14,7 @@
 #include "game/world/KNObject.h"
 
 class KNFieldScene;
+class ObjectManager;
 class KNScene;
 class KNShade;
 class SPanel;
@@ -365,12 +366,12 @@ private:
   void FinishLookRecord(int16_t face, int16_t leftWeapon, int16_t rightWeapon, bool leftShowsRight);
   void ResetAngleAfterLook();
   void ShowMountValue(const CharacterRecord& record);
-  void StoreItemSlot(int kind, int slot, const ItemData& item);
-  void UpdateOwnAffects(const uint16_t words[kAffectSlots]);
-  void StoreCharacterValues(const uint8_t* bytes);
-  void ShowLevelNotice(int oldLevel, int newLevel);
+  void StoreItemSlot(KNFieldScene& field, ObjectManager& objects, int kind, int slot, const ItemData& item);
+  void UpdateOwnAffects(KNFieldScene& field, const uint16_t words[kAffectSlots]);
+  void StoreCharacterValues(KNFieldScene& field, const uint8_t* bytes);
+  void ShowLevelNotice(KNFieldScene& field, const CharacterRecord& record, int oldLevel, int newLevel);
   void RestoreLookAfterInvisibility(bool wasInvisible);
-  void StoreOwnValues(const uint8_t* packet);
+  void StoreOwnValues(KNFieldScene& field, ObjectManager& objects, const uint8_t* packet);
   // Clears every pointer the scenes, the camera and the local player keep to this
   // character; safe to run more than once.
   void ForgetEverywhere();

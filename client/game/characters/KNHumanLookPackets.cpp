@@ -45,7 +45,6 @@ constexpr int kLastSlot[3] = {17, 63, 119};
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
-CharacterRecord* OwnRecord() { return g_ObjectManager != nullptr ? &g_ObjectManager->OwnCharacter : nullptr; }
 
 // Empties one grid cell of its item (off the cursor too) and puts a copy of `item` there
 // when it holds one.
@@ -126,40 +125,40 @@ void KNHuman::ShowMountValue(const CharacterRecord& record) {
   ShowMountText(CurrentFieldScene(), value);
 }
 
-void KNHuman::StoreItemSlot(int kind, int slot, const ItemData& item) {
-  KNFieldScene* field = CurrentFieldScene();
-  CharacterRecord& record = *OwnRecord();
+void KNHuman::StoreItemSlot(KNFieldScene& field, ObjectManager& objects, int kind, int slot, const ItemData& item) {
+  CharacterRecord& record = objects.OwnCharacter;
   if (kind == 0) {
     if (slot == 6 && GetItemAbility(&record.Equipment[6], kWeaponClassAbility) == 41) LookParts[6] = {};
     record.Equipment[slot] = item;
     if (slot < 1) return;
-    if (g_ObjectManager->SelectedSlotIndex < kPageCharacters)
-      page::SetEquipment(g_ObjectManager->CharacterPage, g_ObjectManager->SelectedSlotIndex, slot, item);
-    ReplaceGridItem(field->equipmentGrids[slot - 1], 0, 0, item, false);
+    if (objects.SelectedSlotIndex < kPageCharacters)
+      page::SetEquipment(objects.CharacterPage, objects.SelectedSlotIndex, slot, item);
+    ReplaceGridItem(field.equipmentGrids[slot - 1], 0, 0, item, false);
   } else if (kind == 1) {
     record.Inventory[slot] = item;
     const int page = slot / 15, cell = slot % 15;
-    if (page < 4) ReplaceGridItem(field->inventoryGrids[page], cell % 5, cell / 5, item, true);
+    if (page < 4) ReplaceGridItem(field.inventoryGrids[page], cell % 5, cell / 5, item, true);
   } else {
-    EncodeItemData(item, g_ObjectManager->StorageItems[slot]);
+    EncodeItemData(item, objects.StorageItems[slot]);
     const int page = slot / 40, cell = slot % 40;
-    ReplaceGridItem(field->storageGrids[page], cell % 5, cell / 5, item, true);
+    ReplaceGridItem(field.storageGrids[page], cell % 5, cell / 5, item, true);
   }
 }
 
 int KNHuman::OnItemSlotPacket(const uint8_t* packet) {
-  if (!HasMinimumSize(packet) || OwnRecord() == nullptr) return 0;
+  ObjectManager* objects = g_ObjectManager;
+  if (!HasMinimumSize(packet) || objects == nullptr) return 0;
   const int kind = ReadU16(packet + 12), slot = ReadI16(packet + 14);
   KNFieldScene* field = CurrentFieldScene();
   if (field != nullptr) {
     field->RefreshInventoryPageTabs();
     if (field->Player == this) {
       if (kind <= 2 && (slot < 0 || slot > kLastSlot[kind])) return 1;
-      if (kind <= 2) StoreItemSlot(kind, slot, DecodeItemData(packet + 16));
-      if (kind == 1 && slot == 63) StoreCharacterValues(packet + 16);
+      if (kind <= 2) StoreItemSlot(*field, *objects, kind, slot, DecodeItemData(packet + 16));
+      if (kind == 1 && slot == 63) StoreCharacterValues(*field, packet + 16);
     }
   }
-  const CharacterRecord& record = *OwnRecord();
+  const CharacterRecord& record = objects->OwnCharacter;
   ApplyCharacterRecord(&record);
   UpdateBodyScale(Status.SizeValue);
   FinishLookRecord(static_cast<int16_t>(RecordItem(record.Equipment[0])), record.Equipment[6].ItemIndex,
@@ -171,16 +170,15 @@ int KNHuman::OnItemSlotPacket(const uint8_t* packet) {
 }
 
 // Inventory slot 63 carries the name hue and the badge, not an item.
-void KNHuman::StoreCharacterValues(const uint8_t* bytes) {
+void KNHuman::StoreCharacterValues(KNFieldScene& field, const uint8_t* bytes) {
   if (bytes[2] >= 1 && bytes[2] <= 150) NameHue = bytes[2];
   BadgeValue = bytes[3];
   BadgeMax = static_cast<uint16_t>(bytes[7] * 256 + bytes[5]);
   char badge[32];
   std::snprintf(badge, sizeof badge, "%d/%d", BadgeValue, BadgeMax);
-  KNFieldScene* field = CurrentFieldScene();
-  if (field->badgeText != nullptr) field->badgeText->SetText(badge);
+  if (field.badgeText != nullptr) field.badgeText->SetText(badge);
   if (BadgeText != nullptr) BadgeText->SetText(badge);
-  field->RefreshStatusDisplay(0);
+  field.RefreshStatusDisplay(0);
 }
 
 int KNHuman::OnLookPacket(const uint8_t* packet) {
@@ -190,9 +188,10 @@ int KNHuman::OnLookPacket(const uint8_t* packet) {
   const auto face = static_cast<int16_t>(LookItem(look.Words[0]));
   if (face != FaceItem) PlayFaceChange(*this);
   KNFieldScene* field = CurrentFieldScene();
-  if (field != nullptr && field->Player == this && OwnRecord() != nullptr) {
-    OwnRecord()->Equipment[0].ItemIndex = face;
-    ShowMountValue(*OwnRecord());
+  if (field != nullptr && field->Player == this && g_ObjectManager != nullptr) {
+    CharacterRecord& record = g_ObjectManager->OwnCharacter;
+    record.Equipment[0].ItemIndex = face;
+    ShowMountValue(record);
   }
   ApplyEquipment(&look);
   const int mountItem = LookItem(look.Words[14]);
@@ -235,11 +234,10 @@ bool OnlyDecayed(uint16_t stored, uint16_t received, uint32_t seconds) {
 
 }  // namespace
 
-void KNHuman::UpdateOwnAffects(const uint16_t words[kAffectSlots]) {
-  KNFieldScene* field = CurrentFieldScene();
+void KNHuman::UpdateOwnAffects(KNFieldScene& field, const uint16_t words[kAffectSlots]) {
   const uint32_t now = Now();
   for (int i = 0; i < kAffectSlots; ++i) {
-    uint32_t& stamp = field->affectChangeTimes[i];
+    uint32_t& stamp = field.affectChangeTimes[i];
     if (OnlyDecayed(Affects.Words[i], words[i], (now - stamp) / 1000)) continue;
     Affects.Words[i] = words[i];
     AffectDetails[i][0] = static_cast<uint8_t>(words[i] >> 8);
@@ -247,16 +245,14 @@ void KNHuman::UpdateOwnAffects(const uint16_t words[kAffectSlots]) {
   }
 }
 
-void KNHuman::ShowLevelNotice(int oldLevel, int newLevel) {
-  KNFieldScene* field = CurrentFieldScene();
-  const CharacterRecord& record = *OwnRecord();
+void KNHuman::ShowLevelNotice(KNFieldScene& field, const CharacterRecord& record, int oldLevel, int newLevel) {
   // The per-level table has 500 entries: a level outside it has no notice.
   const int entry = oldLevel + 1;
   if (oldLevel >= newLevel || GetLocalPlayerClassTier() != 2 || entry < 0 || entry >= kLevelNoticeLevels) return;
-  const uint8_t notice = field->levelNoticeTable[entry];
+  const uint8_t notice = field.levelNoticeTable[entry];
   const int tier = g_SelectedFaceItem % 10;
   if (notice == 0 || (tier < 6 && newLevel >= 350) || (tier >= 6 && newLevel < 350)) return;
-  if (field->noticeMarker != nullptr) field->noticeMarker->SetVisible(1);
+  if (field.noticeMarker != nullptr) field.noticeMarker->SetVisible(1);
   char text[256] = {};
   uint32_t color = 0xFFAAAAFF;
   if (notice == 100) {
@@ -265,13 +261,13 @@ void KNHuman::ShowLevelNotice(int oldLevel, int newLevel) {
   } else {
     std::snprintf(text, sizeof text, "%s", StrDef(307));
   }
-  if (field->NoticePanel != nullptr) {
-    field->NoticePanel->SetText(text, 3000);
-    field->NoticePanel->Show(1, 0);
-    field->NoticePanel->Layout();
+  if (field.NoticePanel != nullptr) {
+    field.NoticePanel->SetText(text, 3000);
+    field.NoticePanel->Show(1, 0);
+    field.NoticePanel->Layout();
   }
-  if (field->systemMessageList != nullptr)
-    field->systemMessageList->AddItem(new SListBoxItem(text, color, 0, 0, 280, 16, 0x77777777, 1));
+  if (field.systemMessageList != nullptr)
+    field.systemMessageList->AddItem(new SListBoxItem(text, color, 0, 0, 280, 16, 0x77777777, 1));
 }
 
 void KNHuman::RestoreLookAfterInvisibility(bool wasInvisible) {
@@ -300,10 +296,10 @@ int KNHuman::OnCharacterUpdatePacket(const uint8_t* packet) {
   status.Hp = std::min(status.Hp, status.MaxHp);
   UpdatePartyRow(*field, Id, status);
   Status = status;
-  const bool local = field->Player == this && OwnRecord() != nullptr;
-  if (local) {
-    CharacterRecord& record = *OwnRecord();
-    ShowLevelNotice(record.Status.Level, status.Level);
+  ObjectManager* objects = field->Player == this ? g_ObjectManager : nullptr;
+  if (objects != nullptr) {
+    CharacterRecord& record = objects->OwnCharacter;
+    ShowLevelNotice(*field, record, record.Status.Level, status.Level);
     record.Status = status;
     GuildRank = record.Byte816;
     record.Byte817 = packet[144];
@@ -321,9 +317,9 @@ int KNHuman::OnCharacterUpdatePacket(const uint8_t* packet) {
   if (ClassCode == 40) scale *= 1 + 0.003f * static_cast<float>(Status.Attributes[3]);
   uint16_t words[kAffectSlots];
   for (int i = 0; i < kAffectSlots; ++i) words[i] = ReadU16(packet + 62 + 2 * i);
-  if (local) {
-    UpdateOwnAffects(words);
-    OwnRecord()->Byte810 = packet[60], OwnRecord()->Byte811 = packet[61];
+  if (objects != nullptr) {
+    UpdateOwnAffects(*field, words);
+    objects->OwnCharacter.Byte810 = packet[60], objects->OwnCharacter.Byte811 = packet[61];
   } else {
     SetAffects(words);
     for (int i = 0; i < kAffectSlots; ++i) AffectDetails[i][0] = static_cast<uint8_t>(Affects.Words[i] >> 8);
@@ -332,32 +328,31 @@ int KNHuman::OnCharacterUpdatePacket(const uint8_t* packet) {
   ApplyAffects();
   UpdateNameTag();
   UpdateMoveSpeed();
-  if (local) StoreOwnValues(packet);
+  if (objects != nullptr) StoreOwnValues(*field, *objects, packet);
   RestoreLookAfterInvisibility(wasInvisible != 0);
   SignatureFxVariant = packet[148];
   if (wasInvisible != 0 && Invisible == 0) {
     std::copy(std::begin(LookGradesSaved), std::end(LookGradesSaved), LookGrades);
     std::copy(std::begin(LookRefinesSaved), std::end(LookRefinesSaved), LookRefines);
     InitObject();
-    if (local) {
-      SetWeapons(OwnRecord()->Equipment[6].ItemIndex, OwnRecord()->Equipment[7].ItemIndex);
+    if (objects != nullptr) {
+      SetWeapons(objects->OwnCharacter.Equipment[6].ItemIndex, objects->OwnCharacter.Equipment[7].ItemIndex);
       ResetAngleAfterLook();
     }
   }
   return 1;
 }
 
-void KNHuman::StoreOwnValues(const uint8_t* packet) {
-  KNFieldScene* field = CurrentFieldScene();
-  CharacterRecord& record = *OwnRecord();
+void KNHuman::StoreOwnValues(KNFieldScene& field, ObjectManager& objects, const uint8_t* packet) {
+  CharacterRecord& record = objects.OwnCharacter;
   std::copy(packet + 130, packet + 134, record.Values820);
-  if (g_ObjectManager->SelectedSlotIndex < kPageCharacters)
-    page::SetGuild(g_ObjectManager->CharacterPage, g_ObjectManager->SelectedSlotIndex, GuildId);
-  if (GuildId == 0) g_ObjectManager->guildMemberWord = 0xFFFF;
+  if (objects.SelectedSlotIndex < kPageCharacters)
+    page::SetGuild(objects.CharacterPage, objects.SelectedSlotIndex, GuildId);
+  if (GuildId == 0) objects.guildMemberWord = 0xFFFF;
   record.Status = Status;
   ShowMountValue(record);
-  field->equipSlot4Refine = GetItemRefineLevel(&record.Equipment[4]);
-  field->attackStatusWord = ReadU16(packet + 136);
-  field->attackStatusValue = ReadI32(packet + 140);
-  field->RefreshStatusDisplay(1);
+  field.equipSlot4Refine = GetItemRefineLevel(&record.Equipment[4]);
+  field.attackStatusWord = ReadU16(packet + 136);
+  field.attackStatusValue = ReadI32(packet + 140);
+  field.RefreshStatusDisplay(1);
 }
