@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "PlainPackets.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/ProtocolConstants.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
@@ -83,15 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     other->InitObject();
     objects.OwnCharacter.Equipment[0].Effects[1].Value = 1;
     objects.OwnCharacter.LearnedSkills = 1u << 30;
-    std::size_t at = 0;
-    while (at < size) {
-      const std::size_t left = size - at;
-      std::size_t n = left >= 2 ? ReadU16(data + at) : left;
-      n = std::clamp<std::size_t>(n, std::min<std::size_t>(left, kPacketHeaderSize), left);
+    for (std::vector<uint8_t>& packet : fuzz::PlainPackets(data, size)) {
       // The connection hands a handler exactly the bytes its size field names.
-      std::vector<uint8_t> packet(data + at, data + at + n);
-      packet.resize(std::max<std::size_t>(n, kPacketHeaderSize), 0);
-      WriteU16(packet.data(), static_cast<uint16_t>(n));
+      WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));
       KNHuman& human = ReadU16(packet.data() + 6) == 7 ? *own : *other;
       Handle(human, ReadU16(packet.data() + 4), packet.data());
       clock.ms += 1000;
@@ -99,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       own->PlaceLabels();
       other->PlaceLabels();
       other->PlaceStatueLabels();
-      at += n;
     }
   }
   g_TimerManager = nullptr;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../render/BackBuffer.h"
-#include "../render/MeshDeviceFixture.h"
+#include "DemoKnightFixture.h"
 #include "Records.h"
 #include "SkipWithoutGl.h"
 #include "game/characters/KNHuman.h"
@@ -47,16 +47,11 @@ std::vector<uint8_t> Plain(const gameserver::Frame& frame) {
   return bytes;
 }
 
-class HumanLabelPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+class HumanLabelPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
   void SetUp() override {
-    MeshDeviceFixture::SetUp();
+    DemoKnightFixture::SetUp();
     if (!created || HasFatalFailure()) return;
-    savedItems = g_ItemList;
-    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
-    ASSERT_EQ(1, LoadItemList());
-    objects = std::make_unique<ObjectManager>();
-    objects->LoadAniSound();
     scene = new KNFieldScene;
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
@@ -71,11 +66,6 @@ protected:
     scene->whisperButtons[0]->SetVisible(0);
     scene->ControlContainer->AddControl(scene->whisperButtons[0]);
   }
-  void TearDown() override {
-    objects.reset();
-    if (created) g_ItemList = savedItems;
-    MeshDeviceFixture::TearDown();
-  }
 
   KNHuman* OwnKnight(float px, float pz) {
     auto* knight = new KNHuman(scene);
@@ -84,10 +74,7 @@ protected:
     scene->Player = knight;
     std::snprintf(knight->Name, sizeof knight->Name, "Ana");
     std::snprintf(knight->GuildName, sizeof knight->GuildName, "Guarda");
-    EquipLook look;
-    look.Words[0] = scenefiles::kDemoFaceItem;
-    look.Words[1] = scenefiles::kDemoHelmItem;
-    look.Words[2] = scenefiles::kDemoArmourItem;
+    const EquipLook look = KnightLook();
     knight->ApplyEquipment(&look);
     knight->SetFaceItem(knight->FaceItem);
     knight->Status.Hp = 310, knight->Status.MaxHp = 400;
@@ -125,8 +112,6 @@ protected:
     return pixels;
   }
 
-  std::array<ItemListEntry, kItemCount> savedItems;
-  std::unique_ptr<ObjectManager> objects;
   KNFieldScene* scene = nullptr;
   KNGround* ground = nullptr;
 };
