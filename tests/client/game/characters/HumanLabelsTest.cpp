@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "LabelFixture.h"
 #include "game/characters/HumanLabelRules.h"
@@ -65,6 +67,29 @@ TEST(HumanLabelRules, BalloonsGrowWithTheirTextUpToFortyCharacters) {
   EXPECT_EQ(ChatBalloonSize(40).Height, 40);
   EXPECT_EQ(ChatBalloonSize(41).Width, 256);
   EXPECT_EQ(ChatBalloonSize(41).Height, 50);
+}
+
+TEST_F(HumanLabels, TheEventBoardShowsSixteenByteNamesWhole) {
+  auto* board = Add(new SPanel(-2, 0, 0, 100, 100, 0xFFFFFFFF, 4));
+  board->SetControlID(90624);
+  board->SetVisible(0);
+  auto* row = Add(new SText(-1, "", 0xFFFFFFFF, 0, 0, 200, 16, 0, 0, 1, 0));
+  row->SetControlID(90626);
+  uint8_t* block = g_NameTagTable;
+  std::fill(block, block + kNameTagTableSize, uint8_t{0});
+  WriteU32(block + 4, 1u << 16);  // running
+  WriteU32(block + 8, 1);
+  std::fill(block + 12, block + 28, uint8_t{'n'});  // no terminator in its 16 bytes
+  WriteU32(block + 92, 5);
+  own->x = 0, own->z = 0;  // where the board is shown
+  own->UpdateNameTag();
+  EXPECT_EQ(board->visible, 1);
+  EXPECT_EQ(std::string(row->GetText()), "[" + std::string(16, 'n') + "] - 5 pontos");
+  WriteU32(block + 4, 0);  // the event is over: the board goes and its state is cleared
+  own->UpdateNameTag();
+  EXPECT_EQ(board->visible, 0);
+  EXPECT_EQ(ReadI32(block + 8), -1);
+  std::fill(block, block + kNameTagTableSize, uint8_t{0});
 }
 
 TEST_F(HumanLabels, TheNameTagShowsTheNameBeforeALoneCaretAndItsHue) {
