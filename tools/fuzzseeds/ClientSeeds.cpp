@@ -346,6 +346,50 @@ void MoveSeeds(Seeds& seeds) {
   moves["hostile-words"] = move(0xFFFF, -5, 32767, -1, 0x7FFFFFFF, "1529\xFF" "8", 65535, 0, {0x80, 0x80, 0x80, 0x80});
 }
 
+// The peer's look and chat records for the own character (7) and another (5): whole, cut
+// one byte short of what their handlers read, and with texts that fill their fields.
+void LookChatSeeds(Seeds& seeds) {
+  const auto join = [](std::initializer_list<gameserver::Frame> frames) {
+    Bytes input;
+    for (const gameserver::Frame& frame : frames) {
+      const Bytes plain = Plain(frame);
+      input.insert(input.end(), plain.begin(), plain.end());
+    }
+    return input;
+  };
+  const auto character = gameserver::ParseCharacterDescription(
+      "level 41\nhp 310 400\nmp 90 120\nsize 1000\nguild 0x1005\naffect 0 28 9\naffect 1 5 10\n");
+  auto visible = character;
+  visible.affects = {};
+  const std::array<uint16_t, 16> words = {0x3019, 0x0DAC, 0x1030, 0, 0, 0, 0x5001, 0x0007,
+                                          0,      0,      0,      0, 0, 0, 0x093C, 0x0384};
+  const std::array<uint8_t, 8> refines = {0x35, 0x30, 0xF1, 0, 9, 0x12, 0x02, 0x80};
+  gameserver::ItemDescription badge;
+  badge.effects = {{{100, 9}, {0, 44}, {0, 1}}};
+  gameserver::ItemDescription sword;
+  sword.index = 7;
+  auto& inputs = seeds["look_chat_records"];
+  inputs["peer-records"] = join({gameserver::SaidLine(5, "*Olá a todos"), gameserver::ChatLine(7, "Bia", "!psst", 0),
+                                 gameserver::ChatLine(5, "Bia", "--guild", 3), gameserver::LookRecord(5, words, refines, -3),
+                                 gameserver::CharacterUpdate(5, character), gameserver::CharacterUpdate(5, visible),
+                                 gameserver::CharacterUpdate(7, character), gameserver::ItemSlot(7, 1, 63, badge),
+                                 gameserver::ItemSlot(7, 2, 119, sword), gameserver::ItemSlot(7, 0, 6, sword)});
+  Bytes cut;
+  for (const gameserver::Frame& frame :
+       {gameserver::SaidLine(5, "x"), gameserver::ChatLine(5, "a", "b", 7), gameserver::LookRecord(5, words, refines, 1),
+        gameserver::CharacterUpdate(7, character), gameserver::ItemSlot(7, 0, 1, sword)}) {
+    Bytes plain = Plain(frame);
+    plain.pop_back();
+    plain[0] = static_cast<uint8_t>(plain.size()), plain[1] = static_cast<uint8_t>(plain.size() >> 8);
+    cut.insert(cut.end(), plain.begin(), plain.end());
+  }
+  inputs["one-byte-short"] = cut;
+  Bytes full = join({gameserver::ChatLine(7, "", "", 7), gameserver::SaidLine(5, "")});
+  std::fill(full.begin() + 12, full.begin() + 284, uint8_t{0x82});  // lead bytes everywhere
+  std::fill(full.begin() + 288 + 16, full.end(), uint8_t{'q'});
+  inputs["texts-fill-their-fields"] = full;
+}
+
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
 void CharacterSeeds(Seeds& seeds) {
@@ -372,6 +416,7 @@ void CharacterSeeds(Seeds& seeds) {
   seeds["monster_look"]["table-rows"] = codes(0, {11, 34, 35, 36, 54, 118, 119, 200});
   seeds["monster_look"]["outside-and-guarded"] = codes(2, {12, 10, 201, -1, 0x7FFFFFFF});
   MoveSeeds(seeds);
+  LookChatSeeds(seeds);
 }
 
 }  // namespace

@@ -100,6 +100,12 @@ const std::map<std::string, Setter>& Settings() {
       {"slot-code", One(&CharacterDescription::slotCode, 0, 0xFFFF)},
       {"weather", One(&CharacterDescription::weather, 0, 0xFFFF)},
       {"cp", One(&CharacterDescription::cp, INT32_MIN, INT32_MAX)},
+      {"affect",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 4, 4);
+         c.affects[Value<size_t>(w[1], 0, 31)] =
+             static_cast<uint16_t>(Value<uint16_t>(w[2], 0, 255) << 8 | Value<uint16_t>(w[3], 0, 255));
+       }},
       {"sync-mark",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 1, 1);

@@ -22,6 +22,7 @@
 //   weather 2
 //   cp 15
 //   sync-mark                  asks for the chat-channel synchronisation
+//   affect SLOT TYPE VALUE     affect slot 0..31: its type and remaining count
 //
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment; what is not given is 0.
 #include <array>
@@ -61,6 +62,7 @@ struct CharacterDescription {
   uint16_t weather = 0;
   int32_t cp = 0;
   bool syncMark = false;
+  std::array<uint16_t, 32> affects{};  // type << 8 | value
 
 private:
   static std::array<uint8_t, 20> Empty() {

@@ -60,6 +60,55 @@ Frame Whisper(uint16_t id, std::string_view text) {
   return f;
 }
 
+Frame SaidLine(uint16_t id, std::string_view text) {
+  tools::ByteWriter body;
+  body.Zeros(4).Text(text.substr(0, kWhisperTextMax), 256);
+  Frame f = Make(kWhisperType, body);
+  f.id = id;
+  return f;
+}
+
+Frame ChatLine(uint16_t id, std::string_view sender, std::string_view text, uint16_t channel) {
+  tools::ByteWriter body;
+  body.Text(sender.substr(0, 15), 16).Text(text.substr(0, 255), 256).U16(channel).Zeros(2);
+  Frame f = Make(0x334, body);
+  f.id = id;
+  return f;
+}
+
+Frame LookRecord(uint16_t id, const std::array<uint16_t, 16>& words, const std::array<uint8_t, 8>& refines,
+                 int8_t mountCode) {
+  tools::ByteWriter body;
+  for (uint16_t word : words) body.U16(word);
+  body.Zeros(4);
+  for (uint8_t refine : refines) body.U8(refine);
+  body.Zeros(6).U8(static_cast<uint8_t>(mountCode));
+  Frame f = Make(0x36B, body);
+  f.id = id;
+  return f;
+}
+
+Frame CharacterUpdate(uint16_t id, const CharacterDescription& c) {
+  tools::ByteWriter body;
+  WriteCharacterStatus(body, c.status);  // 12
+  body.Zeros(2);                         // 60: two record values
+  for (uint16_t affect : c.affects) body.U16(affect);
+  body.U16(c.guild).Zeros(2).I32(0).Zeros(2);           // 126, 128, 130, 134
+  body.I32(c.status.hp).I32(c.status.mp).Zeros(5);      // 136, 140, 144..148
+  Frame f = Make(0x336, body);
+  f.id = id;
+  return f;
+}
+
+Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& item) {
+  tools::ByteWriter body;
+  body.U16(kind).I16(slot);
+  WriteItem(body, item);
+  Frame f = Make(0x182, body);
+  f.id = id;
+  return f;
+}
+
 WhisperText ReadWhisper(const Frame& frame) {
   WhisperText result;
   if (frame.type != kWhisperType) return {{}, "not a chat line"};

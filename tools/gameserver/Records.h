@@ -1,6 +1,7 @@
 #pragma once
 // The server packets of a session, as the client reads them (offsets from the packet
 // start, header included).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,24 @@ Frame EnterWorldResult(const CharacterDescription& character);
 // most 255 characters; 144 bytes in all for a text below 128 characters, else 272.
 inline constexpr uint16_t kWhisperType = 0x333;
 Frame Whisper(uint16_t id, std::string_view text);
+
+// 0x334, server to client: a chat line addressed to character `id`, 288 bytes: the sender
+// at 12 (16 bytes), the text at 28 (256 bytes) and the channel (u16) at 284.
+Frame ChatLine(uint16_t id, std::string_view sender, std::string_view text, uint16_t channel);
+// 0x36B: a new look, 63 bytes: 16 look words at 12 (bits 0..11 item, 12..15 grade), eight
+// refine bytes at 48 and the mount look code (i8) at 62.
+Frame LookRecord(uint16_t id, const std::array<uint16_t, 16>& words, const std::array<uint8_t, 8>& refines,
+                 int8_t mountCode);
+// 0x336: the character update, 149 bytes: the status at 12, the affects at 62, the guild at
+// 126 and the HP and MP words at 136 and 140.
+Frame CharacterUpdate(uint16_t id, const CharacterDescription& character);
+// 0x182: one item slot of the own character, 24 bytes: kind (0 equipment, 1 inventory,
+// 2 storage) at 12, slot at 14, the 8-byte item at 16.
+Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& item);
+
+// 0x333, server to client: a line said by character `id`, 272 bytes (the client reads all
+// of them): four zero bytes at 12, the text at 16, at most 255 characters.
+Frame SaidLine(uint16_t id, std::string_view text);
 
 // The text of a chat line, or why the packet is not one as the client must build it.
 struct WhisperText {

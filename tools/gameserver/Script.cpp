@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -41,15 +42,19 @@ Frame AnyPacket(const std::vector<std::string>& w) {
   return f;
 }
 
-// The world entry of the character described in a file (relative to the script's folder).
-Frame EnterWorldFromFile(const std::string& name, const std::filesystem::path& folder) {
+// The character described in a file (relative to the script's folder).
+CharacterDescription CharacterFromFile(const std::string& name, const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / name;
   const std::string text = ReadTextFile(path);
   try {
-    return EnterWorldResult(ParseCharacterDescription(text));
+    return ParseCharacterDescription(text);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(path.string() + " " + e.what());
   }
+}
+
+Frame EnterWorldFromFile(const std::string& name, const std::filesystem::path& folder) {
+  return EnterWorldResult(CharacterFromFile(name, folder));
 }
 
 // The account described in a file (relative to the script's folder).
@@ -61,6 +66,34 @@ AccountDescription AccountFromFile(const std::string& name, const std::filesyste
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(path.string() + " " + e.what());
   }
+}
+
+uint16_t Id(const std::string& word) { return static_cast<uint16_t>(Number(word, 0, 0xFFFF)); }
+
+// A quoted list of N numbers ("1 2 3").
+template <class T, size_t N>
+std::array<T, N> Numbers(const std::string& text, long low, long high) {
+  std::istringstream in(text);
+  std::array<T, N> values{};
+  std::string word;
+  size_t count = 0;
+  while (in >> word) {
+    if (count == N) throw std::invalid_argument("more than " + std::to_string(N) + " numbers");
+    values[count++] = static_cast<T>(Number(word, low, high));
+  }
+  if (count != N) throw std::invalid_argument(std::to_string(N) + " numbers expected");
+  return values;
+}
+
+// "send item-slot ID KIND SLOT ITEM [CODE VALUE]..."
+Frame ItemSlotLine(const std::vector<std::string>& w) {
+  if (w.size() % 2 != 0) throw std::invalid_argument("an effect code without its value");
+  ItemDescription item;
+  item.index = static_cast<uint16_t>(Number(w[5], 0, 0xFFFF));
+  for (size_t i = 6, pair = 0; i < w.size(); i += 2, ++pair)
+    item.effects[pair] = {static_cast<uint8_t>(Number(w[i], 0, 255)), static_cast<uint8_t>(Number(w[i + 1], 0, 255))};
+  return ItemSlot(Id(w[2]), static_cast<uint16_t>(Number(w[3], 0, 0xFFFF)),
+                  static_cast<int16_t>(Number(w[4], -32768, 32767)), item);
 }
 
 // The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
@@ -81,15 +114,29 @@ constexpr RecordSyntax kRecords[] = {
      [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
     {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
     {"whisper", 4, 4,
-     [](const auto& w) { return Whisper(static_cast<uint16_t>(Number(w[2], 0, 0xFFFF)), w[3]); }},
+     [](const auto& w) { return SaidLine(Id(w[2]), w[3]); }},
+    {"chat", 6, 6,
+     [](const auto& w) {
+       return ChatLine(Id(w[2]), w[3], w[4], static_cast<uint16_t>(Number(w[5], 0, 0xFFFF)));
+     }},
+    {"look", 6, 6,
+     [](const auto& w) {
+       return LookRecord(Id(w[2]), Numbers<uint16_t, 16>(w[3], 0, 0xFFFF), Numbers<uint8_t, 8>(w[4], 0, 255),
+                         static_cast<int8_t>(Number(w[5], -128, 127)));
+     }},
+    {"item-slot", 6, 12, ItemSlotLine},
     {"packet", 4, 5, AnyPacket},
 };
 
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
-  NeedWords(w, 2, 5);
+  NeedWords(w, 2, 12);
   if (w[1] == "enter-world") {
     NeedWords(w, 3, 3);
     return EnterWorldFromFile(w[2], folder);
+  }
+  if (w[1] == "equipment") {
+    NeedWords(w, 4, 4);
+    return CharacterUpdate(Id(w[2]), CharacterFromFile(w[3], folder));
   }
   if (w[1] == "char-list") {
     NeedWords(w, 3, 4);

@@ -10,7 +10,14 @@
 //   send challenge               0xBFF
 //   send start-time SECONDS      0x7DB
 //   send server-close            0x3AE
-//   send whisper ID "text"       0x333 chat line
+//   send whisper ID "text"       0x333 line said by character ID (272 bytes, as the client
+//                                reads it)
+//   send chat ID "sender" "text" CHANNEL   0x334 chat line addressed to character ID
+//   send look ID "w0 .. w15" "r0 .. r7" CODE   0x36B look words, refine bytes, mount code
+//   send equipment ID FILE       0x336 character update from the character described in
+//                                FILE (status, affects, guild)
+//   send item-slot ID KIND SLOT ITEM [CODE VALUE]...   0x182 one item slot (kind 0
+//                                equipment, 1 inventory, 2 storage)
 //   send enter-world FILE        0x114 for the character described in FILE (a path relative
 //                                to the script's folder; CharacterDescription.h)
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in

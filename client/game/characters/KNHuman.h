@@ -13,6 +13,8 @@
 #include "game/effects/EffectLink.h"
 #include "game/world/KNObject.h"
 
+class KNFieldScene;
+class ObjectManager;
 class KNScene;
 class KNShade;
 class SPanel;
@@ -78,8 +80,6 @@ public:
   void UpdateAttachedEffects(uint32_t now);
   void UpdateMotionEffects(int groundKind);
   void SpawnAuras();
-  void PlaceLabels();
-  void PlaceStatueLabels();
 
   // Frame update, drawing and cursor picking.
   int FrameMove(uint32_t time) override;
@@ -105,9 +105,25 @@ public:
   void SetMonsterLook(int32_t code);
   int32_t ApplyCostumeSkin();
 
-  // Owned by later work (labels, frame update): they do nothing visible yet.
-  void UpdateNameTag(int mode = 0);
   void UpdateShadow();
+
+  // Overhead labels: texts and colours, the guild emblem request, placement each frame,
+  // the dot on the map.
+  void UpdateNameTag(int mode = 0);
+  void RefreshGuildMark();
+  void PlaceLabels();
+  void PlaceStatueLabels();
+  void SetMinimapMarker(uint32_t color);
+
+  // Chat records addressed to the character (0x333, 0x334) and the balloon over its head.
+  int OnSayPacket(const uint8_t* packet);
+  int OnChatPacket(const uint8_t* packet);
+  void SetChatBalloon(const char* text);
+
+  // Look and equipment records (0x182, 0x36B, 0x336).
+  int OnItemSlotPacket(const uint8_t* packet);
+  int OnLookPacket(const uint8_t* packet);
+  int OnCharacterUpdatePacket(const uint8_t* packet);
 
   // Routes and movement speed.
   void WalkTo(WalkRequest request);
@@ -311,9 +327,9 @@ public:
   SProgressBar* TargetBar = nullptr;
   SText* TargetBarName = nullptr;  // a child of TargetBar
   SPanel* GuildMark = nullptr;
-  int32_t GuildMarkState = 0, GuildMarkServer = 0, GuildMarkIndex = 0;
+  int32_t GuildMarkState = 0, GuildMarkServer = 0, GuildMarkIndex = -1;  // -1: no guild seen yet
   char GuildMarkFile[32] = {};
-  int32_t GuildMarkSlot = 0, NoGuildMark = 0, GuildMarkRequested = 0, GuildMarkRank = 0;
+  int32_t GuildMarkSlot = -1, NoGuildMark = 0, GuildMarkRequested = 0, GuildMarkRank = 0;
   SPanel* MinimapMarker = nullptr;
 
   // Links and bookkeeping.
@@ -334,6 +350,31 @@ private:
   int SetMountModel(int item, bool special, int grade);
   void ApplyRecordMount(const CharacterRecord& record);
   void DeleteLabels();
+  void ColourName();
+  void FillGuildMarkRequest();
+  // PlaceLabels and PlaceStatueLabels: one walk, the statue's layout where it differs.
+  void PlaceLabelsAs(bool statue);
+  // The labels' screen point (sx, sy) over the head; false when off screen or behind.
+  bool ProjectHead(int* sx, int* sy) const;
+  void ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bool bigBody, bool hovered);
+  void ShowGuildMark();
+  void PlaceBars(bool statue, float sx, float yb, float* nameY, float* guildY);
+  void ShowBarsByPlace(bool statue, const KNHuman* local, bool bigBody, bool hovered);
+  void ColourBars(bool statue, const KNHuman* local);
+  void ApplyFinalLabelRules(bool statue, bool plainMonster, bool targeted, KNFieldScene& field);
+  // The body scale of the look records from the size value (Status byte 38).
+  void ScaleFromStatus();
+  // Look-record steps shared by the item-slot and look records: face, look tidying, the
+  // weapons and the angle reset.
+  void FinishLookRecord(int16_t face, int16_t leftWeapon, int16_t rightWeapon, bool leftShowsRight);
+  void ResetAngleAfterLook();
+  void ShowMountValue(const CharacterRecord& record);
+  void StoreItemSlot(KNFieldScene& field, ObjectManager& objects, int kind, int slot, const ItemData& item);
+  void UpdateOwnAffects(KNFieldScene& field, const uint16_t words[kAffectSlots]);
+  void StoreCharacterValues(KNFieldScene& field, const uint8_t* bytes);
+  void ShowLevelNotice(KNFieldScene& field, const CharacterRecord& record, int oldLevel, int newLevel);
+  void RestoreLookAfterInvisibility(bool wasInvisible);
+  void StoreOwnValues(KNFieldScene& field, ObjectManager& objects, const uint8_t* packet);
   // Clears every pointer the scenes, the camera and the local player keep to this
   // character; safe to run more than once.
   void ForgetEverywhere();

@@ -73,8 +73,8 @@ void KNHuman::DeleteLabels() {
     delete MpBar;
     delete ThirdBar;
     delete TargetBar;  // with its child TargetBarName
+    delete MinimapMarker;  // made on the map panel on demand; unlinks itself from it
   }
-  delete MinimapMarker;  // made on the map panel on demand, owned here
   ChatBalloon = NameTag = GuildText = BadgeText = TargetBarName = nullptr;
   GuildMark = MinimapMarker = nullptr;
   HpBar = MpBar = ThirdBar = TargetBar = nullptr;

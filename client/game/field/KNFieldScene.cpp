@@ -18,6 +18,8 @@ BotReconnectState g_BotReconnect;
 BotPathRecorder g_BotPathRecorder;
 int16_t g_FieldHoverItemIndex = -1;
 int32_t g_LocalMoveSpeed = 3;
+int32_t g_NoLabelsArea = 0;
+uint8_t g_NameTagTable[kNameTagTableSize] = {};
 int32_t g_AutoHuntMode = 0;
 int32_t g_SpecialFieldFlag = 0;
 int32_t g_PkMode = 0;

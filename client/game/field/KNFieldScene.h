@@ -19,6 +19,7 @@ class SButton;
 class SControl;
 class SGridControl;
 class SListBox;
+class SMessagePanel;
 class SProgressBar;
 class SText;
 
@@ -130,6 +131,38 @@ public:
   uint32_t DeathTime = 0;             // server time the player last died
   int32_t selectedTargetId = 0;       // object id of the selected target, 0 none
   int32_t pendingPickUpItem = 0;      // id of the ground item the player walks to pick up
+
+  // --- Read and written by the characters' labels, chat lines and look records; the
+  // scene's set-up binds the controls (absent until then). ---
+  // Stand-ins until the inventory tabs and the guild emblems are bound.
+  void RefreshInventoryPageTabs() {}
+  void RequestGuildMark(KNHuman*) {}
+  SGridControl* inventoryGrids[4] = {};   // 5 x 3 cells each
+  SGridControl* equipmentGrids[17] = {};  // equipment slots 1..17
+  SGridControl* storageGrids[3] = {};     // 5 x 8 cells each
+  int32_t equipSlot4Refine = 0;           // refine level of the record's equipment 4
+  uint16_t attackStatusWord = 0;          // the own hit points as the HUD shows them
+  int32_t attackStatusValue = 0;          // the own mana as the HUD shows it
+  uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
+  uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
+  SControl* topBanner = nullptr;          // the target bar keeps below it
+  float topBannerHeight = 0;
+  SControl* mountBarFrame = nullptr;      // shown with MountBar
+  SText* control65614 = nullptr;          // HUD hit points
+  SText* hudMaxHpText = nullptr;
+  SText* hudMpText = nullptr;
+  SText* hudMaxMpText = nullptr;
+  SProgressBar* control65621 = nullptr;   // HUD hit-point bar
+  SProgressBar* hudMpBar = nullptr;
+  SText* badgeText = nullptr;             // the status window's badge
+  SListBox* partyList = nullptr;          // rows of SListBoxPartyItem
+  SListBox* privateMessageList = nullptr;
+  SControl* privateMessageWindow = nullptr;
+  SListBox* systemMessageList = nullptr;
+  SControl* noticeMarker = nullptr;
+  SControl* mapPanel = nullptr;           // holds the minimap markers
+  int32_t labelsShown = 1;                // 0 in the no-labels area
+  uint32_t guildMarkCacheKeys[64] = {};   // per emblem slot: (server << 16) + guild index
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the
@@ -144,6 +177,15 @@ extern int32_t g_PkMode;
 
 // The local player's move speed in whole cells per second, as its move records carry it.
 extern int32_t g_LocalMoveSpeed;
+
+// 1 while the own character stands where labels over heads are hidden.
+extern int32_t g_NoLabelsArea;
+
+// The event score board's block, the first 112 bytes of its server record: running in the
+// high half of the u32 at 4, state at 8 (0 or -1 none), five 16-byte names at 12 and five
+// i32 scores at 92.
+inline constexpr int kNameTagTableSize = 112;
+extern uint8_t g_NameTagTable[kNameTagTableSize];
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

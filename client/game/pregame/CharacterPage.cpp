@@ -34,7 +34,12 @@ ItemData Equipment(const uint8_t* page, int c, int slot) {
   return DecodeItemData(page + kEquipment + kEquipmentSize * c + kItemDataSize * slot);
 }
 
+void SetEquipment(uint8_t* page, int c, int slot, const ItemData& item) {
+  EncodeItemData(item, page + kEquipment + kEquipmentSize * c + kItemDataSize * slot);
+}
+
 uint16_t Guild(const uint8_t* page, int c) { return ReadU16(page + kGuild + 2 * c); }
+void SetGuild(uint8_t* page, int c, uint16_t guild) { WriteU16(page + kGuild + 2 * c, guild); }
 int32_t Gold(const uint8_t* page, int c) { return ReadI32(page + kGold + 4 * c); }
 int64_t Experience(const uint8_t* page, int c) { return static_cast<int64_t>(ReadU64(page + kExperience + 8 * c)); }
 

@@ -25,7 +25,9 @@ uint16_t MapY(const uint8_t* page, int c);
 std::string Name(const uint8_t* page, int c);
 CharacterStatus Status(const uint8_t* page, int c);
 ItemData Equipment(const uint8_t* page, int c, int slot);
+void SetEquipment(uint8_t* page, int c, int slot, const ItemData& item);
 uint16_t Guild(const uint8_t* page, int c);
+void SetGuild(uint8_t* page, int c, uint16_t guild);
 int32_t Gold(const uint8_t* page, int c);
 int64_t Experience(const uint8_t* page, int c);
 // True when name, status and equipment of character c are the same on both pages.

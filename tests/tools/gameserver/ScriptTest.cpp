@@ -81,7 +81,7 @@ std::string ShippedScript(const char* name) {
 }
 
 TEST(Script, TheShippedScriptsParse) {
-  for (const char* name : {"common-packets.txt", "enter-world.txt"}) {
+  for (const char* name : {"common-packets.txt", "enter-world.txt", "chat-and-looks.txt"}) {
     const std::string text = ShippedScript(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_NO_THROW(ParseScript(text, GAMESERVER_SCRIPTS)) << name;
@@ -100,6 +100,41 @@ TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("line 1: cannot read"), std::string::npos) << e.what();
   }
+}
+
+TEST(Script, ChatLookEquipmentAndItemSlotRecordsTakeTheirLayouts) {
+  const auto steps = ParseScript(R"(send chat 5 "Ana" "Olá" 3
+send look 5 "0x2015 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16" "1 2 3 4 5 6 7 8" -3
+send equipment 77 ana.character
+send item-slot 77 2 119 5 1 2)",
+                                 GAMESERVER_SCRIPTS);
+  ASSERT_EQ(steps.size(), 4u);
+  const auto at = [](const gameserver::Frame& f, size_t offset) { return f.body[offset - 12]; };
+  EXPECT_EQ(steps[0].frame.type, 0x334);
+  EXPECT_EQ(steps[0].frame.Size(), 288u);
+  EXPECT_EQ(steps[0].frame.id, 5);
+  EXPECT_EQ(at(steps[0].frame, 12), 'A');
+  EXPECT_EQ(at(steps[0].frame, 28), 'O');
+  EXPECT_EQ(at(steps[0].frame, 284), 3);
+  EXPECT_EQ(steps[1].frame.type, 0x36B);
+  EXPECT_EQ(steps[1].frame.Size(), 63u);
+  EXPECT_EQ(at(steps[1].frame, 12), 0x15);
+  EXPECT_EQ(at(steps[1].frame, 13), 0x20);
+  EXPECT_EQ(at(steps[1].frame, 48), 1);
+  EXPECT_EQ(at(steps[1].frame, 62), 0xFD);
+  EXPECT_EQ(steps[2].frame.type, 0x336);
+  EXPECT_EQ(steps[2].frame.Size(), 149u);
+  EXPECT_EQ(at(steps[2].frame, 12), 41) << "the level";
+  EXPECT_EQ(at(steps[2].frame, 126), 12) << "the guild";
+  EXPECT_EQ(steps[3].frame.type, 0x182);
+  EXPECT_EQ(steps[3].frame.Size(), 24u);
+  EXPECT_EQ(at(steps[3].frame, 12), 2);
+  EXPECT_EQ(at(steps[3].frame, 14), 119);
+  EXPECT_EQ(at(steps[3].frame, 16), 5);
+  EXPECT_EQ(at(steps[3].frame, 18), 1);
+  EXPECT_EQ(at(steps[3].frame, 19), 2);
+  EXPECT_THROW(ParseScript("send look 5 \"1 2\" \"1 2 3 4 5 6 7 8\" 0"), std::invalid_argument);
+  EXPECT_THROW(ParseScript("send item-slot 5 0 1 2 3"), std::invalid_argument);
 }
 
 }  // namespace

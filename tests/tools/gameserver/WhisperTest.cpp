@@ -44,7 +44,8 @@ TEST(Whisper, ScriptsSendAndExpectChatLines) {
   const auto steps = gameserver::ParseScript(
       "send whisper 9 \"guildchat on\"\nexpect-whisper \"kingdomchat off\" 500 id=3\n");
   ASSERT_EQ(steps.size(), 2u);
-  EXPECT_EQ(ReadWhisper(steps[0].frame).text, "guildchat on");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(steps[0].frame.body.data() + 4)), "guildchat on");
+  EXPECT_EQ(steps[0].frame.Size(), 272u) << "the server's line is read whole";
   EXPECT_EQ(steps[0].frame.id, 9);
   EXPECT_EQ(steps[1].type, 0x333);
   EXPECT_EQ(steps[1].whisper, "kingdomchat off");

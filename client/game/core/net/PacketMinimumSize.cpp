@@ -10,9 +10,12 @@ namespace {
 
 // Sorted by type. Character selection: the created and deleted answers carry a roster page
 // at 16, the world entry its whole record, the slot record its value at 24, the card
-// effect its card at 12 and the slot action its index at 16.
+// effect its card at 12 and the slot action its index at 16. Characters: the item slot
+// its item at 16, the said line and the chat line their texts (and the chat's channel at
+// 284), the character update its effect variant at 148, the look its mount code at 62.
 constexpr PacketMinimum kMinimums[] = {
-    {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x1D6, 28}, {0x1E1, 3632}, {0x3B4, 16}, {0xFAA, 20},
+    {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x182, 24},  {0x1D6, 28}, {0x1E1, 3632}, {0x333, 272},
+    {0x334, 286}, {0x336, 149}, {0x36B, 63},  {0x3B4, 16}, {0xFAA, 20},
 };
 
 std::bitset<65536>& LoggedTypes() {

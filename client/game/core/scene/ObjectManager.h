@@ -93,6 +93,9 @@ public:
   int32_t FieldWord = 0;
   int16_t warGuildId = 0;
   int16_t allyGuildId = 0;
+  // While above 0, every drawn player with a guild asks for its emblem again.
+  int32_t guildMarkRefreshCountdown = 0;
+  uint16_t guildMemberWord = 0;  // 0xFFFF once the own character has no guild
   uint8_t SelectCharBlock[4][12] = {};
   RCEntry RCTable[kRCEntryCount] = {};
   TreeNode* PickedObject = nullptr;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../render/BackBuffer.h"
-#include "../render/MeshDeviceFixture.h"
+#include "DemoKnightFixture.h"
 #include "SkipWithoutGl.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameDataFiles.h"
@@ -28,35 +28,18 @@ constexpr int16_t kSword = 1, kShield = 7;  // the demo items
 // Each weapon covers more pixels than this at the test's camera, on foot and mounted.
 constexpr int kWeaponPixels = 40;
 
-class HumanPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+class HumanPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
-  void SetUp() override {
-    MeshDeviceFixture::SetUp();
-    if (!created || HasFatalFailure()) return;
-    savedItems = g_ItemList;
-    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
-    ASSERT_EQ(1, LoadItemList());
-    objects = std::make_unique<ObjectManager>();
-    objects->LoadAniSound();
-  }
   void TearDown() override {
     human.reset();
-    objects.reset();
-    if (created) g_ItemList = savedItems;
-    MeshDeviceFixture::TearDown();
+    DemoKnightFixture::TearDown();
   }
 
   // The knight's look words: face, helmet, armour, the sword in slot 6 and the shield in
   // slot 7 (unless unarmed), and the mount item in slot 14 (0: on foot).
   void Dress(int mountItem, bool armed = true) {
     const int16_t sword = armed ? kSword : 0, shield = armed ? kShield : 0;
-    EquipLook look;
-    look.Words[0] = scenefiles::kDemoFaceItem;
-    look.Words[1] = scenefiles::kDemoHelmItem;
-    look.Words[2] = scenefiles::kDemoArmourItem;
-    look.Words[6] = static_cast<uint16_t>(sword);
-    look.Words[7] = static_cast<uint16_t>(shield);
-    look.Words[14] = static_cast<uint16_t>(mountItem);
+    const EquipLook look = KnightLook(sword, shield, mountItem);
     human->ApplyEquipment(&look);
     human->SetFaceItem(human->FaceItem);
     human->InitObject();
@@ -111,8 +94,6 @@ protected:
     return n;
   }
 
-  std::array<ItemListEntry, kItemCount> savedItems;
-  std::unique_ptr<ObjectManager> objects;
   std::unique_ptr<KNHuman> human = std::make_unique<KNHuman>();
 };
 

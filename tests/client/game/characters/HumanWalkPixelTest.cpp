@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../render/BackBuffer.h"
-#include "../render/MeshDeviceFixture.h"
+#include "DemoKnightFixture.h"
 #include "SkipWithoutGl.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/PacketMove.h"
@@ -49,18 +49,13 @@ public:
   int moves = 0;
 };
 
-class HumanWalkPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+class HumanWalkPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
   void SetUp() override {
-    MeshDeviceFixture::SetUp();
+    DemoKnightFixture::SetUp();
     if (!created || HasFatalFailure()) return;
-    savedItems = g_ItemList;
     savedShadow = g_ShadowLevel;
     g_ShadowLevel = 1;
-    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
-    ASSERT_EQ(1, LoadItemList());
-    objects = std::make_unique<ObjectManager>();
-    objects->LoadAniSound();
     scene = new KNScene;
     scene->Kind = kKindDemo;
     objects->SetCurrentScene(scene);
@@ -70,19 +65,15 @@ protected:
     scene->SetCurrentField(ground, new KNObjectContainer(ground), scene->ObjectGroup);
   }
   void TearDown() override {
-    objects.reset();
-    if (created) g_ItemList = savedItems, g_ShadowLevel = savedShadow;
-    MeshDeviceFixture::TearDown();
+    if (created) g_ShadowLevel = savedShadow;
+    DemoKnightFixture::TearDown();
   }
 
   WalkingKnight* Knight(float px, float pz) {
     auto* knight = new WalkingKnight(scene);
     knight->Id = 7;
     scene->CharacterGroup->AddChild(knight);
-    EquipLook look;
-    look.Words[0] = scenefiles::kDemoFaceItem;
-    look.Words[1] = scenefiles::kDemoHelmItem;
-    look.Words[2] = scenefiles::kDemoArmourItem;
+    const EquipLook look = KnightLook();
     knight->ApplyEquipment(&look);
     knight->SetFaceItem(knight->FaceItem);
     knight->InitObject();
@@ -121,9 +112,7 @@ protected:
     return pixels;
   }
 
-  std::array<ItemListEntry, kItemCount> savedItems;
   int32_t savedShadow = 0;
-  std::unique_ptr<ObjectManager> objects;
   KNScene* scene = nullptr;
   KNGround* ground = nullptr;
 };

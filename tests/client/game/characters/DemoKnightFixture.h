@@ -1,0 +1,51 @@
+#pragma once
+// The pixel tests of the demo knight: the mesh device over the tools' demo game folder with
+// the bone animations, item list and animation sounds read, an object manager, and the
+// knight's look words (face, helmet, armour, and optional hands and mount).
+#include <array>
+#include <memory>
+
+#include "../render/MeshDeviceFixture.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/scene/ObjectManager.h"
+
+namespace character_testing {
+
+template <uint32_t Width, uint32_t Height>
+class DemoKnightFixture : public render_testing::MeshDeviceFixture<Width, Height> {
+protected:
+  using Base = render_testing::MeshDeviceFixture<Width, Height>;
+  void SetUp() override {
+    Base::SetUp();
+    if (!this->created || this->HasFatalFailure()) return;
+    savedItems = g_ItemList;
+    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
+    ASSERT_EQ(1, LoadItemList());
+    objects = std::make_unique<ObjectManager>();
+    objects->LoadAniSound();
+  }
+  void TearDown() override {
+    objects.reset();
+    if (this->created) g_ItemList = savedItems;
+    Base::TearDown();
+  }
+
+  // Face, helmet and armour of the demo items, the hands and the mount item (0: none).
+  static EquipLook KnightLook(int16_t left = 0, int16_t right = 0, int mountItem = 0) {
+    EquipLook look;
+    look.Words[0] = scenefiles::kDemoFaceItem;
+    look.Words[1] = scenefiles::kDemoHelmItem;
+    look.Words[2] = scenefiles::kDemoArmourItem;
+    look.Words[6] = static_cast<uint16_t>(left);
+    look.Words[7] = static_cast<uint16_t>(right);
+    look.Words[14] = static_cast<uint16_t>(mountItem);
+    return look;
+  }
+
+  std::array<ItemListEntry, kItemCount> savedItems;
+  std::unique_ptr<ObjectManager> objects;
+};
+
+}  // namespace character_testing

@@ -1,0 +1,160 @@
+// The labels over the own character drawn on OpenGL (llvmpipe): the demo knight on the demo
+// field 16/16 in a field scene, named "Ana" of the guild "Guarda", with its red HP and blue
+// MP bars under the name, after the game-server peer's said line "Olá a todos" reached it:
+// its balloon stands over the head and the row "[Ana]> Olá a todos" in the chat list. With
+// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png".
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/BackBuffer.h"
+#include "DemoKnightFixture.h"
+#include "Records.h"
+#include "SkipWithoutGl.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/field/KNFieldScene.h"
+#include "game/render/skin/KNSkinMesh.h"
+#include "game/ui/SButton.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
+#include "game/ui/SProgressBar.h"
+#include "game/ui/SText.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNObjectContainer.h"
+
+namespace {
+
+using render_testing::Near;
+
+constexpr uint32_t kWidth = 480, kHeight = 360;
+
+// A packet as the connection hands it over: the header, then the body.
+std::vector<uint8_t> Plain(const gameserver::Frame& frame) {
+  std::vector<uint8_t> bytes(12);
+  const auto size = static_cast<uint16_t>(frame.Size());
+  bytes[0] = static_cast<uint8_t>(size), bytes[1] = static_cast<uint8_t>(size >> 8);
+  bytes[4] = static_cast<uint8_t>(frame.type), bytes[5] = static_cast<uint8_t>(frame.type >> 8);
+  bytes[6] = static_cast<uint8_t>(frame.id), bytes[7] = static_cast<uint8_t>(frame.id >> 8);
+  bytes.insert(bytes.end(), frame.body.begin(), frame.body.end());
+  return bytes;
+}
+
+class HumanLabelPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
+protected:
+  void SetUp() override {
+    DemoKnightFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
+    scene = new KNFieldScene;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+    scene->ControlContainer->cursor->SetVisible(0);
+    ground = new KNGround;
+    ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
+    scene->SetCurrentField(ground, new KNObjectContainer(ground), scene->ObjectGroup);
+    scene->chatList = new SListBox(-1, 20, 4, 8, 290, 300, 64, 0, 4, 1, 0);
+    scene->ControlContainer->AddControl(scene->chatList);
+    scene->whisperButtons[0] = new SButton(-2, 0, 0, 1, 1, 0x00000000, 0, nullptr);
+    scene->whisperButtons[0]->selected = 1;
+    scene->whisperButtons[0]->SetVisible(0);
+    scene->ControlContainer->AddControl(scene->whisperButtons[0]);
+  }
+
+  KNHuman* OwnKnight(float px, float pz) {
+    auto* knight = new KNHuman(scene);
+    knight->Id = 77;
+    scene->CharacterGroup->AddChild(knight);
+    scene->Player = knight;
+    std::snprintf(knight->Name, sizeof knight->Name, "Ana");
+    std::snprintf(knight->GuildName, sizeof knight->GuildName, "Guarda");
+    const EquipLook look = KnightLook();
+    knight->ApplyEquipment(&look);
+    knight->SetFaceItem(knight->FaceItem);
+    knight->Status.Hp = 310, knight->Status.MaxHp = 400;
+    knight->Status.Mp = 90, knight->Status.MaxMp = 120;
+    knight->InitObject();
+    knight->SetAngleAlias(0, 0.6f, 0);
+    knight->SetPositionAlias(px, ground->GetHeight(px, pz), pz);
+    return knight;
+  }
+
+  // Ground and knight from in front of it and above, then the interface over them.
+  std::vector<uint32_t> Draw(KNHuman& knight, const char* name) {
+    KNCamera& camera = *objects->GetCamera();
+    camera.lockMode = 1;
+    camera.distance = 0;
+    camera.eye[0] = knight.x, camera.eye[1] = knight.height + 3.0f, camera.eye[2] = knight.z - 7.0f;
+    camera.viewDir[0] = 0, camera.viewDir[1] = -0.2f, camera.viewDir[2] = 0.98f;
+    clock.ms += 100;
+    timer.SmoothedTime = timer.GetServerTime();
+    knight.visible = 1;
+    knight.FrameMove(0);  // shows the balloon while its time runs
+    EXPECT_EQ(device->BeginFrame(true), 1);
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float at[3] = {knight.x, knight.height + 1.6f, knight.z};
+    device->SetView(camera.eye, at);
+    device->SetLighting(1);
+    ground->Render();
+    knight.Render();
+    device->SetLighting(3);
+    scene->ControlContainer->BuildDrawLayers();
+    objects->RenderUI();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+    device->DrawFPS(0);
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, name);
+    return pixels;
+  }
+
+  KNFieldScene* scene = nullptr;
+  KNGround* ground = nullptr;
+};
+
+TEST_F(HumanLabelPixelTest, NameGuildBarsAndTheBalloonStandOverTheKnight) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  KNHuman* knight = OwnKnight(ground->originX + 40.5f, ground->originZ + 40.5f);
+  knight->UpdateNameTag();
+  clock.ms += 1000;  // a balloon stamped at server time 0 would count as none
+  ASSERT_EQ(knight->OnSayPacket(Plain(gameserver::SaidLine(77, "Olá a todos")).data()), 1);
+  ASSERT_EQ(scene->chatList->rowCount, 1);
+  EXPECT_STREQ(scene->chatList->GetItem(0)->GetText(), "[Ana]> Olá a todos");
+
+  const std::vector<uint32_t> pixels = Draw(*knight, "knight-labels.png");
+  auto at = [&](float x, float y) {
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  };
+  auto redOrBlue = [&](const SProgressBar& bar, uint32_t fill) {
+    // The middle of the filled part of the bar.
+    return Near(at(bar.x + bar.fillWidth / 2, bar.y + bar.height / 2), fill, 48);
+  };
+  ASSERT_EQ(knight->NameTag->visible, 1);
+  ASSERT_EQ(knight->HpBar->visible, 1);
+  ASSERT_EQ(knight->MpBar->visible, 1);
+  EXPECT_TRUE(redOrBlue(*knight->HpBar, 0xFFFF0000)) << "the red HP bar";
+  EXPECT_TRUE(redOrBlue(*knight->MpBar, 0xFF6A5ACD)) << "the blue MP bar";
+  EXPECT_LT(knight->GuildText->y, knight->MpBar->y) << "the guild above the bars";
+  EXPECT_GT(knight->NameTag->y, knight->HpBar->y) << "the name under them";
+  EXPECT_LT(knight->ChatBalloon->y + knight->ChatBalloon->height, knight->GuildText->y + 16)
+      << "the balloon over the labels";
+  // Text pixels: something bright inside the name tag, the balloon and the chat row.
+  auto bright = [&](float x0, float y0, float w, float h) {
+    int count = 0;
+    for (float y = y0; y < y0 + h; ++y)
+      for (float x = x0; x < x0 + w; ++x)
+        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight && ((at(x, y) >> 8) & 0xFF) > 200) ++count;
+    return count;
+  };
+  EXPECT_GT(bright(knight->NameTag->x, knight->NameTag->y, knight->NameTag->width, 16), 10) << "the name";
+  EXPECT_GT(bright(knight->ChatBalloon->x, knight->ChatBalloon->y, knight->ChatBalloon->width,
+                   knight->ChatBalloon->height), 20)
+      << "the balloon's text";
+  EXPECT_GT(bright(8, 290, 200, 16), 20) << "the chat row";
+}
+
+}  // namespace
