@@ -1,15 +1,10 @@
-// Operations of the character that belong to the labels, the attached and motion effects,
-// the render-time auras and the combat actions, which are not built yet: they change
-// nothing visible until then.
+// Operations of the character that belong to the labels and the attached effects, which
+// are not built yet: they change nothing visible until then.
 #include "game/characters/KNHuman.h"
 #include "game/characters/SelectCharPicking.h"
 
 void KNHuman::UpdateNameTag(int) {}
-void KNHuman::ApplyHit(const int32_t*) {}
-void KNHuman::AttackOrApproach(KNHuman*, int) {}
 void KNHuman::UpdateAttachedEffects(uint32_t) {}
-void KNHuman::UpdateMotionEffects(int) {}
-void KNHuman::SpawnAuras() {}
 void KNHuman::PlaceLabels() {}
 void KNHuman::PlaceStatueLabels() {}
 bool SelectCharSceneAllowsPicking(const KNScene&, const KNHuman&) { return false; }

@@ -12,6 +12,7 @@
 
 class CItemMix;
 class KNEffectBillBoard;
+class KNEffectBillBoard2;
 class KNHuman;
 class KNObject;
 class SButton;
@@ -125,6 +126,31 @@ public:
   int32_t groundClickFlag = 0;        // a ground click (or the joystick) asked for a walk
   int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
   uint32_t DeathTime = 0;             // server time the player last died
+
+  // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
+  uint32_t lastAttackTime = 0;   // the last attack (a pick-up counts as one)
+  uint32_t LastPickUpTime = 0;   // the last pick-up request
+  int32_t pendingPickUpItem = 0; // object id of the ground item walked to, 0 none
+  // The cell of the player's latest route destination (x 0 = none).
+  int32_t OwnDestCell[2] = {};
+  SGridControl* inventoryGrids[4] = {};
+  SGridControl* currentInventoryGrid = nullptr;  // the inventory page shown
+  uint16_t attackStatusWord = 0;  // the own hit points as the HUD shows them
+  // The scene's marker billboard and the large body's death (time and flag).
+  KNEffectBillBoard2* groundMarkerBillboard = nullptr;
+  uint32_t LargeBodyDeathTime = 0;
+  int32_t LargeBodyDeathFlag = 0;
+  int32_t DarkLightsFlag = 0;  // darkens two light colours for one frame
+  int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
+  // The HUD's own hit-point and mana texts and gauges (absent until the HUD is bound).
+  SText* hudHpText = nullptr;
+  SText* hudMaxHpText = nullptr;
+  SText* hudMpText = nullptr;
+  SText* hudMaxMpText = nullptr;
+  SProgressBar* hudHpBar = nullptr;
+  SProgressBar* hudMpBar = nullptr;
+  // Stand-in until the target panel is bound: refreshes it with its human's name.
+  void RefreshTargetPanel() {}
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the
