@@ -15,6 +15,7 @@
 #include "game/core/app/NewApp.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/net/SendPacket.h"
@@ -250,7 +251,8 @@ void KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   std::memset(bytes + size, 0, static_cast<size_t>(kAttackRecordSize - size));
   const uint16_t echoId = autoSender && g_ObjectManager != nullptr ? static_cast<uint16_t>(g_ObjectManager->OwnObjectId)
                                                                    : static_cast<uint16_t>(Id);
-  bytes[8] = static_cast<uint8_t>(echoId), bytes[9] = static_cast<uint8_t>(echoId >> 8);
+  WriteU16(bytes, kAttackRecordSize);
+  WriteU16(bytes + 6, echoId);
   bytes[47] = 1;
   if ((record.LearnedSkills & kSkill101Bit) != 0) bytes[48] |= 4;
   if (g_CurrentScene != nullptr) g_CurrentScene->OnPacketEvent(autoSender ? kPacketAttackSingle : a.Type, bytes);

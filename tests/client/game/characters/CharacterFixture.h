@@ -25,7 +25,7 @@ protected:
     g_TimerManager = &timer;
     timer.SetServerTime(kStartTime);
     objects = std::make_unique<ObjectManager>();
-    scene = new KNFieldScene;
+    scene = MakeScene();
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
     g_MeshManager = &meshes;
@@ -43,6 +43,9 @@ protected:
     g_TimerManager = nullptr;
     DrawFixture::TearDown();
   }
+
+  // The field scene the test runs in.
+  virtual KNFieldScene* MakeScene() { return new KNFieldScene; }
 
   // A character of the field scene, in its character group (the scene owns it).
   KNHuman* NewHuman(int32_t id = 5) {
