@@ -1,0 +1,70 @@
+// A creature's aura drawn by llvmpipe through the GL device: the class-16 creature of look
+// 6 scatters seven green sparks over its body points, and the class-66 creature wears its
+// blue wisps round its head. With RYN_SCREENSHOTS set, the frame is saved as
+// "aura-sparks-wisps.png".
+#include "../effects/EffectPixelFixture.h"
+#include "game/characters/KNHuman.h"
+
+namespace {
+
+using namespace effect_pixels;
+
+class AuraPixels : public EffectPixels {
+protected:
+  // A creature whose body points stand in a column 1 unit apart from (-2, -3) upwards; it
+  // is not drawn itself, only its auras.
+  KNHuman* Creature(int32_t classCode, int look, float column) {
+    auto* h = new KNHuman(scene);
+    scene->CharacterGroup->AddChild(h);
+    h->ClassCode = classCode;
+    h->LookParts[0].Mesh = static_cast<uint16_t>(look);
+    h->x = column, h->z = 0;
+    for (int i = 0; i < kBodyPoints; ++i) h->BodyPoints[i] = {column, -3.0f + static_cast<float>(i), 0};
+    return h;
+  }
+  static bool Greenish(D3DCOLOR c) {
+    const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return g > 0x60 && g > r + 0x30 && g > b;
+  }
+  static bool Bluish(D3DCOLOR c) {
+    const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return b > 0x50 && b > r + 0x20 && b > g + 0x20;
+  }
+};
+
+TEST_F(AuraPixels, SparksClimbOneBodyAndWispsCrownTheOther) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  Place(0, 0xFFFFFFFF);
+  Look(false, 12);
+  Creature(16, 6, -2.0f)->SpawnAuras();
+  KNHuman* wisp = Creature(66, 0, 3.0f);
+  for (int i = 0; i < 5; ++i) {
+    wisp->SpawnAuras();
+    Frame();  // starts the new wisps
+    clock.Advance(60);
+  }
+  clock.Advance(100);  // the newest wisps and the sparks well into their fade in
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "aura-sparks-wisps.png");
+  // 64 pixels over 12 units: the sparks' column at x = -2 is pixel 21, points 1..7 at rows
+  // 42 down to 10; the smoke's column at x = 3 is pixel 48.
+  int sparkRows = 0;
+  for (int point = 1; point <= 7; ++point) {
+    const int row = 32 - static_cast<int>((-3.0f + point) * 64 / 12);
+    int green = 0;
+    for (int y = row - 3; y <= row + 3; ++y)
+      for (uint32_t x = 15; x < 28; ++x) green += y >= 0 && y < 64 && Greenish(At(pixels, x, static_cast<uint32_t>(y)));
+    sparkRows += green > 4;
+  }
+  EXPECT_EQ(sparkRows, 7) << "a spark at each body point 1..7";
+  int blue = 0, elsewhere = 0;
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) {
+      if (x >= 40 && x < 57 && y < 16) blue += Bluish(At(pixels, x, y));
+      else if (x >= 30 && x < 38) elsewhere += !ColourNear(At(pixels, x, y), kBackground, 6);
+    }
+  EXPECT_GT(blue, 20) << "the wisps over the second creature's head";
+  EXPECT_EQ(elsewhere, 0) << "nothing between the two";
+}
+
+}  // namespace
