@@ -47,7 +47,8 @@ TEST_F(AuraPixels, SparksClimbOneBodyAndWispsCrownTheOther) {
   const std::vector<D3DCOLOR> pixels = Frame();
   Save(pixels, "aura-sparks-wisps.png");
   // 64 pixels over 12 units: the sparks' column at x = -2 is pixel 21, points 1..7 at rows
-  // 42 down to 10; the smoke's column at x = 3 is pixel 48.
+  // 42 down to 10; the wisps round point 8 (5.6 units up) stand at the top right, about
+  // pixel 48 across.
   int sparkRows = 0;
   for (int point = 1; point <= 7; ++point) {
     const int row = 32 - static_cast<int>((-3.0f + point) * 64 / 12);
