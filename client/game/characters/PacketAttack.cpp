@@ -5,20 +5,9 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
 
-namespace {
-
-void WriteHeader(uint8_t* bytes, uint16_t type, uint16_t id) {
-  PacketHeader header;
-  header.Type = type;
-  header.ID = id;
-  header.Write(bytes);
-}
-
-}  // namespace
-
 void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
   std::memset(bytes, 0, kAttackRecordSize);
-  WriteHeader(bytes, a.Type, a.Id);
+  PacketHeader{0, 0, 0, a.Type, a.Id, 0}.Write(bytes);
   WriteU16(bytes + 34, static_cast<uint16_t>(a.AttackerX));
   WriteU16(bytes + 36, static_cast<uint16_t>(a.AttackerY));
   WriteU16(bytes + 38, a.TargetX);
@@ -39,7 +28,7 @@ void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
 
 void EncodePickUpItem(const PacketPickUpItem& p, uint8_t bytes[kPickUpItemSize]) {
   std::memset(bytes, 0, kPickUpItemSize);
-  WriteHeader(bytes, kPacketPickUpItem, p.Id);
+  PacketHeader{0, 0, 0, kPacketPickUpItem, p.Id, 0}.Write(bytes);
   WriteU32(bytes + 12, static_cast<uint32_t>(p.DestKind));
   WriteU32(bytes + 16, static_cast<uint32_t>(p.DestSlot));
   WriteU16(bytes + 20, p.ItemObjectId);

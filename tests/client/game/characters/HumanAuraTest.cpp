@@ -52,26 +52,14 @@ protected:
     for (int i = 0; i < kBodyPoints; ++i) h->BodyPoints[i] = {20.0f + static_cast<float>(i), 2.0f, 30.0f};
     return h;
   }
-  int Boards(int texture) const {
-    int n = 0;
-    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
-      if (auto* b = dynamic_cast<KNEffectBillBoard*>(node)) n += b->texture == texture && b->Removed == 0;
-    return n;
-  }
-  int Shades() const {
-    int n = 0;
-    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
-      n += dynamic_cast<KNShade*>(node) != nullptr;
-    return n;
-  }
 };
 
 TEST_F(Auras, PersistentAurasOnlyFollowTheirPoints) {
   KNHuman* h = Creature(23, 0);
   for (int i = 0; i < 2; ++i) h->BodyEffectsA[i] = CreateEffect<KNEffectBillBoard>(71, 0, 1, 1, 1, 0.0f, 1, 80);
-  const int before = Boards(71) + Boards(0);
+  const int before = Billboards(71) + Billboards(0);
   h->SpawnAuras();
-  EXPECT_EQ(Boards(71) + Boards(0), before) << "nothing new is made";
+  EXPECT_EQ(Billboards(71) + Billboards(0), before) << "nothing new is made";
   auto* second = static_cast<KNEffectBillBoard*>(h->BodyEffectsA[1]);
   EXPECT_FLOAT_EQ(second->x, 21.0f);
   EXPECT_FLOAT_EQ(second->height, 2.0f);
@@ -80,27 +68,27 @@ TEST_F(Auras, PersistentAurasOnlyFollowTheirPoints) {
 TEST_F(Auras, SparksKeepTheirPeriod) {
   KNHuman* h = Creature(16, 6);
   h->SpawnAuras();
-  EXPECT_EQ(Boards(0), 7);
+  EXPECT_EQ(Billboards(0), 7);
   Step(300);
   h->SpawnAuras();
-  EXPECT_EQ(Boards(0), 7) << "strictly more than 300 ms";
+  EXPECT_EQ(Billboards(0), 7) << "strictly more than 300 ms";
   Step(1);
   h->SpawnAuras();
-  EXPECT_EQ(Boards(0), 14);
+  EXPECT_EQ(Billboards(0), 14);
 }
 
 TEST_F(Auras, FootprintsAreLeftEverySecondInTheEffectLayer) {
   KNHuman* h = Creature(25, 12);
   h->SpawnAuras();
-  EXPECT_EQ(Boards(89), 2);
-  EXPECT_EQ(Shades(), 1);
+  EXPECT_EQ(Billboards(89), 2);
+  EXPECT_EQ(Count<KNShade>(), 1);
   Step(1000);
   h->SpawnAuras();
-  EXPECT_EQ(Shades(), 1);
+  EXPECT_EQ(Count<KNShade>(), 1);
   Step(1);
   h->SpawnAuras();
-  EXPECT_EQ(Shades(), 2);
-  EXPECT_EQ(Boards(89), 4);
+  EXPECT_EQ(Count<KNShade>(), 2);
+  EXPECT_EQ(Billboards(89), 4);
 }
 
 TEST_F(Auras, Class67DarkensTheFieldAndMakesItADungeon) {
@@ -112,8 +100,8 @@ TEST_F(Auras, Class67DarkensTheFieldAndMakesItADungeon) {
   EXPECT_EQ(scene->ForcedHour, 12);
   EXPECT_EQ(g_ZoneType, 1);
   EXPECT_EQ(g_WeatherType, 0);
-  EXPECT_EQ(Boards(56), 2);
-  EXPECT_EQ(Boards(0), 1);
+  EXPECT_EQ(Billboards(56), 2);
+  EXPECT_EQ(Billboards(0), 1);
   g_ZoneType = zone, g_WeatherType = weather;
 }
 

@@ -137,19 +137,6 @@ protected:
     h->skinMesh->currentKeyFrame = frame;
     h->UpdateMotionEffects(0);
   }
-  template <class T>
-  int Count() const {
-    int n = 0;
-    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
-      n += dynamic_cast<T*>(node) != nullptr && node->Removed == 0;
-    return n;
-  }
-  int Boards(int texture) const {
-    int n = 0;
-    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
-      if (auto* b = dynamic_cast<KNEffectBillBoard*>(node)) n += b->texture == texture && b->Removed == 0;
-    return n;
-  }
   Sounds sounds;
   int32_t savedOrigin[2] = {};
 };
@@ -289,17 +276,17 @@ TEST_F(Combat, AHeavyHitPlaysTheHitMotionAndShowsTheNumbers) {
   EXPECT_EQ(player->Motion, 10);
   EXPECT_STREQ(hp.GetText(), "50");
   EXPECT_STREQ(maxHp.GetText(), "/ 100");
-  EXPECT_EQ(Boards(119), 1) << "the hit splash";
+  EXPECT_EQ(Billboards(119), 1) << "the hit splash";
   player->Status.Hp = -5;
   player->ApplyHit(30);  // already in the hit motion: only the numbers
   EXPECT_EQ(player->Status.Hp, 0);
   EXPECT_STREQ(hp.GetText(), "0");
-  EXPECT_EQ(Boards(119), 1);
+  EXPECT_EQ(Billboards(119), 1);
   scene->hudHpText = scene->hudMaxHpText = nullptr;
   KNHuman* monster = Body(1001, 12.5f, 10.5f);
   monster->ApplyHit(10);  // a tenth of its hit points: no motion, no splash
   EXPECT_NE(monster->Motion, 10);
-  EXPECT_EQ(Boards(119), 1);
+  EXPECT_EQ(Billboards(119), 1);
 }
 
 TEST_F(Combat, DyingTwiceDiesOnceAndTheLargeBodyFallsWithItsEffects) {
@@ -321,7 +308,7 @@ TEST_F(Combat, DyingTwiceDiesOnceAndTheLargeBodyFallsWithItsEffects) {
   EXPECT_EQ(scene->LargeBodyDeathTime, character_testing::kStartTime);
   EXPECT_EQ(Count<KNSkillThunderBolt>(), 1) << "kind 5 is outside the bolt's table and looks like kind 0";
   EXPECT_EQ(Count<KNSkillJudgement>(), 1);
-  EXPECT_EQ(Boards(423), 3) << "the three smoke plates";
+  EXPECT_EQ(Billboards(423), 3) << "the three smoke plates";
   scene->groundMarkerBillboard = nullptr;
   KNHuman* bomb = Body(1003, 20.5f, 20.5f);
   bomb->ClassCode = 44;
