@@ -1,7 +1,8 @@
-// A creature's aura drawn by llvmpipe through the GL device: the class-16 creature of look
-// 6 scatters seven green sparks over its body points, and the class-66 creature wears its
-// blue wisps round its head. With RYN_SCREENSHOTS set, the frame is saved as
-// "aura-sparks-wisps.png".
+// A fight's effects drawn by llvmpipe through the GL device: the class-16 creature of look
+// 6 scatters seven green sparks over its body points, the class-66 creature wears its blue
+// wisps round its head, and an attacker's swing gathers at its target, not at itself. With
+// RYN_SCREENSHOTS set, the frames are saved as "aura-sparks-wisps.png" and
+// "swing-at-target.png".
 #include "../effects/EffectPixelFixture.h"
 #include "game/characters/KNHuman.h"
 
@@ -66,6 +67,38 @@ TEST_F(AuraPixels, SparksClimbOneBodyAndWispsCrownTheOther) {
     }
   EXPECT_GT(blue, 20) << "the wisps over the second creature's head";
   EXPECT_EQ(elsewhere, 0) << "nothing between the two";
+}
+
+TEST_F(AuraPixels, ASwingGathersAtItsTarget) {
+  if (!gl.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  for (const int texture : {2, 56, 231}) Place(texture, 0xFFFFFFFF);
+  Place(47, kBlue);
+  render->measuredFrameRate = 60;
+  Look(false, 8);  // 8 pixels a unit, the origin at (32, 32)
+  KNHuman* attacker = Creature(1, 0, -3.0f);
+  KNHuman* target = Creature(20, 0, 2.0f);
+  target->Id = 1001;
+  attacker->LastTargetId = 1001;
+  const D3DXVECTOR3 arc(1.6f, 1.0f, 0);
+  attacker->SpawnSwingFx(0, &arc);
+  for (int t = 0; t < 700; t += 50) {
+    clock.Advance(50);
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+      if (n->Removed == 0) n->FrameMove(1);
+  }
+  const std::vector<D3DCOLOR> pixels = Frame();
+  Save(pixels, "swing-at-target.png");
+  // The charge's glints stand 0.3 to 0.9 units beyond the target and 1.1 to 1.3 up: pixels
+  // 50 to 56 across, about row 22.
+  int atTarget = 0, atAttacker = 0;
+  for (uint32_t y = 0; y < kSide; ++y)
+    for (uint32_t x = 0; x < kSide; ++x) {
+      const bool lit = !ColourNear(At(pixels, x, y), kBackground, 6);
+      if (x >= 44 && x < 62 && y >= 12 && y < 32) atTarget += lit;
+      if (x < 20) atAttacker += lit;
+    }
+  EXPECT_GT(atTarget, 20) << "the swing at the target";
+  EXPECT_EQ(atAttacker, 0) << "nothing at the attacker";
 }
 
 }  // namespace
