@@ -417,7 +417,8 @@ private:
   // Combat steps.
   void Explode();
   bool AttackRefused(const KNHuman& target) const;
-  void SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender);
+  // Builds, sends and plays the attack; false (nothing sent) when the target is not known.
+  bool SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender);
   void WalkNextTo(int targetCellX, int targetCellZ, int range, bool limited);
   bool SetRelationColour();
   void CopyMaterial();

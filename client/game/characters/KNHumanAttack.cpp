@@ -162,8 +162,7 @@ void KNHuman::AttackOrApproach(KNHuman* target, int force) {
   g_AttackMotionCounter = (g_AttackMotionCounter + 1) % 3;
   if (HiddenFromPlayer(*target, local)) return;
   if (distance <= range && lineHolds) {
-    SendAttack(*target, g_AttackMotionCounter, distance, false);
-    field->lastAttackTime = now;
+    if (SendAttack(*target, g_AttackMotionCounter, distance, false)) field->lastAttackTime = now;
     return;
   }
   if ((field->autoAttackOn != 0 || force != 0) && (Motion == 0 || Motion == 1) && CannotMove == 0 && !ShiftHeld())
@@ -198,7 +197,7 @@ int KNHuman::AutoAttackTarget(KNHuman* target, int walk) {
   if (distance > 15 || endX == 0 || endZ == 0) return 0;
   if (distance <= range && endX == tx && endZ == tz && CellX == ax && CellZ == az) {
     g_AutoAttackMotionCounter = (g_AutoAttackMotionCounter + 1) % 3;
-    SendAttack(*target, g_AutoAttackMotionCounter, distance, true);
+    if (!SendAttack(*target, g_AutoAttackMotionCounter, distance, true)) return 0;
     field->lastAttackTime = now;
     return 1;
   }
@@ -207,7 +206,7 @@ int KNHuman::AutoAttackTarget(KNHuman* target, int walk) {
   return 2;
 }
 
-void KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender) {
+bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender) {
   const CharacterRecord& record = *OwnRecord();
   KNFieldScene* field = CurrentFieldScene();
   PacketAttack a;
@@ -220,7 +219,7 @@ void KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   a.Targets[0].Id = static_cast<uint16_t>(target.Id);
   auto* found = g_ObjectManager != nullptr ? dynamic_cast<KNObject*>(g_ObjectManager->FindNodeInGroup2(target.Id))
                                            : nullptr;
-  if (found == nullptr) return;
+  if (found == nullptr) return false;
   a.Targets[0].Damage = -2;
   // The serial is the roll index as read; the roll itself wraps into the table.
   a.AttackSerial = g_ChanceCursor;
@@ -256,6 +255,7 @@ void KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   bytes[47] = 1;
   if ((record.LearnedSkills & kSkill101Bit) != 0) bytes[48] |= 4;
   if (g_CurrentScene != nullptr) g_CurrentScene->OnPacketEvent(autoSender ? kPacketAttackSingle : a.Type, bytes);
+  return true;
 }
 
 // Walks toward a cell until within `range` of it; a limited walk gives up after 500 steps.

@@ -147,6 +147,30 @@ TEST_F(CombatLoopback, AttacksFasterThanTheIntervalSendNothingButKeepTheTarget) 
   EXPECT_EQ(AttacksReceived(), 2u);
 }
 
+TEST_F(CombatLoopback, TheAutomaticAttackSendsWalksOrHoldsBack) {
+  objects->OwnObjectId = 78;  // the scene's identifier word heads the local copy
+  KNHuman* ally = Place(5, 2101.5f, 2101.5f);
+  KNHuman* far = Place(1004, 2105.5f, 2100.5f);
+  player->Motion = 0;
+  EXPECT_EQ(player->AutoAttackTarget(ally, 1), 0) << "never a player";
+  EXPECT_EQ(player->AutoAttackTarget(monster, 1), 1);
+  Expect("expect-attack \"Target0=1001 Motion=5 LocalOnly=0\" 10000 id=77 size=168\n");
+  ASSERT_EQ(echo().echoes.size(), 1u);
+  EXPECT_EQ(echo().echoes[0].id, 78);
+  EXPECT_EQ(scene->AttackTarget, nullptr) << "the automatic attack keeps no target";
+  Step(1001);
+  EXPECT_EQ(player->AutoAttackTarget(far, 1), 2) << "out of range: walks";
+  EXPECT_EQ(scene->moveTargetX, 2104);
+  player->AutoAttackHoldTime = timer.GetServerTime();
+  Step(1999);
+  EXPECT_EQ(player->AutoAttackTarget(monster, 1), 0);
+  EXPECT_NE(player->AutoAttackHoldTime, 0u);
+  Step(1);
+  EXPECT_EQ(player->AutoAttackTarget(monster, 1), 0);
+  EXPECT_EQ(player->AutoAttackHoldTime, 0u) << "cleared after 2000 ms";
+  EXPECT_EQ(AttacksReceived(), 1u);
+}
+
 TEST_F(CombatLoopback, APickUpNamesTheFreeCellOfTheShownPageAndTheItem) {
   SGridControl pages[4] = {{0, 3, 5, 0, 0, 100, 60, 0}, {0, 3, 5, 0, 0, 100, 60, 0}, {0, 3, 5, 0, 0, 100, 60, 0},
                            {0, 3, 5, 0, 0, 100, 60, 0}};
