@@ -105,7 +105,9 @@ TEST_F(NotesFixture, ReadsTheTenNewestReleasesOnceEach) {
 TEST_F(NotesFixture, LeavesOutMissingSpoiledAndMismatchedReleases) {
   publish(25);
   remote->files.erase(release_path(20));
-  remote->files[release_path(21)] = signer.envelope(release_payload(21)).replace(20, 1, "x");
+  std::string spoiled = signer.envelope(release_payload(21));
+  spoiled[20] = 'x';
+  remote->files[release_path(21)] = spoiled;
   remote->files[release_path(22)] = signer.envelope(R"({"cliver":22})");
   remote->files[release_path(23)] = signer.envelope(release_payload(19));
   auto notes = status::fetch_notes(*remote, signer.key);

@@ -511,7 +511,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
   // helmet and armour drawn as parts, the sword and shield held as static meshes, and a
-  // mount whose model item (2362 - 2045) is of class 28 (mount skin 29).
+  // mount whose model item (2362 - 2045) is of class 28 (mount skin 29), pictured by the
+  // third item icon.
   std::vector<tables::ItemSpec> items(8);
   items[0].index = 1;
   items[0].name = "Espada";
@@ -539,7 +540,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[7].name = "Cavalo de guerra";
   items[7].mesh = 0, items[7].texture = 0;
   items[7].effects = {{18, 28}};
-  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}};
+  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(1);

@@ -158,14 +158,19 @@ std::vector<uint32_t> ItemGridCells() {
 }
 
 // The item icons: the client reads their set as a 10 x 10 grid of 100-pixel cells
-// whatever the file says, so the picture holds its first two cells: a potion and a blade.
-constexpr uint32_t kIconCell = 100;
+// whatever the file says, so the picture holds its first three cells: a potion, a blade
+// and a brown mount.
+constexpr uint32_t kIconCell = 100, kIconCells = 3;
+constexpr uint32_t kIconColours[kIconCells][2] = {
+    {kItemCellColours[kPotionPicture][0], kItemCellColours[kPotionPicture][1]},
+    {kItemCellColours[kBladePicture][0], kItemCellColours[kBladePicture][1]},
+    {0xFF000000, 0xFF8A5A2A}};
 
 std::vector<uint32_t> ItemIcons() {
-  constexpr uint32_t kWidth = 2 * kIconCell;
+  constexpr uint32_t kWidth = kIconCells * kIconCell;
   std::vector<uint32_t> pixels(kWidth * kIconCell, 0);
-  for (uint32_t cell = 0; cell < 2; ++cell) {
-    const auto [border, fill] = kItemCellColours[kPotionPicture + cell];
+  for (uint32_t cell = 0; cell < kIconCells; ++cell) {
+    const auto [border, fill] = kIconColours[cell];
     const std::vector<uint32_t> framed = Framed(kIconCell, kIconCell, border, fill);
     for (uint32_t y = 0; y < kIconCell; ++y)
       std::copy_n(&framed[y * kIconCell], kIconCell, &pixels[y * kWidth + cell * kIconCell]);
@@ -353,7 +358,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
   container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
-  container("UI\\itemicons.rnt", WriteRnt(WriteTga(2 * kIconCell, kIconCell, ItemIcons()), error));
+  container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
   container("UI\\serverform.rnt",
             WriteRnt(WriteTga(kServerFormSide, kServerFormSide, Framed(kServerFormSide, kServerFormSide, 0xFFC8A040, 0xE0283040)), error));
@@ -458,7 +463,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back(ItemGridSet(199, "Skill icons", 248, {kSkillPicture}));
   sets.push_back(ItemGridSet(200, "Active skill icons", 248, {kActiveSkillPicture}));
   sets.push_back(ItemGridSet(489, "Item grid cells", 128, {kGridCellPicture}));
-  sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}}});
+  sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}, {7, 200, 0, 100, 100, 0, 0}}});
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
 }

@@ -184,7 +184,7 @@ public:
   // The selected character's information: name, class, the face's effect 28, level, gold,
   // the experience twice, area, then the status words 16..23.
   SText* infoLabels[16] = {};
-  SControl* mountIcon = nullptr;
+  SPanel* mountIcon = nullptr;
   SControl* selectedFrame = nullptr;  // 1282
   SControl* control5654 = nullptr;
   SControl* control5655 = nullptr;
@@ -219,6 +219,7 @@ private:
   void RequestDelete();
   void RequestNameDelete(const char* confirmation);
   void OnRenameOk();
+  void ToggleIme();
   void ShowNumericPrompt();
   void Notice(const char* text, int32_t duration);
   void NoticeEntry(int entry, int32_t duration = 2000);

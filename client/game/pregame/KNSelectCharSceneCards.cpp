@@ -9,6 +9,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SGridControlItem.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "game/ui/UILayout.h"
@@ -171,5 +172,10 @@ void KNSelectCharScene::FillCharacterInfo() {
     std::snprintf(text, sizeof text, "%d", values[i]);
     SetLabel(infoLabels[kInfoStatus + i], text);
   }
-  if (mountIcon != nullptr) mountIcon->SetVisible(IsMountItem(MountAlias(RecordItem(page::Equipment(pg, c, 14)))) ? 1 : 0);
+  // The icon shows the mount the character owns; its model may be another item's.
+  const int mount = RecordItem(page::Equipment(pg, c, 14));
+  const bool rides = IsMountItem(MountAlias(mount));
+  if (mountIcon == nullptr) return;
+  mountIcon->SetVisible(rides ? 1 : 0);
+  if (rides) ShowItemIcon(mountIcon->sprite, mount);
 }

@@ -81,10 +81,14 @@ void SGridControlItem::BuildSkillIcon(int32_t index) {
   height = 23 * g_UIScaleY * static_cast<float>(heightCells);
 }
 
-void SGridControlItem::BuildItemIcon(int32_t index) {
+void ShowItemIcon(UISpriteRecord& sprite, int32_t itemIndex) {
   sprite.kind = 4;
   sprite.textureIndex = kItemIconSet;
-  sprite.setEntry = ItemIconEntry(index);
+  sprite.setEntry = ItemIconEntry(itemIndex);
+}
+
+void SGridControlItem::BuildItemIcon(int32_t index) {
+  ShowItemIcon(sprite, index);
   width = 34.5f * g_UIScaleX;
   height = 34.5f * g_UIScaleY;
   sprite.font = &countFont;

@@ -51,6 +51,9 @@ private:
   void BuildCaptionAndBadges(int32_t itemIndex);
 };
 
+// Makes the sprite the item's picture from the item-icon set.
+void ShowItemIcon(UISpriteRecord& sprite, int32_t itemIndex);
+
 // The stack-count caption: empty when `count` is below 2 or `hidden` is set, else "%2d".
 // Nothing for a null text.
 void FormatStackCount(char* out, int32_t count, int32_t hidden);

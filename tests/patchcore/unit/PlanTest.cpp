@@ -26,6 +26,10 @@ std::string quoted(const std::string& s) {
   return out + "\"";
 }
 
+// `prefix` followed by `n`, built by appending: GCC 12 reports a false overlap (-Wrestrict)
+// inside libstdc++ when a literal is put in front of a temporary string.
+std::string numbered(const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
+
 // A manifest's files as its reader hands them over: in path order, each path once.
 std::vector<ManifestFile> listed(const std::map<std::string, FileEntry>& files) {
   std::vector<ManifestFile> out;
@@ -217,7 +221,7 @@ TEST_F(PatchPlan, DocumentsThatContradictEachOtherAreRefused) {
 
 TEST_F(PatchPlan, CheckingReportsEverySixtyFourFilesAndFetchesOnlyWhatDiffers) {
   std::map<std::string, std::string> files;
-  for (int i = 0; i < 130; ++i) files["f" + std::to_string(1000 + i)] = "content " + std::to_string(i);
+  for (int i = 0; i < 130; ++i) files[numbered("f", 1000 + i)] = numbered("content ", i);
   put_release(2, "1.0.0", files);
   for (const auto& [path, bytes] : files) {
     if (path != "f1005") {
@@ -237,7 +241,7 @@ TEST_F(PatchPlan, CheckingReportsEverySixtyFourFilesAndFetchesOnlyWhatDiffers) {
 
 TEST_F(PatchPlan, InjectedFailureStopsTheCommitAfterThatManyFiles) {
   std::map<std::string, std::string> files;
-  for (int i = 0; i < 5; ++i) files["f" + std::to_string(i)] = "new " + std::to_string(i);
+  for (int i = 0; i < 5; ++i) files[numbered("f", i)] = numbered("new ", i);
   put_release(2, "1.0.0", files);
   ctx_.fail_after = 2;
   auto r = update::run_update(ctx_);

@@ -60,7 +60,7 @@ protected:
 TEST_F(PatchSigned, OpensAGoodDocumentInBothFormsWithExtraMembersAndTrailingBlanks) {
   const std::string sig = base64(signature(latest_));
   for (const std::string& doc :
-       {envelope(latest_), "[" + json_text(latest_) + ", \"" + sig + "\"]",
+       {envelope(latest_), std::string("[").append(json_text(latest_)) + ", \"" + sig + "\"]",
         "{\"kid\": {\"a\": [1]}, \"sig\": \"" + sig + "\", \"payload\": " + json_text(latest_) + "}\n  \r\n"}) {
     auto r = sign::open_signed<Latest>(doc, key_);
     ASSERT_TRUE(r.ok()) << doc << "\n" << r.error().debug();

@@ -41,6 +41,31 @@ void ReadCoordinates(const std::array<uint32_t, kTextureStageStateCount>& ts, bo
   }
 }
 
+// The alpha test's function when it can change a pixel, else 0 (no test in the program,
+// so no discard: llvmpipe shades faster without one). A test that passes every alpha
+// changes nothing; so does one that rejects only alpha 0 under "source alpha, inverse
+// source alpha" blending without depth or stencil writes, as such a pixel blends to the
+// colour already there: every target is 8-bit unsigned normalised, and an alpha the test
+// reads as 0 is under half a step, so src * a + dst * (1 - a) rounds back to dst.
+uint8_t EffectiveAlphaTest(const DeviceState& state) {
+  const auto& rs = state.renderStates;
+  const uint32_t function = rs[D3DRS_ALPHAFUNC];
+  if (!rs[D3DRS_ALPHATESTENABLE] || function == D3DCMP_ALWAYS) return 0;
+  const uint32_t ref = rs[D3DRS_ALPHAREF] & 0xFF;
+  if ((function == D3DCMP_GREATEREQUAL && ref == 0) || (function == D3DCMP_LESSEQUAL && ref == 255)) return 0;
+  const bool rejectsOnlyZero = (function == D3DCMP_GREATER && ref == 0) ||
+                               (function == D3DCMP_GREATEREQUAL && ref == 1) ||
+                               (function == D3DCMP_NOTEQUAL && ref == 0);
+  const bool overBlend = rs[D3DRS_ALPHABLENDENABLE] && rs[D3DRS_SRCBLEND] == D3DBLEND_SRCALPHA &&
+                         rs[D3DRS_DESTBLEND] == D3DBLEND_INVSRCALPHA && rs[D3DRS_BLENDOP] == D3DBLENDOP_ADD &&
+                         !rs[D3DRS_SEPARATEALPHABLENDENABLE];
+  const bool writesDepthOrStencil =
+      state.depthStencil != nullptr && ((rs[D3DRS_ZENABLE] != D3DZB_FALSE && rs[D3DRS_ZWRITEENABLE]) ||
+                                        rs[D3DRS_STENCILENABLE]);
+  if (rejectsOnlyZero && overBlend && !writesDepthOrStencil) return 0;
+  return static_cast<uint8_t>(function & 0xF);
+}
+
 }  // namespace
 
 FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLayout& layout) {
@@ -85,8 +110,7 @@ FixedFunctionKey FixedFunctionKey::From(const DeviceState& state, const VertexLa
   // share the program of the same draws without specular (one compile less).
   key.specularEnable = rs[D3DRS_SPECULARENABLE] && (key.lighting || key.hasSpecular) ? 1 : 0;
   key.flatShade = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT ? 1 : 0;
-  if (rs[D3DRS_ALPHATESTENABLE] && rs[D3DRS_ALPHAFUNC] != D3DCMP_ALWAYS)
-    key.alphaTest = static_cast<uint8_t>(rs[D3DRS_ALPHAFUNC] & 0xF);
+  key.alphaTest = EffectiveAlphaTest(state);
 
   for (uint32_t s = 0; s < kTextureStageCount; ++s) {
     const auto& ts = state.stageStates[s];

@@ -21,6 +21,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -51,7 +53,7 @@ protected:
 };
 
 TEST_F(Charge, FadesInAndOutAndDrawsNothingBelowTheFirstTwentieth) {
-  auto* c = CreateEffect<KNEffectCharge>(&human);
+  auto* c = MakeEffect<KNEffectCharge>(&human);
   c->SetColor(0xFF80C040);
   struct Case {
     int ms;
@@ -79,7 +81,7 @@ TEST_F(Charge, FadesInAndOutAndDrawsNothingBelowTheFirstTwentieth) {
 TEST_F(Charge, ARiderIsFollowedAtItsSeatAndModesMoveAndRepeat) {
   human.Mounted = 1;
   human.MountSeatX = 11, human.MountSeatY = 4, human.MountSeatZ = 21;
-  auto* c = CreateEffect<KNEffectCharge>(&human);
+  auto* c = MakeEffect<KNEffectCharge>(&human);
   EXPECT_FLOAT_EQ(c->x, 10) << "made at the character's own place";
   Step(500);
   c->FrameMove(1);
@@ -120,7 +122,7 @@ protected:
 
 TEST_F(Dust, APuffSinksThenRestsAndOtherKindsOnlyRestAfterTheirHalfSecond) {
   for (const int kind : {0, 2}) {
-    auto* d = CreateEffect<KNEffectDust>(at, kind, 50.f);
+    auto* d = MakeEffect<KNEffectDust>(at, kind, 50.f);
     const size_t first = kind == 0 ? 4 : 0;
     ASSERT_EQ(Puffs(119).size(), first) << kind;
     for (KNEffectBillBoard* b : Puffs(119)) {
@@ -152,7 +154,7 @@ TEST_F(Dust, StonesLandOnceOnGroundAsDustAndInWaterAsARingAndStackedSplashes) {
   for (const bool water : {false, true}) {
     ground.seas[0] = water ? &sea : nullptr;
     scene->Ground = &ground;
-    auto* d = CreateEffect<KNEffectDust>(at, 1, 50.f);
+    auto* d = MakeEffect<KNEffectDust>(at, 1, 50.f);
     EXPECT_EQ(d->life, 2700u);
     Step(2700);
     d->FrameMove(1);
@@ -188,7 +190,7 @@ TEST_F(Dust, AStoneIsHeardOnlyWithinFiveUnitsOfTheFollowedObject) {
   for (const Case c : {Case{1.0f, 3u}, {30.0f, 0u}}) {
     sounds.played.clear();
     player.x = at[0] + c.distance, player.z = at[2];
-    auto* d = CreateEffect<KNEffectDust>(at, 1, 50.f);
+    auto* d = MakeEffect<KNEffectDust>(at, 1, 50.f);
     Step(2700);
     d->FrameMove(1);
     EXPECT_EQ(sounds.played, std::vector<int>(c.sounds, 13)) << c.distance;
@@ -199,8 +201,8 @@ TEST_F(Dust, AStoneIsHeardOnlyWithinFiveUnitsOfTheFollowedObject) {
 }
 
 TEST_F(Dust, OnlyTheFallingStonesDrawAndNotWhileEffectsAreHidden) {
-  auto* stones = CreateEffect<KNEffectDust>(at, 1, 50.f);
-  auto* puff = CreateEffect<KNEffectDust>(at, 0, 50.f);
+  auto* stones = MakeEffect<KNEffectDust>(at, 1, 50.f);
+  auto* puff = MakeEffect<KNEffectDust>(at, 0, 50.f);
   system.ClearCalls();
   puff->Render();
   EXPECT_EQ(MeshDraws(), 0u);
@@ -243,7 +245,7 @@ TEST_F(LevelUp, EachKindTakesItsSchemeAndNegativeKindsTheFirst) {
                         {-1, 0, 54, 55, 0xFF558833}, {-5, 0, 54, 55, 0xFF558833}};
   const float at[3] = {10, 2, 10};
   for (const Case& c : cases) {
-    CreateEffect<KNEffectLevelUp>(at, c.kind);
+    MakeEffect<KNEffectLevelUp>(at, c.kind);
     size_t sparks = 0, pillars = 0;
     for (KNEffectBillBoard* b : Of<KNEffectBillBoard>(Layer())) {
       if (b->texture == 56) {
@@ -270,7 +272,7 @@ TEST_F(LevelUp, EachKindTakesItsSchemeAndNegativeKindsTheFirst) {
 TEST_F(LevelUp, HiddenEffectsKeepTheRingsAndTheDecalAndTheTimerEndsItAfterASecond) {
   g_HideEffects = 1;
   const float at[3] = {10, 2, 10};
-  auto* l = CreateEffect<KNEffectLevelUp>(at, 1);
+  auto* l = MakeEffect<KNEffectLevelUp>(at, 1);
   EXPECT_TRUE(Of<KNEffectBillBoard>(Layer()).empty());
   EXPECT_EQ(Of<KNEffectBillBoard2>(Layer()).size(), 2u);
   EXPECT_EQ(Of<KNShade>(Layer()).size(), 1u);

@@ -3,6 +3,7 @@
 // server clock, with effect textures and meshes placed by hand and the option globals at
 // their defaults. Effects made here are owned by the scene's effect layer.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ private:
 };
 
 inline constexpr uint32_t kStartTime = 100000;  // server time when a test begins
+
+// Makes a piece as the game does. The fixtures always have an effect layer, so a piece that
+// is not made means a broken fixture: the run stops there rather than reading through null.
+template <class T, class... Args>
+T* MakeEffect(Args&&... args) {
+  T* effect = CreateEffect<T>(static_cast<Args&&>(args)...);
+  if (effect == nullptr) std::abort();
+  return effect;
+}
 
 class EffectFixture : public render_testing::SceneDrawFixture {
 protected:
@@ -141,6 +151,13 @@ protected:
     const std::vector<uint8_t>& bytes = mesh.vertexBuffer->Bytes();
     std::vector<EffectVertex> v(bytes.size() / sizeof(EffectVertex));
     std::memcpy(v.data(), bytes.data(), v.size() * sizeof(EffectVertex));
+    return v;
+  }
+  // Vertex `i` of such a mesh, all zero when the mesh has fewer: the check fails, never reads out.
+  static EffectVertex MeshVertex(const KNMesh& mesh, size_t i) {
+    const std::vector<uint8_t>& bytes = mesh.vertexBuffer->Bytes();
+    EffectVertex v{};
+    if ((i + 1) * sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + i * sizeof v, sizeof v);
     return v;
   }
   size_t CallsNamed(const std::string& name) {

@@ -118,6 +118,7 @@ TEST_F(EffectPixels, Texture33ReachesItsBorderOthersStayInside) {
   Look(false, 16);
   for (int texture : {33, 32}) {
     auto* b = CreateEffect<KNEffectBillBoard>(texture, 0, 16.f, 16.f, 16.f, 0.f, 1, 0);
+    ASSERT_NE(b, nullptr);
     b->colourCurve = 0;
     const std::vector<D3DCOLOR> pixels = Frame();
     Save(pixels, "effects-texture" + std::to_string(texture) + ".png");

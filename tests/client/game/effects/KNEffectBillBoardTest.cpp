@@ -18,6 +18,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -25,7 +27,7 @@ class BillBoard : public EffectFixture {
 protected:
   KNEffectBillBoard* Make(int texture = 1, int life = 1000) {
     PlaceEffectTexture(texture);
-    return CreateEffect<KNEffectBillBoard>(texture, life, 1.f, 2.f, 1.f, 0.f, 1, 0);
+    return MakeEffect<KNEffectBillBoard>(texture, life, 1.f, 2.f, 1.f, 0.f, 1, 0);
   }
   // Updates at the start and again `ms` later.
   void RunTo(KNEffect* b, int ms) {
@@ -127,7 +129,7 @@ TEST_F(BillBoard, AFollowerStandsOnItsObjectOrOnTheSeatOfAMountedCharacterAndARi
   EXPECT_FLOAT_EQ(b->z, 8);
 
   // A ring on the ground stays under the character, at its height offset.
-  auto* ring = CreateEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
+  auto* ring = MakeEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
   ring->Target = &rider;
   ring->heightOffset = 0.1f;
   ring->FrameMove(1);
@@ -175,7 +177,7 @@ TEST_F(BillBoard, PulseModeTwoRunsOneLargePulseThenSmallOnes) {
 
 TEST_F(BillBoard, TheWorldMatrixScalesGrowsAndStandsOnItsLowerEdge) {
   PlaceEffectTexture(1);
-  auto* b = CreateEffect<KNEffectBillBoard>(1, 1000, 1.f, 2.f, 1.f, 0.002f, 1, 0);
+  auto* b = MakeEffect<KNEffectBillBoard>(1, 1000, 1.f, 2.f, 1.f, 0.002f, 1, 0);
   b->x = 3, b->height = 4, b->z = 5;
   b->anchorBottom = 1;
   b->facing = 0;
@@ -243,7 +245,7 @@ TEST_F(BillBoard, TextureFramesAdvanceWithTheAge) {
   PlaceEffectTexture(10);
   PlaceEffectTexture(11);
   IDirect3DTexture9* third = PlaceEffectTexture(12);
-  auto* b = CreateEffect<KNEffectBillBoard>(10, 0, 1.f, 1.f, 1.f, 0.f, 3, 100);
+  auto* b = MakeEffect<KNEffectBillBoard>(10, 0, 1.f, 1.f, 1.f, 0.f, 3, 100);
   b->colourCurve = 0;
   RunTo(b, 550);  // frame 5 of a 3-frame loop
   EXPECT_EQ(b->frame, 2);
@@ -271,30 +273,30 @@ struct Kind {
 
 std::vector<Kind> Kinds() {
   return {
-      {"billboard", [] { return CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0); }},
+      {"billboard", [] { return MakeEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0); }},
       {"billboard with curve 0 and texture 45",
        [] {
-         auto* b = CreateEffect<KNEffectBillBoard>(45, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+         auto* b = MakeEffect<KNEffectBillBoard>(45, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
          b->colourCurve = 0;
          return b;
        }},
-      {"ground ring", [] { return CreateEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0); }},
+      {"ground ring", [] { return MakeEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0); }},
       {"ground ring with curve 4",
        [] {
-         auto* b = CreateEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
+         auto* b = MakeEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
          b->colourCurve = 4;
          return b;
        }},
-      {"ribbon", [] { return CreateEffect<KNEffectBillBoard3>(0.f, 1.f, 0.f, 2.f, 1.f, 0.f, 1, 0xFFFFFFFFu, 0u, 1.f, 0.5f); }},
+      {"ribbon", [] { return MakeEffect<KNEffectBillBoard3>(0.f, 1.f, 0.f, 2.f, 1.f, 0.f, 1, 0xFFFFFFFFu, 0u, 1.f, 0.5f); }},
       {"screen flash",
        [] {
-         auto* b = CreateEffect<KNEffectBillBoard4>(1, 1000, 100.f, 100.f, 1.f, 0, 0);
+         auto* b = MakeEffect<KNEffectBillBoard4>(1, 1000, 100.f, 100.f, 1.f, 0, 0);
          b->centreX = b->centreY = 100;
          return b;
        }},
       {"billboard that is not hideable",
        [] {
-         auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
+         auto* b = MakeEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 0);
          b->hideable = 0;
          return b;
        }},
@@ -396,7 +398,7 @@ TEST_F(BillBoard, ASecondBillboardWithTheSameBlendingResendsOnlyWhatTheRestoreCh
 
 TEST_F(BillBoard, RibbonsShrinkTowardsTheirFirstPointAndFade) {
   PlaceEffectTexture(1);
-  auto* r = CreateEffect<KNEffectBillBoard3>(0.f, 1.f, 0.f, 8.f, 1.f, 0.f, 1, 0xFF808080u, 1000u, 1.f, 0.5f);
+  auto* r = MakeEffect<KNEffectBillBoard3>(0.f, 1.f, 0.f, 8.f, 1.f, 0.f, 1, 0xFF808080u, 1000u, 1.f, 0.5f);
   r->fade = 1;
   r->shrinkStart = kStartTime;
   Step(500);
@@ -414,13 +416,13 @@ TEST_F(BillBoard, RibbonsShrinkTowardsTheirFirstPointAndFade) {
 }
 
 TEST_F(BillBoard, RingsSpinAndFlashesGrowFromTheirCentre) {
-  auto* ring = CreateEffect<KNEffectBillBoard2>(1, 0, 2.f, 2.f, 2.f, 0.f, -4000);
+  auto* ring = MakeEffect<KNEffectBillBoard2>(1, 0, 2.f, 2.f, 2.f, 0.f, -4000);
   Step(1000);  // the clock stands at 101000: a quarter turn past a whole period, backwards
   ring->FrameMove(1);
   EXPECT_NEAR(ring->spinAngle, -0.25f * 2 * kEffectPi, 1e-5);
 
   g_UIScaleX = 2, g_UIScaleY = 1;
-  auto* flash = CreateEffect<KNEffectBillBoard4>(1, 1000, 100.f, 50.f, 1.f, 9, 9);
+  auto* flash = MakeEffect<KNEffectBillBoard4>(1, 1000, 100.f, 50.f, 1.f, 9, 9);
   g_UIScaleX = g_UIScaleY = 1;
   flash->centreX = 400, flash->centreY = 300, flash->driftX = 40;
   flash->FrameMove(1);

@@ -4,6 +4,7 @@
 // on the recording device and a scripted clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +19,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -29,7 +32,7 @@ protected:
     PlaceEffectTexture(5);
   }
   KNEffectMesh* Make(int index, uint32_t argb = 0xFF808080, int animation = 0) {
-    auto* m = CreateEffect<KNEffectMesh>(index, argb, animation, 0.5f);
+    auto* m = MakeEffect<KNEffectMesh>(index, argb, animation, 0.5f);
     m->x = 0.5f;
     return m;
   }
@@ -149,7 +152,7 @@ TEST_F(MeshEffect, TheSameColourIsWrittenOnceAFrameButAlwaysWithoutAnAreaOrWhile
   a->Tag = b->Tag = 40;
   device->worldLightingCount = 7;
   const auto mark = [&] { RecolourEffectMesh(*mesh, 0x12345678); };
-  auto colour = [&] { return MeshVertices(*mesh)[0].colour; };
+  auto colour = [&] { return MeshVertex(*mesh, 0).colour; };
   a->Render();
   EXPECT_EQ(colour(), 0xFF808080u);
   EXPECT_EQ(mesh->effectColourFrame, 7);
@@ -173,11 +176,11 @@ TEST_F(MeshEffect, TheSameColourIsWrittenOnceAFrameButAlwaysWithoutAnAreaOrWhile
   a->FrameMove(1);
   a->Render();
   EXPECT_EQ(colour(), 0xFF808080u) << "scrolling always writes";
-  EXPECT_NEAR(MeshVertices(*mesh)[0].u, 0.5f + 0.0005f, 1e-6);
+  EXPECT_NEAR(MeshVertex(*mesh, 0).u, 0.5f + 0.0005f, 1e-6);
   a->scrollMode = 2;
   Step(37);
   a->Render();
-  EXPECT_NEAR(MeshVertices(*mesh)[0].v, 0.5f + 0.037f, 1e-6);
+  EXPECT_NEAR(MeshVertex(*mesh, 0).v, 0.5f + 0.037f, 1e-6);
 }
 
 TEST_F(MeshEffect, AMeshOfAnotherVertexFormatKeepsItsBytesAndStillDraws) {
@@ -277,7 +280,7 @@ TEST_F(MeshEffect, AMaterialMeshTakesTheColourAsItsMaterialAndLeavesTheVertices)
   D3DMATERIAL9 material{};
   device->device->GetMaterial(&material);
   EXPECT_NEAR(material.Emissive.g, 0x66 / 255.0f, 1e-5);
-  EXPECT_EQ(MeshVertices(*mesh)[3].colour, 0xFF102030u);
+  EXPECT_EQ(MeshVertex(*mesh, 3).colour, 0xFF102030u);
 }
 
 TEST_F(MeshEffect, VisibleWithinItsExtentAheadOnScreenAndNeverBehind) {
@@ -326,7 +329,7 @@ TEST_F(RotatingMesh, KindsTwoAndThreeEndPastTheirProgressTheOthersNever) {
   };
   for (const Case c : {Case{0, 100000, false}, {1, 100000, false}, {2, 1000, false}, {2, 1001, true},
                        {3, 1000, false}, {3, 1001, true}}) {
-    auto* r = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, c.kind, nullptr, 0, 0);
+    auto* r = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, c.kind, nullptr, 0, 0);
     r->duration = 1000;
     r->start = EffectClock();
     Step(c.ms);
@@ -335,7 +338,7 @@ TEST_F(RotatingMesh, KindsTwoAndThreeEndPastTheirProgressTheOthersNever) {
     MarkRemoved(r);
     objects->PurgeRemovedNodes();
   }
-  auto* zero = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 2, nullptr, 0, 0);
+  auto* zero = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 2, nullptr, 0, 0);
   zero->FrameMove(1);
   Step(1);
   zero->FrameMove(1);
@@ -343,7 +346,7 @@ TEST_F(RotatingMesh, KindsTwoAndThreeEndPastTheirProgressTheOthersNever) {
 }
 
 TEST_F(RotatingMesh, CirclesItsPointOrFollowsAndCarriesItsGlow) {
-  auto* r = CreateEffect<KNEffectMeshRotate>(10.f, 2.f, 20.f, 0, nullptr, 0, 0);
+  auto* r = MakeEffect<KNEffectMeshRotate>(10.f, 2.f, 20.f, 0, nullptr, 0, 0);
   ASSERT_TRUE(r->glow);
   EXPECT_EQ(r->glow->texture, 11);
   EXPECT_EQ(r->glow->frameCount, 8);
@@ -358,7 +361,7 @@ TEST_F(RotatingMesh, CirclesItsPointOrFollowsAndCarriesItsGlow) {
   KNHuman human;
   human.x = 50, human.height = 4, human.z = 60;
   human.angle = 1.25f;
-  auto* rider = CreateEffect<KNEffectMeshRotate>(0.f, 0.f, 0.f, 1, &human, 0, 0);
+  auto* rider = MakeEffect<KNEffectMeshRotate>(0.f, 0.f, 0.f, 1, &human, 0, 0);
   rider->fixed = 1;
   rider->FrameMove(1);
   EXPECT_FLOAT_EQ(rider->x, 50);
@@ -369,7 +372,7 @@ TEST_F(RotatingMesh, CirclesItsPointOrFollowsAndCarriesItsGlow) {
 }
 
 TEST_F(RotatingMesh, LeavesATrailEachUpdateButNothingMovesWhileEffectsAreHidden) {
-  auto* r = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 3, nullptr, 0, 0);
+  auto* r = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 3, nullptr, 0, 0);
   r->meshIndex = 610;
   r->duration = 1000;
   r->FrameMove(1);
@@ -392,26 +395,26 @@ TEST_F(RotatingMesh, LeavesATrailEachUpdateButNothingMovesWhileEffectsAreHidden)
 
 TEST_F(RotatingMesh, AnAdditiveMeshIsRecolouredByItsSize) {
   KNMesh* mesh = meshes.meshes[610].mesh;
-  auto* r = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 0, nullptr, 0, 0);
+  auto* r = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 0, nullptr, 0, 0);
   r->meshIndex = 610;
   r->additiveBlend = 1;
   r->size = 0.5f;
   r->Render();
-  EXPECT_EQ(MeshVertices(*mesh)[0].colour, 0xFFFFFFFFu) << "sin(pi / 2) = 1";
+  EXPECT_EQ(MeshVertex(*mesh, 0).colour, 0xFFFFFFFFu) << "sin(pi / 2) = 1";
   r->size = 1.0f / 6;
   r->Render();
-  EXPECT_EQ(MeshVertices(*mesh)[0].colour, 0x7F7F7F7Fu) << "sin(pi / 6) = 0.5";
+  EXPECT_EQ(MeshVertex(*mesh, 0).colour, 0x7F7F7F7Fu) << "sin(pi / 6) = 0.5";
   EXPECT_FLOAT_EQ(mesh->scaleXZ, 1.0f / 6);
 }
 
 TEST_F(RotatingMesh, TheGlowEndsWithItAndAGlowGoneFirstIsLetGo) {
-  auto* first = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 0, nullptr, 0, 0);
+  auto* first = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 0, nullptr, 0, 0);
   EXPECT_EQ(Layer().size(), 2u);
   MarkRemoved(first);
   objects->PurgeRemovedNodes();
   objects->PurgeRemovedNodes();
   EXPECT_TRUE(Layer().empty()) << "the glow ended with the rotating mesh";
-  auto* second = CreateEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 1, nullptr, 0, 0);
+  auto* second = MakeEffect<KNEffectMeshRotate>(1.f, 2.f, 3.f, 1, nullptr, 0, 0);
   MarkRemoved(second->glow.get());
   objects->PurgeRemovedNodes();
   EXPECT_FALSE(second->glow) << "the glow was deleted first";
@@ -424,7 +427,7 @@ TEST_F(RotatingMesh, TheGlowEndsWithItAndAGlowGoneFirstIsLetGo) {
 class ParticleEmitter : public EffectFixture {};
 
 TEST_F(ParticleEmitter, CountZeroMakesNothingAndStillEndsAfterItsLife) {
-  auto* e = CreateEffect<KNEffectParticle>(0.f, 0.f, 0.f, 0, 0, 0.1f, 0xFFFFFFFFu, 0, 5, 1.f, 0, 0.f, 1.f, 0.f, 500u);
+  auto* e = MakeEffect<KNEffectParticle>(0.f, 0.f, 0.f, 0, 0, 0.1f, 0xFFFFFFFFu, 0, 5, 1.f, 0, 0.f, 1.f, 0.f, 500u);
   EXPECT_EQ(Layer().size(), 1u);
   Step(500);
   e->FrameMove(1);
@@ -447,10 +450,11 @@ TEST_F(ParticleEmitter, EachKindGivesItsParticlesTheirMotionAndLife) {
                         {3, {1, 1, 1}, 3.0f, 2300}, {4, {13, 13, 13}, 2.0f, 700},  {5, {2, 2, 2}, 5.0f, 2300}};
   for (const Case& c : cases) {
     std::srand(7);
-    CreateEffect<KNEffectParticle>(10.f, 20.f, 30.f, c.kind, 3, 0.5f, 0xFF112233u, 0, 5, 2.f, 0, 1.f, 0.f, 0.f, 700u);
+    MakeEffect<KNEffectParticle>(10.f, 20.f, 30.f, c.kind, 3, 0.5f, 0xFF112233u, 0, 5, 2.f, 0, 1.f, 0.f, 0.f, 700u);
     std::vector<KNEffectBillBoard*> particles;
     for (TreeNode* n : Layer())
-      if (auto* b = dynamic_cast<KNEffectBillBoard*>(n)) particles.insert(particles.begin(), b);
+      if (auto* b = dynamic_cast<KNEffectBillBoard*>(n)) particles.push_back(b);
+    std::reverse(particles.begin(), particles.end());  // the layer holds the newest first
     ASSERT_EQ(particles.size(), 3u);
     for (int i = 0; i < 3; ++i) {
       KNEffectBillBoard* b = particles[static_cast<size_t>(i)];
@@ -475,7 +479,7 @@ TEST_F(ParticleEmitter, EachKindGivesItsParticlesTheirMotionAndLife) {
 
 TEST_F(ParticleEmitter, RandomColoursComeFromTheSevenTints) {
   std::srand(3);
-  CreateEffect<KNEffectParticle>(0.f, 0.f, 0.f, 0, 20, 0.1f, 0xFF000000u, 1, 5, 1.f, 0, 0.f, 1.f, 0.f, 500u);
+  MakeEffect<KNEffectParticle>(0.f, 0.f, 0.f, 0, 20, 0.1f, 0xFF000000u, 1, 5, 1.f, 0, 0.f, 1.f, 0.f, 500u);
   for (TreeNode* n : Layer())
     if (auto* b = dynamic_cast<KNEffectBillBoard*>(n)) {
       const uint32_t c = b->vertices[0].colour;

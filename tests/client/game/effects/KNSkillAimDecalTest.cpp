@@ -16,6 +16,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -24,7 +26,7 @@ protected:
   KNSkillAimDecal* decal = nullptr;
   void SetUp() override {
     EffectFixture::SetUp();
-    decal = CreateEffect<KNSkillAimDecal>();
+    decal = MakeEffect<KNSkillAimDecal>();
   }
 };
 
@@ -154,7 +156,7 @@ protected:
 
 TEST_F(WaterDrop, StartsItsTenDropsFromTheRandomNumbersInOrder) {
   std::srand(11);
-  auto* spot = CreateEffect<KNDrop>(100.f, 200.f);
+  auto* spot = MakeEffect<KNDrop>(100.f, 200.f);
   std::srand(11);
   for (int i = 0; i < KNDrop::kDrops; ++i) {
     const float x = 101 - static_cast<float>(std::rand() % 5) * 0.25f;
@@ -169,7 +171,7 @@ TEST_F(WaterDrop, StartsItsTenDropsFromTheRandomNumbersInOrder) {
 }
 
 TEST_F(WaterDrop, DropsFreezeFarFromTheCameraAndResumeWhereTheyWere) {
-  auto* spot = CreateEffect<KNDrop>(100.f, 100.f);
+  auto* spot = MakeEffect<KNDrop>(100.f, 100.f);
   spot->Tag = 55;  // not a shown area
   for (int i = 0; i < KNDrop::kDrops; ++i) spot->drops[i][1] = 5, spot->speeds[i] = 0.08f;
   camera().eye[0] = camera().eye[2] = 0;  // 141 units away
@@ -187,7 +189,7 @@ TEST_F(WaterDrop, DropsFreezeFarFromTheCameraAndResumeWhereTheyWere) {
 }
 
 TEST_F(WaterDrop, ALandedDropSplashesOneTimeInFiveAndStaysWithoutAFollowedObject) {
-  auto* spot = CreateEffect<KNDrop>(10.f, 10.f);
+  auto* spot = MakeEffect<KNDrop>(10.f, 10.f);
   for (auto& drop : spot->drops) drop[1] = 0;
   std::srand(5);
   int expected = 0;
@@ -203,7 +205,7 @@ TEST_F(WaterDrop, AFollowedObjectRestartsLandedDropsAboveIt) {
   KNObject player;
   player.x = 12, player.height = 7, player.z = 12;
   camera().SetTarget(&player);
-  auto* spot = CreateEffect<KNDrop>(10.f, 10.f);
+  auto* spot = MakeEffect<KNDrop>(10.f, 10.f);
   spot->drops[0][1] = -0.5f;
   spot->FrameMove(kStartTime);
   EXPECT_FLOAT_EQ(spot->drops[0][1], 17);
@@ -216,7 +218,7 @@ TEST_F(WaterDrop, ASplashIsHeardWithinFourUnitsOfTheFollowedObject) {
   KNObject player;
   player.x = 13, player.z = 10;  // three units from the spot
   camera().SetTarget(&player);
-  auto* spot = CreateEffect<KNDrop>(10.f, 10.f);
+  auto* spot = MakeEffect<KNDrop>(10.f, 10.f);
   for (auto& drop : spot->drops) drop[0] = 10, drop[2] = 10, drop[1] = 0;
   for (uint32_t t = 0; sounds.played.empty() && t < 50; ++t) {
     for (auto& drop : spot->drops) drop[0] = 10, drop[2] = 10, drop[1] = 0;
@@ -241,7 +243,7 @@ TEST_F(WaterDrop, TheSplashHeightReadsTheClampedMoveWindowNeverPastIt) {
     float x, z, height;
   };
   for (const Case c : {Case{100000, 100000, 4.25f}, {-5000, -5000, 0.25f}}) {
-    auto* spot = CreateEffect<KNDrop>(c.x, c.z);
+    auto* spot = MakeEffect<KNDrop>(c.x, c.z);
     for (auto& drop : spot->drops) drop[0] = c.x, drop[2] = c.z, drop[1] = 0;
     for (uint32_t t = 0; Splashes().empty() && t < 200; ++t) spot->FrameMove(kStartTime + t);
     ASSERT_FALSE(Splashes().empty());
@@ -255,7 +257,7 @@ TEST_F(WaterDrop, TheSplashHeightReadsTheClampedMoveWindowNeverPastIt) {
 
 TEST_F(WaterDrop, DrawsTenQuadsNearAndNothingBeyondTheRangeMargin) {
   IDirect3DTexture9* texture = PlaceEffectTexture(9);
-  auto* spot = CreateEffect<KNDrop>(10.f, 10.f);
+  auto* spot = MakeEffect<KNDrop>(10.f, 10.f);
   system.ClearDraws();
   EXPECT_EQ(spot->Render(), 1);
   ASSERT_EQ(system.Draws().size(), 10u);

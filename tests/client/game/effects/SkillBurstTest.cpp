@@ -19,6 +19,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::kStartTime;
 
 class SkillBurst : public effect_testing::SkillFixture {
@@ -45,7 +47,7 @@ TEST_F(SkillBurst, HasteColoursItsColumnOnlyFromKindTwoAndOtherKindsLookLikeKind
                        {4, 122, 0xFFFFAA00, 0xFFFFAA00},
                        {5, 52, 0xFFFFFFFF, 0xFFFF0000},
                        {-1, 52, 0xFFFFFFFF, 0xFFFF0000}}) {
-    CreateEffect<KNSkillHaste>(at, c.kind);
+    MakeEffect<KNSkillHaste>(at, c.kind);
     ASSERT_EQ(Boards(c.columnTexture).size(), 1u) << c.kind;
     const KNEffectBillBoard& column = *Boards(c.columnTexture)[0];
     EXPECT_EQ(ColourOf(column), c.column) << c.kind;
@@ -63,7 +65,7 @@ TEST_F(SkillBurst, HasteColoursItsColumnOnlyFromKindTwoAndOtherKindsLookLikeKind
     Clear();
   }
   g_HideEffects = 1;
-  CreateEffect<KNSkillHaste>(at, 0);
+  MakeEffect<KNSkillHaste>(at, 0);
   EXPECT_EQ(Boards(56).size(), 0u) << "no sparkles while effects are hidden";
   EXPECT_EQ(Boards(52).size(), 1u) << "the column is still made";
 }
@@ -75,8 +77,8 @@ TEST_F(SkillBurst, HealAndHeavensDustMakeFewerPiecesAtLowFrameRates) {
   };
   for (const Case c : {Case{9, 2, 2}, {19, 5, 5}, {29, 8, 8}, {30, 12, 10}, {60, 12, 10}}) {
     device->measuredFrameRate = c.fps;
-    CreateEffect<KNSkillHeal>(at, 0, 0);
-    CreateEffect<KNSkillHeavensDust>(at, 0);
+    MakeEffect<KNSkillHeal>(at, 0, 0);
+    MakeEffect<KNSkillHeavensDust>(at, 0);
     // The particle emitter puts its burst of billboards (texture 56) into the layer.
     EXPECT_EQ(Boards(56).size(), static_cast<size_t>(c.heal)) << c.fps;
     EXPECT_EQ(Boards(0).size(), static_cast<size_t>(c.dust)) << c.fps;
@@ -85,8 +87,8 @@ TEST_F(SkillBurst, HealAndHeavensDustMakeFewerPiecesAtLowFrameRates) {
     Clear();
   }
   g_HideEffects = 1;
-  CreateEffect<KNSkillHeal>(at, 0, 0);
-  CreateEffect<KNSkillHeavensDust>(at, 0);
+  MakeEffect<KNSkillHeal>(at, 0, 0);
+  MakeEffect<KNSkillHeavensDust>(at, 0);
   EXPECT_EQ(Count<KNEffectParticle>(), 0u) << "no heal burst while hidden";
   EXPECT_EQ(Boards(0).size(), 10u) << "the dust is made all the same";
 }
@@ -102,7 +104,7 @@ TEST_F(SkillBurst, HolyTouchKindsTwoAndUpShowOnlyAWhiteRingAndAPlainDecal) {
   for (const Case c : {Case{0, 15, 0xFFAAAAAA, 0x55, 159},
                        {1, 0, 0xFFAA77FF, 0x55, 158},
                        {2, 0, 0xFFFFFFFF, 0, 159}}) {
-    CreateEffect<KNSkillHolyTouch>(at, c.kind);
+    MakeEffect<KNSkillHolyTouch>(at, c.kind);
     // Kind 0: four shafts, a flare and ten particles.
     EXPECT_EQ(Of<KNEffectBillBoard>().size(), c.boards) << c.kind;
     ASSERT_EQ(Count<KNEffectBillBoard2>(), 1u);
@@ -115,9 +117,9 @@ TEST_F(SkillBurst, HolyTouchKindsTwoAndUpShowOnlyAWhiteRingAndAPlainDecal) {
 }
 
 TEST_F(SkillBurst, AClockSteppingBackEndsTheFlashTimersAtOnceButNotTheHolyTouch) {
-  auto* holy = CreateEffect<KNSkillHolyTouch>(at, 2);
-  auto* flash = CreateEffect<KNSkillFlash>(at, 0);
-  auto* haste = CreateEffect<KNSkillHaste>(at, 0);
+  auto* holy = MakeEffect<KNSkillHolyTouch>(at, 2);
+  auto* flash = MakeEffect<KNSkillFlash>(at, 0);
+  auto* haste = MakeEffect<KNSkillHaste>(at, 0);
   Step(-10);
   holy->FrameMove(1), flash->FrameMove(1), haste->FrameMove(1);
   EXPECT_EQ(holy->Removed, 0) << "a signed age";
@@ -132,7 +134,7 @@ TEST_F(SkillBurst, AClockSteppingBackEndsTheFlashTimersAtOnceButNotTheHolyTouch)
 }
 
 TEST_F(SkillBurst, AnUnseenTimerDoesNotAgeOutUntilItIsSeenAgain) {
-  auto* flash = CreateEffect<KNSkillFlash>(at, 0);
+  auto* flash = MakeEffect<KNSkillFlash>(at, 0);
   flash->enabled = 0;
   Step(5000);
   EXPECT_EQ(flash->FrameMove(1), 0);
@@ -155,7 +157,7 @@ TEST_F(SkillBurst, JudgementKindsKeepAndEndTheirRings) {
                        {6, 2950, 2, 0, 0},
                        {7, 1450, 3, 0, 0},
                        {9, 2950, 2, 1, 38}}) {
-    auto* j = CreateEffect<KNSkillJudgement>(at, c.kind, 2.0f);
+    auto* j = MakeEffect<KNSkillJudgement>(at, c.kind, 2.0f);
     EXPECT_EQ(j->life, c.life) << c.kind;
     EXPECT_EQ(Count<KNEffectBillBoard2>(), c.rings) << c.kind;
     EXPECT_EQ(Count<KNEffectMesh>(), c.meshes) << c.kind;
@@ -178,7 +180,7 @@ TEST_F(SkillBurst, JudgementKindsKeepAndEndTheirRings) {
 }
 
 TEST_F(SkillBurst, JudgementKindThreeTurnsItsRingsAgainstEachOtherAndHalvesTheThird) {
-  auto* j = CreateEffect<KNSkillJudgement>(at, 3, 1.0f);
+  auto* j = MakeEffect<KNSkillJudgement>(at, 3, 1.0f);
   const std::vector<KNEffectBillBoard2*> rings = Of<KNEffectBillBoard2>();  // newest first
   ASSERT_EQ(rings.size(), 3u);
   EXPECT_EQ(rings[2]->spinPeriod, 600);
@@ -192,19 +194,19 @@ TEST_F(SkillBurst, JudgementKindThreeTurnsItsRingsAgainstEachOtherAndHalvesTheTh
 }
 
 TEST_F(SkillBurst, PoisonSpeedUpAndThunderBoltPieces) {
-  CreateEffect<KNSkillPoison>(at, 0xFF00FF00u, 3, 0, 0);
+  MakeEffect<KNSkillPoison>(at, 0xFF00FF00u, 3, 0, 0);
   std::vector<KNEffectBillBoard*> puffs = Boards(0);
   ASSERT_EQ(puffs.size(), 3u);
   EXPECT_EQ(puffs[2]->life, 1500);
   EXPECT_EQ(puffs[0]->life, 2300) << "the 3000 ms timer outlives them";
   EXPECT_EQ(ColourOf(*puffs[0]), 0xFF00FF00u);
   Clear();
-  CreateEffect<KNSkillPoison>(at, 0xFF00FF00u, -2, 0, 0);
+  MakeEffect<KNSkillPoison>(at, 0xFF00FF00u, -2, 0, 0);
   EXPECT_EQ(Boards(0).size(), 0u);
   EXPECT_EQ(sounds.played, std::vector<int>{156});
   Clear();
 
-  CreateEffect<KNSkillSpeedUp>(at, 0);
+  MakeEffect<KNSkillSpeedUp>(at, 0);
   ASSERT_EQ(Count<KNEffectBillBoard2>(), 1u);
   const KNEffectBillBoard2& ring = *Of<KNEffectBillBoard2>()[0];
   EXPECT_FLOAT_EQ(ring.size[0], 0.01f);
@@ -217,7 +219,7 @@ TEST_F(SkillBurst, PoisonSpeedUpAndThunderBoltPieces) {
 
   // A kind past the colour table (characters ask for 5) takes kind 0's colours.
   for (const int kind : {0, 5}) {
-    CreateEffect<KNSkillThunderBolt>(at, kind);
+    MakeEffect<KNSkillThunderBolt>(at, kind);
     const std::vector<KNEffectBillBoard*> bolts = Boards(45);
     ASSERT_EQ(bolts.size(), 2u);
     EXPECT_EQ(ColourOf(*bolts[1]), 0xFF77AAAAu) << kind;

@@ -24,6 +24,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::kStartTime;
 
 class SkillFirstGroup : public effect_testing::SkillFixture {
@@ -43,12 +45,12 @@ TEST_F(SkillFirstGroup, ASwingReachesItsTargetAfter125MsWhateverTheDistance) {
   for (const Case c :
        {Case{0, 1}, {0.9f, 1}, {1, 300}, {4, 1200}, {16.9f, 4800}, {17, 5000}, {400, 5000}}) {
     const float from[3] = {0, 0, 0}, to[3] = {c.distance, 0, 0};
-    auto* s = CreateEffect<KNSkillDoubleSwing>(from, to, 0, nullptr);
+    auto* s = MakeEffect<KNSkillDoubleSwing>(from, to, 0, nullptr);
     EXPECT_EQ(s->travelTime, c.travel) << c.distance;
     Clear();
   }
   const float from[3] = {0, 1, 0}, to[3] = {17, 1, 0};
-  auto* s = CreateEffect<KNSkillDoubleSwing>(from, to, 0, nullptr);
+  auto* s = MakeEffect<KNSkillDoubleSwing>(from, to, 0, nullptr);
   Step(125);
   s->FrameMove(1);
   EXPECT_FLOAT_EQ(s->progress, 0.25f) << "on target";
@@ -65,7 +67,7 @@ TEST_F(SkillFirstGroup, ASwingReachesItsTargetAfter125MsWhateverTheDistance) {
   EXPECT_EQ(s->Removed, 1) << "at progress 1";
   Clear();
   // Two points that coincide: travel 1 ms, ended by the first update a ms later.
-  auto* still = CreateEffect<KNSkillDoubleSwing>(from, from, 1, nullptr);
+  auto* still = MakeEffect<KNSkillDoubleSwing>(from, from, 1, nullptr);
   still->FrameMove(1);
   EXPECT_EQ(still->Removed, 0);
   Step(1);
@@ -77,7 +79,7 @@ TEST_F(SkillFirstGroup, ASwingFollowsItsTargetUntilHalfWayAndKindFourLeavesAFire
   KNObject victim;
   victim.x = 8, victim.height = 0, victim.z = 0;
   const float from[3] = {0, 1, 0}, to[3] = {4, 1, 0};
-  auto* s = CreateEffect<KNSkillDoubleSwing>(from, to, 4, &victim);
+  auto* s = MakeEffect<KNSkillDoubleSwing>(from, to, 4, &victim);
   s->FrameMove(1);
   EXPECT_FLOAT_EQ(s->target[0], 8) << "retargets to the followed object";
   EXPECT_FLOAT_EQ(s->target[1], 1);
@@ -99,7 +101,7 @@ TEST_F(SkillFirstGroup, ASwingFollowsItsTargetUntilHalfWayAndKindFourLeavesAFire
   EXPECT_EQ(Count<KNShade>(), 1u) << "only the fire's decal: the swing ended its own";
   Clear();
   // Kinds 0..3 stop at progress 1; a kind past the table flies as kind 0.
-  auto* odd = CreateEffect<KNSkillDoubleSwing>(from, to, 9, nullptr);
+  auto* odd = MakeEffect<KNSkillDoubleSwing>(from, to, 9, nullptr);
   EXPECT_EQ(odd->kind, 0);
   EXPECT_EQ(odd->meshIndex, 702);
   EXPECT_EQ(odd->decal->gridCells, 3);
@@ -110,8 +112,8 @@ TEST_F(SkillFirstGroup, ASwingRecolouringOnlyWritesMeshesOfTheEffectsOwnLayout) 
   const std::vector<uint8_t> before = wide->vertexBuffer->Bytes();
   KNMesh* blade = PlaceMesh(12);
   const float from[3] = {0, 1, 0}, to[3] = {4, 1, 0};
-  auto* red = CreateEffect<KNSkillDoubleSwing>(from, to, 1, nullptr);
-  auto* blue = CreateEffect<KNSkillDoubleSwing>(from, to, 2, nullptr);
+  auto* red = MakeEffect<KNSkillDoubleSwing>(from, to, 1, nullptr);
+  auto* blue = MakeEffect<KNSkillDoubleSwing>(from, to, 2, nullptr);
   red->FrameMove(1), blue->FrameMove(1);
   EXPECT_EQ(wide->vertexBuffer->Bytes(), before)
       << "positions and normals of the widened mesh kept";
@@ -122,7 +124,7 @@ TEST_F(SkillFirstGroup, ASwingRecolouringOnlyWritesMeshesOfTheEffectsOwnLayout) 
 
 TEST_F(SkillFirstGroup, AnExplosionThrowsAtMostFourRingsOfEightFiresWhereTheyCanBeSeen) {
   std::srand(3);
-  auto* e = CreateEffect<KNSkillExplosion2>(at, 0, 250, 0xFFFFFFFFu, 0.5f);
+  auto* e = MakeEffect<KNSkillExplosion2>(at, 0, 250, 0xFFFFFFFFu, 0.5f);
   EXPECT_EQ(sounds.played, std::vector<int>{155});
   for (int ms = 0; ms <= 800; ms += 10) {
     e->FrameMove(1);
@@ -153,7 +155,7 @@ TEST_F(SkillFirstGroup, AnExplosionThrowsAtMostFourRingsOfEightFiresWhereTheyCan
     camera().viewIsCardinal = c.cardinal ? 1 : 0;
     camera().viewAhead[0] = c.ahead, camera().viewAhead[1] = at[2];
     screen.CameraPitch = c.pitch;  // looking down: the (empty) view tests every point
-    auto* one = CreateEffect<KNSkillExplosion2>(at, c.kind, 250, 0u, 0.5f);
+    auto* one = MakeEffect<KNSkillExplosion2>(at, c.kind, 250, 0u, 0.5f);
     one->FrameMove(1);
     EXPECT_EQ(Count<KNSkillFire>(), c.fires) << c.what;
     Clear();
@@ -179,7 +181,7 @@ TEST_F(SkillFirstGroup, FireKindsPickTheirLivesAndFlamesAndSpawnLessOftenWhenSlo
                        {9, 2400, true, -1, 60, 0},
                        {-3, 2400, true, 33, 60, 11}}) {
     device->measuredFrameRate = c.fps;
-    auto* f = CreateEffect<KNSkillFire>(at, c.kind, nullptr, 0xFF112233u, 0x22331100u);
+    auto* f = MakeEffect<KNSkillFire>(at, c.kind, nullptr, 0xFF112233u, 0x22331100u);
     EXPECT_EQ(f->life, c.life) << c.kind;
     EXPECT_EQ(Count<KNShade>(), c.decal ? 1u : 0u) << c.kind;
     if (c.decal) {
@@ -204,7 +206,7 @@ TEST_F(SkillFirstGroup, FireKindsPickTheirLivesAndFlamesAndSpawnLessOftenWhenSlo
 TEST_F(SkillFirstGroup, AFireBurnsOnItsObjectForHalfItsLifeAndEndsItsDecal) {
   KNObject torch;
   torch.x = 30, torch.height = 4, torch.z = 40;
-  auto* f = CreateEffect<KNSkillFire>(at, 0, &torch, 0xFFFFFFFFu, 0x22331100u);
+  auto* f = MakeEffect<KNSkillFire>(at, 0, &torch, 0xFFFFFFFFu, 0x22331100u);
   KNShade* decal = f->decal.get();
   Step(100);
   f->FrameMove(1);
@@ -221,7 +223,7 @@ TEST_F(SkillFirstGroup, AFireBurnsOnItsObjectForHalfItsLifeAndEndsItsDecal) {
 }
 
 TEST_F(SkillFirstGroup, AKindTwoRockStartsARowOfSevenOneStepApart) {
-  auto* first = CreateEffect<KNSkillFreezeBlade>(at, 2, 0, 0);
+  auto* first = MakeEffect<KNSkillFreezeBlade>(at, 2, 0, 0);
   first->stepX = 1;
   EXPECT_EQ(first->life, 1500u);
   EXPECT_EQ(first->meshIndex, 712);
@@ -252,7 +254,7 @@ TEST_F(SkillFirstGroup, AFallingBladeWaitsUpTo207MsSilentlyWithoutAgeing) {
   uint32_t longest = 0;
   for (int seed = 0; seed < 64; ++seed) {
     std::srand(static_cast<unsigned>(seed));
-    auto* b = CreateEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
+    auto* b = MakeEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
     EXPECT_EQ(b->meshIndex, 2818);
     EXPECT_EQ(b->chained, 1);
     longest = std::max(longest, b->start - kStartTime);
@@ -262,7 +264,7 @@ TEST_F(SkillFirstGroup, AFallingBladeWaitsUpTo207MsSilentlyWithoutAgeing) {
   EXPECT_GT(longest, 150u);
   EXPECT_EQ(Count<KNEffectBillBoard2>(), 0u) << "no ring either";
   std::srand(1);
-  auto* b = CreateEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
+  auto* b = MakeEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
   const uint32_t delay = b->start - kStartTime;
   ASSERT_GT(delay, 0u);
   Step(static_cast<int>(delay) - 1);
@@ -273,7 +275,7 @@ TEST_F(SkillFirstGroup, AFallingBladeWaitsUpTo207MsSilentlyWithoutAgeing) {
 
 TEST_F(SkillFirstGroup, AnIceBladeRisesFadesAndSpinsOnTheSharedMesh) {
   KNMesh* ice = PlaceMesh(706);
-  auto* b = CreateEffect<KNSkillFreezeBlade>(at, 0, 0, 0);
+  auto* b = MakeEffect<KNSkillFreezeBlade>(at, 0, 0, 0);
   ASSERT_EQ(Count<KNEffectBillBoard2>(), 1u);
   Step(100);  // progress 0.05
   b->FrameMove(1);
@@ -311,7 +313,7 @@ TEST_F(SkillFirstGroup, AFlameRingSweepsOnScheduleAndThinsOutInCrowds) {
     g_FlameRingCount = c.before;
     device->measuredFrameRate = c.fps;
     std::srand(1);
-    auto* ring = CreateEffect<KNSkillFlameRing>(at);
+    auto* ring = MakeEffect<KNSkillFlameRing>(at);
     EXPECT_EQ(Boards(211).size() + Boards(26).size(), c.helix);
     for (int ms = 0; ms <= 820; ms += 5) {
       ring->FrameMove(1);
@@ -333,7 +335,7 @@ TEST_F(SkillFirstGroup, AFlameRingSweepsOnScheduleAndThinsOutInCrowds) {
 
 TEST_F(SkillFirstGroup, FlameRingSparksFlyOutAndUpFromTheRing) {
   g_FlameRingCount = 0;
-  auto* ring = CreateEffect<KNSkillFlameRing>(at);
+  auto* ring = MakeEffect<KNSkillFlameRing>(at);
   Step(40);
   ring->FrameMove(1);
   ASSERT_EQ(Boards(56).size(), 1u);
@@ -351,16 +353,16 @@ TEST_F(SkillFirstGroup, FlameRingSparksFlyOutAndUpFromTheRing) {
 TEST_F(SkillFirstGroup, HiddenEffectsLeaveCureAndFlameRingTheirDecalsAndFlashWhole) {
   g_HideEffects = 1;
   g_FlameRingCount = 0;
-  auto* ring = CreateEffect<KNSkillFlameRing>(at);
+  auto* ring = MakeEffect<KNSkillFlameRing>(at);
   for (int ms = 0; ms <= 820; ms += 20) {
     ring->FrameMove(1);
     Step(20);
   }
-  CreateEffect<KNSkillCure>(at, 0);
+  MakeEffect<KNSkillCure>(at, 0);
   EXPECT_EQ(Layer().size() - 1, Count<KNShade>() + 1) << "the ring and cure timers and two decals";
   EXPECT_EQ(Count<KNShade>(), 2u);
   Clear();
-  CreateEffect<KNSkillFlash>(at, 0);
+  MakeEffect<KNSkillFlash>(at, 0);
   EXPECT_EQ(Boards(58).size(), 4u);
   EXPECT_EQ(Count<KNEffectBillBoard2>(), 2u);
   EXPECT_EQ(Count<KNShade>(), 1u);
@@ -374,7 +376,7 @@ TEST_F(SkillFirstGroup, CureThinsItsPiecesByFrameRateAndTimesThreeSeconds) {
   };
   for (const Case c : {Case{9, 2, 2}, {19, 8, 4}, {24, 12, 4}, {29, 12, 5}, {30, 16, 5}}) {
     device->measuredFrameRate = c.fps;
-    auto* cure = CreateEffect<KNSkillCure>(at, 0);
+    auto* cure = MakeEffect<KNSkillCure>(at, 0);
     size_t sparkles = 0;
     for (KNEffectBillBoard* b : Boards(56)) sparkles += b->motionMode == 3;
     EXPECT_EQ(sparkles, c.sparkles) << c.fps;
@@ -389,7 +391,7 @@ TEST_F(SkillFirstGroup, CureThinsItsPiecesByFrameRateAndTimesThreeSeconds) {
 }
 
 TEST_F(SkillFirstGroup, ABashSparksOnceAtItsOwnHeightAndLeavesAnExplosionOnlyWhenPurged) {
-  auto* bash = CreateEffect<KNSkillBash>(at, 0);
+  auto* bash = MakeEffect<KNSkillBash>(at, 0);
   bash->FrameMove(1);
   ASSERT_EQ(Count<KNSkillSpeedUp>(), 1u);
   const KNSkillSpeedUp& spark = *Of<KNSkillSpeedUp>()[0];

@@ -21,6 +21,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::kStartTime;
 
 class SkillFlight : public effect_testing::SkillFixture {
@@ -39,7 +41,7 @@ protected:
 };
 
 TEST_F(SkillFlight, AMeteorFromNowhereFallsFromAboveAndToOneSide) {
-  auto* m = CreateEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
+  auto* m = MakeEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
   EXPECT_FLOAT_EQ(m->startPoint[0], 13);
   EXPECT_FLOAT_EQ(m->startPoint[1], 7);
   EXPECT_FLOAT_EQ(m->startPoint[2], 17);
@@ -70,7 +72,7 @@ TEST_F(SkillFlight, MeteorFlightTimesByKindAndDistance) {
                        {9, 3, 1},
                        {-1, 3, 1}}) {
     const float from[3] = {1, 0, 0}, to[3] = {1 + c.distance, 0, 0};
-    auto* m = CreateEffect<KNSkillMeteorStorm>(from, to, c.kind, 0);
+    auto* m = MakeEffect<KNSkillMeteorStorm>(from, to, c.kind, 0);
     EXPECT_EQ(m->flightTime, c.flight) << c.kind << " over " << c.distance;
     Clear();
   }
@@ -78,8 +80,8 @@ TEST_F(SkillFlight, MeteorFlightTimesByKindAndDistance) {
 
 TEST_F(SkillFlight, MeteorsShareOneTrailClockAndKindTwoSeenCloseStartsAtEightyPercent) {
   const float from[3] = {0, 10, 0};
-  auto* a = CreateEffect<KNSkillMeteorStorm>(from, target, 3, 0);
-  auto* b = CreateEffect<KNSkillMeteorStorm>(from, target, 3, 0);
+  auto* a = MakeEffect<KNSkillMeteorStorm>(from, target, 3, 0);
+  auto* b = MakeEffect<KNSkillMeteorStorm>(from, target, 3, 0);
   Step(40);
   a->FrameMove(1);
   b->FrameMove(1);
@@ -96,7 +98,7 @@ TEST_F(SkillFlight, MeteorsShareOneTrailClockAndKindTwoSeenCloseStartsAtEightyPe
     float progress;
   };
   for (const Case c : {Case{10, 0.8f}, {40, 0.0f}}) {
-    auto* m = CreateEffect<KNSkillMeteorStorm>(far, target, 2, 0);
+    auto* m = MakeEffect<KNSkillMeteorStorm>(far, target, 2, 0);
     m->viewerDistance = c.viewer;
     m->FrameMove(1);
     EXPECT_FLOAT_EQ(m->progress, c.progress) << c.viewer;
@@ -118,7 +120,7 @@ TEST_F(SkillFlight, MeteorImpactsByKindAndNoneWhileHidden) {
                        {7, 0, 0, 0, 0, 152},
                        {10, 1, 1, 1, 0, 152}}) {
     const float from[3] = {10, 10, 20};
-    auto* m = CreateEffect<KNSkillMeteorStorm>(from, target, c.kind, 0);
+    auto* m = MakeEffect<KNSkillMeteorStorm>(from, target, c.kind, 0);
     sounds.played.clear();
     EndAndPurge(m);  // kind 6's riders go in the same purge
     size_t boards = 0;
@@ -132,12 +134,12 @@ TEST_F(SkillFlight, MeteorImpactsByKindAndNoneWhileHidden) {
     Clear();
   }
   g_HideEffects = 1;
-  auto* m = CreateEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
+  auto* m = MakeEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
   Step(10);
   m->FrameMove(1);
   EXPECT_GT(Boards(0).size(), 0u) << "the trail is still made";
   Clear();
-  m = CreateEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
+  m = MakeEffect<KNSkillMeteorStorm>(origin, target, 0, 0);
   sounds.played.clear();
   EndAndPurge(m);
   EXPECT_TRUE(Layer().empty());
@@ -146,7 +148,7 @@ TEST_F(SkillFlight, MeteorImpactsByKindAndNoneWhileHidden) {
 
 TEST_F(SkillFlight, KindSixCarriesItsPiecesAndEndsThemWithIt) {
   const float from[3] = {0, 5, 0};
-  auto* m = CreateEffect<KNSkillMeteorStorm>(from, target, 6, 0);
+  auto* m = MakeEffect<KNSkillMeteorStorm>(from, target, 6, 0);
   ASSERT_TRUE(m->keptDecal);
   for (auto& b : m->keptBillboards) ASSERT_TRUE(b);
   KNEffectBillBoard* rider = m->keptBillboards[0].get();
@@ -167,17 +169,17 @@ TEST_F(SkillFlight, AnIceSpearFliesByDistanceAndLeavesABladeOnlyWhenPurgedWithEf
   };
   for (const Case c : {Case{0.5f, 1}, {1.5f, 100}, {2, 125}, {30, 125}}) {
     const float to[3] = {c.distance, 0, 0};
-    auto* s = CreateEffect<KNSkillIceSpear>(origin, to, 0, 0);
+    auto* s = MakeEffect<KNSkillIceSpear>(origin, to, 0, 0);
     EXPECT_EQ(s->flightTime, c.flight) << c.distance;
     EXPECT_EQ(sounds.played, (std::vector<int>{154, 160}));
     Clear();
   }
   KNMesh* spear = PlaceMesh(708);
-  auto* s = CreateEffect<KNSkillIceSpear>(origin, target, 0, 0);
+  auto* s = MakeEffect<KNSkillIceSpear>(origin, target, 0, 0);
   Step(62);
   s->FrameMove(1);
   EXPECT_NEAR(s->x, 10 * 62.0f / 125, 1e-4f);
-  EXPECT_EQ(MeshVertices(*spear)[0].colour, 0xFFFFFFFFu);
+  EXPECT_EQ(MeshVertex(*spear, 0).colour, 0xFFFFFFFFu);
   EXPECT_EQ(spear->textureIndices[0], 19);
   Step(63);
   s->FrameMove(1);
@@ -190,7 +192,7 @@ TEST_F(SkillFlight, AnIceSpearFliesByDistanceAndLeavesABladeOnlyWhenPurgedWithEf
   EXPECT_FLOAT_EQ(blade.height, target[1] - 1);
   Clear();
   g_HideEffects = 1;
-  EndAndPurge(CreateEffect<KNSkillIceSpear>(origin, target, 0, 0));
+  EndAndPurge(MakeEffect<KNSkillIceSpear>(origin, target, 0, 0));
   EXPECT_EQ(Count<KNSkillFreezeBlade>(), 0u);
 }
 
@@ -206,7 +208,7 @@ TEST_F(SkillFlight, MagicArrowKindsFlyAndLandTheirOwnWay) {
   for (const Case& c : {Case{0, 75, true, {161, 154}, 0}, Case{1, 125, true, {155, 155, 154}, 1},
                         Case{2, 125, true, {155, 155, 154}, 1}, Case{3, 4000, false, {}, 0},
                         Case{4, 4000, false, {}, 0}, Case{5, 125, false, {154}, 0}}) {
-    auto* a = CreateEffect<KNSkillMagicArrow>(origin, to, c.kind, 0);
+    auto* a = MakeEffect<KNSkillMagicArrow>(origin, to, c.kind, 0);
     EXPECT_EQ(a->flightTime, c.flight) << c.kind;
     EXPECT_EQ(static_cast<bool>(a->decal), c.decal) << c.kind;
     EndAndPurge(a);
@@ -215,7 +217,7 @@ TEST_F(SkillFlight, MagicArrowKindsFlyAndLandTheirOwnWay) {
     Clear();
   }
   // Kinds 3 and 4 point backwards, weave (kind 3) and trail nothing.
-  auto* drift = CreateEffect<KNSkillMagicArrow>(origin, target, 3, 0);
+  auto* drift = MakeEffect<KNSkillMagicArrow>(origin, target, 3, 0);
   EXPECT_FLOAT_EQ(drift->mesh->scaleXZ, 1.0f);
   EXPECT_EQ(drift->mesh->additiveBlend, 0);
   Step(500);
@@ -228,20 +230,20 @@ TEST_F(SkillFlight, MagicArrowKindsFlyAndLandTheirOwnWay) {
 
 TEST_F(SkillFlight, KindZeroCyclesItsTexturesAndKindFiveTrailsGroundFires) {
   const float far[3] = {0, 0, 100};
-  auto* a = CreateEffect<KNSkillMagicArrow>(origin, far, 0, 0);
+  auto* a = MakeEffect<KNSkillMagicArrow>(origin, far, 0, 0);
   for (int i = 0; i < 7; ++i) {
     a->FrameMove(1);
     EXPECT_EQ(a->mesh->texture, 20 + static_cast<int>((kStartTime + 40 * i) % 240 / 40)) << i;
     Step(40);
   }
   Clear();
-  auto* green = CreateEffect<KNSkillMagicArrow>(origin, far, 5, 0);
+  auto* green = MakeEffect<KNSkillMagicArrow>(origin, far, 5, 0);
   green->FrameMove(1);
   ASSERT_EQ(Count<KNSkillFire>(), 1u);
   EXPECT_EQ(Of<KNSkillFire>()[0]->kind, 6);
   EXPECT_FLOAT_EQ(Of<KNSkillFire>()[0]->height, 0.4f) << "0.4 above the ground";
   Clear();
-  auto* quiet = CreateEffect<KNSkillMagicArrow>(origin, far, 1, 0);
+  auto* quiet = MakeEffect<KNSkillMagicArrow>(origin, far, 1, 0);
   quiet->noFireTrail = 1;
   Step(31);
   quiet->FrameMove(1);
@@ -250,8 +252,8 @@ TEST_F(SkillFlight, KindZeroCyclesItsTexturesAndKindFiveTrailsGroundFires) {
 
 TEST_F(SkillFlight, TwoArrowsShareOneTrailWindowButBothMeshesFly) {
   const float far[3] = {0, 0, 100};
-  auto* a = CreateEffect<KNSkillMagicArrow>(origin, far, 0, 0);
-  auto* b = CreateEffect<KNSkillMagicArrow>(origin, far, 0, 0);
+  auto* a = MakeEffect<KNSkillMagicArrow>(origin, far, 0, 0);
+  auto* b = MakeEffect<KNSkillMagicArrow>(origin, far, 0, 0);
   for (int frame = 0; frame < 6; ++frame) {
     Step(16);
     a->FrameMove(1);
@@ -264,7 +266,7 @@ TEST_F(SkillFlight, TwoArrowsShareOneTrailWindowButBothMeshesFly) {
 }
 
 TEST_F(SkillFlight, ASlashDropsAGlowEveryHalfSecondAndReachesItsTargetAtHalfTime) {
-  auto* s = CreateEffect<KNSkillSlowSlash>(origin, target, 1, nullptr);
+  auto* s = MakeEffect<KNSkillSlowSlash>(origin, target, 1, nullptr);
   EXPECT_TRUE(sounds.played.empty()) << "only kind 0 is heard";
   for (int ms = 0; ms <= 2000; ms += 10) {
     s->FrameMove(1);
@@ -279,7 +281,7 @@ TEST_F(SkillFlight, ASlashDropsAGlowEveryHalfSecondAndReachesItsTargetAtHalfTime
   EXPECT_NEAR(glows[3]->x, 0.1f * (1 + 0), 0.41f) << "the first at the start";
   Clear();
   g_HideEffects = 1;
-  auto* hidden = CreateEffect<KNSkillSlowSlash>(origin, target, 7, nullptr);
+  auto* hidden = MakeEffect<KNSkillSlowSlash>(origin, target, 7, nullptr);
   hidden->FrameMove(1);
   EXPECT_EQ(Boards(2).size(), 0u);
   EXPECT_EQ(sounds.played, std::vector<int>{})

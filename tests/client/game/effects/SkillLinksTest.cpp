@@ -16,6 +16,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 class SkillLinks : public effect_testing::SkillFixture {
 protected:
   const float from[3] = {0, 1, 0};
@@ -29,13 +31,13 @@ protected:
   std::vector<Pair> Pairs() {
     return {
         {"swing",
-         [](SkillLinks& t) { return CreateEffect<KNSkillDoubleSwing>(t.from, t.to, 2, nullptr); }},
+         [](SkillLinks& t) { return MakeEffect<KNSkillDoubleSwing>(t.from, t.to, 2, nullptr); }},
         {"fire",
-         [](SkillLinks& t) { return CreateEffect<KNSkillFire>(t.from, 0, nullptr, 0u, 0u); }},
+         [](SkillLinks& t) { return MakeEffect<KNSkillFire>(t.from, 0, nullptr, 0u, 0u); }},
         {"judgement",
-         [](SkillLinks& t) { return CreateEffect<KNSkillJudgement>(t.from, 1, 1.0f); }},
+         [](SkillLinks& t) { return MakeEffect<KNSkillJudgement>(t.from, 1, 1.0f); }},
         {"meteor",
-         [](SkillLinks& t) { return CreateEffect<KNSkillMeteorStorm>(t.from, t.to, 6, 0); }},
+         [](SkillLinks& t) { return MakeEffect<KNSkillMeteorStorm>(t.from, t.to, 6, 0); }},
     };
   }
   // Every node of the layer but the holder.
@@ -106,7 +108,7 @@ TEST_F(SkillLinks, WithoutAnEffectLayerNoPiecesAreMadeAndNoneLeak) {
 TEST_F(SkillLinks, APieceEndedDuringThePurgeIsPurgedByTheNextOne) {
   // A billboard's shade is linked after it, so the purge has passed it when the billboard
   // ends it.
-  auto* b = CreateEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 80);
+  auto* b = MakeEffect<KNEffectBillBoard>(1, 0, 1.f, 1.f, 1.f, 0.f, 1, 80);
   b->AttachShade(0xFFFFFFFF, 2);
   ASSERT_EQ(Layer().size(), 2u);
   MarkRemoved(b);
@@ -121,17 +123,17 @@ TEST_F(SkillLinks, APieceEndedDuringThePurgeIsPurgedByTheNextOne) {
 
 TEST_F(SkillLinks, ASceneSwitchWithSkillsInFlightLeavesNothingInTheNextScene) {
   const float p[3] = {5, 1, 5};
-  CreateEffect<KNSkillMeteorStorm>(from, to, 0, 0);
-  CreateEffect<KNSkillIceSpear>(from, to, 0, 0);
-  CreateEffect<KNSkillMagicArrow>(from, to, 1, 0);
-  CreateEffect<KNSkillBash>(p, 0);
-  CreateEffect<KNSkillDoubleSwing>(from, to, 4, nullptr);
+  MakeEffect<KNSkillMeteorStorm>(from, to, 0, 0);
+  MakeEffect<KNSkillIceSpear>(from, to, 0, 0);
+  MakeEffect<KNSkillMagicArrow>(from, to, 1, 0);
+  MakeEffect<KNSkillBash>(p, 0);
+  MakeEffect<KNSkillDoubleSwing>(from, to, 4, nullptr);
   // One of each already ended, waiting for the purge, as well.
-  EndEffect(CreateEffect<KNSkillMeteorStorm>(from, to, 0, 0));
-  EndEffect(CreateEffect<KNSkillIceSpear>(from, to, 0, 0));
-  EndEffect(CreateEffect<KNSkillMagicArrow>(from, to, 2, 0));
-  EndEffect(CreateEffect<KNSkillBash>(p, 0));
-  EndEffect(CreateEffect<KNSkillDoubleSwing>(from, to, 4, nullptr));
+  EndEffect(MakeEffect<KNSkillMeteorStorm>(from, to, 0, 0));
+  EndEffect(MakeEffect<KNSkillIceSpear>(from, to, 0, 0));
+  EndEffect(MakeEffect<KNSkillMagicArrow>(from, to, 2, 0));
+  EndEffect(MakeEffect<KNSkillBash>(p, 0));
+  EndEffect(MakeEffect<KNSkillDoubleSwing>(from, to, 4, nullptr));
   sounds.played.clear();
   auto* next = new KNScene;
   next->Kind = kKindSelectChar;

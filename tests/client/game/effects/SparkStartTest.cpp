@@ -21,6 +21,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -39,7 +41,7 @@ protected:
 };
 
 TEST_F(Spark, WithoutACharacterItHasNoDecalsAndItsEndStaysFixed) {
-  auto* s = CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0xFF0000FFu, 0, 1.0f, 0);
+  auto* s = MakeEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0xFF0000FFu, 0, 1.0f, 0);
   EXPECT_EQ(Count(typeid(KNEffectBillBoard3)), 5u);
   EXPECT_EQ(Count(typeid(KNShade)), 0u);
   KNEffectBillBoard3* first = s->ribbons[0].get();
@@ -54,7 +56,7 @@ TEST_F(Spark, WithoutACharacterItHasNoDecalsAndItsEndStaysFixed) {
 }
 
 TEST_F(Spark, InnerPointsJumpBySevenStepsFromMinusFiveToThreeNeverFour) {
-  auto* s = CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  auto* s = MakeEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   s->jitter = 2.0f;
   std::set<int> steps;
   for (int frame = 0; frame < 200; ++frame) {
@@ -74,7 +76,7 @@ TEST_F(Spark, OnACharacterItLaysDecalsFollowsAndKeepsTheLastEndWhenTheCharacterG
   KNHuman human;
   human.type = 3;
   human.x = 20, human.height = 2, human.z = 4;
-  auto* s = CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0xFF0000FFu, 0, 1.0f, 0);
+  auto* s = MakeEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0xFF0000FFu, 0, 1.0f, 0);
   EXPECT_EQ(Count(typeid(KNShade)), 5u);
   EXPECT_FLOAT_EQ(s->endPoint[0], 20);
   EXPECT_FLOAT_EQ(s->endPoint[1], 3) << "the chest, a unit above";
@@ -91,18 +93,18 @@ TEST_F(Spark, OnACharacterItLaysDecalsFollowsAndKeepsTheLastEndWhenTheCharacterG
 }
 
 TEST_F(Spark, CracklesOnlyOnACharacterAndNotOverItself) {
-  CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  MakeEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   EXPECT_TRUE(sounds.played.empty()) << "a spark between two points is silent";
   KNHuman human;
   human.type = 3;
-  CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  MakeEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   sounds.playing = 1;
-  CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  MakeEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   EXPECT_EQ(sounds.played, std::vector<int>{178});
 }
 
 TEST_F(Spark, EndsAfterNineHundredMillisecondsItsPiecesAHundredLater) {
-  auto* s = CreateEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  auto* s = MakeEffect<KNEffectSpark>(kFrom, nullptr, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   Step(900);
   s->FrameMove(1);
   EXPECT_EQ(s->Removed, 0);
@@ -121,7 +123,7 @@ TEST_F(Spark, EndsAfterNineHundredMillisecondsItsPiecesAHundredLater) {
 TEST_F(Spark, RibbonsAndDecalsGoneFirstAreSkipped) {
   KNHuman human;
   human.type = 3;
-  auto* s = CreateEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
+  auto* s = MakeEffect<KNEffectSpark>(kFrom, &human, kTo, 0xFFFFFFFFu, 0u, 0, 1.0f, 0);
   MarkRemoved(s->ribbons[1].get());
   MarkRemoved(s->decals[3].get());
   objects->PurgeRemovedNodes();
@@ -141,7 +143,8 @@ TEST_F(Spark, TheBoneBoundSparkRunsAlongItsBoneAndWaitsWithoutOne) {
   root.firstChild = &hand;
   D3DXMatrixTranslation(&hand.combined, 5, 6, 7);
   holder.skinMesh->root = &root;
-  auto* s = CreateEffect<KNEffectSpark2>(&holder, 9, 2.0f, 0xFFFFFFFFu, 4, 1.0f, 1.0f);
+  auto* s = MakeEffect<KNEffectSpark2>(&holder, 9, 2.0f, 0xFFFFFFFFu, 4, 1.0f, 1.0f);
+  ASSERT_TRUE(s->ribbons[0]);
   EXPECT_EQ(s->ribbons[0]->fade, 1);
   EXPECT_FLOAT_EQ(s->ribbons[0]->quadA[0].z, -1.0f) << "in the bone's space until the first update";
   s->FrameMove(1);
@@ -173,7 +176,7 @@ TEST_F(StartFlash, KindsPickTheirTextureAndNegativeKindsTheFirst) {
   const std::pair<int, int> table[] = {{0, 51}, {1, 52}, {2, 54}, {3, 20}, {4, 51}, {5, 152}, {6, 57}, {9, 60}, {-1, 51},
                                        {-7, 51}};
   for (const auto& [kind, texture] : table) EXPECT_EQ(StartFlashTexture(kind), texture) << kind;
-  auto* flash = CreateEffect<KNEffectStart>(at, -3, nullptr);
+  auto* flash = MakeEffect<KNEffectStart>(at, -3, nullptr);
   Step(1500);
   flash->FrameMove(1);
   system.ClearCalls();
@@ -188,11 +191,11 @@ TEST_F(StartFlash, PulsesAndGrowsByKindAndEndsAfterThreeSeconds) {
     float scale;  // at half the life, |sin| = 1
   };
   for (const Case c : {Case{1, 0.55f}, {3, 1.0f}, {5, 0.8f}}) {
-    auto* flash = CreateEffect<KNEffectStart>(at, c.kind, nullptr);
+    auto* flash = MakeEffect<KNEffectStart>(at, c.kind, nullptr);
     Step(1500);
     flash->FrameMove(1);
     EXPECT_NEAR(mesh->scaleXZ, c.scale, 1e-5) << c.kind;
-    EXPECT_EQ(MeshVertices(*mesh)[0].colour, 0x00FFFFFFu) << "full grey, no alpha";
+    EXPECT_EQ(MeshVertex(*mesh, 0).colour, 0x00FFFFFFu) << "full grey, no alpha";
     Step(1501);
     flash->FrameMove(1);
     EXPECT_EQ(flash->Removed, 1) << c.kind;
@@ -201,14 +204,14 @@ TEST_F(StartFlash, PulsesAndGrowsByKindAndEndsAfterThreeSeconds) {
 }
 
 TEST_F(StartFlash, KindFourPulsesEveryTwoSecondsForEver) {
-  auto* flash = CreateEffect<KNEffectStart>(at, 4, nullptr);
+  auto* flash = MakeEffect<KNEffectStart>(at, 4, nullptr);
   EXPECT_EQ(flash->life, 0u);
   Step(1000000 + 500);
   flash->FrameMove(1);
   EXPECT_EQ(flash->Removed, 0);
   EXPECT_FLOAT_EQ(flash->progress, 0.25f);
   const uint32_t grey = static_cast<uint32_t>(static_cast<int>(std::fabs(std::sin(0.25f * kEffectPi)) * 255));
-  EXPECT_EQ(MeshVertices(*mesh)[0].colour, grey << 16 | grey << 8 | grey);
+  EXPECT_EQ(MeshVertex(*mesh, 0).colour, grey << 16 | grey << 8 | grey);
   Step(20);  // below a twentieth of a cycle nothing is drawn
   Step(1480);
   flash->FrameMove(1);
@@ -222,7 +225,7 @@ TEST_F(StartFlash, KindZerosRingStaysWhereTheFlashBeganWhileTheFlashFollows) {
   KNHuman human;
   human.type = 3;
   human.x = 3, human.height = 4, human.z = 5;
-  auto* flash = CreateEffect<KNEffectStart>(at, 0, &human);
+  auto* flash = MakeEffect<KNEffectStart>(at, 0, &human);
   std::vector<KNEffectBillBoard2*> rings;
   for (TreeNode* n : Layer())
     if (auto* r = dynamic_cast<KNEffectBillBoard2*>(n)) rings.push_back(r);

@@ -18,6 +18,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 using effect_testing::EffectFixture;
 using effect_testing::kStartTime;
 
@@ -55,7 +57,7 @@ TEST_F(Weather, RainUnderARoofNeitherDrawsNorSplashes) {
     SCOPED_TRACE(roofed ? "roofed" : "open");
     std::memset(g_AttributeMap, 0, sizeof g_AttributeMap);
     if (roofed) RoofBox(target.x, target.z);
-    auto* rain = CreateEffect<KNRain>();
+    auto* rain = MakeEffect<KNRain>();
     for (auto& drop : rain->drops) drop[1] = 0;  // every drop lands this frame
     const size_t before = Splashes();
     rain->FrameMove(kStartTime);
@@ -71,7 +73,7 @@ TEST_F(Weather, RainUnderARoofNeitherDrawsNorSplashes) {
 }
 
 TEST_F(Weather, RainWithoutATargetScattersItsDropsAgainEveryFrame) {
-  auto* rain = CreateEffect<KNRain>();
+  auto* rain = MakeEffect<KNRain>();
   for (auto& drop : rain->drops) drop[1] = 0;
   size_t splashes = Splashes();
   for (int frame = 1; frame <= 5; ++frame) {
@@ -88,7 +90,7 @@ TEST_F(Weather, RainWithoutATargetScattersItsDropsAgainEveryFrame) {
 
 TEST_F(Weather, ASplashOnGroundSitsOnTheStepAndOnWaterOnTheSurface) {
   camera().target = &target;
-  auto* rain = CreateEffect<KNRain>();
+  auto* rain = MakeEffect<KNRain>();
   for (auto& drop : rain->drops) drop[1] = 0;
   for (int frame = 0; Splashes() == 0 && frame < 20; ++frame) rain->FrameMove(kStartTime);
   ASSERT_GT(Splashes(), 0u);
@@ -102,7 +104,7 @@ TEST_F(Weather, ASplashOnGroundSitsOnTheStepAndOnWaterOnTheSurface) {
 
 TEST_F(Weather, SmallSnowLeavesItsSoundAloneWhenOffAndLargeSnowStopsIt) {
   for (const float size : {1.0f, 2.0f}) {
-    auto* snow = CreateEffect<KNSnow>(size);
+    auto* snow = MakeEffect<KNSnow>(size);
     snow->enabled = 0;
     sounds.lastAsked = 0;
     sounds.playing = 1;
@@ -118,7 +120,7 @@ TEST_F(Weather, FlakesFadeInWithTheirHeightAboveTheLandingHeight) {
   EXPECT_EQ(FlakeGrey(7.0f), 168);
   EXPECT_EQ(FlakeGrey(7.01f), 170);
   camera().target = &target;
-  auto* snow = CreateEffect<KNSnow>(1.0f);
+  auto* snow = MakeEffect<KNSnow>(1.0f);
   for (auto& flake : snow->flakes) flake[0] = target.x, flake[1] = target.height + 3.5f, flake[2] = target.z;
   system.ClearDraws();
   snow->Render();
@@ -129,7 +131,7 @@ TEST_F(Weather, FlakesFadeInWithTheirHeightAboveTheLandingHeight) {
 TEST_F(Weather, ServerSelectionSnowFallsInFrontOfTheFixedEye) {
   scene->Kind = kKindSelectServer;
   camera().eye[0] = 100, camera().eye[1] = 12, camera().eye[2] = 200;
-  auto* snow = CreateEffect<KNSnow>(1.0f);
+  auto* snow = MakeEffect<KNSnow>(1.0f);
   for (auto& flake : snow->flakes) flake[1] = 0;  // below the landing height (eye - 2)
   snow->FrameMove(kStartTime);
   for (const auto& flake : snow->flakes) {

@@ -6,11 +6,14 @@
 
 #include "SelectCharFixture.h"
 #include "game/core/data/PacketEnterWorldResult.h"
+#include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SEditableText.h"
+#include "platform/Ime.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -260,6 +263,38 @@ TEST(PacketMinimumSize, TheTableIsSortedAndShortRecordsAreRefused) {
     EXPECT_FALSE(HasMinimumSize(packet.data())) << row.type;
   }
   EXPECT_EQ(MinimumPacketSize(0x7A9), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The IME button switches the input method of the focused, shown edit between native
+// conversion and alphanumeric input; without such an edit it changes nothing.
+TEST_F(SelectChar, TheImeButtonSwitchesTheFocusedEditsInputMethod) {
+  platform::WindowDesc desc;
+  desc.width = desc.height = 64;
+  desc.openGl = false;
+  platform::Window* window = platform::Window::Create(desc);
+  if (window == nullptr) GTEST_SKIP() << "no display for an input context";
+  EventTranslator input(window);
+  const platform::HIMC context = platform::ImmGetContext(window);
+  platform::ImmSetOpenStatus(context, true);
+  platform::ImmSetConversionStatus(context, platform::IME_CMODE_ALPHANUMERIC, 0);
+  KNSelectCharScene& scene = WithRoster(TwoCharacters());
+  const auto toggled = [&] {
+    scene.OnControlEvent(kIdImeToggle, 0);
+    return input.IsImeNative();
+  };
+  EXPECT_EQ(toggled(), 0) << "nothing focused";
+  ASSERT_NE(scene.classNameEdit, nullptr);
+  scene.ControlContainer->SetFocus(scene.classNameEdit);
+  scene.classNameEdit->SetVisible(0);
+  EXPECT_EQ(toggled(), 0) << "a hidden edit";
+  scene.classNameEdit->SetVisible(1);
+  EXPECT_EQ(toggled(), 1) << "alphanumeric becomes native";
+  EXPECT_EQ(toggled(), 0) << "and native alphanumeric";
+  window->Destroy();
 }
 
 }  // namespace

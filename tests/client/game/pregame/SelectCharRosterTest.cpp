@@ -7,7 +7,9 @@
 
 #include "SelectCharFixture.h"
 #include "game/characters/KNHuman.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/profile/CharacterSlots.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "platform/Messages.h"
 
@@ -83,7 +85,7 @@ TEST_F(SelectChar, APageIndexOtherThanZeroKeepsAskingForTheList) {
 
 TEST_F(SelectChar, TwelveCharactersScrollTheCardsToKeepTheSelectedOneShown) {
   RosterPages pages{};
-  for (int slot = 0; slot < 12; ++slot) PutCharacter(pages, slot, ("P" + std::to_string(slot)).c_str(), static_cast<int16_t>(slot));
+  for (int slot = 0; slot < 12; ++slot) PutCharacter(pages, slot, std::string("P").append(std::to_string(slot)).c_str(), static_cast<int16_t>(slot));
   KNSelectCharScene& scene = WithRoster(pages);
   EXPECT_EQ(scene.CardOffset, 0);
   EXPECT_EQ(std::string(scene.cards[9]->texts[0]->GetText()), "P9");
@@ -151,7 +153,9 @@ TEST_F(SelectChar, TheCarouselStandsTheSelectedCharacterInFrontAndTurnsTheShortW
   PutCharacter(pages, 4, "Bia");
   PutCharacter(pages, 8, "Cris");
   Send(CharacterList(pages));
-  KNSelectCharScene& three = *dynamic_cast<KNSelectCharScene*>(g_CurrentScene);
+  auto* current = dynamic_cast<KNSelectCharScene*>(g_CurrentScene);
+  ASSERT_NE(current, nullptr);
+  KNSelectCharScene& three = *current;
   Run(three, 50);
   // The second on the ring, a third of a turn on: m = sin(2 pi / 3) 2.4, o = cos(2 pi / 3) 2.4.
   const float m = std::sin(2.0943951f) * 2.4f, o = std::cos(2.0943951f) * 2.4f;
@@ -241,6 +245,28 @@ TEST_F(SelectChar, TheSlotMemoryKeepsThirtyTwoAccountsTheCurrentFirst) {
   Run(again, 50);
   Send(CharacterList(pages));
   EXPECT_EQ(again.SelectedIndex, 9);
+}
+
+// The mount icon shows the picture of the mount the selected character owns (equipment
+// slot 14) and hides for a character on foot.
+TEST_F(SelectChar, TheMountIconShowsTheOwnedMountsPicture) {
+  constexpr uint16_t kMount = 2383;  // ridden as 2387's model, pictured as itself
+  RosterPages pages{};
+  PutCharacter(pages, 2, "Ana");
+  PutCharacter(pages, 9, "Bia");
+  WriteU16(pages[0].data() + 272 + 144 * 2 + 8 * 14, kMount);
+  const uint32_t kept = g_ItemIcons[kMount];
+  g_ItemIcons[kMount] = 5;
+  KNSelectCharScene& scene = WithRoster(pages);
+  ASSERT_NE(scene.mountIcon, nullptr);
+  EXPECT_EQ(scene.SelectedIndex, 2);
+  EXPECT_EQ(scene.mountIcon->visible, 1);
+  EXPECT_EQ(scene.mountIcon->sprite.setEntry, 4) << "icon numbers count from 1";
+  NumericPasswordStage = 1;
+  scene.OnKeyDown(0x28);
+  EXPECT_EQ(scene.SelectedIndex, 9);
+  EXPECT_EQ(scene.mountIcon->visible, 0);
+  g_ItemIcons[kMount] = kept;
 }
 
 }  // namespace

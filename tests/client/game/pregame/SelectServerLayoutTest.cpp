@@ -197,7 +197,9 @@ TEST_F(SelectServerLayout, TheOptionsWindowIsModalOpensOnItsButtonAndEscClosesIt
   // The window goes with its scene; the next scene's own window takes its place.
   objects->ChangeScene(kSceneSelectChar);
   objects->PurgeRemovedNodes();
-  EXPECT_EQ(g_SettingsPanel, dynamic_cast<KNSelectCharScene*>(g_CurrentScene)->settingsPanel);
+  auto* next = dynamic_cast<KNSelectCharScene*>(g_CurrentScene);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(g_SettingsPanel, next->settingsPanel);
 }
 
 TEST_F(SelectServerLayout, AHandedOverDisplayPromptOpensTheOptionsAtTheSetUp) {

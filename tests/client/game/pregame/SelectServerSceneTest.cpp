@@ -114,6 +114,7 @@ TEST_F(SelectServer, ADeadStatusServerLeavesNoCountsAndTheChannelsEnterable) {
   ASSERT_EQ(scene.channelList->rowCount, 2);
   for (int row = 0; row < 2; ++row) {
     auto* item = dynamic_cast<SListBoxServerItem*>(scene.channelList->rows[row]);
+    ASSERT_NE(item, nullptr);
     EXPECT_LT(item->userCount, 1) << "no bar";
   }
   scene.channelList->selectedIndex = 1;

@@ -53,6 +53,12 @@ protected:
       std::memcpy(vertices.data(), draw.vertices.data(), vertices.size() * sizeof(d3dx::SpriteVertex));
     return vertices;
   }
+  // Vertex `i` of a sprite draw, all zero when the draw has fewer: the check fails, never reads out.
+  static d3dx::SpriteVertex Vertex(const d3d9::RecordedDraw& draw, size_t i) {
+    d3dx::SpriteVertex v{};
+    if ((i + 1) * sizeof v <= draw.vertices.size()) std::memcpy(&v, draw.vertices.data() + i * sizeof v, sizeof v);
+    return v;
+  }
   const d3d9::RecordedDraw& OnlyDraw() {
     EXPECT_EQ(1u, system.Draws().size());
     static const d3d9::RecordedDraw kNone{};

@@ -222,10 +222,12 @@ TEST_F(TextureManagerTest, TheMissingProbedEffectFallsBackToTheCross) {
 
 // A 16 x 12 24-bit bitmap file of one colour, as the guild-mark server sends.
 std::vector<uint8_t> GuildMark(uint8_t blue) {
-  std::vector<uint8_t> file = {'B', 'M', 0x76, 0x02, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 16, 0, 0, 0,
-                               12,  0,   0,    0,    1, 0, 24, 0, 0, 0, 0, 0, 0x40, 0x02, 0, 0};
-  file.resize(54, 0);
-  for (int i = 0; i < 16 * 12; ++i) file.insert(file.end(), {blue, 0x20, 0x10});
+  const uint8_t header[] = {'B', 'M', 0x76, 0x02, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 16, 0, 0, 0,
+                            12,  0,   0,    0,    1, 0, 24, 0, 0, 0, 0, 0, 0x40, 0x02, 0, 0};
+  constexpr size_t kPixels = 54;  // the header's rest is zero
+  std::vector<uint8_t> file(kPixels + 16 * 12 * 3, 0);
+  std::memcpy(file.data(), header, sizeof header);
+  for (size_t at = kPixels; at < file.size(); at += 3) file[at] = blue, file[at + 1] = 0x20, file[at + 2] = 0x10;
   return file;
 }
 

@@ -235,8 +235,9 @@ TEST_F(Container, TheCursorIsDrawnLastOnLayer29EvenWithNothingElseShown) {
   for (SControl* c : {static_cast<SControl*>(scene->ImeModeText)}) c->SetVisible(0);
   ui->root->SetVisible(0);
   ui->BuildDrawLayers();
-  ASSERT_FALSE(Layer(29).empty());
-  EXPECT_EQ(Layer(29).back(), &ui->cursor->sprite);
+  const std::vector<const UISpriteRecord*> top = Layer(29);
+  ASSERT_FALSE(top.empty());
+  EXPECT_EQ(top.back(), &ui->cursor->sprite);
   EXPECT_EQ(g_SCursor, ui->cursor);
   delete scene->ControlContainer;
   scene->ControlContainer = nullptr;

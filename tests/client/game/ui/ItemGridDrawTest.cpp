@@ -74,10 +74,10 @@ TEST_F(ItemGridDrawTest, CellsItemsAndTheLentMarkShareTheGridLayer) {
 
   objects->RenderUI();
   ASSERT_EQ(7u, system.Draws().size());
-  const auto mark = Vertices(system.Draws()[5]);
-  EXPECT_EQ(0x33FF0000u, mark[0].colour);
-  EXPECT_FLOAT_EQ(100, mark[0].x);
-  EXPECT_FLOAT_EQ(50, mark[0].y);
+  const d3dx::SpriteVertex mark = Vertex(system.Draws()[5], 0);
+  EXPECT_EQ(0x33FF0000u, mark.colour);
+  EXPECT_FLOAT_EQ(100, mark.x);
+  EXPECT_FLOAT_EQ(50, mark.y);
 }
 
 TEST_F(ItemGridDrawTest, SkillBarsDrawTheCooldownBarAndSecondsAbove) {

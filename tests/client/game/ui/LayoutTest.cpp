@@ -188,9 +188,10 @@ protected:
   std::vector<Cell> Cells(const SControl& slider) {
     std::vector<const SPanel*> panels;
     for (const TreeNode* n = slider.FirstChild; n != nullptr; n = n->NextSibling)
-      panels.insert(panels.begin(), static_cast<const SPanel*>(n));  // children are prepended
+      panels.push_back(static_cast<const SPanel*>(n));
     std::vector<Cell> out;
-    for (const SPanel* p : panels) {
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {  // children are prepended
+      const SPanel* p = *it;
       const UITextureSetEntry* e = textures.SetEntry(-p->sprite.textureIndex, 0);
       out.push_back({p->x, p->y, p->width, p->height, e ? e->x : -1, e ? e->y : -1, e ? e->width : -1,
                      e ? e->height : -1});

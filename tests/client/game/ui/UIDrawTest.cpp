@@ -59,11 +59,11 @@ TEST_F(UIDrawTest, APlainPanelUnderTheCursorWithItsCarriedItem) {
   ui->cursor->PickUp(item);
   Frame();
   ASSERT_EQ(3u, system.Draws().size());
-  const auto panelQuad = Vertices(system.Draws()[0]);
-  EXPECT_EQ(0xFF102030u, panelQuad[0].colour);
-  EXPECT_FLOAT_EQ(10, panelQuad[0].x);
-  EXPECT_EQ(0xFF00FF00u, Vertices(system.Draws()[1])[0].colour) << "the item under the cursor";
-  EXPECT_EQ(0xFFFF0000u, Vertices(system.Draws()[2])[0].colour) << "the cursor on top";
+  const d3dx::SpriteVertex panelCorner = Vertex(system.Draws()[0], 0);
+  EXPECT_EQ(0xFF102030u, panelCorner.colour);
+  EXPECT_FLOAT_EQ(10, panelCorner.x);
+  EXPECT_EQ(0xFF00FF00u, Vertex(system.Draws()[1], 0).colour) << "the item under the cursor";
+  EXPECT_EQ(0xFFFF0000u, Vertex(system.Draws()[2], 0).colour) << "the cursor on top";
 }
 
 }  // namespace

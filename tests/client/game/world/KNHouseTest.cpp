@@ -94,7 +94,6 @@ TEST_F(House, ChimneysSmokeByTypeEveryTwoHundredMilliseconds) {
     if (c.type == 274) {
       const KNEffectBillBoard* puff = Made<KNEffectBillBoard>().front();
       const float a = 0.5f - 1.346397f;
-      EXPECT_NEAR(puff->x + 100 - puff->x, 100, 0);  // placed about the house
       EXPECT_LE(std::fabs(puff->x - (100 - std::cos(a))), 0.2f + 1e-4f);
       EXPECT_LE(std::fabs(puff->z - (103 + std::sin(a))), 0.2f + 1e-4f);
       EXPECT_EQ(puff->texture, 151);

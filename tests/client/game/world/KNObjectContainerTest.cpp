@@ -1,6 +1,7 @@
 // Field-object files read into a container: record lengths, the type table (class,
 // placement, parent, values), block nesting, scene rules, the creature scatter and what a
 // damaged or oversized file does.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -288,13 +289,15 @@ TEST_F(ContainerTest, CreaturesScatterInTheOrderOfTheRandomNumbers) {
     expected.push_back({2048 + x + static_cast<float>(r3 % 5) * s, 2 + static_cast<float>(r2 % 10) * t,
                         2048 + 20 + static_cast<float>(r1 % 5) * s, angle});
   }
+  // The container links the newest first, so the made order is the links read backwards,
+  // each object before its children.
   std::vector<KNObject*> made;
   for (TreeNode* n = c.FirstChild; n != nullptr; n = n->NextSibling) {
     if (n == c.effectHolder) continue;
-    std::vector<KNObject*> block{static_cast<KNObject*>(n)};
-    for (TreeNode* m = n->FirstChild; m != nullptr; m = m->NextSibling) block.insert(block.begin() + 1, static_cast<KNObject*>(m));
-    made.insert(made.begin(), block.begin(), block.end());
+    for (TreeNode* m = n->FirstChild; m != nullptr; m = m->NextSibling) made.push_back(static_cast<KNObject*>(m));
+    made.push_back(static_cast<KNObject*>(n));
   }
+  std::reverse(made.begin(), made.end());
   ASSERT_EQ(made.size(), 10u);
   EXPECT_EQ(c.objects[0], nullptr) << "creatures are not entered in the object table";
   for (size_t i = 0; i < made.size(); ++i) {

@@ -101,6 +101,27 @@ TEST_F(SkyTest, TheOvercastSkyShowsNoSunStarsOrMoon) {
   EXPECT_EQ(sky->starVisibility, 1.0f) << "night";
 }
 
+// Character selection sets its own colour before it makes its sky; the night sky's colour
+// then rules, without fog, over the far view and with no dome: the set stands against the
+// night's clear colour.
+TEST_F(SkyTest, TheCharacterSetIsANightWithoutDomeOrFog) {
+  scene->Kind = kKindSelectChar;
+  Camera().distance = 0;
+  device->fogColour = 0x444433;
+  sky->SetSkyState(3, 0, -1);
+  EXPECT_EQ(device->fogColour, 0x00132E33u) << "state 3: 19, 46, 51";
+  device->fogColour = 0x444433;
+  Step();
+  EXPECT_EQ(device->fogColour, 0x00132E33u) << "and again every frame";
+  EXPECT_EQ(device->fogEnabled, 0);
+  EXPECT_FLOAT_EQ(g_BaseViewRange, 180);
+  EXPECT_FLOAT_EQ(device->fogStartBase, 24);
+  EXPECT_FLOAT_EQ(device->fogEndBase, 75);
+  EXPECT_EQ(sky->starVisibility, 1.0f);
+  EXPECT_EQ(sky->Render(), 0) << "no dome, stars or moon here";
+  g_BaseViewRange = 70;
+}
+
 TEST_F(SkyTest, FogByPlaceDistanceAndWater) {
   Camera().distance = 25;
   Camera().pitch = -0.2f;

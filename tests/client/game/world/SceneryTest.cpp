@@ -101,7 +101,9 @@ TEST_F(Scenery, ShakingTreesThrowOneSparkASecondAtFramesSevenToEleven) {
     EXPECT_EQ(tree.FrameMove(0), 1);
     EXPECT_EQ(Sparks().size(), s.sparks) << "frame " << s.frame;
   }
-  const KNEffectBillBoard* spark = Sparks().back();
+  const std::vector<KNEffectBillBoard*> sparks = Sparks();
+  ASSERT_FALSE(sparks.empty());
+  const KNEffectBillBoard* spark = sparks.back();
   EXPECT_FLOAT_EQ(spark->height, 3.4f);
   EXPECT_EQ(spark->channels[1], 0x88);
   EXPECT_EQ(spark->channels[2], 0x44);

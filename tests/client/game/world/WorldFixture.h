@@ -57,7 +57,7 @@ protected:
   std::string Bytes(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
   void WriteField(const terrain::FieldSpec& field) {
     std::string name = FieldFileName(field.fieldX, field.fieldY);
-    name.replace(3, 1, "/");
+    name[3] = '/';  // "EnvX..." becomes "Env/..."
     folder.Write(name, Bytes(terrain::WriteField(field)));
   }
   // A field written by the tools and loaded; owned by the test.

@@ -158,6 +158,49 @@ TEST_F(GlDeviceTest, AlphaTestDiscardsBelowTheReference) {
   EXPECT_TRUE(ColourNear(device.Pixel(16, 32), 0xFFFFFFFF));
 }
 
+// The backend drops an alpha test that only rejects alpha 0 under "source alpha, inverse
+// source alpha" blending: the pixels must be those of the test, to the bit, down to an alpha
+// under half a step (texture alpha 1/255 times diffuse alpha 127/255), and a test whose
+// rejected pixels would write depth must stay.
+TEST_F(GlDeviceTest, AlphaTestAtZeroUnderBlendingKeepsPixelsAndDepth) {
+  IDirect3DTexture9* faint = device.SolidTexture(0x01FFFFFF);
+  device->SetTexture(0, faint);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+  device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+  device->SetRenderState(D3DRS_ALPHAREF, 0);
+  device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+  for (const uint32_t depthWrites : {0u, 1u}) {
+    SCOPED_TRACE(depthWrites);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF3366CC, 1.0f, 0);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, depthWrites);
+    device.DrawQuad(0, 0, 32, 64, 0x7FFF0000, 0.2f);   // alpha under half a step: rejected
+    device.DrawQuad(32, 0, 64, 64, 0xFFFF0000, 0.2f);  // alpha 1/255: kept, blended
+    auto rgb = [&](uint32_t x) { return device.Pixel(x, 32) & 0xFFFFFFu; };  // the target keeps no alpha
+    EXPECT_EQ(rgb(16), 0x3366CCu);
+    EXPECT_TRUE(ColourNear(rgb(48), 0x3366CC, 1));
+    // Behind the quads: only the kept half holds the nearer depth, and only with writes.
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+    device->SetTexture(0, nullptr);
+    device.DrawFullQuad(0xFF00FF00);
+    EXPECT_EQ(rgb(16), 0x00FF00u);
+    EXPECT_EQ(rgb(48) == 0x00FF00u, depthWrites == 0);
+    device->SetRenderState(D3DRS_ALPHATESTENABLE, 1);
+    device->SetTexture(0, faint);
+  }
+  device->SetTexture(0, nullptr);
+  faint->Release();
+}
+
 TEST_F(GlDeviceTest, BlendingMixesWithTheTarget) {
   struct Case {
     uint32_t src, dest, op;

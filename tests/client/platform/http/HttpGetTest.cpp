@@ -54,6 +54,26 @@ TEST_F(HttpGetTest, FetchesShortTextsAndCutsLongOnes) {
   EXPECT_EQ(std::string(buffer), std::string(1023, 'z'));
 }
 
+bool CurlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("/libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// The client starts without libcurl and its libraries: the first fetch loads it. (Each test
+// runs in a process of its own, so no earlier fetch loaded it.)
+TEST_F(HttpGetTest, LibcurlIsLoadedByTheFirstFetchOnly) {
+  ASSERT_GT(server.Port(), 0);
+  folder.Write("status.txt", "Online: 1\n");
+  EXPECT_FALSE(CurlMapped());
+  const auto first = platform::HttpGet(server.Url("status.txt"));
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_TRUE(CurlMapped());
+  EXPECT_TRUE(platform::HttpGet(server.Url("status.txt")).ok);
+}
+
 TEST_F(HttpGetTest, FailuresGiveNothing) {
   ASSERT_GT(server.Port(), 0);
   const auto missing = platform::HttpGet(server.Url("missing.txt"));

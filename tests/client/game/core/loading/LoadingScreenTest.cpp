@@ -192,7 +192,7 @@ TEST_F(LoadingScreenTest, AMissingTipsFileGivesNoTipAndIsNotLookedForAgain) {
 TEST_F(LoadingScreenTest, ATipsFileOver64KBIsCutAtTheBlockThatReachesTheLimit) {
   std::string text;
   for (int n = 0; text.size() < 70000; ++n) {
-    char line[16];
+    char line[24];
     std::snprintf(line, sizeof line, "dica %04d\n", n);  // 10 bytes a line
     text += line;
   }

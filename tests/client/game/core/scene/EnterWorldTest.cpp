@@ -53,7 +53,7 @@ TEST_F(EnterWorldTest, TheRecordBecomesThePlayerData) {
 // common skills 105..116 included.
 TEST_F(EnterWorldTest, QuickSlotsBelow24MoveByTheClass) {
   ASSERT_TRUE(ApplyEnterWorldResult(packet, objects));
-  const std::vector<uint8_t> bar(objects.SkillBar, objects.SkillBar + kQuickSlots);
+  const uint8_t* bar = objects.SkillBar;
   EXPECT_EQ(bar[0], 95);
   EXPECT_EQ(bar[1], 24);
   EXPECT_EQ(bar[2], 72);
