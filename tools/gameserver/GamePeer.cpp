@@ -113,10 +113,10 @@ bool GamePeer::SendBytes(std::span<const uint8_t> bytes) {
   return true;
 }
 
-std::optional<Frame> GamePeer::WaitFor(uint16_t type, Milliseconds timeout) {
+std::optional<Frame> GamePeer::WaitFor(uint16_t type, Milliseconds timeout, std::optional<uint16_t> orType) {
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    if (auto frame = Cut(type)) return frame;
+    if (auto frame = Cut(type, orType)) return frame;
     if (ReadSome(Milliseconds(Remaining(deadline))) != Read::Data) return std::nullopt;
   }
 }
@@ -170,7 +170,7 @@ GamePeer::Read GamePeer::ReadSome(Milliseconds timeout) {
   return Read::Data;
 }
 
-std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type) {
+std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type, std::optional<uint16_t> orType) {
   while (input_.size() >= kHeaderSize) {
     const size_t size = SizeOf(input_);
     if (size < kHeaderSize) {
@@ -194,7 +194,7 @@ std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type) {
     pending_.push_back(std::move(frame));
   }
   for (auto it = pending_.begin(); type && it != pending_.end(); ++it) {
-    if (it->type != *type) continue;
+    if (it->type != *type && it->type != orType) continue;
     Frame found = std::move(*it);
     pending_.erase(pending_.begin(), it + 1);  // packets before it were looked past
     return found;

@@ -34,8 +34,8 @@ public:
   bool Send(Frame frame);
   // Sends bytes as they are, for streams a client must refuse.
   bool SendBytes(std::span<const uint8_t> bytes);
-  // Reads until a packet of `type` arrives; every packet read is recorded.
-  std::optional<Frame> WaitFor(uint16_t type, Milliseconds timeout);
+  // Reads until a packet of `type` (or of `orType`) arrives; every packet read is recorded.
+  std::optional<Frame> WaitFor(uint16_t type, Milliseconds timeout, std::optional<uint16_t> orType = std::nullopt);
   // Reads for `span`, recording what arrives; false when the client closed meanwhile.
   bool ReadFor(Milliseconds span);
   // Reads until the client closes the connection; false on time-out.
@@ -55,8 +55,9 @@ public:
 private:
   enum class Read { Data, Nothing, Closed };
   Read ReadSome(Milliseconds timeout);
-  // Cuts complete packets out of the input; returns the first of `type` when asked.
-  std::optional<Frame> Cut(std::optional<uint16_t> type);
+  // Cuts complete packets out of the input; returns the first of `type` (or `orType`)
+  // when asked.
+  std::optional<Frame> Cut(std::optional<uint16_t> type, std::optional<uint16_t> orType = std::nullopt);
   void Note(std::vector<std::string>& list, std::string line);
   uint32_t PeerTime() const;
 

@@ -181,9 +181,12 @@ Step ParseExpect(const std::vector<std::string>& w) {
   if (w[0] == "expect-whisper") {
     s.type = kWhisperType;
     s.whisper = w[1];
-  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move") {
-    s.type = w[0] == "expect-quick-slots" ? kQuickSlotType : kItemMoveType;
+  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move" || w[0] == "expect-pick-up") {
+    s.type = w[0] == "expect-quick-slots" ? kQuickSlotType : w[0] == "expect-item-move" ? kItemMoveType : kPickUpType;
     s.recordText = w[1];
+  } else if (w[0] == "expect-attack") {
+    s.type = kAttackSingleType, s.orType = kAttackDoubleType;
+    s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
     NeedWords(w, request->words + 1, request->words + 2);
     s.type = request->type;
@@ -226,7 +229,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move" || RequestVerb(verb) != nullptr) {
+             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-pick-up" ||
+             RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);
@@ -264,10 +268,13 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
+  if (s.attack) return AttackMismatch(f, *s.attack);
   if (s.recordText) {
     std::string problem;
     const bool item = f.type == kQuickSlotType || f.type == kItemMoveType;
-    const std::string text = item ? ItemRecordText(f, problem) : CharacterRequestText(f, problem);
+    const std::string text = f.type == kPickUpType ? PickUpText(f, problem)
+                             : item                ? ItemRecordText(f, problem)
+                                                   : CharacterRequestText(f, problem);
     if (!problem.empty()) return problem;
     if (text != *s.recordText) return "\"" + text + "\", expected \"" + *s.recordText + "\"";
     return {};
@@ -301,7 +308,7 @@ std::string RunStep(GamePeer& peer, const Step& s) {
     case Step::Kind::SendRaw:
       return peer.SendBytes(s.bytes) ? "" : "send failed";
     case Step::Kind::Expect: {
-      auto frame = peer.WaitFor(s.type, ms);
+      auto frame = peer.WaitFor(s.type, ms, s.orType);
       if (!frame) return "no packet of type " + std::to_string(s.type);
       const std::string why = Mismatch(s, *frame);
       return why.empty() ? "" : "packet " + Describe(*frame) + ": " + why;

@@ -32,6 +32,11 @@
 //                                and check its 20 slots as the server numbers them
 //   expect-item-move "DK DS SK SS NPC" [ms] [id=N]   wait for an item move (0x376) and
 //                                check its destination, source and NPC id
+//   expect-attack "FIELD=VALUE ..." [ms] [id=N] [size=N]   wait for an attack request
+//                                (0x39D or 0x39E) of a size its type allows and check the
+//                                named fields (AttackRecords.h)
+//   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
+//                                and check its inventory slot, ground item and cell
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
 //   expect-create "NAME" CLASS SLOT [ms]   wait for a creation request (0x20F, 36 bytes)
 //   expect-chat-command "WORD" "TEXT" [ms]   wait for a slash command (0x334, 128 bytes,
@@ -54,6 +59,7 @@
 #include <vector>
 
 #include "AccountDescription.h"
+#include "AttackRecords.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -68,6 +74,8 @@ struct Step {
   Frame frame;                  // Send
   std::vector<uint8_t> bytes;   // SendRaw
   uint16_t type = 0;            // Expect, ExpectNone
+  std::optional<uint16_t> orType;         // Expect: a second type that also meets it
+  std::optional<AttackFields> attack;     // Expect: the attack fields to check
   std::optional<uint32_t> id, size, key;  // Expect checks
   std::optional<std::string> whisper;     // Expect: the chat line's text
   // Expect: an item or character-scene request as its script text (ItemRecordText,

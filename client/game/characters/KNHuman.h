@@ -14,9 +14,12 @@
 #include "game/world/KNObject.h"
 
 class KNFieldScene;
+class KNItem;
 class ObjectManager;
 class KNScene;
 class KNShade;
+struct D3DXVECTOR3;
+struct PacketAttack;
 class SPanel;
 class SProgressBar;
 class SText;
@@ -74,12 +77,41 @@ public:
   void FacePoint(float px, float pz);
   void TurnTo(float yaw);
   void Die();
-  // Owned by the combat and effect passes (they do nothing visible yet).
-  void ApplyHit(const int32_t values[3]);
-  void AttackOrApproach(KNHuman* target, int mode);
-  void UpdateAttachedEffects(uint32_t now);
+  // Combat actions: the local player's attack and pick-up requests, the display of an
+  // attack result, the delayed hit reaction.
+  void AttackOrApproach(KNHuman* target, int force);
+  // 0 nothing done, 1 attack sent, 2 walk started.
+  int AutoAttackTarget(KNHuman* target, int walk);
+  void GetAttackParams(PacketAttack* out, const CharacterRecord* record, int distance);
+  void PickUpItem(KNItem* item);
+  void PlayAttackAt(int motion, int8_t skill, float px, float pz);
+  void PlayAttackOn(int motion, KNHuman* target, int16_t skill);
+  void SpawnHitSpark(KNHuman* target, int kind);
+  void ApplyHit(int32_t amount);
+
+  // Motion effects: the sounds and small effects of the animation, and the Fx helpers of
+  // the attached-effect pass.
   void UpdateMotionEffects(int groundKind);
+  void PlaySwingSound(int motion, int hand);
+  void PlayWhooshSound(int weaponKind, int hand);
+  bool SpawnSwingFx(int phase, const D3DXVECTOR3* point);
+  void SpawnFxToward(int fxId, const D3DXVECTOR3* from, const D3DXVECTOR3* to);
+  void SpawnFxAtObject(int fxId, KNObject* object);
+  void SpawnStrikeLineA(D3DXVECTOR3 point);
+  void SpawnStrikeLineB(D3DXVECTOR3 point);
+  // 1 when spawned, 0 without the field scene's marker.
+  int SpawnLargeBodyDeath();
+
+  // Render-time auras.
   void SpawnAuras();
+  void AuraClass32(uint32_t now);
+  void AuraLargeBody();
+  void AuraClass67(uint32_t now);
+  void AuraClass66();
+  void SpawnFootprints(uint32_t now);
+
+  // Owned by the attached-effect pass (it does nothing visible yet).
+  void UpdateAttachedEffects(uint32_t now);
 
   // Frame update, drawing and cursor picking.
   int FrameMove(uint32_t time) override;
@@ -420,6 +452,18 @@ private:
   void EndMotion(uint32_t now);
   void AnnounceDeath(uint32_t now);
   void ReleaseShadow();
+  // Motion-effect steps.
+  void StepFootsteps(int groundKind, uint32_t frame, uint32_t now);
+  void StepAttackSounds(uint32_t frame, uint32_t now);
+  void StepSwing(int hand, int32_t weaponKind, uint32_t now);
+  void StepBlowSound(int blowMotion);
+  void SpawnStrikeLine(D3DXVECTOR3 point, int projectileFx, int hitFx, float delayScale);
+  // Combat steps.
+  void Explode();
+  bool AttackRefused(const KNHuman& target) const;
+  // Builds, sends and plays the attack; false (nothing sent) when the target is not known.
+  bool SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender);
+  void WalkNextTo(int targetCellX, int targetCellZ, int range, bool limited);
   bool SetRelationColour();
   void CopyMaterial();
   // Drawing steps.

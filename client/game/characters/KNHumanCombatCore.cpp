@@ -4,7 +4,11 @@
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
+#include "game/core/net/PlaySoundIndex.h"
 #include "game/effects/KNEffect.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNEffectParticle.h"
+#include "game/effects/KNSkillExplosion2.h"
 #include "game/effects/KNShade.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
@@ -46,10 +50,12 @@ void KNHuman::Die() {
   SkillMotionIndex = SkillIndex = -1;
   for (int32_t& m : SkillMotions) m = -1;
   if (MpBar != nullptr) MpBar->SetVisible(0);
+  if (local) field->attackStatusWord = 0;
   // The route ends at the point the character was walking to or from, whichever is nearer.
   const int current = std::min(RouteSegment + (RouteFraction > 0.5f ? 1 : 0), kRoutePoints - 1);
   for (int i = current + 1; i < kRoutePoints; ++i) RoutePoints[i] = RoutePoints[current];
   SetAnimation(11, 0);
+  if (ClassCode == 44) Explode();
   for (uint8_t* flag : {&AffectFlag20, &AffectFlag2, &AffectFlag13, &AffectFlag1, &AffectFlag3, &AffectGlow,
                         &AffectFlag7, &AffectFlag11, &AffectFlag17, &AffectFlag9, &AffectFlag32, &AffectFlag15,
                         &AffectFlag22, &AffectFlag10, &AffectFlag29})
@@ -60,6 +66,21 @@ void KNHuman::Die() {
   NameColorFlag = 0;
   Dying = 1;
   ReleaseShadow();
+  if (ClassCode == 56 && LookParts[0].Mesh == 0) SpawnLargeBodyDeath();
+}
+
+// The class-44 creature bursts when it dies.
+void KNHuman::Explode() {
+  const float burst[3] = {x, height + 2.0f, z};
+  CreateEffect<KNEffectParticle>(burst[0], burst[1], burst[2], 4, 12, 0.05f, 0xFFFFAA00u, 0, 56, 1.0f, 0, 0.0f, 0.0f,
+                                 0.0f, 1000u);
+  CreateEffect<KNSkillExplosion2>(burst, 0, 210, 0x44444444u, 1.0f);
+  if (auto* flash = CreateEffect<KNEffectBillBoard>(59, 2500, 0.2f, 0.2f, 0.2f, 0.003f, 1, 80)) {
+    flash->SetColor(0xFFFFFFFF);
+    flash->additiveBlend = 1;  // the device's additive-effects option is always on here
+    flash->x = burst[0], flash->height = burst[1], flash->z = burst[2];
+  }
+  PlaySoundIndex(309);
 }
 
 void KNHuman::ReleaseShadow() {

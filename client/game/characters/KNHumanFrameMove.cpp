@@ -48,7 +48,7 @@ int KNHuman::FrameMove(uint32_t) {
   const float sink = StepLeaving(now);
   if (IsRemoved()) return 1;
   if (PendingHitTime != 0 && now > PendingHitTime) {
-    ApplyHit(PendingHitValues);
+    ApplyHit(PendingHitValues[0]);
     PendingHitTime = 0;
     for (int32_t& v : PendingHitValues) v = 0;
   }

@@ -13,6 +13,7 @@
 
 class CItemMix;
 class KNEffectBillBoard;
+class KNEffectBillBoard2;
 class KNHuman;
 class KNObject;
 class SButton;
@@ -163,6 +164,21 @@ public:
   SControl* mapPanel = nullptr;           // holds the minimap markers
   int32_t labelsShown = 1;                // 0 in the no-labels area
   uint32_t guildMarkCacheKeys[64] = {};   // per emblem slot: (server << 16) + guild index
+
+  // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
+  uint32_t lastAttackTime = 0;   // the last attack (a pick-up counts as one)
+  uint32_t LastPickUpTime = 0;   // the last pick-up request
+  // The cell of the player's latest route destination (x 0 = none).
+  int32_t OwnDestCell[2] = {};
+  SGridControl* currentInventoryGrid = nullptr;  // the inventory page shown
+  // The scene's marker billboard and the large body's death (time and flag).
+  KNEffectBillBoard2* groundMarkerBillboard = nullptr;
+  uint32_t LargeBodyDeathTime = 0;
+  int32_t LargeBodyDeathFlag = 0;
+  int32_t DarkLightsFlag = 0;  // darkens two light colours for one frame
+  int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
+  // Stand-in until the target panel is bound: refreshes it with its human's name.
+  void RefreshTargetPanel() {}
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the

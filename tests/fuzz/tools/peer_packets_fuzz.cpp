@@ -1,11 +1,15 @@
 // The game-server peer's readers of what the client sends: the whole input is deciphered as
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
-// data report, skill-bar slots, item move). A bad record is refused with a `problem`; none
-// reads outside its body.
+// data report, skill-bar slots, item move, attack, pick-up), and as the text of an attack
+// expectation. A bad record is refused with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include <stdexcept>
+#include <string>
+
+#include "AttackRecords.h"
 #include "Framing.h"
 #include "ItemRecords.h"
 #include "Records.h"
@@ -16,8 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= gameserver::kHeaderSize && gameserver::SizeOf(input) == size) gameserver::Decode(input, frame);
 
   frame.body.assign(data, data + size);
+  static const gameserver::AttackFields kEveryField = gameserver::ParseAttackFields(
+      "AttackerX=0 AttackerY=0 TargetX=0 TargetY=0 AttackerId=0 AttackSerial=0 Motion=0 LocalOnly=0 Flags=0 "
+      "ProjectileKind=0 AttackerMp=0 SkillIndex=0 Target0=0 Damage0=0 Target1=0 Damage1=0");
+  try {
+    (void)gameserver::ParseAttackFields(std::string(input.begin(), input.end()));
+  } catch (const std::invalid_argument&) {
+  }
   for (const std::uint16_t type : {gameserver::kWhisperType, gameserver::kCriticalDataType,
-                                   gameserver::kQuickSlotType, gameserver::kItemMoveType}) {
+                                   gameserver::kQuickSlotType, gameserver::kItemMoveType,
+                                   gameserver::kAttackSingleType, gameserver::kAttackDoubleType,
+                                   gameserver::kPickUpType}) {
     frame.type = type;
     (void)gameserver::ReadWhisper(frame);
     (void)gameserver::ReadCriticalData(frame);
@@ -25,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gameserver::ReadItemMove(frame);
     std::string problem;
     (void)gameserver::ItemRecordText(frame, problem);
+    (void)gameserver::AttackMismatch(frame, kEveryField);
+    (void)gameserver::PickUpText(frame, problem);
   }
   return 0;
 }

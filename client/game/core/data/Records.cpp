@@ -50,6 +50,7 @@ SkillDataEntry DecodeSkillDataEntry(const uint8_t* r) {
     s.EffectBytes[i] = static_cast<int8_t>(r[48 + i]);
     s.EffectBytes2[i] = static_cast<int8_t>(r[56 + i]);
   }
+  for (int i = 0; i < 16; ++i) s.MotionBytes[i] = static_cast<int8_t>(r[48 + i]);
   s.Word64 = ReadI32(r + 64);
   s.Word68 = ReadI32(r + 68);
   s.Aggressive = ReadI32(r + 72);

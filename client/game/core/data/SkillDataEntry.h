@@ -24,6 +24,9 @@ struct SkillDataEntry {
   int32_t Word80 = 0;
   int32_t Word84 = 0;
   int32_t Passive = 0;
+  // Bytes 48..63: the display's motion numbers + 1, three on foot and three mounted from
+  // byte 48, the same for skin type 1 from byte 56 (overlapping the effect bytes).
+  int8_t MotionBytes[16] = {};
 };
 
 inline constexpr int kSkillCount = 248;

@@ -11,6 +11,7 @@
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/effects/KNEffectBillBoard.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 
@@ -25,7 +26,7 @@ protected:
     g_TimerManager = &timer;
     timer.SetServerTime(kStartTime);
     objects = std::make_unique<ObjectManager>();
-    scene = new KNFieldScene;
+    scene = MakeScene();
     objects->SetCurrentScene(scene);
     objects->Root->AddChild(scene);
     g_MeshManager = &meshes;
@@ -43,6 +44,9 @@ protected:
     g_TimerManager = nullptr;
     DrawFixture::TearDown();
   }
+
+  // The field scene the test runs in.
+  virtual KNFieldScene* MakeScene() { return new KNFieldScene; }
 
   // A character of the field scene, in its character group (the scene owns it).
   KNHuman* NewHuman(int32_t id = 5) {
@@ -74,6 +78,21 @@ protected:
     return n;
   }
   void Step(int ms) { clock.ms += static_cast<uint32_t>(ms); }
+  // The live effects of a class in the effect layer.
+  template <class T>
+  int Count() const {
+    int n = 0;
+    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+      n += dynamic_cast<T*>(node) != nullptr && node->Removed == 0;
+    return n;
+  }
+  // The live billboards of a texture in the effect layer.
+  int Billboards(int texture) const {
+    int n = 0;
+    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+      if (auto* b = dynamic_cast<KNEffectBillBoard*>(node)) n += b->texture == texture && b->Removed == 0;
+    return n;
+  }
 
   TimerManager timer;
   std::unique_ptr<ObjectManager> objects;

@@ -1,0 +1,37 @@
+#include "game/characters/PacketAttack.h"
+
+#include <cstring>
+
+#include "game/core/data/LittleEndian.h"
+#include "game/core/net/PacketHeader.h"
+
+void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
+  std::memset(bytes, 0, kAttackRecordSize);
+  PacketHeader{0, 0, 0, a.Type, a.Id, 0}.Write(bytes);
+  WriteU16(bytes + 34, static_cast<uint16_t>(a.AttackerX));
+  WriteU16(bytes + 36, static_cast<uint16_t>(a.AttackerY));
+  WriteU16(bytes + 38, a.TargetX);
+  WriteU16(bytes + 40, a.TargetY);
+  WriteU16(bytes + 42, a.AttackerId);
+  WriteU16(bytes + 44, a.AttackSerial);
+  bytes[46] = static_cast<uint8_t>(a.Motion);
+  bytes[47] = a.LocalOnly;
+  bytes[48] = a.Flags;
+  bytes[49] = a.ProjectileKind;
+  WriteU32(bytes + 52, static_cast<uint32_t>(a.AttackerMp));
+  WriteU16(bytes + 56, static_cast<uint16_t>(a.SkillIndex));
+  for (int k = 0; k < 2; ++k) {
+    WriteU16(bytes + 60 + 8 * k, a.Targets[k].Id);
+    WriteU32(bytes + 64 + 8 * k, static_cast<uint32_t>(a.Targets[k].Damage));
+  }
+}
+
+void EncodePickUpItem(const PacketPickUpItem& p, uint8_t bytes[kPickUpItemSize]) {
+  std::memset(bytes, 0, kPickUpItemSize);
+  PacketHeader{0, 0, 0, kPacketPickUpItem, p.Id, 0}.Write(bytes);
+  WriteU32(bytes + 12, static_cast<uint32_t>(p.DestKind));
+  WriteU32(bytes + 16, static_cast<uint32_t>(p.DestSlot));
+  WriteU16(bytes + 20, p.ItemObjectId);
+  WriteU16(bytes + 22, static_cast<uint16_t>(p.ItemX));
+  WriteU16(bytes + 24, static_cast<uint16_t>(p.ItemZ));
+}
