@@ -13,3 +13,10 @@ void KNHuman::SpawnAuras() {}
 void KNHuman::PlaceLabels() {}
 void KNHuman::PlaceStatueLabels() {}
 bool SelectCharSceneAllowsPicking(const KNScene&, const KNHuman&) { return false; }
+
+// The look, equipment and chat records, until their handlers land: taken without effect.
+int KNHuman::OnItemSlotPacket(const uint8_t*) { return 1; }
+int KNHuman::OnCharacterUpdatePacket(const uint8_t*) { return 1; }
+int KNHuman::OnLookPacket(const uint8_t*) { return 1; }
+int KNHuman::OnSayPacket(const uint8_t*) { return 1; }
+int KNHuman::OnChatPacket(const uint8_t*) { return 1; }

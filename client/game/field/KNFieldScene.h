@@ -125,6 +125,51 @@ public:
   int32_t groundClickFlag = 0;        // a ground click (or the joystick) asked for a walk
   int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
   uint32_t DeathTime = 0;             // server time the player last died
+
+  // ---- Members and operations the character records use (to be merged into the scene) ----
+  // Windows and controls: absent (null) until the scene's layout binds them.
+  SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
+  SControl* shopWindow = nullptr;
+  int32_t shopNpcId = 0;               // the NPC whose goods the shop grid shows
+  SControl* storeWindow = nullptr;     // the special store with the tab buttons 6193..6196
+  int32_t storeNpcId = 0, storeTab = 0;
+  SControl* textInputBox = nullptr;
+  SControl* inventoryWindow = nullptr;
+  SGridControl* inventoryGrids[4] = {};  // the four pages of 5 x 3 cells
+  SListBox* partyList = nullptr;
+  // The HUD: bars and texts of the own character.
+  SProgressBar* hudHpBar = nullptr;
+  SProgressBar* hudMpBar = nullptr;
+  SText* hudName = nullptr;
+  SText* hudHpText = nullptr;
+  SText* hudHpMaxText = nullptr;
+  SText* hudMpText = nullptr;
+  SText* hudMpMaxText = nullptr;
+  uint16_t attackStatusWord = 0;   // the own HP and MP as the last points record carried them
+  int32_t attackStatusValue = 0;
+  uint32_t affectChangeTimes[32] = {};  // server time each own affect slot last changed
+  int32_t dayCounters[2] = {};          // from the server's day notice
+  uint32_t dayRequestTime = 0;          // the last "day" request (0 = none yet)
+  uint32_t tradeChangeTime = 0;         // the partner's offer last changed
+  // The own character's last move: start and destination cells (x 0 = none).
+  int32_t lastSentMoveStart[2] = {}, lastSentMoveEnd[2] = {};
+  int32_t NorthArea = 0;             // the player's last move ended in the north (z >= 3328)
+  uint8_t ArrivalAttribute = 0;      // the world attribute where the last special move ended
+  int32_t MoveNoticeFlag = 0;
+  uint32_t MoveNoticeTime = 0;
+  SControl* specialAreaPanel = nullptr;
+  uint32_t specialAreaTime = 0;
+  void ShowShopWindow(bool show);
+  void CloseTextInputBox();
+  void ToggleInventoryWindow();
+  void SetInventoryGridMode(bool) {}
+  void RefreshInventoryPageTabs() {}
+  // Opens or closes the trade window (control 576); closing sends the cancel record only
+  // while a partner is set.
+  void ShowTradeWindow(bool show);
+  void RefreshToggleSkillIcons() {}
+  void FinishScriptedRide() { rideActive = 0; }
+  // ---- end of the character records' members ----
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the

@@ -27,6 +27,7 @@ CharacterStatus Status(const uint8_t* page, int c);
 ItemData Equipment(const uint8_t* page, int c, int slot);
 uint16_t Guild(const uint8_t* page, int c);
 int32_t Gold(const uint8_t* page, int c);
+void SetGold(uint8_t* page, int c, int32_t gold);
 int64_t Experience(const uint8_t* page, int c);
 // True when name, status and equipment of character c are the same on both pages.
 bool SameCharacter(const uint8_t* a, const uint8_t* b, int c);
