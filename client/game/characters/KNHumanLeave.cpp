@@ -1,10 +1,8 @@
 // The leave record (0x165): the local player only dies by it; any other character closes
 // the windows that belong to it and then marks, kills or removes itself by its leave kind.
-#include <initializer_list>
-
 #include "game/characters/CurrentFieldScene.h"
+#include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/effects/KNEffectBillBoard2.h"
@@ -12,29 +10,14 @@
 #include "game/effects/KNSkillTownPortal.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
-#include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
-#include "game/world/KNCamera.h"
 
 namespace {
 
-constexpr int kStoreTabs[] = {6193, 6194, 6195, 6196};
+constexpr uint32_t kStoreTabs[] = {6193, 6194, 6195, 6196};
 constexpr int kArrivalSound = 4;
 
-uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
-
-bool FollowedByCamera(const KNHuman* human) {
-  return g_ObjectManager != nullptr && g_ObjectManager->GetCamera() != nullptr &&
-         g_ObjectManager->GetCamera()->GetTarget() == human;
-}
-
 bool Shown(const SControl* control) { return control != nullptr && control->visible != 0; }
-
-bool In(int value, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == value) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -49,9 +32,8 @@ int KNHuman::OnRemovePacket(const uint8_t* packet) {
 }
 
 void KNHuman::CloseWindowsOfLeaving() {
-  KNScene* current = g_CurrentScene;
   KNFieldScene* field = CurrentFieldScene();
-  if (field == nullptr || current == nullptr) return;
+  if (field == nullptr) return;
   if (Shown(field->playerMenu) && field->MenuHuman == this) field->playerMenu->SetVisible(0);
   if (field->shopNpcId == Id && Shown(field->shopWindow)) field->ShowShopWindow(false);
   if (field->storeNpcId == Id && Shown(field->storeWindow)) {
@@ -63,11 +45,8 @@ void KNHuman::CloseWindowsOfLeaving() {
     for (SGridControl* page : field->inventoryGrids)
       if (page != nullptr) page->gridKind = 0;
     field->SetInventoryGridMode(true);
-    for (int id : kStoreTabs)
-      if (auto* tab = dynamic_cast<SButton*>(current->ControlContainer != nullptr
-                                                 ? current->ControlContainer->FindControl(static_cast<uint32_t>(id))
-                                                 : nullptr))
-        tab->SetSelected(0);
+    for (uint32_t id : kStoreTabs)
+      if (auto* tab = dynamic_cast<SButton*>(CurrentSceneControl(id))) tab->SetSelected(0);
   }
 }
 
@@ -78,7 +57,7 @@ void KNHuman::ApplyLeaveKind(int32_t kind) {
   }
   if (LeaveKind == -1 && (kind == 1 || skinType == 37)) {
     LeaveKind = kind;
-    if (LeaveTime == 0) LeaveTime = Now();
+    if (LeaveTime == 0) LeaveTime = ServerNow();
     Status.Hp = 0;
     Die();
     return;
@@ -86,8 +65,8 @@ void KNHuman::ApplyLeaveKind(int32_t kind) {
   if (LeaveKind == -1 && kind == 2) {
     LeaveKind = 2;
     if (Concealed == 0) ShowArrivalFlash(x, z);
-    if (LeaveTime == 0) LeaveTime = Now() + 1000;
-    if (FollowedByCamera(this)) PlaySoundIndex(kArrivalSound);
+    if (LeaveTime == 0) LeaveTime = ServerNow() + 1000;
+    if (IsFollowedByCamera(this)) PlaySoundIndex(kArrivalSound);
     return;
   }
   if (LeaveKind == -1) {
@@ -100,7 +79,7 @@ void KNHuman::ApplyLeaveKind(int32_t kind) {
     if (LeaveTime == 0) {
       Dying = 0;
       Die();
-      LeaveTime = Now() + 1000;
+      LeaveTime = ServerNow() + 1000;
     }
     return;
   }
@@ -111,13 +90,13 @@ void KNHuman::ShowArrivalFlash(float px, float pz) {
   KNScene* current = g_CurrentScene;
   if (current == nullptr) return;
   const float at[3] = {px, static_cast<float>(current->GetMoveAttribute(px, pz)) * 0.1f + 0.05f, pz};
-  if (In(ClassCode, {1, 2, 4, 8, 26})) {
+  if (HasFullArrivalFlash(ClassCode)) {
     CreateEffect<KNEffectStart>(at, 0, nullptr);
     if (auto* ring = CreateEffect<KNEffectBillBoard2>(1, 2000, 0.5f, 0.5f, 0.5f, 0.002f, 0)) {
       ring->x = at[0], ring->height = at[1], ring->z = at[2];
       ring->colourCurve = 1;
     }
-  } else if (In(skinType, {2, 3, 4, 20, 21, 22, 23, 24})) {
+  } else if (OneOf(skinType, {2, 3, 4, 20, 21, 22, 23, 24})) {
     CreateEffect<KNEffectStart>(at, 1, nullptr);
   }
 }

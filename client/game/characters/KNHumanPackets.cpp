@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/characters/CurrentFieldScene.h"
+#include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/Log.h"
 #include "game/core/data/GameTables.h"
@@ -24,12 +25,6 @@ constexpr int kPositionLimit = 5000;
 constexpr uint32_t kMarkedBackground = 0x5500AA00;
 constexpr int kTradeWindow = 576, kOwnConfirmButton = 617;
 constexpr int kChallengeQuestion = 153, kChallengeSecondLine = 154, kChallengeContext = 927;
-
-SControl* SceneControl(uint32_t id) {
-  KNScene* current = g_CurrentScene;
-  return current != nullptr && current->ControlContainer != nullptr ? current->ControlContainer->FindControl(id)
-                                                                      : nullptr;
-}
 
 }  // namespace
 
@@ -102,13 +97,13 @@ int KNHuman::OnPacketEvent(int, const uint8_t* packet) {
       trade[152] = 0;
       g_FieldHoverItemIndex = -1;
       // The partner is already cleared, so closing sends no cancel of its own.
-      SControl* window = SceneControl(kTradeWindow);
+      SControl* window = CurrentSceneControl(kTradeWindow);
       if (KNFieldScene* field = CurrentFieldScene(); field != nullptr && window != nullptr && window->visible != 0)
         field->ShowTradeWindow(false);
     }
     return 1;
   case PacketType::TradeConfirmed:
-    if (auto* button = dynamic_cast<SButton*>(SceneControl(kOwnConfirmButton))) button->selected = 1;
+    if (auto* button = dynamic_cast<SButton*>(CurrentSceneControl(kOwnConfirmButton))) button->selected = 1;
     return 1;
   case PacketType::BattleChallenge: {
     const int32_t challengerId = ReadI32(packet + 12);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/characters/CurrentFieldScene.h"
+#include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
@@ -32,14 +33,6 @@ constexpr int kTradeWindow = 576, kPartnerConfirm = 601, kPartnerName = 602, kPa
 constexpr int kOwnConfirm = 617, kOwnName = 618, kFirstOfferGrid = 8192, kOfferGrids = 15;
 constexpr int kTradeQuestion = 64, kTradeSecondLine = 28, kTradeContext = 601;
 
-uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
-
-SControl* Control(uint32_t id) {
-  KNScene* current = g_CurrentScene;
-  return current != nullptr && current->ControlContainer != nullptr ? current->ControlContainer->FindControl(id)
-                                                                      : nullptr;
-}
-
 bool BitSet(uint32_t bits, int bit) { return bit >= 0 && bit <= 31 && (bits >> bit & 1) != 0; }
 
 // Whether a skill-bar byte is still learned under the new bits.
@@ -62,7 +55,7 @@ SGridControlItem* NewGridItem(const ItemData& data) { return new SGridControlIte
 std::string NameOf(const KNHuman& human) { return std::string(human.Name, strnlen(human.Name, sizeof human.Name)); }
 
 void SetLabel(uint32_t id, const std::string& name) {
-  auto* label = dynamic_cast<SText*>(Control(id));
+  auto* label = dynamic_cast<SText*>(CurrentSceneControl(id));
   if (label == nullptr) return;
   char text[128] = {};
   std::snprintf(text, sizeof text, "[%s]:%d", name.c_str(), static_cast<int>(name.size()));
@@ -132,7 +125,7 @@ int KNHuman::OnAffectRefreshPacket(const uint8_t* packet) {
   if (field == nullptr || !IsLocalPlayer()) return 1;
   uint8_t* switches[] = {&AffectFlag8, &Affect8Bit1, &SeeInvisible, &Affect8Bit3, &Affect8Bit4};
   for (uint8_t* s : switches) *s = 0;
-  const uint32_t now = Now();
+  const uint32_t now = ServerNow();
   for (int i = 0; i < kAffectSlots; ++i) {
     const uint8_t* entry = packet + 12 + 8 * i;
     std::memcpy(AffectDetails[i], entry, 8);
@@ -158,8 +151,8 @@ int KNHuman::OnTradePacket(const uint8_t* packet) {
   KNFieldScene* field = CurrentFieldScene();
   if (field == nullptr || !IsLocalPlayer() || g_ObjectManager == nullptr) return 1;
   uint8_t* trade = g_ObjectManager->TradeBuffer;
-  auto* partnerConfirm = dynamic_cast<SButton*>(Control(kPartnerConfirm));
-  auto* ownConfirm = dynamic_cast<SButton*>(Control(kOwnConfirm));
+  auto* partnerConfirm = dynamic_cast<SButton*>(CurrentSceneControl(kPartnerConfirm));
+  auto* ownConfirm = dynamic_cast<SButton*>(CurrentSceneControl(kOwnConfirm));
   if (partnerConfirm != nullptr) partnerConfirm->SetSelected(packet[152]);
   const uint16_t partnerId = ReadU16(packet + 154);
   if (ReadU16(trade + 154) == 0 && partnerId != 0) {
@@ -182,7 +175,7 @@ int KNHuman::OnTradePacket(const uint8_t* packet) {
   }
   bool changed = false;
   for (int i = 0; i < kOfferGrids; ++i) {
-    auto* grid = dynamic_cast<SGridControl*>(Control(static_cast<uint32_t>(kFirstOfferGrid + i)));
+    auto* grid = dynamic_cast<SGridControl*>(CurrentSceneControl(static_cast<uint32_t>(kFirstOfferGrid + i)));
     if (grid == nullptr) continue;
     const ItemData offered = DecodeItemData(packet + 12 + kItemDataSize * i);
     SGridControlItem* removed = grid->RemoveItemAt(0, 0);
@@ -193,15 +186,15 @@ int KNHuman::OnTradePacket(const uint8_t* packet) {
   }
   char gold[32] = {};
   std::snprintf(gold, sizeof gold, "%10d", ReadI32(packet + 148));
-  auto* goldText = dynamic_cast<SText*>(Control(kPartnerGold));
+  auto* goldText = dynamic_cast<SText*>(CurrentSceneControl(kPartnerGold));
   if (changed || (goldText != nullptr && std::strcmp(goldText->GetText(), gold) != 0)) {
     if (ownConfirm != nullptr) ownConfirm->SetSelected(0);
     if (partnerConfirm != nullptr) partnerConfirm->SetSelected(0);
-    field->tradeChangeTime = Now();
+    field->tradeChangeTime = ServerNow();
     trade[152] = static_cast<uint8_t>(ownConfirm != nullptr ? ownConfirm->selected : 0);
   }
   if (goldText != nullptr) goldText->SetText(gold, 0);
-  SControl* window = Control(kTradeWindow);
+  SControl* window = CurrentSceneControl(kTradeWindow);
   if (window != nullptr && window->visible == 0) {
     if (auto* partner = dynamic_cast<KNHuman*>(g_ObjectManager->FindNodeInGroup2(ReadU16(trade + 154)))) {
       SetLabel(kOwnName, NameOf(*this));

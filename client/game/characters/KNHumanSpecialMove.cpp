@@ -2,10 +2,9 @@
 // destination at once, with a departure effect where it stood and an arrival effect where
 // it lands; the own character also takes the camera, the field and the notices along.
 #include <cmath>
-#include <initializer_list>
 
 #include "game/characters/CurrentFieldScene.h"
-#include "game/characters/HumanSequences.h"
+#include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/MoveRecordPoints.h"
 #include "game/characters/PacketMove.h"
@@ -32,15 +31,7 @@ constexpr int kDashSwitch = 52;
 constexpr uint32_t kAfterimageLife = 3000;
 constexpr float kTwoPi = 6.28318530718f;
 
-bool In(int value, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == value) return true;
-  return false;
-}
-
 KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
-
-bool FollowedByCamera(const KNHuman* human) { return Camera() != nullptr && Camera()->GetTarget() == human; }
 
 // The movement window's height at a point (byte x 0.1).
 float WindowHeight(const KNScene& scene, float px, float pz) {
@@ -106,7 +97,7 @@ int KNHuman::OnSpecialMovePacket(const uint8_t* packet) {
                             static_cast<float>(record.DestZ) + 0.5f};
   if (record.Type == PacketType::MoveAction) {
     SetAnimation(1, 0);
-    if (FollowedByCamera(this)) PlaySoundIndex(175);
+    if (IsFollowedByCamera(this)) PlaySoundIndex(175);
   } else {
     SetAnimation(14, 0);
     if (Concealed == 0) {
@@ -171,8 +162,8 @@ void KNHuman::SpecialMoveArrival(const PacketMove& record) {
   const float ground = WindowHeight(*current, x, z);
   const float flash[3] = {static_cast<float>(record.DestX) + 0.5f, ground + 0.05f,
                           static_cast<float>(record.DestZ) + 0.5f};
-  CreateEffect<KNEffectStart>(flash, In(ClassCode, {1, 2, 4, 8, 26}) ? 0 : 1, nullptr);
-  if (FollowedByCamera(this)) PlaySoundIndex(151);
+  CreateEffect<KNEffectStart>(flash, HasFullArrivalFlash(ClassCode) ? 0 : 1, nullptr);
+  if (IsFollowedByCamera(this)) PlaySoundIndex(151);
   if (record.MoveKind == 6 && ClassCode == 62 && LookParts[0].Mesh == 2) {
     SetPositionAlias(x, ground - 2.0f, z);  // rises out of the ground with the judgement
     const float rise[3] = {x, ground + 0.2f, z};

@@ -2,10 +2,9 @@
 // its floating number (0x18A), a motion (0x36A) and the mesh effect (0x3AD).
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "game/characters/CurrentFieldScene.h"
-#include "game/characters/HumanSequences.h"
+#include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/ScreenProjection.h"
@@ -27,12 +26,6 @@ namespace {
 
 constexpr int kHudHpText = 65614, kHudHpBar = 65621;
 constexpr int kStandUp = 14, kDead = 12;
-
-bool In(int value, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == value) return true;
-  return false;
-}
 
 void SetNumber(SText* text, const char* format, int32_t value) {
   if (text == nullptr) return;
@@ -152,7 +145,7 @@ int KNHuman::OnMotionPacket(const uint8_t* packet) {
       SetAnimation(motion, 0);
     } else if (ClassCode == 56 && LookParts[0].Mesh == 0) {
       SetAnimation(motion, 0);
-    } else if (In(skinType, {0, 1, 3, 21})) {
+    } else if (OneOf(skinType, {0, 1, 3, 21})) {
       SetAnimation(motion, 0);
       if (ClassCode == 4 && LookParts[0].Mesh == 15 && visible != 0) PlaySoundIndex(300);
     }
@@ -167,7 +160,7 @@ int KNHuman::OnMotionPacket(const uint8_t* packet) {
   }
   if (motion >= 256) return 1;
   if (g_ObjectManager != nullptr && Id == g_ObjectManager->OwnObjectId) PendingMotionRequest = -1;
-  if (Id >= 1 && Id <= 999 && In(skinType, {3, 7, 8, 25, 28})) {
+  if (Id >= 1 && Id <= 999 && OneOf(skinType, {3, 7, 8, 25, 28})) {
     if (motion >= 15 && motion <= 24) motion -= 14;
     else if (motion == 13) motion = -1;
   }

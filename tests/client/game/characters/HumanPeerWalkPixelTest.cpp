@@ -1,0 +1,147 @@
+// Another knight walking on the demo field 16/16 after the game-server peer's move record
+// (the peer's own bytes for "send move 500 0 ..."), handed to the scene tree as the window
+// procedure hands it: the real move handling gives it the route, each frame step moves it
+// along in its walking motion beside the own knight, which stands. With RYN_SCREENSHOTS set
+// the frames are saved as "peer-walk-*.png".
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/BackBuffer.h"
+#include "../render/MeshDeviceFixture.h"
+#include "HumanRecords.h"
+#include "SceneFileWriters.h"
+#include "SkipWithoutGl.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/render/skin/KNSkinMesh.h"
+#include "game/windows/OptionGlobals.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNObjectContainer.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 320, kHeight = 240;
+
+// The peer's frame as the connection hands it on: header, then body.
+std::vector<uint8_t> Plain(const gameserver::Frame& f) {
+  std::vector<uint8_t> p(12 + f.body.size(), 0);
+  WriteU16(p.data(), static_cast<uint16_t>(p.size()));
+  WriteU16(p.data() + 4, f.type), WriteU16(p.data() + 6, f.id);
+  std::copy(f.body.begin(), f.body.end(), p.begin() + 12);
+  return p;
+}
+
+class HumanPeerWalkPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+protected:
+  void SetUp() override {
+    MeshDeviceFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
+    savedItems = g_ItemList;
+    savedShadow = g_ShadowLevel;
+    g_ShadowLevel = 1;  // the round shadow under each knight
+    ASSERT_EQ(1, g_MeshManager->InitBoneAnimation());
+    ASSERT_EQ(1, LoadItemList());
+    objects = std::make_unique<ObjectManager>();
+    objects->LoadAniSound();
+    scene = new KNScene;
+    scene->Kind = kKindDemo;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+    ground = new KNGround;
+    ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
+    scene->SetCurrentField(ground, new KNObjectContainer(ground), scene->ObjectGroup);
+  }
+  void TearDown() override {
+    objects.reset();
+    if (created) g_ItemList = savedItems, g_ShadowLevel = savedShadow;
+    MeshDeviceFixture::TearDown();
+  }
+
+  KNHuman* Knight(int32_t id, float px, float pz) {
+    auto* knight = new KNHuman(scene);
+    knight->Id = id;
+    scene->CharacterGroup->AddChild(knight);
+    EquipLook look;
+    look.Words[0] = scenefiles::kDemoFaceItem;
+    look.Words[1] = scenefiles::kDemoHelmItem;
+    look.Words[2] = scenefiles::kDemoArmourItem;
+    knight->ApplyEquipment(&look);
+    knight->SetFaceItem(knight->FaceItem);
+    knight->InitObject();
+    knight->Status.Hp = 10;
+    knight->SetPositionAlias(px, ground->GetHeight(px, pz), pz);
+    return knight;
+  }
+  // One frame step of both knights 250 ms later, then the frame drawn from behind the
+  // walking one.
+  std::vector<uint32_t> Frame(KNHuman& walker, KNHuman& other, const std::string& name) {
+    clock.ms += 250;
+    timer.SmoothedTime = timer.GetServerTime();
+    walker.FrameMove(0);
+    other.FrameMove(0);
+    KNCamera& camera = *objects->GetCamera();
+    camera.lockMode = 1;
+    camera.eye[0] = walker.x, camera.eye[1] = walker.height + 5.0f, camera.eye[2] = walker.z - 5.0f;
+    camera.viewDir[0] = 0, camera.viewDir[1] = -0.7f, camera.viewDir[2] = 0.7f;
+    EXPECT_EQ(device->BeginFrame(true), 1);
+    device->SetViewport(0, 0, kWidth, kHeight);
+    const float at[3] = {walker.x, walker.height + 0.8f, walker.z};
+    device->SetView(camera.eye, at);
+    device->SetLighting(1);
+    ground->Render();
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+      if (n->FrameMove(0) != 0) n->Render();
+    other.Render();
+    walker.Render();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+    device->DrawFPS(0);  // ends the frame
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, ("peer-walk-" + name + ".png").c_str());
+    return pixels;
+  }
+
+  std::array<ItemListEntry, kItemCount> savedItems;
+  int32_t savedShadow = 0;
+  std::unique_ptr<ObjectManager> objects;
+  KNScene* scene = nullptr;
+  KNGround* ground = nullptr;
+};
+
+TEST_F(HumanPeerWalkPixelTest, AnotherKnightWalksThePeersRoute) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const int cellX = static_cast<int>(ground->originX) + 40, cellZ = static_cast<int>(ground->originZ) + 40;
+  KNHuman* own = Knight(7, static_cast<float>(cellX) + 2.5f, static_cast<float>(cellZ) + 3.5f);
+  scene->Player = own;
+  KNHuman* walker = Knight(500, static_cast<float>(cellX) + 0.5f, static_cast<float>(cellZ) + 0.5f);
+  ASSERT_NE(walker->skinMesh, nullptr);
+
+  // send move 500 0 X Z X+6 Z+2 "966666" 2
+  std::vector<uint8_t> move = Plain(gameserver::MoveRecord(
+      {500, 0, static_cast<int16_t>(cellX), static_cast<int16_t>(cellZ), static_cast<uint16_t>(cellX + 6),
+       static_cast<uint16_t>(cellZ + 2), "996666", 2}));
+  timer.SmoothedTime = timer.GetServerTime();
+  objects->OnPacketEvent(ReadU16(move.data() + 4), move.data());
+  EXPECT_STREQ(walker->RouteDigits, "996666");
+  EXPECT_EQ(walker->DestCellX, cellX + 6);
+  EXPECT_EQ(own->DestCellX, cellX + 2) << "the record was the other knight's";
+
+  const std::vector<uint32_t> first = Frame(*walker, *own, "start");
+  EXPECT_EQ(walker->Motion, 2) << "walking at 2 cells a second";
+  const float firstX = walker->x;
+  std::vector<uint32_t> frame;
+  for (int i = 0; i < 6; ++i) frame = Frame(*walker, *own, "step" + std::to_string(i));
+  EXPECT_GT(walker->x, firstX + 1.0f) << "moved east along the route";
+  EXPECT_GT(walker->z, static_cast<float>(cellZ) + 1.0f) << "after its two steps north-east";
+  int changed = 0;
+  for (size_t i = 0; i < frame.size(); ++i) changed += frame[i] != first[i];
+  EXPECT_GT(changed, 500) << "the walking pose and place change the picture";
+}
+
+}  // namespace
