@@ -4,16 +4,15 @@
 // packets, each as long as its own size field says (at least a header, at most what is
 // left), handed to the scene tree as the window procedure hands them; every character then
 // takes a frame step.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "PlainPackets.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/ProtocolConstants.h"
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
@@ -24,22 +23,6 @@
 #include "platform/testing/ScriptedClock.h"
 
 namespace {
-
-std::vector<std::vector<uint8_t>> Packets(const uint8_t* data, std::size_t size) {
-  std::vector<std::vector<uint8_t>> packets;
-  std::size_t at = 0;
-  while (at < size) {
-    const std::size_t left = size - at;
-    std::size_t n = left >= 2 ? ReadU16(data + at) : left;
-    n = std::clamp<std::size_t>(n, std::min<std::size_t>(left, kPacketHeaderSize), left);
-    std::vector<uint8_t> packet(data + at, data + at + n);
-    packet.resize(std::max<std::size_t>(n, kPacketHeaderSize), 0);
-    WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
-    packets.push_back(std::move(packet));
-    at += n;
-  }
-  return packets;
-}
 
 template <class T>
 T* Add(KNFieldScene& scene, T* control, uint32_t id) {
@@ -94,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     objects->OwnObjectId = 7;
     AddHuman(*scene, 500, 102.5f);
     AddHuman(*scene, 1500, 104.5f);
-    for (auto& packet : Packets(data, size)) {
+    for (auto& packet : fuzz::PlainPackets(data, size)) {
+      WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
       objects->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
       clock.Advance(16);
       for (TreeNode* node = scene->CharacterGroup->FirstChild; node != nullptr; node = node->NextSibling)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameFolder.h"
+#include "PlainPackets.h"
 #include "SceneFileWriters.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
@@ -32,22 +33,6 @@ void MakeCurrent(ObjectManager& objects, uint8_t choice) {
     return;
   }
   objects.ChangeScene(kScenes[choice % 4]);
-}
-
-// Splits the input into packets of at least a header; the connection writes the sizes.
-std::vector<std::vector<uint8_t>> Packets(const uint8_t* data, std::size_t size) {
-  std::vector<std::vector<uint8_t>> packets;
-  std::size_t at = 0;
-  while (at < size) {
-    const std::size_t left = size - at;
-    std::size_t n = left >= 2 ? ReadU16(data + at) : left;
-    n = std::clamp<std::size_t>(n, std::min<std::size_t>(left, kPacketHeaderSize), left);
-    std::vector<uint8_t> packet(data + at, data + at + n);
-    packet.resize(std::max<std::size_t>(n, kPacketHeaderSize), 0);
-    packets.push_back(std::move(packet));
-    at += n;
-  }
-  return packets;
 }
 
 }  // namespace
@@ -74,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     auto objects = std::make_unique<ObjectManager>();
     MakeCurrent(*objects, data[0]);
-    for (auto& packet : Packets(data + 1, size - 1)) connection.Deliver(std::move(packet));
+    for (auto& packet : fuzz::PlainPackets(data + 1, size - 1)) connection.Deliver(std::move(packet));
     while (connection.Receive() == ReceiveResult::Received) {
       int error = 0, info = 0;
       while (uint8_t* packet = connection.ReadPacket(&error, &info)) {

@@ -16,7 +16,6 @@
 #include "game/effects/KNEffectSkinMesh.h"
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillTownPortal.h"
-#include "game/render/skin/KNSkinMesh.h"
 
 namespace {
 
@@ -35,23 +34,13 @@ class MovePackets : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
-    savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
-    g_MoveOriginX = g_MoveOriginZ = 0;
     savedDash = g_SkillData[73];
   }
   void TearDown() override {
     g_SkillData[73] = savedDash;
-    g_MoveOriginX = savedOrigin[0], g_MoveOriginZ = savedOrigin[1];
     CharacterFixture::TearDown();
   }
-  KNHuman* At(int32_t id, float px, float pz) {
-    KNHuman* h = NewHuman(id);
-    uint16_t look[16] = {};
-    h->skinMesh = new KNSkinMesh(look, nullptr, 0, 0, nullptr, 1, 0, 0, 0);
-    h->skinMesh->owner = h;
-    h->SetPositionAlias(px, 0, pz);
-    return h;
-  }
+  KNHuman* At(int32_t id, float px, float pz) { return StandingHuman(id, px, pz); }
   static PacketMove Record(const KNHuman* h, int16_t sx, int16_t sz, uint16_t dx, uint16_t dz, const char* digits = "",
                            int32_t kind = 0, uint16_t type = PacketType::Move) {
     PacketMove r;
@@ -66,7 +55,6 @@ protected:
     r.Write(bytes);
     return h->OnPacketEvent(r.Type, bytes);
   }
-  int32_t savedOrigin[2] = {};
   SkillDataEntry savedDash;
 };
 

@@ -22,7 +22,6 @@
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillTownPortal.h"
 #include "game/render/KNFont3.h"
-#include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -68,8 +67,6 @@ class HumanPackets : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
-    savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
-    g_MoveOriginX = g_MoveOriginZ = 0;
     g_PacketSocket = &connection;
     savedStrings[0] = g_StrDef[153], savedStrings[1] = g_StrDef[64];
     std::snprintf(g_StrDef[153], sizeof g_StrDef[153], "%%s challenges you: %%s");
@@ -79,18 +76,9 @@ protected:
     std::snprintf(g_StrDef[153], sizeof g_StrDef[153], "%s", savedStrings[0].c_str());
     std::snprintf(g_StrDef[64], sizeof g_StrDef[64], "%s", savedStrings[1].c_str());
     g_PacketSocket = nullptr;
-    g_MoveOriginX = savedOrigin[0], g_MoveOriginZ = savedOrigin[1];
     CharacterFixture::TearDown();
   }
-  // A character with a body (so that its motions play) standing at a point.
-  KNHuman* Placed(int32_t id, float px = 100.5f, float pz = 100.5f) {
-    KNHuman* h = NewHuman(id);
-    uint16_t look[16] = {};
-    h->skinMesh = new KNSkinMesh(look, nullptr, 0, 0, nullptr, 1, 0, 0, 0);
-    h->skinMesh->owner = h;
-    h->SetPositionAlias(px, 0, pz);
-    return h;
-  }
+  KNHuman* Placed(int32_t id, float px = 100.5f, float pz = 100.5f) { return StandingHuman(id, px, pz); }
   KNHuman* OwnPlayer(int32_t id = 7) {
     KNHuman* h = Placed(id);
     scene->Player = h;
@@ -108,7 +96,6 @@ protected:
 
   RecordingConnection connection;
   std::string savedStrings[2];
-  int32_t savedOrigin[2] = {};
 };
 
 TEST_F(HumanPackets, TheGuardPassesOnlyRecordsForALiveCharacterOfThatId) {

@@ -13,7 +13,6 @@
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/ProtocolConstants.h"
 #include "game/effects/KNSkillTownPortal.h"
-#include "game/render/skin/KNSkinMesh.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -25,8 +24,6 @@ class HumanPeerLoopback : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
-    savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
-    g_MoveOriginX = g_MoveOriginZ = 0;
     g_PacketSocket = &connection;
     g_GameServerPort = peer.Port();
     ASSERT_TRUE(connection.Startup());
@@ -36,17 +33,9 @@ protected:
   void TearDown() override {
     connection.Close();
     g_PacketSocket = nullptr;
-    g_MoveOriginX = savedOrigin[0], g_MoveOriginZ = savedOrigin[1];
     CharacterFixture::TearDown();
   }
-  KNHuman* At(int32_t id, float px, float pz) {
-    KNHuman* h = NewHuman(id);
-    uint16_t look[16] = {};
-    h->skinMesh = new KNSkinMesh(look, nullptr, 0, 0, nullptr, 1, 0, 0, 0);
-    h->skinMesh->owner = h;
-    h->SetPositionAlias(px, 0, pz);
-    return h;
-  }
+  KNHuman* At(int32_t id, float px, float pz) { return StandingHuman(id, px, pz); }
   // Sends the frames of the script's "send" lines.
   void PeerSends(std::string_view script) {
     for (const gameserver::Step& step : gameserver::ParseScript(script)) ASSERT_TRUE(peer.Send(step.frame));
@@ -77,7 +66,6 @@ protected:
 
   gameserver::GamePeer peer;
   PacketSocket connection;
-  int32_t savedOrigin[2] = {};
 };
 
 TEST_F(HumanPeerLoopback, AMoveWalksTheOwnCharacterAndALeaveOfKind5TakesAnotherAway) {
