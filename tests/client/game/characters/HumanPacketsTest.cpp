@@ -369,7 +369,7 @@ TEST_F(HumanPackets, ARecordUpdateEmptiesForgottenSkillBarSlotsAndSendsThem) {
   own.Class = 1;
   own.LearnedSkills = 0xFFFFFFFF;
   std::fill(std::begin(objects->SkillBar), std::end(objects->SkillBar), uint8_t{255});
-  objects->SkillBar[0] = 3;    // class skill 27 of class 1 (bit 3), not learned any more
+  objects->SkillBar[0] = 3;    // below 24: class 0's skill, never learned by class 1
   objects->SkillBar[1] = 103;  // bit 31, still learned
   objects->SkillBar[2] = 104;  // second bits' 12, not learned
   objects->SkillBar[3] = 30;   // not below 24: stays whatever the bits say
