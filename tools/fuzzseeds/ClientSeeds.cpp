@@ -11,6 +11,7 @@
 #include "CharacterRecords.h"
 #include "CharacterRequests.h"
 #include "Framing.h"
+#include "HumanRecords.h"
 #include "LoadingScreenFiles.h"
 #include "Records.h"
 #include "SceneFileWriters.h"
@@ -390,6 +391,49 @@ void LookChatSeeds(Seeds& seeds) {
   inputs["texts-fill-their-fields"] = full;
 }
 
+// Character records for the field's three characters (7 the own, 500 another player,
+// 1500 a monster): walks, jumps, special moves and dashes, leaves, points, motions and the
+// status, record, trade and affect records with their bodies.
+void HumanPacketSeeds(Seeds& seeds) {
+  using namespace gameserver;
+  auto plain = [](std::initializer_list<Frame> frames) {
+    Bytes out;
+    for (const Frame& f : frames) {
+      const Bytes one = Plain(f);
+      out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+  };
+  auto record = [](uint16_t type, uint16_t id, Bytes body) {
+    Frame f;
+    f.type = type, f.id = id, f.body = std::move(body);
+    return f;
+  };
+  auto& human = seeds["human_packets"];
+  human["moves"] = plain({MoveRecord({7, 0, 100, 100, 103, 101, "966", 3}), MoveRecord({500, 0, 102, 100, 102, 105, "888"}),
+                          MoveRecord({500, 0, 102, 102, 104, 104, "99"}), MoveRecord({1500, 7, 104, 100, 110, 110, ""}),
+                          MoveRecord({500, 6, 102, 100, 120, 130, "", 2, 0x366}),
+                          MoveRecord({7, 1, 100, 100, 108, 100, "", 2, 0x368})});
+  human["leaves-and-status"] = plain({HumanPoints(7, 40, 10), HumanPoints(500, 0, 0), MotionRecord(7, 14, 1, 1),
+                                      MotionRecord(1500, 100, 0, 0), HumanLeave(500, 2), HumanLeave(500, 0),
+                                      HumanLeave(1500, 5), HumanLeave(7, 1)});
+  Bytes affects(256, 0);
+  affects[0] = 8, affects[2] = 0x1F;
+  Bytes inventory(516, 0);
+  inventory[0] = 41, inventory[8 * 16] = 200;
+  Bytes trade(144, 0);
+  trade[0] = 0xD0, trade[1] = 7, trade[142] = 0xF4, trade[143] = 1;  // an item, and partner 500
+  Bytes update(32, 0);
+  update[12] = 0xFF;
+  human["records"] = plain({record(0x3B9, 7, affects), record(0x185, 7, inventory), record(0x383, 7, trade),
+                            record(0x337, 7, update), record(0x39F, 7, {0xF4, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+                            record(0x18A, 500, {50, 0, 0, 0, 0xF6, 0xFF}), record(0x193, 500, {4, 0, 0, 0}),
+                            record(0x3AD, 1500, {1, 0, 0, 0}), record(0x384, 7, {}), record(0x386, 7, {}),
+                            record(0x3AF, 7, {1, 2, 0, 0}), record(0x1CF, 7, {3, 0, 0, 0})});
+  human["short-records"] = plain({record(0x36C, 7, Bytes(43, 0x36)), record(0x3B9, 7, Bytes(255, 8)),
+                                  record(0x383, 7, Bytes(143, 1))});
+}
+
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
 void CharacterSeeds(Seeds& seeds) {
@@ -417,6 +461,7 @@ void CharacterSeeds(Seeds& seeds) {
   seeds["monster_look"]["outside-and-guarded"] = codes(2, {12, 10, 201, -1, 0x7FFFFFFF});
   MoveSeeds(seeds);
   LookChatSeeds(seeds);
+  HumanPacketSeeds(seeds);
 }
 
 }  // namespace

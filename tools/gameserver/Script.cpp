@@ -9,6 +9,7 @@
 #include "CharacterDescription.h"
 #include "CharacterRequests.h"
 #include "GamePeer.h"
+#include "HumanRecords.h"
 #include "ItemRecords.h"
 #include "LineWords.h"
 #include "Records.h"
@@ -31,6 +32,23 @@ void NeedWords(const std::vector<std::string>& w, size_t low, size_t high) {
 int16_t MessageNumber(const std::string& word) { return static_cast<int16_t>(Number(word, -32768, 32767)); }
 uint8_t Flag(const std::vector<std::string>& w, size_t at) {
   return static_cast<uint8_t>(w.size() > at ? Number(w[at], 0, 255) : 0);
+}
+
+uint16_t Id(const std::string& word) { return static_cast<uint16_t>(Number(word, 0, 0xFFFF)); }
+int32_t I32(const std::string& word) { return static_cast<int32_t>(Number(word, INT32_MIN, INT32_MAX)); }
+
+// send move ID KIND SX SZ DX DZ "DIGITS" [SPEED] [TYPE]
+Frame MoveFromWords(const std::vector<std::string>& w) {
+  MoveRecordFields m;
+  m.id = Id(w[2]);
+  m.kind = I32(w[3]);
+  m.startX = static_cast<int16_t>(Number(w[4], -32768, 32767));
+  m.startZ = static_cast<int16_t>(Number(w[5], -32768, 32767));
+  m.destX = Id(w[6]), m.destZ = Id(w[7]);
+  m.digits = w[8];
+  if (w.size() > 9) m.speed = I32(w[9]);
+  if (w.size() > 10) m.type = Id(w[10]);
+  return MoveRecord(m);
 }
 
 Frame AnyPacket(const std::vector<std::string>& w) {
@@ -68,7 +86,6 @@ AccountDescription AccountFromFile(const std::string& name, const std::filesyste
   }
 }
 
-uint16_t Id(const std::string& word) { return static_cast<uint16_t>(Number(word, 0, 0xFFFF)); }
 
 // A quoted list of N numbers ("1 2 3").
 template <class T, size_t N>
@@ -126,6 +143,14 @@ constexpr RecordSyntax kRecords[] = {
      }},
     {"item-slot", 6, 12, ItemSlotLine},
     {"packet", 4, 5, AnyPacket},
+    {"move", 9, 11, MoveFromWords},
+    {"leave", 4, 4, [](const auto& w) { return HumanLeave(Id(w[2]), I32(w[3])); }},
+    {"points", 5, 5, [](const auto& w) { return HumanPoints(Id(w[2]), I32(w[3]), I32(w[4])); }},
+    {"motion", 5, 6,
+     [](const auto& w) {
+       return MotionRecord(Id(w[2]), static_cast<int16_t>(Number(w[3], -32768, 32767)),
+                           static_cast<uint16_t>(Number(w[4], 0, 0xFFFF)), w.size() > 5 ? I32(w[5]) : 0);
+     }},
 };
 
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {

@@ -23,6 +23,11 @@
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
+//   send move ID KIND SX SZ DX DZ "DIGITS" [speed] [type]   a move record (0x36C unless
+//                                the type is given; speed 2) from cell SX, SZ to DX, DZ
+//   send leave ID KIND           0x165: the character leaves (5: through a portal)
+//   send points ID HP MP         0x181: the character's HP and MP
+//   send motion ID MOTION MODE [EFFECT]   0x36A: the character plays a motion
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
 //                                may not be expected again past it (expectations are ordered)

@@ -17,6 +17,7 @@ class KNFieldScene;
 class KNItem;
 class ObjectManager;
 class KNScene;
+struct PacketMove;
 class KNShade;
 struct D3DXVECTOR3;
 struct PacketAttack;
@@ -112,6 +113,24 @@ public:
 
   // Owned by the attached-effect pass (it does nothing visible yet).
   void UpdateAttachedEffects(uint32_t now);
+
+  // Server records addressed to the character: the guard (not removed, the header's ID is
+  // this character's) and the switch on the type; 1 when the record was taken.
+  int OnPacketEvent(int type, const uint8_t* packet) override;
+  // Status, removal, motion, trade, inventory, record and affect records.
+  int OnRemovePacket(const uint8_t* packet);
+  int OnHpMpPacket(const uint8_t* packet);
+  int OnHpChangePacket(const uint8_t* packet);
+  int OnRecordFlagsPacket(const uint8_t* packet);
+  int OnMotionPacket(const uint8_t* packet);
+  int OnTradePacket(const uint8_t* packet);
+  int OnGridRefreshPacket(const uint8_t* packet);
+  int OnMeshEffectPacket(const uint8_t* packet);
+  int OnAffectRefreshPacket(const uint8_t* packet);
+  // Movement records (the 56-byte move record).
+  int OnMovePacket(const uint8_t* packet);
+  int OnJumpPacket(const uint8_t* packet);
+  int OnSpecialMovePacket(const uint8_t* packet);
 
   // Frame update, drawing and cursor picking.
   int FrameMove(uint32_t time) override;
@@ -310,6 +329,8 @@ public:
   uint8_t AffectGlow = 0;
   uint8_t Invisible = 0;
   uint8_t SeeInvisible = 0;  // the local player sees invisible characters (as ghosts)
+  // Switches 1, 3 and 4 of affect 8's detail bits (0 is AffectFlag8, 2 SeeInvisible).
+  uint8_t Affect8Bit1 = 0, Affect8Bit3 = 0, Affect8Bit4 = 0;
   uint8_t CannotMove = 0, CannotAttack = 0;
 
   // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
@@ -412,6 +433,17 @@ private:
   void ForgetEverywhere();
   void ReleaseEffectLinks();
   void ReleaseBodyTrails();
+  // Closes the field scene's windows that belong to this character before it leaves.
+  void CloseWindowsOfLeaving();
+  void ApplyLeaveKind(int32_t kind);
+  void ShowArrivalFlash(float px, float pz);
+  void RefreshOwnHud();
+  // The walk of a move record onto the running route; true when spliced.
+  bool SpliceRoute(const PacketMove& record, uint32_t now);
+  void WalkFromScratch(const PacketMove& record, uint32_t now);
+  void SpecialMoveDeparture(const PacketMove& record);
+  void SpecialMoveArrival(const PacketMove& record);
+  void SpawnDashAfterimage();
   // Look tidying of InitObject; the costume mode.
   int TidyLook();
   void ApplySkinPartRules();

@@ -211,9 +211,9 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   KNFieldScene* field = CurrentFieldScene();
   PacketAttack a;
   a.Id = a.AttackerId = static_cast<uint16_t>(Id);
-  const bool ownDest = field != nullptr && field->OwnDestCell[0] != 0;
-  a.AttackerX = static_cast<int16_t>(ownDest ? field->OwnDestCell[0] : CellOf(x));
-  a.AttackerY = static_cast<int16_t>(ownDest ? field->OwnDestCell[1] : CellOf(z));
+  const bool ownDest = field != nullptr && field->lastSentMoveEnd[0] != 0;
+  a.AttackerX = static_cast<int16_t>(ownDest ? field->lastSentMoveEnd[0] : CellOf(x));
+  a.AttackerY = static_cast<int16_t>(ownDest ? field->lastSentMoveEnd[1] : CellOf(z));
   a.Motion = static_cast<int8_t>(4 + counter);
   GetAttackParams(&a, &record, distance);
   a.Targets[0].Id = static_cast<uint16_t>(target.Id);
@@ -309,8 +309,8 @@ void KNHuman::PickUpItem(KNItem* item) {
   field->pendingPickUpItem = item->Id;
   const uint32_t now = Now();
   if (now - field->LastPickUpTime <= 1000) return;
-  const bool ownDest = field->OwnDestCell[0] != 0;
-  const int ox = ownDest ? field->OwnDestCell[0] : CellOf(x), oz = ownDest ? field->OwnDestCell[1] : CellOf(z);
+  const bool ownDest = field->lastSentMoveEnd[0] != 0;
+  const int ox = ownDest ? field->lastSentMoveEnd[0] : CellOf(x), oz = ownDest ? field->lastSentMoveEnd[1] : CellOf(z);
   const int ix = CellOf(item->x), iz = CellOf(item->z);
   const int number = item->itemData.ItemIndex;
   if (number == 359 || (number >= 1733 && number <= 1736) || (number == 1727 && Status.Level < 1000)) return;

@@ -5,3 +5,4 @@
 
 void KNHuman::UpdateAttachedEffects(uint32_t) {}
 bool SelectCharSceneAllowsPicking(const KNScene&, const KNHuman&) { return false; }
+

@@ -168,8 +168,6 @@ public:
   // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
   uint32_t lastAttackTime = 0;   // the last attack (a pick-up counts as one)
   uint32_t LastPickUpTime = 0;   // the last pick-up request
-  // The cell of the player's latest route destination (x 0 = none).
-  int32_t OwnDestCell[2] = {};
   SGridControl* currentInventoryGrid = nullptr;  // the inventory page shown
   // The scene's marker billboard and the large body's death (time and flag).
   KNEffectBillBoard2* groundMarkerBillboard = nullptr;
@@ -179,6 +177,37 @@ public:
   int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
   // Stand-in until the target panel is bound: refreshes it with its human's name.
   void RefreshTargetPanel() {}
+
+  // --- Read and written by the characters' records. ---
+  // Windows and controls: absent (null) until the scene's layout binds them.
+  SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
+  SControl* shopWindow = nullptr;
+  int32_t shopNpcId = 0;               // the NPC whose goods the shop grid shows
+  SControl* storeWindow = nullptr;     // the special store with the tab buttons 6193..6196
+  int32_t storeNpcId = 0, storeTab = 0;
+  SControl* textInputBox = nullptr;
+  SControl* inventoryWindow = nullptr;
+  SText* hudName = nullptr;
+  int32_t dayCounters[2] = {};          // from the server's day notice
+  uint32_t dayRequestTime = 0;          // the last "day" request (0 = none yet)
+  uint32_t tradeChangeTime = 0;         // the partner's offer last changed
+  // The own character's last move: start and destination cells (x 0 = none).
+  int32_t lastSentMoveStart[2] = {}, lastSentMoveEnd[2] = {};
+  int32_t NorthArea = 0;             // the player's last move ended in the north (z >= 3328)
+  uint8_t ArrivalAttribute = 0;      // the world attribute where the last special move ended
+  int32_t MoveNoticeFlag = 0;
+  uint32_t MoveNoticeTime = 0;
+  SControl* specialAreaPanel = nullptr;
+  uint32_t specialAreaTime = 0;
+  void ShowShopWindow(bool show);
+  void CloseTextInputBox();
+  void ToggleInventoryWindow();
+  void SetInventoryGridMode(bool) {}
+  // Opens or closes the trade window (control 576); closing sends the cancel record only
+  // while a partner is set.
+  void ShowTradeWindow(bool show);
+  void RefreshToggleSkillIcons() {}
+  void FinishScriptedRide() { rideActive = 0; }
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the

@@ -41,6 +41,7 @@ void SetEquipment(uint8_t* page, int c, int slot, const ItemData& item) {
 uint16_t Guild(const uint8_t* page, int c) { return ReadU16(page + kGuild + 2 * c); }
 void SetGuild(uint8_t* page, int c, uint16_t guild) { WriteU16(page + kGuild + 2 * c, guild); }
 int32_t Gold(const uint8_t* page, int c) { return ReadI32(page + kGold + 4 * c); }
+void SetGold(uint8_t* page, int c, int32_t gold) { WriteU32(page + kGold + 4 * c, static_cast<uint32_t>(gold)); }
 int64_t Experience(const uint8_t* page, int c) { return static_cast<int64_t>(ReadU64(page + kExperience + 8 * c)); }
 
 bool SameCharacter(const uint8_t* a, const uint8_t* b, int c) {

@@ -29,6 +29,7 @@ void SetEquipment(uint8_t* page, int c, int slot, const ItemData& item);
 uint16_t Guild(const uint8_t* page, int c);
 void SetGuild(uint8_t* page, int c, uint16_t guild);
 int32_t Gold(const uint8_t* page, int c);
+void SetGold(uint8_t* page, int c, int32_t gold);
 int64_t Experience(const uint8_t* page, int c);
 // True when name, status and equipment of character c are the same on both pages.
 bool SameCharacter(const uint8_t* a, const uint8_t* b, int c);

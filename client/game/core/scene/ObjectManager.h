@@ -81,7 +81,10 @@ public:
   CharacterRecord OwnCharacter;
   uint8_t slotRecords[12][56] = {};  // the records of packet 0xDC3
   int32_t Cp = 0;                    // from the world entry and the characters' packets
-  int32_t SecondCounter = 0;
+  int32_t SecondCounter = 0;        // the player's second currency
+  // The trade: one 156-byte trade record (+148 gold, +152 confirm byte, +154 partner id;
+  // partner 0 = no trade).
+  uint8_t TradeBuffer[156] = {};
   int32_t storageGold = 0;
   int32_t Words[2] = {};  // the first written by the characters, the second a field flag
   int32_t OwnObjectId = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // A field scene (current, with its UI root and effect layer) over the recording device, a
-// mesh manager whose skins know their motions, a scripted server clock and a few item-list
-// entries, for the character tests. The client log is read back after each test step.
+// mesh manager whose skins know their motions, a scripted server clock, a movement window
+// whose origin is cell (0, 0) and a few item-list entries, for the character tests. The
+// client log is read back after each test step.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,10 +11,12 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
+#include "game/render/skin/KNSkinMesh.h"
 
 namespace character_testing {
 
@@ -35,8 +38,11 @@ protected:
       std::fill(skin.frameCounts.begin(), skin.frameCounts.end(), 10u);
     }
     savedItems = g_ItemList;
+    savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
+    g_MoveOriginX = g_MoveOriginZ = 0;
   }
   void TearDown() override {
+    g_MoveOriginX = savedOrigin[0], g_MoveOriginZ = savedOrigin[1];
     g_ItemList = savedItems;
     objects.reset();
     meshes.ReleaseAll();
@@ -53,6 +59,15 @@ protected:
     auto* human = new KNHuman(scene);
     human->Id = id;
     scene->CharacterGroup->AddChild(human);
+    return human;
+  }
+  // A character with a body model (so that its motions play) standing at a point.
+  KNHuman* StandingHuman(int32_t id, float px, float pz) {
+    KNHuman* human = NewHuman(id);
+    uint16_t look[16] = {};
+    human->skinMesh = new KNSkinMesh(look, nullptr, 0, 0, nullptr, 1, 0, 0, 0);
+    human->skinMesh->owner = human;
+    human->SetPositionAlias(px, 0, pz);
     return human;
   }
   // An item-list entry with a name, mesh and texture words, kind byte and abilities.
@@ -99,6 +114,7 @@ protected:
   KNFieldScene* scene = nullptr;
   MeshManager meshes;
   std::array<ItemListEntry, kItemCount> savedItems;
+  int32_t savedOrigin[2] = {};
 };
 
 }  // namespace character_testing

@@ -42,12 +42,9 @@ class Route : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
-    savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
-    g_MoveOriginX = g_MoveOriginZ = 0;
     savedSpeed = g_LocalMoveSpeed;
   }
   void TearDown() override {
-    g_MoveOriginX = savedOrigin[0], g_MoveOriginZ = savedOrigin[1];
     g_LocalMoveSpeed = savedSpeed;
     g_QuitRequestTime = 0;
     CharacterFixture::TearDown();
@@ -66,7 +63,6 @@ protected:
   void Ramp(int step) {
     for (int i = 0; i < 20; ++i) scene->MoveWindow[100][100 + i] = static_cast<int8_t>(std::min(i * step, 120));
   }
-  int32_t savedOrigin[2] = {};
   int32_t savedSpeed = 0;
 };
 

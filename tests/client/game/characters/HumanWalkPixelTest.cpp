@@ -1,7 +1,10 @@
-// The demo knight walking a planned route on the demo field 16/16, drawn by llvmpipe: the
-// walk request becomes a route (applied here as the move handling will apply it), each
-// frame step moves the knight along it in its walking motion, and its round shadow lies on
-// the ground under it. With RYN_SCREENSHOTS set the frames are saved as "knight-walk-*.png".
+// Demo knights walking on the demo field 16/16, drawn by llvmpipe: the walk request becomes
+// a move record the knight's own move handling applies, each frame step moves the knight
+// along its route in its walking motion, and its round shadow lies on the ground under it;
+// and another knight walks the game-server peer's move record (the peer's own bytes for
+// "send move 500 0 ..."), handed to the scene tree as the window procedure hands it, beside
+// the own knight, which stands. With RYN_SCREENSHOTS set the frames are saved as
+// "knight-walk-*.png" and "peer-walk-*.png".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +15,11 @@
 #include "../render/BackBuffer.h"
 #include "DemoKnightFixture.h"
 #include "SkipWithoutGl.h"
+#include "HumanRecords.h"
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNShade.h"
@@ -29,25 +33,14 @@ namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 
-// Takes the route of the move record it is handed, as the move handling does.
-class WalkingKnight : public KNHuman {
-public:
-  using KNHuman::KNHuman;
-  int OnPacketEvent(int, const uint8_t* packet) override {
-    const PacketMove r = PacketMove::Read(packet);
-    const float endX = r.DestX + 0.5f + r.DestOffsetX / 256.0f, endZ = r.DestZ + 0.5f + r.DestOffsetZ / 256.0f;
-    int count = 0;
-    BuildRoute(r.Digits, RoutePoints, &count, x, z, endX, endZ);
-    RouteCount = count;
-    DestCellX = r.DestX, DestCellZ = r.DestZ;
-    RouteSegment = 0;
-    RouteStartTime = g_TimerManager->GetServerTime();
-    FacePoint(RoutePoints[1].X, RoutePoints[1].Z);
-    ++moves;
-    return 1;
-  }
-  int moves = 0;
-};
+// The peer's frame as the connection hands it on: header, then body.
+std::vector<uint8_t> Plain(const gameserver::Frame& f) {
+  std::vector<uint8_t> p(12 + f.body.size(), 0);
+  WriteU16(p.data(), static_cast<uint16_t>(p.size()));
+  WriteU16(p.data() + 4, f.type), WriteU16(p.data() + 6, f.id);
+  std::copy(f.body.begin(), f.body.end(), p.begin() + 12);
+  return p;
+}
 
 class HumanWalkPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
@@ -69,9 +62,9 @@ protected:
     DemoKnightFixture::TearDown();
   }
 
-  WalkingKnight* Knight(float px, float pz) {
-    auto* knight = new WalkingKnight(scene);
-    knight->Id = 7;
+  KNHuman* Knight(float px, float pz, int32_t id = 7) {
+    auto* knight = new KNHuman(scene);
+    knight->Id = id;
     scene->CharacterGroup->AddChild(knight);
     const EquipLook look = KnightLook();
     knight->ApplyEquipment(&look);
@@ -84,14 +77,14 @@ protected:
     return knight;
   }
 
-  // One frame step of the knight 250 ms later, then the frame drawn.
+  // One frame step of every knight 250 ms later, then the frame drawn.
   std::vector<uint32_t> Frame(KNHuman& knight, const std::string& name) {
     clock.ms += 250;
     timer.SmoothedTime = timer.GetServerTime();
-    knight.FrameMove(0);
+    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0);
     return Draw(knight, name);
   }
-  // Ground, decals and knight drawn from behind and above the knight.
+  // Ground, decals and knights drawn from behind and above the knight.
   std::vector<uint32_t> Draw(KNHuman& knight, const std::string& name) {
     KNCamera& camera = *objects->GetCamera();
     camera.lockMode = 1;
@@ -105,10 +98,10 @@ protected:
     ground->Render();
     for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (n->FrameMove(0) != 0) n->Render();
-    knight.Render();
+    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
     std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
     device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, ("knight-walk-" + name + ".png").c_str());
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, (name + ".png").c_str());
     return pixels;
   }
 
@@ -120,19 +113,18 @@ protected:
 TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   const float startX = ground->originX + 40.5f, startZ = ground->originZ + 40.5f;
-  WalkingKnight* knight = Knight(startX, startZ);
+  KNHuman* knight = Knight(startX, startZ);
   ASSERT_NE(knight->skinMesh, nullptr);
   clock.ms += 5000;  // past the hold after a character's last walk
   knight->WalkTo({static_cast<int32_t>(startX) + 6, static_cast<int32_t>(startZ) + 2, 0, 0, nullptr});
-  ASSERT_EQ(knight->moves, 1) << "the walk was planned";
-  EXPECT_EQ(knight->DestCellX, static_cast<int32_t>(startX) + 6);
+  EXPECT_EQ(knight->DestCellX, static_cast<int32_t>(startX) + 6) << "the walk was planned and taken";
 
-  const std::vector<uint32_t> first = Frame(*knight, "start");
+  const std::vector<uint32_t> first = Frame(*knight, "knight-walk-start");
   EXPECT_EQ(knight->Motion, 2) << "walking at 2 cells a second";
   ASSERT_NE(knight->GroundShadow, nullptr);
   const float firstX = knight->x;
   std::vector<uint32_t> frame;
-  for (int i = 0; i < 6; ++i) frame = Frame(*knight, "step" + std::to_string(i));
+  for (int i = 0; i < 6; ++i) frame = Frame(*knight, "knight-walk-step" + std::to_string(i));
   EXPECT_GT(knight->x, firstX + 1.0f) << "moved east along the route";
   EXPECT_EQ(knight->Motion, 2);
   EXPECT_NEAR(knight->GroundShadow->x, knight->skinMesh->x, 1.5f);
@@ -149,8 +141,38 @@ TEST_F(HumanWalkPixelTest, TheKnightWalksItsRouteOverItsShadow) {
   EXPECT_GT(drawnBody, 500) << "the walking pose and place change the picture";
   const long shaded = brightness(frame);
   g_ShadowLevel = 0;
-  const std::vector<uint32_t> unshaded = Draw(*knight, "noshadow");
+  const std::vector<uint32_t> unshaded = Draw(*knight, "knight-walk-noshadow");
   EXPECT_GT(brightness(unshaded), shaded) << "the round shadow under the knight";
+}
+
+TEST_F(HumanWalkPixelTest, AnotherKnightWalksThePeersRoute) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const int cellX = static_cast<int>(ground->originX) + 40, cellZ = static_cast<int>(ground->originZ) + 40;
+  KNHuman* own = Knight(static_cast<float>(cellX) + 2.5f, static_cast<float>(cellZ) + 3.5f);
+  scene->Player = own;
+  KNHuman* walker = Knight(static_cast<float>(cellX) + 0.5f, static_cast<float>(cellZ) + 0.5f, 500);
+
+  // send move 500 0 X Z X+6 Z+2 "996666" 2
+  std::vector<uint8_t> move = Plain(gameserver::MoveRecord(
+      {500, 0, static_cast<int16_t>(cellX), static_cast<int16_t>(cellZ), static_cast<uint16_t>(cellX + 6),
+       static_cast<uint16_t>(cellZ + 2), "996666", 2}));
+  timer.SmoothedTime = timer.GetServerTime();
+  objects->OnPacketEvent(ReadU16(move.data() + 4), move.data());
+  EXPECT_STREQ(walker->RouteDigits, "996666");
+  EXPECT_EQ(walker->DestCellX, cellX + 6);
+  EXPECT_EQ(own->DestCellX, cellX + 2) << "the record was the other knight's";
+
+  const std::vector<uint32_t> first = Frame(*walker, "peer-walk-start");
+  EXPECT_EQ(walker->Motion, 2) << "walking at 2 cells a second";
+  EXPECT_NE(own->Motion, 2) << "the own knight stands";
+  const float firstX = walker->x;
+  std::vector<uint32_t> frame;
+  for (int i = 0; i < 6; ++i) frame = Frame(*walker, "peer-walk-step" + std::to_string(i));
+  EXPECT_GT(walker->x, firstX + 1.0f) << "moved east along the route";
+  EXPECT_GT(walker->z, static_cast<float>(cellZ) + 1.0f) << "after its two steps north-east";
+  int changed = 0;
+  for (size_t i = 0; i < frame.size(); ++i) changed += frame[i] != first[i];
+  EXPECT_GT(changed, 500) << "the walking pose and place change the picture";
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// Character records from the game-server peer over loopback TCP, through the socket
+// message and the object manager as the window procedure hands them on: the peer's script
+// steps walk the own character and take another through a portal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "CharacterFixture.h"
+#include "GamePeer.h"
+#include "Script.h"
+#include "game/core/net/PacketHeader.h"
+#include "game/core/net/PacketSocket.h"
+#include "game/core/net/ProtocolConstants.h"
+#include "game/effects/KNSkillTownPortal.h"
+#include "platform/MessageLoop.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using character_testing::CharacterFixture;
+
+class HumanPeerLoopback : public CharacterFixture {
+protected:
+  void SetUp() override {
+    CharacterFixture::SetUp();
+    g_PacketSocket = &connection;
+    g_GameServerPort = peer.Port();
+    ASSERT_TRUE(connection.Startup());
+    ASSERT_NE(ConnectToServer("127.0.0.1"), platform::kNoSocket);
+    ASSERT_TRUE(peer.Accept(10s));
+  }
+  void TearDown() override {
+    connection.Close();
+    g_PacketSocket = nullptr;
+    CharacterFixture::TearDown();
+  }
+  KNHuman* At(int32_t id, float px, float pz) { return StandingHuman(id, px, pz); }
+  // Sends the frames of the script's "send" lines.
+  void PeerSends(std::string_view script) {
+    for (const gameserver::Step& step : gameserver::ParseScript(script)) ASSERT_TRUE(peer.Send(step.frame));
+  }
+  // Offers every received packet to the scene tree, as the window procedure does, until
+  // `count` packets arrived or the time runs out.
+  bool Deliver(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    size_t delivered = 0;
+    while (delivered < count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform::Msg msg;
+      if (!platform::PeekMessage(msg, true)) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      if (msg.message != kSocketMessage || msg.lParam != platform::FD_READ) continue;
+      if (connection.Receive() != ReceiveResult::Received) continue;
+      int error = 0, info = 0;
+      while (uint8_t* p = connection.ReadPacket(&error, &info)) {
+        objects->OnPacketEvent(PacketTypeField(p), p);
+        ++delivered;
+      }
+      if (error != 0) return false;
+    }
+    return true;
+  }
+
+  gameserver::GamePeer peer;
+  PacketSocket connection;
+};
+
+TEST_F(HumanPeerLoopback, AMoveWalksTheOwnCharacterAndALeaveOfKind5TakesAnotherAway) {
+  KNHuman* me = At(77, 100.5f, 100.5f);
+  scene->Player = me;
+  me->Status.Hp = me->Status.MaxHp = 100;  // a player without HP would die at its frame step
+  objects->OwnObjectId = 77;
+  KNHuman* other = At(500, 110.5f, 100.5f);
+
+  PeerSends("send move 77 0 100 100 103 101 \"966\" 3\nsend leave 500 5\n");
+  ASSERT_TRUE(Deliver(2));
+
+  EXPECT_STREQ(me->RouteDigits, "966");
+  EXPECT_EQ(me->DestCellX, 103);
+  EXPECT_EQ(me->DestCellZ, 101);
+  EXPECT_FLOAT_EQ(me->MoveSpeed, 3.0f);
+  EXPECT_EQ(me->RouteStartTime, character_testing::kStartTime);
+  // Half a second later the frame step has it on its way.
+  timer.SmoothedTime = character_testing::kStartTime + 500.0;
+  Step(500);
+  me->FrameMove(0);
+  EXPECT_GT(me->x, 100.6f);
+
+  EXPECT_TRUE(other->IsRemoved());
+  KNSkillTownPortal* portal = nullptr;
+  for (TreeNode* e = scene->EffectGroup->FirstChild; e != nullptr && portal == nullptr; e = e->NextSibling)
+    portal = dynamic_cast<KNSkillTownPortal*>(e);
+  ASSERT_NE(portal, nullptr) << "a player leaves through a town portal";
+  EXPECT_EQ(portal->kind, 1);
+  EXPECT_FLOAT_EQ(portal->x, 110.5f);
+}
+
+TEST_F(HumanPeerLoopback, PointsAndMotionsReachTheirCharacter) {
+  KNHuman* other = At(501, 100.5f, 100.5f);
+  other->Status.MaxHp = other->Status.MaxMp = 100;
+  PeerSends("send points 501 40 150\nsend motion 501 14 0\nsend move 501 -1 100 100 140 100 \"\"\n");
+  ASSERT_TRUE(Deliver(3));
+  EXPECT_EQ(other->Status.Hp, 40);
+  EXPECT_EQ(other->Status.Mp, 100) << "capped";
+  EXPECT_EQ(other->Motion, 14);
+  EXPECT_EQ(other->DestCellX, 100) << "move kind -1 changes nothing";
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Character records offered to a field scene holding the own character (id 7), another
+// player (500) and a monster (1500), with the trade window, its fifteen offer grids, the
+// inventory pages and the HUD texts the handlers write: the input is a run of plain
+// packets, each as long as its own size field says (at least a header, at most what is
+// left), handed to the scene tree as the window procedure hands them; every character then
+// takes a frame step.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "PlainPackets.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/TimerManager.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/net/testing/RecordingConnection.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/field/KNFieldScene.h"
+#include "game/ui/SButton.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SGridControl.h"
+#include "game/ui/SText.h"
+#include "platform/testing/ScriptedClock.h"
+
+namespace {
+
+template <class T>
+T* Add(KNFieldScene& scene, T* control, uint32_t id) {
+  control->SetControlID(id);
+  scene.ControlContainer->AddControl(control);
+  return control;
+}
+
+SText* Text(KNFieldScene& scene, uint32_t id) {
+  return Add(scene, new SText(-1, "", 0xFFFFFFFF, 0, 0, 60, 12, 0, 0, 0, 0), id);
+}
+
+void BuildWindows(KNFieldScene& scene) {
+  Add(scene, new SControl(0, 0, 200, 200), 576)->SetVisible(0);
+  for (uint32_t id : {601u, 617u, 6193u, 6194u}) Add(scene, new SButton(-1, 0, 0, 10, 10, 0xFFFFFFFF, 0, ""), id);
+  for (uint32_t id : {602u, 603u, 618u, 65614u}) Text(scene, id);
+  for (uint32_t i = 0; i < 15; ++i) Add(scene, new SGridControl(-1, 1, 1, 0, 0, 30, 30, 0), 8192 + i);
+  for (uint32_t i = 0; i < 4; ++i)
+    scene.inventoryGrids[i] = Add(scene, new SGridControl(-1, 3, 5, 0, 0, 150, 90, 0), 7000 + i);
+  scene.control65614 = Text(scene, 90001), scene.hudMaxMpText = Text(scene, 90002);
+  scene.storeWindow = Add(scene, new SControl(0, 0, 100, 100), 90003);
+  scene.storeNpcId = 1500;
+}
+
+KNHuman* AddHuman(KNFieldScene& scene, int32_t id, float x) {
+  auto* human = new KNHuman(&scene);
+  human->Id = id;
+  scene.CharacterGroup->AddChild(human);
+  human->SetPositionAlias(x, 0, 100.5f);
+  human->Status.MaxHp = human->Status.MaxMp = human->Status.Hp = 100;
+  return human;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::testing::ScriptedClock clock;
+  TimerManager timer;
+  g_TimerManager = &timer;
+  timer.SetServerTime(100000);
+  static RecordingConnection& connection = *new RecordingConnection;
+  connection.Queued.clear();
+  connection.sockets.sent.clear();
+  g_PacketSocket = &connection;
+  {
+    auto objects = std::make_unique<ObjectManager>();
+    auto* scene = new KNFieldScene;
+    objects->SetCurrentScene(scene);
+    objects->Root->AddChild(scene);
+    BuildWindows(*scene);
+    scene->Player = AddHuman(*scene, 7, 100.5f);
+    objects->OwnObjectId = 7;
+    AddHuman(*scene, 500, 102.5f);
+    AddHuman(*scene, 1500, 104.5f);
+    for (auto& packet : fuzz::PlainPackets(data, size)) {
+      WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
+      objects->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
+      clock.Advance(16);
+      for (TreeNode* node = scene->CharacterGroup->FirstChild; node != nullptr; node = node->NextSibling)
+        if (node->Removed == 0) node->FrameMove(0);
+      objects->PurgeRemovedNodes();
+    }
+  }
+  g_PacketSocket = nullptr;
+  g_TimerManager = nullptr;
+  return 0;
+}

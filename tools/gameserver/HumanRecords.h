@@ -1,0 +1,32 @@
+#pragma once
+// The records the server sends about a character in view (the header ID is the
+// character's id).
+#include <cstdint>
+#include <string_view>
+
+#include "Framing.h"
+
+namespace gameserver {
+
+// 0x36C (or 0x366, 0x368), 56 bytes: start cell i16 at 12 and 14, move kind i32 at 16,
+// speed i32 at 20, up to 23 direction digits at 24 (24 bytes, zero-filled), destination
+// cell u16 at 48 and 50, four fine offsets at 52..55 (0: the cell centres).
+struct MoveRecordFields {
+  uint16_t id = 0;
+  int32_t kind = 0;
+  int16_t startX = 0, startZ = 0;
+  uint16_t destX = 0, destZ = 0;
+  std::string_view digits;
+  int32_t speed = 2;
+  uint16_t type = 0x36C;
+};
+Frame MoveRecord(const MoveRecordFields& fields);
+// 0x165, 16 bytes: the leave kind i32 at 12.
+Frame HumanLeave(uint16_t id, int32_t kind);
+// 0x181, 28 bytes: HP i32 at 12, MP i32 at 16; for the own character the same HP as u16
+// at 20 and MP i32 at 24.
+Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp);
+// 0x36A, 20 bytes: motion i16 at 12, mode u16 at 14, effect kind i32 at 16.
+Frame MotionRecord(uint16_t id, int16_t motion, uint16_t mode, int32_t effect);
+
+}  // namespace gameserver
