@@ -10,9 +10,11 @@ namespace {
 
 // Sorted by type. Character selection: the created and deleted answers carry a roster page
 // at 16, the world entry its whole record, the slot record its value at 24, the card
-// effect its card at 12 and the slot action its index at 16.
+// effect its card at 12 and the slot action its index at 16. The field: the removed
+// object's id and the storage gold, each at 12.
 constexpr PacketMinimum kMinimums[] = {
-    {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x1D6, 28}, {0x1E1, 3632}, {0x3B4, 16}, {0xFAA, 20},
+    {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x16F, 16}, {0x1D6, 28},
+    {0x1E1, 3632}, {0x339, 16}, {0x3B4, 16}, {0xFAA, 20},
 };
 
 std::bitset<65536>& LoggedTypes() {
