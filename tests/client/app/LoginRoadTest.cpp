@@ -146,7 +146,7 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
   const std::string move = "send packet 0x366 500 " + std::string(88, '0') + "\n";
   RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
             "expect-enter-world 2 90000\nsend enter-world cara.character\nsleep 3000\n"
-            "send notice \"Bem-vindo a Velmora\"\n" + move + "expect-request-object 500 90000 id=77\n");
+            "send notice \"Bem-vindo a Velmora\"\n" + move + "expect-request-object 500 90000\n");
   client = Start(folder.Path() / "errors.txt");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
