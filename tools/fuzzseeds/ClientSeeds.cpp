@@ -92,6 +92,26 @@ void CharacterScenePackets(Seeds& seeds) {
   seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
 }
 
+// The field's records: a move of a character out of view, a removal, the storage gold, a
+// chat line, each whole, then the removal and the gold one byte short.
+void FieldScenePackets(Seeds& seeds) {
+  const auto packet = [](uint16_t type, uint16_t id, std::vector<uint8_t> body) {
+    gameserver::Frame f;
+    f.type = type;
+    f.id = id;
+    f.body = std::move(body);
+    return f;
+  };
+  Bytes input{2};
+  for (const auto& f : {packet(0x366, 500, std::vector<uint8_t>(44, 0)), packet(0x16F, 0, {77, 0, 0, 0}),
+                        packet(0x339, 0, {1, 2, 0, 0}), packet(0x334, 500, std::vector<uint8_t>(116, 65)),
+                        packet(0x16F, 0, {77, 0, 0}), packet(0x339, 0, {1}), packet(0x3AE, 0, {})}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["field-records"] = input;
+}
+
 void PacketSeeds(Seeds& seeds) {
   const auto frames = CommonPackets();
   // The stream after the server's hello.
@@ -118,6 +138,7 @@ void PacketSeeds(Seeds& seeds) {
   }
   seeds["scene_packets"]["notice-then-close"] = Selected(0x80, Plain(gameserver::NoticeText("Ate logo")));
   CharacterScenePackets(seeds);
+  FieldScenePackets(seeds);
 }
 
 void DataTableSeeds(Seeds& seeds) {

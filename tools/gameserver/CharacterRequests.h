@@ -1,7 +1,8 @@
 #pragma once
 // The character scene's requests, read and checked as the server reads them: the world
 // entry (0x213), the creation (0x20F) and the slash command (0x334) the scene sends for
-// Insert; and the character list (0x1E1) the peer answers with.
+// Insert; the field's request for a character it does not know (0x369); and the character
+// list (0x1E1) the peer answers with.
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,9 @@ inline constexpr uint16_t kEnterWorldRequestType = 0x213;     // 32 bytes: roste
 inline constexpr uint16_t kCreateCharacterType = 0x20F;       // 36 bytes: index, name, class
 inline constexpr uint16_t kChatCommandType = 0x334;           // 128 or 288 bytes
 inline constexpr uint16_t kCharacterListType = 0x1E1;         // 3632 bytes
+inline constexpr uint16_t kRequestObjectType = 0x369;         // 16 bytes: the object id at 12
 
-// The request as script text: "SLOT" for an entry, "NAME CLASS SLOT" for a creation and
+// The request as script text: "SLOT" for an entry, "ID" for a character request, "NAME CLASS SLOT" for a creation and
 // the word and the text on two lines for a command; `problem` tells why the frame is not
 // such a record (a wrong size, an unterminated name or text).
 std::string CharacterRequestText(const Frame& frame, std::string& problem);

@@ -190,6 +190,7 @@ constexpr RequestSyntax kRequests[] = {
     {"expect-create", kCreateCharacterType, 3,
      [](const auto& w) { return w[1] + " " + Decimal(w[2]) + " " + Decimal(w[3]); }},
     {"expect-chat-command", kChatCommandType, 2, [](const auto& w) { return w[1] + "\n" + w[2]; }},
+    {"expect-request-object", kRequestObjectType, 1, [](const auto& w) { return Decimal(w[1]); }},
 };
 
 const RequestSyntax* RequestVerb(const std::string& verb) {

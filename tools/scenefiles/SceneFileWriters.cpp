@@ -446,6 +446,7 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
 // four class showcase characters from the demo items and the classes' descriptions.
 bool SaveCharacterSelection(const std::filesystem::path& folder) {
   bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
+  ok &= Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout()));
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
   ok &= Save(folder, "UI/CreCamAction.bin",
@@ -646,6 +647,10 @@ bool SaveCharacterSet(const std::string& folder) {
   return Save(folder, "Env/character.trn", terrain::WriteField(field)) &&
          Save(folder, "Env/character.dat", terrain::WriteFieldObjects({})) &&
          Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
+}
+
+bool SaveFieldSceneLayout(const std::string& folder) {
+  return Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout()));
 }
 
 bool SaveEmptyField(const std::string& folder, int x, int y) {

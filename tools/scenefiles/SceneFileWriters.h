@@ -51,6 +51,13 @@ std::vector<LayoutControl> SelectServerLayout();
 // password.
 std::vector<LayoutControl> SelectCharLayout();
 
+// The field-scene layout "UI\FieldScene2.bin", parents first: the HUD (status frame, bottom
+// bar with skill bars and item-hotkey cells, chat, message log), the windows with their
+// item grids (each equipment grid with its slot's bit), and every other control the
+// scene's set-up looks up as an invisible panel.
+std::vector<LayoutControl> FieldSceneLayout();
+bool SaveFieldSceneLayout(const std::string& folder);
+
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);
 std::string WriteNumberedLines(

@@ -1,33 +1,52 @@
 #pragma once
-// Stand-in for the field scene until it lands: the members the scene base, the scene tree
-// and the window procedure touch, with the field scene's names.
+// The in-game scene: current while the player's character is in the world. It holds the
+// state of the whole play interface: references to its layout's controls, the windows it
+// embeds, the player's targets, time stamps and guards, movement, attack, skill and chat
+// state, and message buffers one step fills and a later step sends.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "game/core/data/SkillDataEntry.h"
 #include "game/core/scene/KNScene.h"
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
 #include "game/field/GuildMarkRequest.h"
+#include "game/windows/FieldWindows.h"
 
 class CItemMix;
 class KNEffectBillBoard;
 class KNEffectBillBoard2;
+class KNEffectMesh;
+class KNSkillAimDecal;
 class KNHuman;
 class KNObject;
+class KNObjectContainer;
 class SButton;
 class SControl;
+class SEditableText;
 class SGridControl;
 class SListBox;
 class SMessagePanel;
+class SPanel;
 class SProgressBar;
 class SText;
+class SettingsPanel;
+struct ChatSkin;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
   int32_t running = 0, loot = 1, flee = 1, flee_hp = 30, support = 0;
 };
+
+inline constexpr int kEquipmentGridCount = 17;
+inline constexpr int kInventoryPages = 4, kInventoryPageCells = 15;
+inline constexpr int kStoragePages = 3, kStoragePageCells = 40;
+inline constexpr int kHotkeyItemButtons = 100;
+inline constexpr int kBuffIconTexts = 32;
+inline constexpr int kMessageLogStore = 100;
 
 class KNFieldScene : public KNScene {
 public:
@@ -35,12 +54,17 @@ public:
   ~KNFieldScene() override;
 
   int InitializeScene() override;
-  // Loads the field of the own character's cell behind the loading screen and makes it
-  // the scene's field.
-  void LoadFirstField();
+  // The base scene's packets first, then the field's own records; 1 when consumed.
+  int OnPacketEvent(int type, const uint8_t* packet) override;
   // Closes the window 5 s after a quit request the server left unanswered.
   int FrameMove(uint32_t time) override;
   int OnControlEvent(uint32_t controlId, int code) override;
+  // Re-places the centred panels and closes the pop-up windows after a resolution change.
+  void OnResize() override { ResetLayout(); }
+  void ResetLayout();
+  // Switches the heights of the three height objects; nothing unless all three exist.
+  void SetHeightObjectsRaised(bool raised);
+
   // A system line in the chat.
   void AddSystemTextToChat(std::string_view text, uint32_t color);
   // Makes chat channel 0..7 the one the chat line sends to.
@@ -69,33 +93,239 @@ public:
   // Stand-in until the guild-mark cache is bound: nothing is looked up or downloaded.
   int RequestGuildMark(GuildMarkRequest*) { return 0; }
 
-  BotConfig* botConfig = nullptr;
-  int32_t fixedFarmPoint = 0;
-  int32_t fixedFarmX = 0, fixedFarmZ = 0;
+  // Set-up helpers.
+  void BuildTargetPanel();
+  int ApplyCharStateSkin();
+  int RefreshEquipSlot4Refine();
+  void ToggleAutoAttack();
+  // The control of a looked-up id (null when the layout lacks it or set-up did not look
+  // it up): the references named `control` with an id.
+  SControl* Control(uint32_t id) const;
+  template <class T>
+  T* As(uint32_t id) const {
+    return dynamic_cast<T*>(Control(id));
+  }
+
+  // Embedded windows.
+  OnMenu contextMenu;
+  InspectWindow inspectWindow;
+  int32_t inspectTargetId = 0;
+  AuctionWindow auctionWindow;
+  ReadyCheckWindow readyCheckWindow;
+  ExchangeWindow exchangeWindow;
+  CMission mission;
+
+  // World objects linked under the effect layer (the tree owns them).
+  KNEffectMesh* groundMarkerMesh = nullptr;
+  KNEffectMesh* attackMarkerMesh = nullptr;
+  KNEffectBillBoard2* groundMarkerBillboard = nullptr;
+  EffectLink<KNRain> rain;
+  EffectLink<KNSnow> snow, snow2;
+  KNSkillAimDecal* skillAimDecal = nullptr;
+
+  // Controls the scene makes itself (the UI root owns them).
+  SPanel* quizPanel = nullptr;
+  SText* quizQuestion = nullptr;
+  SButton* quizAnswers[4] = {};
+  SText* clockText = nullptr;
+  SText* clockText2 = nullptr;
+  int32_t timeTextState = 0;
+  SText* centreMessageText = nullptr;
+  SText* dailyMissionText = nullptr;
+  SText* dailyMissionText2[6] = {};
+  SText* hpText = nullptr;
+  SButton* trashClearButton = nullptr;
+  SPanel* reelPanelA = nullptr;
+  SPanel* reelPanelB = nullptr;
+  SButton* hotkeyItemButtons[kHotkeyItemButtons] = {};
+  SText* buffIconTexts[kBuffIconTexts] = {};
+
+  // Control references looked up at set-up (not owned).
+  SControl* inventoryWindow = nullptr;
+  SControl* characterWindow = nullptr;
+  SControl* skillWindow = nullptr;
+  SControl* textInputBox = nullptr;
+  SControl* shopWindow = nullptr;
+  SControl* storageWindow = nullptr;
+  SControl* storageWindow2 = nullptr;
+  SControl* skillShopWindow = nullptr;
+  SControl* tradeWindow = nullptr;
+  SControl* helpWindow = nullptr;
+  SControl* questWindow = nullptr;
+  SListBox* chatList = nullptr;
+  SListBox* messageLogList = nullptr;
+  SControl* messageLogNotice = nullptr;
+  SControl* pkCheckBox = nullptr;
+  SGridControl* inventoryGrids[kInventoryPages] = {};
+  SGridControl* currentInventoryGrid = nullptr;
+  SGridControl* equipmentGrids[kEquipmentGridCount] = {};
+  SGridControl* skillBarGrids[2] = {};  // the second is shown only when switched on
+  SGridControl* shopGrid = nullptr;
+  SGridControl* skillShopGrid = nullptr;
+  SGridControl* storageGrids[kStoragePages] = {};
+  SGridControl* currentStorageGrid = nullptr;
+  SGridControl* itemHotkeyGrids[5] = {};
+  SControl* control65628 = nullptr;   // the bottom HUD bar
+  SControl* control65648 = nullptr;   // the automatic-attack level panel
+  SControl* control65671 = nullptr;   // the chat input line
+  SControl* control65672 = nullptr;   // the chat panel
+  SControl* control69634 = nullptr;   // the status frame
+  SControl* control1054273 = nullptr;
+  SText* targetNameText = nullptr;
+  SText* targetLevelText = nullptr;
+  SText* targetHpText = nullptr;
+  SText* targetMpText = nullptr;
+  SPanel* targetPanel = nullptr;
+  SPanel* targetFacePanel = nullptr;
+  SProgressBar* targetHpBar = nullptr;
+  SProgressBar* targetMpBar = nullptr;
+  SControl* statusFrameControls[4] = {};  // the two text pairs of the status bars
+
+  // Targets and actions.
+  int32_t selectedTargetId = 0;
+  int32_t selectedTargetFlag = 0;
+  uint8_t autoAttackOn = 0;  // the locked target is attacked automatically
+  int32_t autoAttackLevel = 4;
+  int32_t pendingPickUpItem = 0;
+  int32_t menuTargetId = 0, menuTargetValue = 0;
+  int32_t targetShownId = 0;
+  int32_t targetShownValues[4] = {-1, -1, -1, -1};
+  float targetPanelBottom = 0, messagePanelHomeY = 0;
+  int32_t messagePanelShifted = 0;
+  int32_t skillCastState[2] = {-1, -1};
+  float skillCastParams[6] = {-1, -1, -1, -1, -1, -1};
+  int32_t skillAimState[5] = {};
+  uint32_t skillLastUseTime[kSkillCount] = {};
+  int32_t swallowNextDigit = 0;
+  uint32_t lastAttackTime = 0;
+  uint32_t AttackIntervalOverride = 0;  // ms; 0 = from the attack speed
+  uint16_t attackStatusWord = 0;
+  int32_t attackStatusValue = 0;
+  uint32_t screenFlashStart = 0;
+  float screenFlashDuration = 2000.0f;
+  int32_t equipSlot4Refine = 0;
+  // The walk target the player's route follows: its cell and exact point.
+  int32_t moveTargetX = 0, moveTargetY = 0;
+  float moveTargetFx = -1.0f, moveTargetFy = -1.0f;
+  int8_t moveSubTileX = 0, moveSubTileY = 0;
+  int32_t groundClickFlag = 0;  // a ground click (or the joystick) asked for a walk
+  uint8_t playerTileAttribute = 0;
+  uint8_t actionPacket[36] = {};
+  // Starts of the character-selection, server-selection, respawn, channel-change and
+  // three further countdowns (0 = not running).
+  uint32_t actionStamp1 = 0, actionStamp2 = 0, actionStamp3 = 0, actionStamp4 = 0;
+  uint32_t actionStamp5 = 0, actionStamp6 = 0, actionStamp7 = 0;
+  uint32_t lastKeyActionTime = 0, lastWalkTime = 0, lastItemUseTime = 0;
+  uint32_t lastNpcClickTime = 0, lastActionTime = 0;
+  uint32_t lastChatTime = 0;
+  uint32_t initTime = 0, initTime2 = 0;  // set-up's stamps
+  int32_t initCounter = 0;
+
+  // Delayed sends and message buffers.
+  uint8_t delayedItemUsePacket[36] = {};
+  uint8_t delayedPacket36[36] = {};
+  uint8_t pendingItemTextPacket[52] = {};
+  uint8_t delayedChatPacket[288] = {};
+  uint8_t delayedSendState[4] = {};
+  char delayedText[256] = {};
+  uint32_t delayedSendTime = 0;
+  int32_t delayedSendValue = 0;
+  uint8_t delayedFlag = 0;
+  int32_t chosenChannel = 0;
+  char serverText[256] = {};
+
+  // Chat.
+  int32_t selectedChatChannel = 0;
+  char chatChannelName[32] = {};
+  char whisperName[32] = {};
+  char channelPrefixText[32] = {};
+  int32_t chatSizeStep = 0;
+  int16_t slashWordIndex = 0, chatHistoryIndex = 0;
+  char slashHistoryWords[5][16] = {};
+  char chatHistory[5][256] = {};
+  uint32_t chatFloodTimes[4] = {};
+  std::string chatPrefix;       // put in front of the lines of the selected channel
+  std::string channel7Command;  // the "/" command word of channel 7
+  std::string boardHeaderText;  // the first text of the board header
   int32_t whisperFlag = 1;
   SButton* whisperButtons[2] = {};
   SButton* citizenButtons[2] = {};
   SButton* guildButtons[2] = {};
   SButton* kingdomButton = nullptr;
-  SListBox* chatList = nullptr;
-  uint32_t lastChatTime = 0;
-  SListBox* messageLogList = nullptr;
-  SControl* messageLogNotice = nullptr;
+
+  // Scripted rides.
+  int32_t rideActive = 0;  // a scripted ride runs (1: in its first state)
+  int32_t rideState = 0, rideToggle = 0, rideRoute = 0, rideWaypoint = 0;
+  uint32_t rideStateTime = 0;
+  float rideOffsetX = 0, rideOffsetY = 0;
+  float rideStepScale = 0.6f;
+  int32_t rideStartValue = -1, rideEffectHandle = -1;
+
+  // Automatic hunting.
+  BotConfig* botConfig = nullptr;
+  int32_t fixedFarmPoint = 0;
+  int32_t fixedFarmX = 0, fixedFarmZ = 0;
+  int32_t huntAnchorMode = 2;
+  int32_t macroSubMode = 1;
+  int32_t autoHuntState[9] = {};
+  int32_t miscState2[4] = {};
+  // Characters the scene acts on; a character that leaves clears the ones that are it.
+  KNHuman* AttackTarget = nullptr;  // the automatic attack's target
+  KNHuman* MenuHuman = nullptr;     // the character the player menu was opened for
+  KNHuman* HuntTarget = nullptr;    // the monster the automatic hunt attacks
+  int32_t HuntTargetId = 0;         // the automatic hunt's target id
+
+  // Windows, grids and panels.
+  int32_t cameraViewMode = 1;
+  int32_t shopKind = 0, shopListPending = 0;
+  int32_t textInputPurpose = 0;
+  int32_t savedGridIndex = -1;
+  uint8_t savedGridItem[8] = {};
+  int32_t savedGridItemB = 0, savedGridState = -1;
+  uint16_t pendingItemSlotA = 0xFFFF, pendingItemSlotB = 0xFFFF;
+  int16_t pendingConfirmA = -1, pendingConfirmB = -1;
+  uint32_t tradeState = 0;
+  int32_t builtInPortalListShown = 0;
+  uint8_t inventoryTabFlags[4] = {};
+  int32_t reelStake = 1000;
+  int32_t statusGold = 0;
+  SettingsPanel* settingsPanel = nullptr;
+  CItemMix* itemMix = nullptr;
+  uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
+  char friendRecords[30][16] = {};
+  uint8_t friendListState[30] = {};
+  int32_t friendSelection[2] = {0, -1};
+  uint8_t pendingFriendRequest = 0;
+  int32_t pendingFriendId = 0;
+  char pendingFriendName[16] = {};
+  int32_t pendingFriendBlink[2] = {};
+  uint8_t friendBlink = 0;
+  uint8_t dailyMissionState[384] = {};
+  int32_t dailyMissionValues[3] = {0, -1, 0};
+  uint32_t noticeTime = 0, noticeTextTime = 0;
+  int32_t noticeState = 0;
+  int32_t hudPanelState[7] = {0, -1, 0, 0, 0, 0, 0};
+  // Three field objects whose heights SetHeightObjectsRaised switches (the field-object
+  // loader stores them): the object and its two billboards.
+  KNObject* heightObjects[3] = {};
+  int32_t dateBaseA = 0, dateBaseB = 0;
+  uint8_t serverFlagByte = 0xFF;
+  // Frame-step state.
+  int32_t musicChangeTime = 0, musicChangeTime2 = 0;
+  int32_t frameFirstPass = 1;
+  int32_t frameIndexA = -1, frameIndexB = -1;
+  int32_t frameValueF = 1;
+  uint32_t frameIntervalMs = 2000;
+  uint8_t showFlag = 1;        // guild chat on
+  uint8_t mouseFirstMove = 1;  // 1 while the right mouse button is up
+
+  // Read by the scene base and the windows (no other writer yet).
+  SListBox* boardList = nullptr;
   int32_t countdowns[2] = {};
   int32_t itemTimerHours = 0, itemTimerMinutes = 0, itemTimerSeconds = 0;
   uint32_t itemTimerStart = 0;
   int32_t markedCharacterId = 0;
   int32_t sunOffRequest = 0;
-  std::string chatPrefix;         // put in front of the lines of the selected channel
-  std::string channel7Command;    // the "/" command word of channel 7
-  std::string boardHeaderText;    // the first text of the board header
-  int32_t selectedChatChannel = 0;
-  // The item grids' windows, bound by the scene's layout (none until then).
-  SGridControl* skillBarGrids[2] = {};  // the second is shown only when switched on
-  SControl* storageWindow = nullptr;
-  SControl* auctionWindow = nullptr;
-  CItemMix* itemMix = nullptr;
-  uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
   // The field object of type 2035 standing at (2366.5, 3926.5) and its two billboards
   // (upper, lower), set by the object container that made them and cleared when it goes.
   KNObject* specialObject = nullptr;
@@ -103,47 +333,19 @@ public:
   // 7 or 8 while the current field belongs to the first or second side; else neutral.
   uint8_t FieldSideMark = 255;
   int32_t appliedWeather = -1;  // the type last given to SetWeather
-  // The weather objects; the effect layer owns them, so the links read null once it
-  // deleted them.
-  EffectLink<KNRain> rain;
-  EffectLink<KNSnow> snow, snow2;
   SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
   int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
-  // Characters the scene acts on; a character that leaves clears the ones that are it.
-  KNHuman* AttackTarget = nullptr;  // the automatic attack's target
-  KNHuman* MenuHuman = nullptr;     // the character the player menu was opened for
-  KNHuman* HuntTarget = nullptr;    // the monster the automatic hunt attacks
-  int32_t HuntTargetId = 0;         // the automatic hunt's target id
-  uint32_t AttackIntervalOverride = 0;  // ms; 0 = from the attack speed
-  int32_t rideActive = 0;  // a scripted ride runs (1: in its first state)
   // The HUD's mount gauge and its two texts (absent until the HUD is bound).
   SProgressBar* MountBar = nullptr;
   SText* MountValueText = nullptr;
   SText* MountMaxText = nullptr;
-  // Starts of the character-selection, server-selection, respawn and channel-change
-  // countdowns (0 = not running).
-  uint32_t actionStamp1 = 0, actionStamp2 = 0, actionStamp3 = 0, actionStamp4 = 0;
-  // The walk target the player's route follows: its cell and exact point (-1 = none).
-  int32_t moveTargetX = 0, moveTargetY = 0;
-  float moveTargetFx = -1.0f, moveTargetFy = -1.0f;
-  uint8_t autoAttackOn = 0;           // the locked target is attacked automatically
-  int32_t groundClickFlag = 0;        // a ground click (or the joystick) asked for a walk
-  int32_t resurrectionEnabled = 0;    // 1: dead players wait for a party member's revival
-  uint32_t DeathTime = 0;             // server time the player last died
-  int32_t selectedTargetId = 0;       // object id of the selected target, 0 none
-  int32_t pendingPickUpItem = 0;      // id of the ground item the player walks to pick up
+  int32_t resurrectionEnabled = 0;  // 1: dead players wait for a party member's revival
+  uint32_t DeathTime = 0;           // server time the player last died
 
-  // --- Read and written by the characters' labels, chat lines and look records; the
-  // scene's set-up binds the controls (absent until then). ---
+  // --- Read and written by the characters' labels, chat lines and look records. ---
   // Stand-ins until the inventory tabs and the guild emblems are bound.
   void RefreshInventoryPageTabs() {}
   void RequestGuildMark(KNHuman*) {}
-  SGridControl* inventoryGrids[4] = {};   // 5 x 3 cells each
-  SGridControl* equipmentGrids[17] = {};  // equipment slots 1..17
-  SGridControl* storageGrids[3] = {};     // 5 x 8 cells each
-  int32_t equipSlot4Refine = 0;           // refine level of the record's equipment 4
-  uint16_t attackStatusWord = 0;          // the own hit points as the HUD shows them
-  int32_t attackStatusValue = 0;          // the own mana as the HUD shows it
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
   uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
   SControl* topBanner = nullptr;          // the target bar keeps below it
@@ -155,6 +357,7 @@ public:
   SText* hudMaxMpText = nullptr;
   SProgressBar* control65621 = nullptr;   // HUD hit-point bar
   SProgressBar* hudMpBar = nullptr;
+  SText* hudName = nullptr;
   SText* badgeText = nullptr;             // the status window's badge
   SListBox* partyList = nullptr;          // rows of SListBoxPartyItem
   SListBox* privateMessageList = nullptr;
@@ -166,12 +369,8 @@ public:
   uint32_t guildMarkCacheKeys[64] = {};   // per emblem slot: (server << 16) + guild index
 
   // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
-  uint32_t lastAttackTime = 0;   // the last attack (a pick-up counts as one)
   uint32_t LastPickUpTime = 0;   // the last pick-up request
-  SGridControl* currentInventoryGrid = nullptr;  // the inventory page shown
-  // The scene's marker billboard and the large body's death (time and flag).
-  KNEffectBillBoard2* groundMarkerBillboard = nullptr;
-  uint32_t LargeBodyDeathTime = 0;
+  uint32_t LargeBodyDeathTime = 0;  // the large body's death (time and flag)
   int32_t LargeBodyDeathFlag = 0;
   int32_t DarkLightsFlag = 0;  // darkens two light colours for one frame
   int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
@@ -179,15 +378,10 @@ public:
   void RefreshTargetPanel() {}
 
   // --- Read and written by the characters' records. ---
-  // Windows and controls: absent (null) until the scene's layout binds them.
   SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
-  SControl* shopWindow = nullptr;
   int32_t shopNpcId = 0;               // the NPC whose goods the shop grid shows
   SControl* storeWindow = nullptr;     // the special store with the tab buttons 6193..6196
   int32_t storeNpcId = 0, storeTab = 0;
-  SControl* textInputBox = nullptr;
-  SControl* inventoryWindow = nullptr;
-  SText* hudName = nullptr;
   int32_t dayCounters[2] = {};          // from the server's day notice
   uint32_t dayRequestTime = 0;          // the last "day" request (0 = none yet)
   uint32_t tradeChangeTime = 0;         // the partner's offer last changed
@@ -208,17 +402,65 @@ public:
   void ShowTradeWindow(bool show);
   void RefreshToggleSkillIcons() {}
   void FinishScriptedRide() { rideActive = 0; }
+
+private:
+  // Set-up, in its order (KNFieldSceneSetup*.cpp).
+  void LookUpControls();
+  void BuildQuizPanel();
+  void SetUpChat();
+  void FillMessageBuffers();
+  void BuildClockTexts();
+  void SetUpWindows();
+  void LoadFieldOfRecord();
+  void LoadFieldObjects();
+  void BuildBuffTexts();
+  void CreateOwnCharacter();
+  void SetUpGrids();
+  void PlaceRecordItems();
+  void FinishOwnCharacter();
+  void SelectFirstSkillBarSlots();
+  void AdjustSkillTable();
+  void CreateWorldEffects();
+  void RestoreMessageLog();
+  void SendTitleCommand();
+  void BuildItemButtons();
+  void SaveMessageLog();
+  // Packet handlers (KNFieldScenePackets.cpp).
+  int ForwardMove(uint16_t id);
+  void RemoveObject(int32_t id);
+  void SetUpStatusPanels();
+  void CopyExperienceToRoster();
+
+  std::map<uint32_t, SControl*> controls_;
+  // The field's objects between loading the terrain and loading the objects (-1: the
+  // field lies off the map).
+  KNObjectContainer* pendingObjects_ = nullptr;
+  int32_t pendingFieldX_ = -1, pendingFieldY_ = -1;
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the
 // sound once it is more than a second old.
 extern uint32_t g_LoopingSoundStamp;
 
-// The automatic-hunt mode, 0 (off) to 3.
-extern int32_t g_AutoHuntMode;
+// Process-wide values the field scene's constructor resets.
+extern int32_t g_AutoHuntMode;  // the automatic-hunt mode, 0 (off) to 3
 // 1 while the field is one of the four special fields; the player-attack switch.
 extern int32_t g_SpecialFieldFlag;
 extern int32_t g_PkMode;
+extern int32_t g_ClickedNpcId;
+extern int32_t g_LastMoveType;
+extern int32_t g_EventAreaState;
+extern int32_t g_WarState;
+extern uint16_t g_CritRollIndex;
+// Set-up asks the first frame to apply the equipment look.
+extern int32_t g_LookRefreshPending;
+// The title the player asked for before a scene change, and the character it belongs to.
+extern char g_TitleRequestName[16];
+extern char g_TitleRequestText[96];
+// The four inventory pages, for the item requests.
+extern SGridControl* g_InventoryPageGrids[kInventoryPages];
+// The two values of the macro percentages the status panel shows.
+extern int32_t g_MacroPercentA, g_MacroPercentB;
 
 // The local player's move speed in whole cells per second, as its move records carry it.
 extern int32_t g_LocalMoveSpeed;

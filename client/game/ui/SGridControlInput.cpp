@@ -84,7 +84,7 @@ int SGridControl::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int p
       return OnLeftRelease(inside, column, row, wParam);
     case kRightPress:
       if (CtrlHeld() && inside && IsInventoryPage(controlID) && FieldScene() != nullptr &&
-          Shown(FieldScene()->auctionWindow))
+          Shown(FieldScene()->auctionWindow.panel))
         return OfferToAuction();
       OnCellRightPress(column, row, inside);
       return 0;

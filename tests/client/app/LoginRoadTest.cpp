@@ -137,6 +137,30 @@ TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField)
   EXPECT_NE(Log().find("Character roster loaded: characters=2 selected=0 legacy=0"), std::string::npos) << Log();
 }
 
+TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServer) {
+  Profile(true);
+  std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
+                                                      "equip 6 1\nequip 7 7\ntile 2100 2100\nown-id 77\nslot-code 2\nsync-mark\n";
+  Install(RYN_BINARY);
+  // A move of character 500, which the client has not seen: it asks for it.
+  const std::string move = "send packet 0x366 500 " + std::string(88, '0') + "\n";
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world cara.character\nsleep 3000\n"
+            "send notice \"Bem-vindo a Velmora\"\n" + move + "expect-request-object 500 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/field.png");
+  // The server ends the session: the client closes by itself.
+  RunScript("send server-close\nexpect-close 90000\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_EQ(WaitExit(client), 0) << Log();
+  client = 0;
+}
+
 TEST_F(CharacterRoad, TheSetShowsTheCardPanelWithOneCardACharacter) {
   Profile(false);
   Install(RYN_BINARY);

@@ -42,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::ClearGameFolder();
   // Character selection stands in its set (terrain, objects and layout).
   if (data[0] % 4 == 1) scenefiles::SaveCharacterSet(fuzz::ScratchFolder::root().string());
+  // The field stands in its layout on field 0/0, where an empty record puts its character.
+  if (data[0] % 4 == 2) {
+    scenefiles::SaveFieldSceneLayout(fuzz::ScratchFolder::root().string());
+    scenefiles::SaveEmptyField(fuzz::ScratchFolder::root().string(), 0, 0);
+  }
   platform::testing::ScriptedClock clock;
   TimerManager timer;
   g_TimerManager = &timer;

@@ -94,6 +94,10 @@ public:
   uint8_t SelectedSkillBarSlot = 0;
   uint8_t SkillBar[kQuickSlots];  // 255 = empty
   int32_t FieldWord = 0;
+  // The trade message and the two 84-byte messages (types 934 and 960) one step fills and
+  // a later one sends.
+  uint8_t TradeMessage[156] = {};
+  uint8_t FixedMessages[2][84] = {};
   int16_t warGuildId = 0;
   int16_t allyGuildId = 0;
   // While above 0, every drawn player with a guild asks for its emblem again.

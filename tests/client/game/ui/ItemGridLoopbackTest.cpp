@@ -26,6 +26,11 @@ class SkillBarField : public KNFieldScene {
 public:
   int InitializeScene() override {
     if (KNFieldScene::InitializeScene() == 0) return 0;
+    // The layout's own skill bars and the chat line set-up focuses stand aside: the key is
+    // meant for this bar.
+    ControlContainer->SetFocus(nullptr);
+    for (SGridControl* layoutBar : skillBarGrids)
+      if (layoutBar != nullptr) layoutBar->gridKind = kGridPlain;
     bar = new SGridControl(-1, 1, 10, 100, 500, 240, 24, 0);
     bar->gridKind = kGridSkillBar;
     for (int column = 0; column < 10; ++column) {

@@ -67,7 +67,7 @@ TEST_F(LoadingPixels, EnteringTheFieldSceneLeavesTheLastLoadingFrame) {
   auto* field = new KNFieldScene;
   objects.SetCurrentScene(field);
   objects.Root->AddChild(field);
-  field->LoadFirstField();
+  field->InitializeScene();
   ASSERT_NE(field->Ground, nullptr);
   EXPECT_EQ(field->Ground->fieldX, 16);
   EXPECT_EQ(field->FieldHalted, 0);

@@ -46,7 +46,10 @@ std::vector<std::string> Rows(const SListBox* list) {
 
 class ScenePackets : public SceneFixture {
 protected:
-  ScenePackets() { scenefiles::SaveCharacterSet(folder.Path().string()); }
+  ScenePackets() {
+    scenefiles::SaveCharacterSet(folder.Path().string());
+    scenefiles::SaveFieldSceneLayout(folder.Path().string());
+  }
   int Send(const std::vector<uint8_t>& packet) {
     return g_CurrentScene->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
   }

@@ -1,0 +1,108 @@
+// The field scene's packet dispatch: the mover it does not know is asked for, a removed
+// character leaves no pointer behind, and records shorter than their handler reads change
+// nothing.
+#include <cstring>
+#include <vector>
+
+#include "../core/scene/SceneFixture.h"
+#include "SceneFileWriters.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/net/PacketMinimumSize.h"
+#include "game/field/KNFieldScene.h"
+#include "game/world/KNCamera.h"
+
+namespace {
+
+std::vector<uint8_t> Record(uint16_t type, uint16_t size, uint16_t id = 0) {
+  std::vector<uint8_t> p(size < 12 ? 12 : size);
+  WriteU16(p.data(), size);
+  WriteU16(p.data() + 4, type);
+  WriteU16(p.data() + 6, id);
+  return p;
+}
+
+class FieldPackets : public SceneFixture {
+protected:
+  FieldPackets() {
+    scenefiles::SaveFieldSceneLayout(folder.Path().string());
+    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
+    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
+    objects->OwnObjectId = 77;
+    objects->ChangeScene(kSceneField);
+    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  }
+  int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
+  KNHuman* AddCharacter(int32_t id) {
+    auto* human = new KNHuman(scene);
+    human->Id = id;
+    scene->CharacterGroup->AddChild(human);
+    return human;
+  }
+  KNFieldScene* scene = nullptr;
+};
+
+TEST_F(FieldPackets, AMoverOutOfViewIsAskedForAndOneInViewTakesItsRecord) {
+  ASSERT_NE(scene, nullptr);
+  socket.Queued.clear();
+  EXPECT_EQ(Send(Record(0x366, 56, 500)), 1);
+  ASSERT_EQ(socket.Queued.size(), 1u);
+  const std::vector<uint8_t>& request = socket.Queued[0];
+  ASSERT_EQ(request.size(), 16u);
+  EXPECT_EQ(ReadU16(request.data() + 4), 0x369);
+  EXPECT_EQ(ReadU16(request.data() + 6), 77);
+  EXPECT_EQ(ReadU16(request.data() + 12), 500);
+  EXPECT_EQ(ReadU16(request.data() + 14), 0);
+
+  AddCharacter(500);
+  socket.Queued.clear();
+  EXPECT_EQ(Send(Record(0x36C, 56, 500)), 0) << "the walk goes on to the character";
+  EXPECT_EQ(Send(Record(820, 128, 500)), 0);
+  EXPECT_TRUE(socket.Queued.empty());
+}
+
+TEST_F(FieldPackets, ARemovedCharacterLeavesNoPointerOnceThePurgeFreesIt) {
+  KNHuman* human = AddCharacter(9);
+  scene->CursorCharacter = human;
+  scene->Targets[0] = human;
+  scene->AttackTarget = human;
+  ASSERT_NE(scene->Player, nullptr);
+  scene->Player->QueuedAttackTarget = human;
+  objects->Camera->SetTarget(human);
+  auto remove = Record(0x16F, 16);
+  WriteU32(remove.data() + 12, 9);
+  EXPECT_EQ(Send(remove), 1);
+  EXPECT_TRUE(human->IsRemoved());
+  objects->PurgeRemovedNodes();
+  EXPECT_EQ(scene->CursorCharacter, nullptr);
+  EXPECT_EQ(scene->Targets[0], nullptr);
+  EXPECT_EQ(scene->AttackTarget, nullptr);
+  EXPECT_EQ(scene->Player->QueuedAttackTarget, nullptr);
+  EXPECT_EQ(objects->Camera->GetTarget(), nullptr);
+  EXPECT_EQ(objects->FindNodeInGroup2(9), nullptr);
+  // An id nobody has changes nothing.
+  WriteU32(remove.data() + 12, 12345);
+  EXPECT_EQ(Send(remove), 1);
+}
+
+TEST_F(FieldPackets, EveryRowOneByteShortChangesNothing) {
+  AddCharacter(9);
+  objects->storageGold = 70;
+  for (const PacketMinimum& row : PacketMinimumSizes()) {
+    if (row.size <= 12) continue;
+    SCOPED_TRACE(row.type);
+    auto shortRecord = Record(row.type, static_cast<uint16_t>(row.size - 1));
+    std::memset(shortRecord.data() + 12, 9, shortRecord.size() - 12);
+    shortRecord.resize(row.size - 1);
+    EXPECT_EQ(Send(shortRecord), 0);
+  }
+  EXPECT_EQ(objects->storageGold, 70);
+  EXPECT_NE(objects->FindNodeInGroup2(9), nullptr);
+  auto gold = Record(0x339, 16);
+  WriteU32(gold.data() + 12, 1234);
+  EXPECT_EQ(Send(gold), 1);
+  EXPECT_EQ(objects->storageGold, 1234);
+  EXPECT_EQ(Send(Record(0x7777, 12)), 0) << "a type the field does not know";
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The field scene object and its set-up over the made layout: initial state, the field of
+// the record's tile, the items in their grids, the skill-bar selection, the message log's
+// way through a scene change, the title command, the experience copy and the re-layout.
+#include <cstring>
+#include <string>
+
+#include "SceneFileWriters.h"
+#include "../core/scene/SceneFixture.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/loading/LoadingScreen.h"
+#include "game/core/net/ChatCommand.h"
+#include "game/field/FieldChatSkin.h"
+#include "game/field/FieldSceneControls.h"
+#include "game/field/KNFieldScene.h"
+#include "game/ui/GridRules.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SGridControl.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
+#include "game/ui/SButton.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNObject.h"
+
+namespace {
+
+using namespace fieldcontrols;
+
+class FieldSceneTest : public SceneFixture {
+protected:
+  FieldSceneTest() {
+    scenefiles::SaveFieldSceneLayout(folder.Path().string());
+    scenefiles::SaveCharacterSet(folder.Path().string());
+    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
+    record().TileX = record().TileY = 2100;
+    std::memcpy(record().Name, "Ana", 3);
+    objects->OwnObjectId = 77;
+    std::memset(objects->SkillBar, 255, sizeof objects->SkillBar);
+  }
+  CharacterRecord& record() { return objects->OwnCharacter; }
+  // Enters the field scene (anew when it is the current one); the scene it replaces goes.
+  KNFieldScene* Enter() {
+    objects->ChangeScene(objects->SceneNumber == kSceneField ? kSceneRecreate : kSceneField);
+    objects->PurgeRemovedNodes();
+    return dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  }
+  // Leaves for character selection; the field scene goes.
+  void Leave() {
+    objects->ChangeScene(kSceneSelectChar);
+    objects->PurgeRemovedNodes();
+  }
+  static ItemData Item(int16_t index) {
+    ItemData item;
+    item.ItemIndex = index;
+    return item;
+  }
+  static int16_t ItemAt(SGridControl* grid, int column, int row) {
+    SGridControlItem* item = grid != nullptr ? grid->GetItemByOrigin(column, row) : nullptr;
+    return item != nullptr && item->GetItemData() != nullptr ? item->GetItemData()->ItemIndex : 0;
+  }
+  int CriticalErrors() const {
+    int n = 0;
+    for (const auto& p : socket.Queued) n += ReadU16(p.data() + 4) == 700 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(FieldSceneTest, ANewSceneStartsWithItsInitialState) {
+  g_AutoHuntMode = 3;
+  g_PkMode = 1;
+  objects->SelectedSkillBarSlot = 6;
+  KNFieldScene scene;
+  EXPECT_EQ(scene.Kind, kKindField);
+  EXPECT_EQ(scene.Id, kKindField);
+  EXPECT_EQ(scene.selectedTargetId, 0);
+  EXPECT_EQ(scene.autoAttackOn, 0);
+  EXPECT_EQ(scene.huntAnchorMode, 2);
+  EXPECT_EQ(g_AutoHuntMode, 0);
+  EXPECT_EQ(g_PkMode, 0);
+  EXPECT_EQ(objects->SelectedSkillBarSlot, 0);
+  EXPECT_EQ(scene.cameraViewMode, 1);
+  EXPECT_EQ(scene.autoAttackLevel, 4);
+  EXPECT_EQ(scene.chatSizeStep, 0);
+  EXPECT_EQ(scene.savedGridIndex, -1);
+  EXPECT_EQ(scene.targetShownValues[3], -1);
+  EXPECT_FLOAT_EQ(scene.screenFlashDuration, 2000.0f);
+  EXPECT_EQ(scene.reelStake, 1000);
+  EXPECT_EQ(scene.macroSubMode, 1);
+  EXPECT_FLOAT_EQ(scene.rideStepScale, 0.6f);
+  EXPECT_EQ(scene.serverFlagByte, 0xFF);
+  EXPECT_EQ(scene.frameIntervalMs, 2000u);
+  EXPECT_EQ(scene.showFlag, 1);
+  EXPECT_EQ(scene.mouseFirstMove, 1);
+  EXPECT_EQ(scene.pendingItemSlotA, 0xFFFF);
+  EXPECT_EQ(scene.dailyMissionValues[1], -1);
+  EXPECT_EQ(scene.Player, nullptr);
+}
+
+TEST_F(FieldSceneTest, SetUpBuildsTheSceneBehindTheLoadingScreen) {
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(g_LoadingScreen.openCount, 0) << "released";
+  ASSERT_NE(scene->Ground, nullptr);
+  EXPECT_EQ(scene->Ground->fieldX, 16);
+  EXPECT_EQ(scene->FieldHalted, 0);
+  ASSERT_NE(scene->Player, nullptr);
+  EXPECT_EQ(scene->Player->Id, 77);
+  EXPECT_STREQ(scene->Player->Name, "Ana");
+  EXPECT_FLOAT_EQ(scene->Player->x, 2100.5f);
+  EXPECT_FLOAT_EQ(scene->Player->z, 2100.5f);
+  EXPECT_EQ(objects->Camera->GetTarget(), scene->Player);
+  // Every control the scene names is there, and the windows start hidden.
+  for (SControl* control : {scene->inventoryWindow, scene->characterWindow, scene->storageWindow, scene->shopWindow,
+                            scene->tradeWindow, scene->skillWindow, scene->skillShopWindow}) {
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->visible, 0) << control->GetControlID();
+  }
+  ASSERT_NE(scene->chatList, nullptr);
+  ASSERT_NE(scene->messageLogList, nullptr);
+  for (SGridControl* grid : scene->equipmentGrids) ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(scene->currentInventoryGrid, scene->inventoryGrids[0]);
+  EXPECT_EQ(scene->inventoryGrids[0]->visible, 1);
+  EXPECT_EQ(scene->inventoryGrids[1]->visible, 0);
+  EXPECT_EQ(scene->currentStorageGrid, scene->storageGrids[0]);
+  EXPECT_EQ(scene->storageGrids[2]->gridKind, kGridStorage);
+  EXPECT_EQ(scene->skillBarGrids[1]->visible, 0);
+  EXPECT_EQ(scene->itemHotkeyGrids[4]->gridKind, 22);
+  // Automatic attack switched on once; the quiz and target frames wait hidden.
+  EXPECT_EQ(scene->autoAttackOn, 1);
+  EXPECT_EQ(scene->control65648->visible, 1);
+  EXPECT_EQ(scene->quizPanel->visible, 0);
+  EXPECT_EQ(scene->targetPanel->visible, 0);
+  EXPECT_NE(scene->hotkeyItemButtons[99], nullptr);
+  EXPECT_EQ(scene->hotkeyItemButtons[99]->GetControlID(), 8805u);
+  EXPECT_EQ(g_LookRefreshPending, 1);
+  EXPECT_EQ(ReadU16(objects->FixedMessages[1] + 4), 960);
+  EXPECT_EQ(ReadU16(objects->FixedMessages[0] + 6), 77);
+  EXPECT_EQ(objects->TradeMessage[146], 0xFF);
+  EXPECT_EQ(objects->TradeMessage[147], 0);
+}
+
+TEST_F(FieldSceneTest, TheFieldComesFromTheRecordsTileAndATileOffTheMapFormsNoName) {
+  scenefiles::SaveEmptyField(folder.Path().string(), 2, 4);
+  record().TileX = 300, record().TileY = 520;
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene->Ground, nullptr);
+  EXPECT_EQ(scene->Ground->fieldX, 2);
+  EXPECT_EQ(scene->Ground->fieldY, 4);
+  EXPECT_EQ(CriticalErrors(), 0);
+
+  // Field 40/16: its "%02d" name would be the file of another field; it takes the
+  // missing-terrain path, reported once.
+  scenefiles::SaveEmptyField(folder.Path().string(), 40, 16);
+  record().TileX = 40 * 128 + 5, record().TileY = 2100;
+  socket.Queued.clear();
+  scene = Enter();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->FieldHalted, 1);
+  EXPECT_EQ(CriticalErrors(), 1);
+  EXPECT_NE(scene->Ground->fieldX, 40);
+  EXPECT_EQ(g_LoadingScreen.openCount, 0);
+}
+
+TEST_F(FieldSceneTest, ItemsLandInTheirPagesAndTheEquipmentInItsSlotsGrid) {
+  record().Inventory[15] = Item(500);
+  record().Inventory[61] = Item(501);
+  record().Inventory[3] = Item(40);
+  for (int slot = 1; slot <= 17; ++slot) record().Equipment[slot] = Item(static_cast<int16_t>(100 + slot));
+  record().Equipment[9] = Item(40);
+  EncodeItemData(Item(600), objects->StorageItems[45]);
+  KNFieldScene* scene = Enter();
+  EXPECT_EQ(ItemAt(scene->inventoryGrids[1], 0, 0), 500);
+  EXPECT_EQ(ItemAt(scene->inventoryGrids[0], 3, 0), 0) << "item 40 and below are not shown";
+  int shown = 0;
+  for (SGridControl* page : scene->inventoryGrids) shown += static_cast<int>(page->items.size());
+  EXPECT_EQ(shown, 1) << "slot 61 belongs to no page";
+  EXPECT_EQ(ItemAt(scene->storageGrids[1], 0, 1), 600);
+  for (int slot = 1; slot <= 17; ++slot) {
+    SCOPED_TRACE(slot);
+    auto* grid = dynamic_cast<SGridControl*>(scene->ControlContainer->FindControl(kEquipmentSlotGrid[slot]));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(EquipSlotBitToIndex(grid->equipSlotBit), slot);
+    EXPECT_EQ(ItemAt(grid, 0, 0), slot == 9 ? 0 : 100 + slot);
+  }
+  EXPECT_EQ(scene->equipmentGrids[5]->GetControlID(), 65556u) << "the array keeps its lookup order";
+}
+
+TEST_F(FieldSceneTest, TheSkillBarSelectionEndsOnTheLastOfTheFirstNineSlotsWithASkill) {
+  struct Case {
+    std::vector<int> slots;  // counted from 1
+    int selected;
+  };
+  for (const Case& c : {Case{{2, 5}, 4}, Case{{10}, 0}, Case{{}, 0}, Case{{1, 9, 10}, 8}}) {
+    std::memset(objects->SkillBar, 255, sizeof objects->SkillBar);
+    for (int slot : c.slots) objects->SkillBar[slot - 1] = 3;
+    Enter();
+    EXPECT_EQ(objects->SelectedSkillBarSlot, c.selected) << c.slots.size();
+  }
+}
+
+TEST_F(FieldSceneTest, TheMessageLogSurvivesASceneChangeWithAllItsRows) {
+  PendingLetter* store = objects->PendingLetters;
+  std::strcpy(store[0].text, "first");
+  store[0].color = 0xFFFF0000;
+  std::strcpy(store[2].text, "third");
+  KNFieldScene* scene = Enter();
+  ASSERT_EQ(scene->messageLogList->rowCount, 3) << "an empty row between two is kept";
+  EXPECT_STREQ(scene->messageLogList->GetItem(1)->GetText(), "");
+  EXPECT_EQ(scene->messageLogList->GetItem(0)->TextColor(), 0xFFFF0000u);
+  EXPECT_EQ(scene->messageLogNotice->visible, 1);
+
+  // 130 rows: the newest 100 are stored, and all 100 come back.
+  for (int i = 3; i < 130; ++i)
+    scene->messageLogList->AddItem(new SListBoxItem(std::to_string(i).c_str(), 0xFFFFFFFF, 0, 0, 300, 16, 0, 1));
+  Leave();
+  scene = Enter();
+  ASSERT_EQ(scene->messageLogList->rowCount, 100);
+  EXPECT_STREQ(scene->messageLogList->GetItem(0)->GetText(), "30");
+  EXPECT_STREQ(scene->messageLogList->GetItem(99)->GetText(), "129");
+}
+
+TEST_F(FieldSceneTest, TheRememberedTitleIsSentOnlyForItsCharacter) {
+  std::strcpy(g_TitleRequestText, "Heroi");
+  const auto titles = [&] {
+    int n = 0;
+    for (const auto& p : socket.Queued)
+      if (ReadU16(p.data() + 4) == kChatCommandType && std::strcmp(reinterpret_cast<const char*>(p.data() + 12), "tab") == 0 &&
+          std::strcmp(reinterpret_cast<const char*>(p.data() + 28), "Heroi") == 0)
+        ++n;
+    return n;
+  };
+  std::strcpy(g_TitleRequestName, "Bia");
+  Enter();
+  EXPECT_EQ(titles(), 0);
+  std::strcpy(g_TitleRequestName, "Ana");
+  Enter();
+  EXPECT_EQ(titles(), 1);
+  g_TitleRequestName[0] = g_TitleRequestText[0] = '\0';
+}
+
+TEST_F(FieldSceneTest, LeavingCopiesTheExperienceToTheRosterByName) {
+  std::memcpy(objects->CharacterPage + 16 + 16 * 2, "Ana", 3);
+  record().Experience = 0x123456789ull;
+  Enter();
+  Leave();
+  EXPECT_EQ(ReadU32(objects->CharacterPage + 872 + 16), 0x23456789u);
+  EXPECT_EQ(ReadU32(objects->CharacterPage + 872 + 20), 0x1u);
+  EXPECT_EQ(ReadU32(objects->CharacterPage + 872), 0u);
+  // A scene without a player skips the copy.
+  { KNFieldScene scene; }
+}
+
+TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeObjects) {
+  KNFieldScene* scene = Enter();
+  SControl inspect(0, 0, 10, 10), ready(0, 0, 10, 10);
+  scene->inspectWindow.panel = &inspect;
+  scene->readyCheckWindow.panel = &ready;
+  scene->inspectTargetId = 9;
+  scene->readyCheckWindow.selectedRow = 2;
+  scene->ResetLayout();
+  EXPECT_EQ(inspect.visible, 0);
+  EXPECT_EQ(scene->inspectTargetId, 0);
+  EXPECT_EQ(ready.visible, 0);
+  EXPECT_EQ(scene->readyCheckWindow.selectedRow, -1);
+  scene->inspectWindow.panel = scene->readyCheckWindow.panel = nullptr;
+
+  KNObject a, b, c;
+  a.height = b.height = 1;
+  scene->heightObjects[0] = &a, scene->heightObjects[1] = &b;
+  scene->SetHeightObjectsRaised(true);
+  EXPECT_FLOAT_EQ(a.height, 1);
+  scene->heightObjects[2] = &c;
+  scene->SetHeightObjectsRaised(true);
+  EXPECT_FLOAT_EQ(a.height, -8.3f);
+  EXPECT_FLOAT_EQ(b.height, -4.73f);
+  EXPECT_FLOAT_EQ(c.height, -7.8f);
+  scene->SetHeightObjectsRaised(false);
+  EXPECT_FLOAT_EQ(b.height, -20.0f);
+  std::fill(std::begin(scene->heightObjects), std::end(scene->heightObjects), nullptr);
+}
+
+TEST_F(FieldSceneTest, AMissingChatSkinIsTriedOnceAndSetUpStillSucceeds) {
+  ForgetChatSkin();
+  EXPECT_NE(Enter(), nullptr);
+  EXPECT_EQ(GetChatSkin(), nullptr);
+  scenefiles::SaveFieldSceneLayout(folder.Path().string());
+  EXPECT_EQ(GetChatSkin(), nullptr);
+  ForgetChatSkin();
+  // Without a layout the scene still comes up, over fewer controls.
+  std::filesystem::remove(folder.Path() / "UI" / "FieldScene2.bin");
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->chatList, nullptr);
+  EXPECT_NE(scene->Player, nullptr);
+}
+
+}  // namespace

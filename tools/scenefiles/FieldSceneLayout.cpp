@@ -1,0 +1,120 @@
+// The field scene's layout "UI\FieldScene2.bin": the HUD the player sees (status frame
+// with its bars, the bottom bar with the skill bars and item-hotkey cells, the chat and
+// the message log), the windows set-up hides with their item grids, and every further
+// control set-up looks up as an invisible panel.
+#include <set>
+
+#include "SceneFileWriters.h"
+#include "game/field/FieldSceneControls.h"
+
+namespace scenefiles {
+
+namespace {
+
+using namespace fieldcontrols;
+
+constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
+constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
+constexpr int32_t kInvisible = 0;
+
+LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+  return {1, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, colour, 4, 0}, {}};
+}
+
+LayoutControl TextOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+  return {12, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -2, x, y, w, h, static_cast<int32_t>(colour), 0, 0, 1, 1, 0}, {}};
+}
+
+LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
+  return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, 0}, {}};
+}
+
+LayoutControl BarOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill) {
+  return {10, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 60, 100, x, y, w, h,
+               static_cast<int32_t>(0xFF101010), static_cast<int32_t>(fill), 1}, {}};
+}
+
+LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
+  return {6, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 100, h / 16, x, y, w, h, colour, 4, 1, 2}, {}};
+}
+
+LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
+  constexpr int32_t kCell = 32;
+  return {16, {static_cast<int32_t>(g.id), static_cast<int32_t>(g.parent), -1, x, y, g.columns * kCell, g.rows * kCell,
+               g.rows, g.columns, g.equipSlotBit}, {}};
+}
+
+// The HUD and the windows, parents first.
+std::vector<LayoutControl> VisibleControls() {
+  std::vector<LayoutControl> c = {
+      // The status frame at the top left: the HP and MP bars with their text pairs.
+      PanelOf(kStatusFrame, 0, 4, 4, 330, 80, kFrameColour),
+      PanelOf(kHpTextParent, kStatusFrame, 4, 4, 72, 72, static_cast<int32_t>(0xFF2C3446)),
+      BarOf(kStatusBar1, kStatusFrame, 78, 29, 245, 20, 0xFFC02020),
+      BarOf(kStatusBar2, kStatusFrame, 78, 52, 245, 20, 0xFF2050D0),
+      TextOf(65614, kStatusFrame, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65615, kStatusFrame, 0, 0, 60, 16, 0xFFFFFFFF),
+      TextOf(65616, kStatusFrame, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65617, kStatusFrame, 0, 0, 60, 16, 0xFFFFFFFF),
+      TextOf(65611, kStatusFrame, 80, 6, 160, 16, 0xFFFFE8A0),
+      // The bottom bar: the two skill bars' buttons and the automatic attack's switch.
+      PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
+      ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
+      ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
+      PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
+      // The chat: its panel with the input line, the list above it, and the message log.
+      PanelOf(kChatPanel, 0, 4, 744, 300, 20, kFrameColour),
+      {13, {static_cast<int32_t>(kChatInput), 0, -2, 8, 746, 290, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
+            static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""},
+      ListOf(kChatList, 0, 4, 600, 300, 140, static_cast<int32_t>(0x00000000)),
+      ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
+      ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
+      PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),
+      {3, {static_cast<int32_t>(kPkCheckBox), 0, -1, 215, 90, 14, 14, static_cast<int32_t>(0xFF404040)}, {}},
+      // The windows set-up hides, holding their grids.
+      PanelOf(kInventoryWindow, 0, 700, 200, 220, 280, kWindowColour),
+      PanelOf(kCharacterWindow, 0, 100, 150, 260, 400, kWindowColour),
+      PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
+      PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
+      PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
+      PanelOf(kTradeWindow, 0, 300, 150, 400, 300, kWindowColour),
+      PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
+      PanelOf(90624, 0, 300, 150, 60, 60, kWindowColour),
+      PanelOf(kSkillWindow, 0, 380, 150, 260, 320, kWindowColour),
+      PanelOf(kTextInputBox, 0, 340, 300, 300, 100, kWindowColour),
+      PanelOf(kItemButtonPanel, 0, 380, 200, 256, 256, kWindowColour),
+      PanelOf(kDestinationPanel, 0, 380, 200, 256, 256, kWindowColour),
+      PanelOf(kReelParent, 0, 380, 200, 400, 220, kWindowColour),
+      PanelOf(kHudButtonPanel, 0, 820, 700, 60, 30, kFrameColour),
+      PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour),
+  };
+  // Grids: the bottom bar's cells in a row, the others in their windows.
+  int skillBar = 0, hotkey = 0, equipment = 0, other = 0;
+  for (const GridSpec& g : Grids()) {
+    if (g.parent == kHudBar && g.columns == 10) {
+      c.push_back(GridOf(g, 24, 4 + 34 * skillBar++));
+    } else if (g.parent == kHudBar) {
+      c.push_back(GridOf(g, 370 + 34 * hotkey++, 19));
+    } else if (g.parent == kCharacterWindow) {
+      c.push_back(GridOf(g, 10 + 40 * (equipment % 6), 40 + 40 * (equipment / 6)));
+      ++equipment;
+    } else {
+      c.push_back(GridOf(g, 10 + (other++ % 2) * 4, 30));
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+std::vector<LayoutControl> FieldSceneLayout() {
+  std::vector<LayoutControl> c = VisibleControls();
+  std::set<int32_t> written;
+  for (const LayoutControl& control : c) written.insert(control.fields[0]);
+  for (const IdRun& run : kLookedUp)
+    for (uint32_t id = run.first; id <= run.last; id += run.step)
+      if (written.insert(static_cast<int32_t>(id)).second) c.push_back(PanelOf(id, 0, 0, 0, 4, 4, kInvisible));
+  for (uint32_t id : {kHelpWindow, kQuestWindow})
+    if (written.insert(static_cast<int32_t>(id)).second) c.push_back(PanelOf(id, 0, 0, 0, 4, 4, kInvisible));
+  return c;
+}
+
+}  // namespace scenefiles
