@@ -18,6 +18,8 @@
 #include "game/ui/SGridControl.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
+#include "game/ui/SProgressBar.h"
+#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
 
 using namespace fieldcontrols;
@@ -103,6 +105,11 @@ void KNFieldScene::LookUpControls() {
   for (int i = 0; i < 5; ++i) itemHotkeyGrids[i] = As<SGridControl>(kItemHotkeyGrids[i]);
   shopGrid = As<SGridControl>(kShopGrid), skillShopGrid = As<SGridControl>(kSkillShopGrid);
   for (int i = 0; i < 4; ++i) statusFrameControls[i] = Control(65614 + i);
+  // The own hit points and mana as the character records write them: texts 65614..65617
+  // over the two status bars.
+  control65614 = As<SText>(65614), hudMaxHpText = As<SText>(65615);
+  hudMpText = As<SText>(65616), hudMaxMpText = As<SText>(65617);
+  control65621 = As<SProgressBar>(kStatusBar1), hudMpBar = As<SProgressBar>(kStatusBar2);
 }
 
 // The newest rows the store keeps come back; an empty row followed by another empty one
