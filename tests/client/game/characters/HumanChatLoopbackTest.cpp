@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../core/net/PeerLoopback.h"
 #include "GamePeer.h"
 #include "LabelFixture.h"
 #include "Script.h"
@@ -21,16 +22,7 @@ class HumanChatLoopback : public LabelFixture {
 protected:
   void SetUp() override {
     LabelFixture::SetUp();
-    g_PacketSocket = &connection;
-    g_GameServerPort = peer.Port();
-    ASSERT_TRUE(connection.Startup());
-    ASSERT_NE(ConnectToServer("127.0.0.1"), platform::kNoSocket);
-    ASSERT_TRUE(peer.Accept(10s));
-  }
-  void TearDown() override {
-    connection.Close();
-    g_PacketSocket = nullptr;
-    LabelFixture::TearDown();
+    loopback.Connect();
   }
   // Receives until `count` packets came (or 20 s passed) and hands each to the character
   // of its id, as the characters' packet dispatch will.
@@ -54,8 +46,9 @@ protected:
     return static_cast<int>(delivered);
   }
 
-  gameserver::GamePeer peer;
-  PacketSocket connection;
+  PeerLoopback loopback;
+  gameserver::GamePeer& peer = loopback.peer;
+  PacketSocket& connection = loopback.connection;
   KNHuman* speaker = nullptr;
 };
 

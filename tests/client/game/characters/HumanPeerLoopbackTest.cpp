@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../core/net/PeerLoopback.h"
 #include "CharacterFixture.h"
 #include "GamePeer.h"
 #include "Script.h"
@@ -24,16 +25,7 @@ class HumanPeerLoopback : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
-    g_PacketSocket = &connection;
-    g_GameServerPort = peer.Port();
-    ASSERT_TRUE(connection.Startup());
-    ASSERT_NE(ConnectToServer("127.0.0.1"), platform::kNoSocket);
-    ASSERT_TRUE(peer.Accept(10s));
-  }
-  void TearDown() override {
-    connection.Close();
-    g_PacketSocket = nullptr;
-    CharacterFixture::TearDown();
+    loopback.Connect();
   }
   KNHuman* At(int32_t id, float px, float pz) { return StandingHuman(id, px, pz); }
   // Sends the frames of the script's "send" lines.
@@ -64,8 +56,9 @@ protected:
     return true;
   }
 
-  gameserver::GamePeer peer;
-  PacketSocket connection;
+  PeerLoopback loopback;
+  gameserver::GamePeer& peer = loopback.peer;
+  PacketSocket& connection = loopback.connection;
 };
 
 TEST_F(HumanPeerLoopback, AMoveWalksTheOwnCharacterAndALeaveOfKind5TakesAnotherAway) {
