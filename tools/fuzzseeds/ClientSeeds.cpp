@@ -47,13 +47,7 @@ Bytes ReadFile(const std::filesystem::path& path) {
   return Bytes(content.begin(), content.end());
 }
 
-// A packet as the client holds it after deciphering: the 12-byte header, then the body.
-Bytes Plain(const gameserver::Frame& frame) {
-  tools::ByteWriter w;
-  w.U16(static_cast<uint16_t>(frame.Size())).U8(0).U8(0).U16(frame.type).U16(frame.id).U32(frame.tick);
-  w.Raw(frame.body.data(), frame.body.size());
-  return w.Bytes();
-}
+using gameserver::Plain;
 
 std::vector<gameserver::Frame> CommonPackets() {
   using namespace gameserver;

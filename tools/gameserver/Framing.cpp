@@ -74,13 +74,12 @@ uint32_t Get(std::span<const uint8_t> in, size_t at, int bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> Encode(const Frame& frame) {
+std::vector<uint8_t> Plain(const Frame& frame) {
   if (frame.Size() > kMaxSize) throw std::length_error("packet above 65535 bytes");
   // The header is laid out apart and copied in: GCC 12 cannot tell that a vector sized from
   // a frame is never empty, and warns on indexing it directly.
   std::array<uint8_t, kHeaderSize> head{};
   Put(head, 0, static_cast<uint32_t>(frame.Size()), 2);
-  head[2] = frame.keyIndex;
   Put(head, 4, frame.type, 2);
   Put(head, 6, frame.id, 2);
   Put(head, 8, frame.tick, 4);
@@ -89,6 +88,12 @@ std::vector<uint8_t> Encode(const Frame& frame) {
   if (data == nullptr) throw std::length_error("packet size overflow");
   std::memcpy(data, head.data(), kHeaderSize);
   if (!frame.body.empty()) std::memcpy(data + kHeaderSize, frame.body.data(), frame.body.size());
+  return out;
+}
+
+std::vector<uint8_t> Encode(const Frame& frame) {
+  std::vector<uint8_t> out = Plain(frame);
+  out.at(2) = frame.keyIndex;
   const uint8_t check = Run(out, true);
   out.at(3) = check;
   return out;

@@ -24,6 +24,10 @@ struct Frame {
   size_t Size() const { return kHeaderSize + body.size(); }
 };
 
+// A frame as the client holds it once deciphered: the header (size, type, id, tick; key
+// index and check byte 0), then the body. Throws std::length_error above 65535 bytes.
+std::vector<uint8_t> Plain(const Frame& frame);
+
 // The wire bytes of a frame: header filled in, check byte computed, bytes 4.. enciphered.
 // Throws std::length_error for a frame above 65535 bytes.
 std::vector<uint8_t> Encode(const Frame& frame);

@@ -89,7 +89,9 @@ void KNFieldScene::SaveMessageLog() {
     if (row == nullptr) continue;
     PendingLetter& entry = store[i - first];
     entry.color = row->TextColor();
-    std::snprintf(entry.text, sizeof entry.text, "%s", row->GetText() != nullptr ? row->GetText() : "");
+    // A row longer than the store's text is kept cut.
+    std::snprintf(entry.text, sizeof entry.text, "%.*s", static_cast<int>(sizeof entry.text - 1),
+                  row->GetText() != nullptr ? row->GetText() : "");
   }
 }
 

@@ -36,16 +36,7 @@ using render_testing::Near;
 
 constexpr uint32_t kWidth = 480, kHeight = 360;
 
-// A packet as the connection hands it over: the header, then the body.
-std::vector<uint8_t> Plain(const gameserver::Frame& frame) {
-  std::vector<uint8_t> bytes(12);
-  const auto size = static_cast<uint16_t>(frame.Size());
-  bytes[0] = static_cast<uint8_t>(size), bytes[1] = static_cast<uint8_t>(size >> 8);
-  bytes[4] = static_cast<uint8_t>(frame.type), bytes[5] = static_cast<uint8_t>(frame.type >> 8);
-  bytes[6] = static_cast<uint8_t>(frame.id), bytes[7] = static_cast<uint8_t>(frame.id >> 8);
-  bytes.insert(bytes.end(), frame.body.begin(), frame.body.end());
-  return bytes;
-}
+using gameserver::Plain;
 
 class HumanLabelPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:

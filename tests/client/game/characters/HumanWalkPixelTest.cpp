@@ -33,14 +33,7 @@ namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 
-// The peer's frame as the connection hands it on: header, then body.
-std::vector<uint8_t> Plain(const gameserver::Frame& f) {
-  std::vector<uint8_t> p(12 + f.body.size(), 0);
-  WriteU16(p.data(), static_cast<uint16_t>(p.size()));
-  WriteU16(p.data() + 4, f.type), WriteU16(p.data() + 6, f.id);
-  std::copy(f.body.begin(), f.body.end(), p.begin() + 12);
-  return p;
-}
+using gameserver::Plain;
 
 class HumanWalkPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
