@@ -67,9 +67,9 @@ AttackFields ParseAttackFields(const std::string& text) {
 std::string AttackMismatch(const Frame& frame, const AttackFields& want) {
   if (std::string why = SizeProblem(frame); !why.empty()) return why;
   for (const auto& [name, value] : want) {
-    const FieldSpec* spec = FindField(name);
-    if (spec == nullptr) return "unknown attack field: " + name;
-    const FieldSpec& f = *spec;
+    const FieldSpec* found = FindField(name);
+    if (found == nullptr) return "unknown attack field: " + name;
+    const FieldSpec& f = *found;
     if (f.offset + static_cast<size_t>(f.width) > frame.Size()) return name + " lies past the record";
     const int64_t got = ReadField(frame.body, f);
     if (got != value) return name + " " + std::to_string(got) + ", expected " + std::to_string(value);
