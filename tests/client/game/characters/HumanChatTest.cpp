@@ -159,7 +159,10 @@ TEST_F(HumanChat, TextsWithoutTerminatorsAreCutAtTheirFields) {
   std::fill(chat.begin() + 12, chat.begin() + 284, 'n');
   speaker->OnChatPacket(chat.data());
   ASSERT_EQ(scene->chatList->rowCount, 4) << "two rows of each";
-  EXPECT_EQ(std::string(scene->chatList->GetItem(2)->GetText()).substr(0, 19), "[" + std::string(15, 'n') + "]> ");
+  // Appended rather than "[" + std::string: GCC 12 at -O2 reports a false memcpy overlap there.
+  std::string cut = "[";
+  cut.append(15, 'n').append("]> ");
+  EXPECT_EQ(std::string(scene->chatList->GetItem(2)->GetText()).substr(0, 19), cut);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 class Arrow : public effect_testing::SkillFixture {
 protected:
   void SetUp() override {
@@ -36,7 +38,7 @@ protected:
   }
   // An arrow from (0, 1, 0) to (distance, 1, 0) in the effect layer.
   KNArrow* Shoot(int kind, int subKind, float distance = 10, int variant = 0, int white = 0, int target = 0) {
-    return CreateEffect<KNArrow>(0.f, 1.f, 0.f, distance, 1.f, 0.f, subKind, kind, white, variant, target);
+    return MakeEffect<KNArrow>(0.f, 1.f, 0.f, distance, 1.f, 0.f, subKind, kind, white, variant, target);
   }
   // Steps the arrow until it has arrived; the number of updates.
   int FlyOut(KNArrow* a, int step = 10) {
@@ -257,6 +259,7 @@ TEST_F(Arrow, TheRibbonFollowsFromAThirdOfTheWayAndClosesOnArrival) {
 
 TEST_F(Arrow, ATrailEndedFirstOrAClockSteppingBackNeverHarmsTheArrow) {
   KNArrow* early = Shoot(152, 0, 3);
+  ASSERT_TRUE(early->trail);
   MarkRemoved(early->trail.get());
   objects->PurgeRemovedNodes();
   EXPECT_GT(FlyOut(early, 50), 0);

@@ -66,6 +66,7 @@ TEST_F(CharacterEffectPixels, AWeaponTrailMidSwingFansOutFromTheHiltBrightestAtI
   KNSkinMesh model(nullptr, nullptr, 50, 0, nullptr, 0, 0, 0, 0);
   model.owner = &owner;
   auto* trail = CreateEffect<KNEffectSWSwing>();
+  ASSERT_NE(nullptr, trail);
   trail->model = &model;
   trail->world = D3DMATRIX::Identity();
   const D3DMATRIX identity = D3DMATRIX::Identity();
@@ -112,6 +113,7 @@ TEST_F(CharacterEffectPixels, AnArrowMidFlightTrailsItsRibbonTowardsTheStart) {
   g_ScreenView = &screen;
   gl->SetRenderState(D3DRS_LIGHTING, 0);
   auto* arrow = CreateEffect<KNArrow>(-6.f, 0.f, 0.f, 6.f, 0.f, 0.f, 0, 152, 0, 0, 0);
+  ASSERT_NE(nullptr, arrow);
   ASSERT_EQ(125u, arrow->flightTime);
   clock.Advance(112);
   const std::vector<D3DCOLOR> pixels = Frame();
@@ -136,6 +138,7 @@ TEST_F(CharacterEffectPixels, AShieldFlashGlowsInItsColourAroundItsPlace) {
   PlaceBox(705, 0.5f);
   Look(false, 8);
   auto* shield = CreateEffect<KNSkillMagicShield>(0, static_cast<TreeNode*>(nullptr), 0.f, 0.f, 0.f);
+  ASSERT_NE(nullptr, shield);
   shield->SetColor(0xFF0000FF);
   const std::vector<D3DCOLOR> idle = Frame();
   EXPECT_EQ(0, LitIn(idle, 0, 0, kSide, kSide));

@@ -17,6 +17,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 class ShieldPortal : public effect_testing::SkillFixture {
 protected:
   void SetUp() override {
@@ -29,7 +31,7 @@ protected:
     Clear();
     SkillFixture::TearDown();
   }
-  KNSkillMagicShield* Shield(int mode) { return CreateEffect<KNSkillMagicShield>(mode, &owner, 0.f, 1.f, 0.f); }
+  KNSkillMagicShield* Shield(int mode) { return MakeEffect<KNSkillMagicShield>(mode, &owner, 0.f, 1.f, 0.f); }
   KNMesh& Mesh(int index) { return *meshes.meshes[static_cast<size_t>(index)].mesh; }
 
   KNHuman owner;
@@ -112,7 +114,7 @@ TEST_F(ShieldPortal, HiddenEffectsLetTheFlashRunButDrawNothing) {
 TEST_F(ShieldPortal, ATransformationsFiguresComeOneAfterTheOtherOverABlueToRedMark) {
   owner.angle = 0.4f;
   const float at[3] = {2, 0, 3};
-  auto* t = CreateEffect<KNSkillSpChange>(at, 0, &owner);
+  auto* t = MakeEffect<KNSkillSpChange>(at, 0, &owner);
   const std::vector<KNEffectSkinMesh*> figures = Of<KNEffectSkinMesh>();
   ASSERT_EQ(3u, figures.size());
   for (int i = 0; i < 3; ++i) {
@@ -155,7 +157,7 @@ TEST_F(ShieldPortal, ATransformationsFiguresComeOneAfterTheOtherOverABlueToRedMa
 
 TEST_F(ShieldPortal, AKindOneTransformationBurstsEveryFrame) {
   const float at[3] = {0, 0, 0};
-  auto* t = CreateEffect<KNSkillSpChange>(at, 1, nullptr);
+  auto* t = MakeEffect<KNSkillSpChange>(at, 1, nullptr);
   EXPECT_EQ(1500u, t->life);
   EXPECT_TRUE(Of<KNEffectSkinMesh>().empty());
   ASSERT_TRUE(t->decal);
@@ -176,7 +178,7 @@ TEST_F(ShieldPortal, APortalRingsEveryHundredMsInItsKindsColour) {
                         {1, 0xFFFFFFFF, 0x00FFFFFF, 0.55f}};
   const float at[3] = {0, 0, 0};
   for (const Case& c : cases) {
-    auto* p = CreateEffect<KNSkillTownPortal>(at, c.kind);
+    auto* p = MakeEffect<KNSkillTownPortal>(at, c.kind);
     EXPECT_EQ(159, sounds.played.back());
     size_t rings = 0;
     for (int ms = 0; ms < 1000; ms += 10, Step(10)) {
@@ -184,7 +186,7 @@ TEST_F(ShieldPortal, APortalRingsEveryHundredMsInItsKindsColour) {
       if (ms == 500) {
         p->Render();
         const KNMesh& column = Mesh(703);
-        EXPECT_EQ(c.column, MeshVertices(column)[0].colour) << c.kind;
+        EXPECT_EQ(c.column, MeshVertex(column, 0).colour) << c.kind;
         EXPECT_FLOAT_EQ(c.scaleXZ, column.scaleXZ) << c.kind;
         EXPECT_FLOAT_EQ(kEffectPi / 2, column.scaleY);
         EXPECT_EQ(58, column.textureIndices[0]);
@@ -203,7 +205,7 @@ TEST_F(ShieldPortal, APortalRingsEveryHundredMsInItsKindsColour) {
   // Without its column the portal's update fails.
   delete meshes.meshes[703].mesh;
   meshes.meshes[703].mesh = nullptr;
-  EXPECT_EQ(0, CreateEffect<KNSkillTownPortal>(at, 0)->FrameMove(1));
+  EXPECT_EQ(0, MakeEffect<KNSkillTownPortal>(at, 0)->FrameMove(1));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace {
 
+using effect_testing::MakeEffect;
+
 class SkinMeshEffect : public effect_testing::SkillFixture {
 protected:
   void SetUp() override {
@@ -25,7 +27,7 @@ protected:
     SkillFixture::TearDown();
   }
   KNEffectSkinMesh* Make(const float to[3], int kind = 0, int type = 0, TreeNode* followed = nullptr) {
-    auto* e = CreateEffect<KNEffectSkinMesh>(50, origin, to, kind, followed);
+    auto* e = MakeEffect<KNEffectSkinMesh>(50, origin, to, kind, followed);
     e->movementType = type;
     e->CreateModels(0);
     return e;
@@ -128,6 +130,7 @@ TEST_F(SkinMeshEffect, CompanionsStayBesideTheirObjectAndNeedOne) {
   EXPECT_FLOAT_EQ(0.3f, pet->yaw);
   const std::vector<KNEffectBillBoard*> boards = Boards(0);
   ASSERT_EQ(2u, boards.size()) << "one a frame";
+  ASSERT_NE(nullptr, boards[0]);
   EXPECT_EQ(0xFF, boards[0]->channels[1]);
   EXPECT_EQ(0xAA, boards[0]->channels[2]) << "kind 3: 0xFFFFAAFF";
   pet->Target = nullptr;
@@ -144,6 +147,7 @@ TEST_F(SkinMeshEffect, HiddenEffectsDrawOnlyKindsThreeToSixButEverythingMovesAnd
     e->currentColour[0] = 0.25f;
     e->FrameMove(1);
     e->Render();
+    ASSERT_NE(nullptr, e->skinMesh) << c.kind;
     EXPECT_EQ(c.drawn, e->skinMesh->material.Diffuse.r == 0.25f) << c.kind;
   }
   // A kind-0 flight hidden still ends and leaves its fire.
@@ -159,7 +163,7 @@ TEST_F(SkinMeshEffect, HiddenEffectsDrawOnlyKindsThreeToSixButEverythingMovesAnd
 
 TEST_F(SkinMeshEffect, ASecondSkinKindOfZeroOrMoreMakesASecondModel) {
   for (int second : {-1, 0, 29}) {
-    auto* e = CreateEffect<KNEffectSkinMesh>(20, origin, origin, 0, nullptr);
+    auto* e = MakeEffect<KNEffectSkinMesh>(20, origin, origin, 0, nullptr);
     e->secondSkinKind = second;
     e->CreateModels(0);
     ASSERT_NE(nullptr, e->skinMesh);

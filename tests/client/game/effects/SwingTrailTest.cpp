@@ -19,6 +19,7 @@
 namespace {
 
 using effect_testing::kStartTime;
+using effect_testing::MakeEffect;
 
 class SwingTrail : public effect_testing::SkillFixture {
 protected:
@@ -27,7 +28,7 @@ protected:
     for (int index : {19, 20}) PlaceMesh(index);
     owner.visible = 1;
     model.owner = &owner;
-    trail = CreateEffect<KNEffectSWSwing>();
+    trail = MakeEffect<KNEffectSWSwing>();
     trail->model = &model;
     trail->world = Translation(1, 2, 3);
     const D3DMATRIX identity = D3DMATRIX::Identity();
@@ -214,7 +215,8 @@ TEST_F(SwingTrail, TheStripIsOneStripDrawAndTheGlowFadesOverTheSwing) {
     trail->glowMode = c.mode;
     At(1500);
     trail->Render();
-    EXPECT_EQ(c.colour, MeshVertices(*meshes.meshes[10].mesh)[0].colour) << int{c.mode};
+    ASSERT_NE(nullptr, meshes.meshes[10].mesh);
+    EXPECT_EQ(c.colour, MeshVertex(*meshes.meshes[10].mesh, 0).colour) << int{c.mode};
   }
   // Hidden effects draw the strip without the glow; an ended swing draws nothing.
   g_HideEffects = 1;
