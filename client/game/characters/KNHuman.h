@@ -162,6 +162,9 @@ public:
   // the dot on the map.
   void UpdateNameTag(int mode = 0);
   void RefreshGuildMark();
+  // The guild mark of an announcement: mark (server << 12 | guild, 0 none) and rank, the
+  // request block filled and the rank's frame texture kept; the caller asks for the mark.
+  void TakeGuildMark(uint16_t mark, uint8_t rank);
   void PlaceLabels();
   void PlaceStatueLabels();
   void SetMinimapMarker(uint32_t color);
@@ -236,6 +239,7 @@ public:
   int16_t CapeItem = 0, CapeCode = 0;
   uint8_t CapeGrade = 0, CapeVariant = 0;
   int8_t Side = 0;  // 1..4 from the cape; 0 none
+  uint8_t GroupValue = 0;  // players: the side of the arena, as announced; 0 others
   int16_t CostumeItem = 0;
   uint16_t LeftItem = 0, RightItem = 0;
   int32_t LeftWeaponClass = 0, RightWeaponClass = 0;
