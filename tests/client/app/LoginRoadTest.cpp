@@ -187,7 +187,9 @@ TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack
             "send server-transfer 77 \"*2\" jogador\naccept 90000\nlogin-transfer roster.txt \"*2\" 90000\n"
             "send enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
   ASSERT_TRUE(ScriptDone()) << Log();
-  EXPECT_TRUE(result.ok) << Failures() << Log();
+  std::string transcript;
+  for (const std::string& line : peer.Transcript()) transcript += line.substr(0, 120) + "\n";
+  EXPECT_TRUE(result.ok) << Failures() << transcript << Log();
   ASSERT_TRUE(WaitFor([&] { return Count(Log(), ">> Init Field Scene::End") == 2; }, 90s)) << Log();
   EXPECT_EQ(Count(Log(), ">> New Field Scene"), 2u) << Log();
 }
