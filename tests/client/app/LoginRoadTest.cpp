@@ -173,14 +173,20 @@ TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack
   const std::string move500 = "send move 500 0 2050 2051 2051 2051 \"\"\n";
   const std::string move1500 = "send move 1500 0 2046 2051 2046 2052 \"\"\n";
   RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n"
-            "send create-human bia.character id=500 tile 2050 2051\n"
-            "send create-human golem.character id=1500 tile 2046 2051 arrival=2\n");
+            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
   client = Start(folder.Path() / "errors.txt");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR")) {
-    // The arrival flash lasts three seconds: the picture is taken at once.
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  // For the picture only: the camera settles behind Ana first.
+  if (shots != nullptr) std::this_thread::sleep_for(6s);
+  RunScript("send create-human bia.character id=500 tile 2050 2051\n"
+            "send create-human golem.character id=1500 tile 2046 2051 arrival=2\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  if (shots != nullptr) {
+    // The arrival flash lasts three seconds: the picture is taken within the first.
+    std::this_thread::sleep_for(700ms);
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/announced.png");
   }
   RunScript(move500 + move1500 + "expect-none 0x369 3000\n"
