@@ -60,7 +60,7 @@ TEST_F(Auras, PersistentAurasOnlyFollowTheirPoints) {
   const int before = Billboards(71) + Billboards(0);
   h->SpawnAuras();
   EXPECT_EQ(Billboards(71) + Billboards(0), before) << "nothing new is made";
-  auto* second = static_cast<KNEffectBillBoard*>(h->BodyEffectsA[1]);
+  auto* second = static_cast<KNEffectBillBoard*>(h->BodyEffectsA[1].get());
   EXPECT_FLOAT_EQ(second->x, 21.0f);
   EXPECT_FLOAT_EQ(second->height, 2.0f);
 }
