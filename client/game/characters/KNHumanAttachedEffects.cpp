@@ -35,8 +35,11 @@ float KNHuman::HeadHeight() const { return SkinSizeOf(skinType).Height * scale; 
 
 void KNHuman::UpdateAttachedEffects(uint32_t now) {
   if (RemovedTime != 0) return;
-  if (Invisible == 1 && !IsLocalPlayer()) ReleaseKept(CompanionEffect);
-  if (Concealed != 0 || Invisible == 1) {
+  // An invisible stranger shows nothing; the invisible local player sees its own stealth
+  // marker (the marker's rule would otherwise never run).
+  const bool unseen = Invisible == 1 && !IsLocalPlayer();
+  if (unseen) ReleaseKept(CompanionEffect);
+  if (Concealed != 0 || unseen) {
     HideAllAttached();
     return;
   }
