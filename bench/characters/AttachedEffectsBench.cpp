@@ -5,16 +5,13 @@
 // direct) and the allocations of a pass, which must be 0.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "AllocationCount.h"
+#include "FieldBenchScene.h"
 #include "SkinnedBenchFolder.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
-#include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffect.h"
-#include "game/field/KNFieldScene.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace {
@@ -24,32 +21,20 @@ constexpr int kCharacters = 100;
 class AttachedScene {
 public:
   AttachedScene() {
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNFieldScene;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
     for (int i = 0; i < kCharacters; ++i) {
-      auto* h = new KNHuman(scene_);
-      h->Id = 1000 + i;
+      KNHuman* h = field_.AddHuman(1000 + i);
       h->x = static_cast<float>(i), h->z = 10;
       h->AffectFlag17 = h->AffectFlag57 = h->AffectFlag58 = h->AffectFlag24 = h->AffectFlag19 = 1;
       h->AffectFlag30 = h->AffectFlag37 = 1;
-      scene_->CharacterGroup->AddChild(h);
       humans_.push_back(h);
     }
     Pass();  // makes every persistent effect once; the timed ones fire only this first time
     Pass();
-    for (TreeNode* n = scene_->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+    for (TreeNode* n = field_.scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (auto* e = dynamic_cast<KNEffect*>(n)) kept_.push_back(e);
   }
-  ~AttachedScene() {
-    objects_.reset();
-    g_TimerManager = nullptr;
-  }
   void Pass() {
-    const uint32_t now = timer_.GetServerTime();
+    const uint32_t now = field_.timer.GetServerTime();
     for (KNHuman* h : humans_) h->UpdateAttachedEffects(now);
   }
   void Direct() {
@@ -62,9 +47,7 @@ public:
 
 private:
   platform::testing::ScriptedClock clock_;  // stands still: nothing falls due
-  TimerManager timer_;
-  std::unique_ptr<ObjectManager> objects_;
-  KNFieldScene* scene_ = nullptr;
+  benchsupport::FieldBenchScene field_;
   std::vector<KNHuman*> humans_;
   std::vector<KNEffect*> kept_;
 };
