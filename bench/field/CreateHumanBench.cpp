@@ -8,12 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "FieldBenchScene.h"
 #include "TimedInTurn.h"
-#include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/PacketCreateHuman.h"
-#include "game/core/scene/ObjectManager.h"
-#include "game/field/KNFieldScene.h"
 
 namespace {
 
@@ -22,11 +19,6 @@ constexpr int kMonsters = 100;
 class Field {
 public:
   Field() {
-    g_TimerManager = &timer_;
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNFieldScene;
-    objects_->SetCurrentScene(scene_);
-    objects_->Root->AddChild(scene_);
     for (int i = 0; i < kMonsters; ++i) {
       PacketCreateHuman r;
       r.Header.Size = kCreateHumanSize;
@@ -40,10 +32,6 @@ public:
       records_.emplace_back(kCreateHumanSize);
       EncodeCreateHuman(r, records_.back().data());
     }
-  }
-  ~Field() {
-    objects_.reset();
-    g_TimerManager = nullptr;
   }
   void Announce() {
     for (const auto& record : records_) scene_->OnCreateHuman(record.data());
@@ -64,9 +52,8 @@ public:
   }
 
 private:
-  TimerManager timer_;
-  std::unique_ptr<ObjectManager> objects_;
-  KNFieldScene* scene_ = nullptr;
+  benchsupport::FieldBenchScene bench_;
+  KNFieldScene* scene_ = bench_.scene;
   std::vector<std::vector<uint8_t>> records_;
 };
 
