@@ -1,5 +1,5 @@
 // A character announcement (0x364) offered to a field scene holding the own character 7,
-// player 500 and monster 1500: the input is the packet, its type forced and its size field
+// player 500 and monster 1500 (about to leave): the input is the packet, its type forced and its size field
 // set to the input's length (at least a header), as the connection hands it over; every
 // character then takes a frame step and the announcement is offered once more, so that
 // the refresh follows the creation.
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FieldCharacters.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
@@ -18,18 +19,6 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "platform/testing/ScriptedClock.h"
-
-namespace {
-
-KNHuman* AddHuman(KNFieldScene& scene, int32_t id, float x) {
-  auto* human = new KNHuman(&scene);
-  human->Id = id;
-  scene.CharacterGroup->AddChild(human);
-  human->SetPositionAlias(x, 0, 100.5f);
-  return human;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::testing::ScriptedClock clock;
@@ -44,19 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteU16(packet.data() + 4, kCreateHumanType);
   {
     auto objects = std::make_unique<ObjectManager>();
-    auto* scene = new KNFieldScene;
-    objects->SetCurrentScene(scene);
-    objects->Root->AddChild(scene);
-    scene->Player = AddHuman(*scene, 7, 100.5f);
-    objects->OwnObjectId = 7;
-    AddHuman(*scene, 500, 102.5f);
-    AddHuman(*scene, 1500, 104.5f)->LeaveKind = 0;
+    KNFieldScene* scene = fuzz::MakeFieldWithCharacters(*objects);
+    dynamic_cast<KNHuman&>(*objects->FindNodeInGroup2(1500)).LeaveKind = 0;
     for (int pass = 0; pass < 2; ++pass) {
       objects->OnPacketEvent(kCreateHumanType, packet.data());
       clock.Advance(16);
-      for (TreeNode* node = scene->CharacterGroup->FirstChild; node != nullptr; node = node->NextSibling)
-        if (node->Removed == 0) node->FrameMove(0);
-      objects->PurgeRemovedNodes();
+      fuzz::StepCharacters(*objects, *scene);
     }
   }
   connection.Queued.clear();
