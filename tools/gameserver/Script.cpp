@@ -220,7 +220,7 @@ Step ParseExpect(const std::vector<std::string>& w) {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
     s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
-    NeedWords(w, request->words + 1, request->words + 2);
+    NeedWords(w, request->words + 1, request->words + 3);
     s.type = request->type;
     s.recordText = request->text(w);
     checks = request->words + 1;

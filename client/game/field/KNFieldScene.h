@@ -73,8 +73,10 @@ public:
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
   // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
   int SelectSkillBarSlot(int key);
-  // Stand-ins until the status panels and the skill bars are bound to the scene.
-  void RefreshStatusDisplay(int) {}
+  // Rewrites the HUD's values from the own record: for now its hit and mana points with
+  // their bars (KNFieldSceneStatusDisplay.cpp); nothing without a player.
+  void RefreshStatusDisplay(int flags);
+  // Stand-in until the skill bars are bound to the scene.
   void RebuildSkillBar() {}
   // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
   void CreateWeather();

@@ -166,7 +166,8 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
 TEST_F(CharacterRoad, TheTownIsReportedTheNightHasFirefliesAndAClosingWindowCountsDown) {
   Profile(true);
   std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
-                                                      "equip 6 1\nequip 7 7\ntile 2100 2100\nown-id 77\nslot-code 2\nsync-mark\n";
+                                                      "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 2\n"
+                                                      "sync-mark\n";
   Install(RYN_BINARY);
   // Slot 11 of the two-hour day cycle: the night.
   RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"

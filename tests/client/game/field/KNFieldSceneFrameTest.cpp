@@ -21,6 +21,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SPanel.h"
+#include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNSky.h"
@@ -379,6 +380,28 @@ TEST(BuffTime, TheTextOfABuffsTimeAndEndDate) {
   EXPECT_EQ(BuffTimeText(100, 601, 0, 0), "10M");
   EXPECT_EQ(BuffTimeText(100, 600, 0, 0), "  600");
   EXPECT_EQ(BuffTimeText(4070123, 1, 7, 120), "10D");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldFrame, TheStatusDisplayShowsTheRecordsPointsWithHitPointsCapped) {
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->control65614, nullptr);
+  ASSERT_NE(scene->control65621, nullptr);
+  CharacterStatus& status = objects->OwnCharacter.Status;
+  status.Hp = 150, status.MaxHp = 120, status.Mp = 35, status.MaxMp = 80;
+  scene->RefreshStatusDisplay(0);
+  EXPECT_EQ(status.Hp, 120) << "capped in the record";
+  EXPECT_STREQ(scene->control65614->GetText(), "120");
+  EXPECT_STREQ(scene->hudMaxHpText->GetText(), "/ 120");
+  EXPECT_STREQ(scene->hudMpText->GetText(), "35");
+  EXPECT_STREQ(scene->hudMaxMpText->GetText(), "/ 80");
+  EXPECT_EQ(scene->control65621->GetMax(), 120);
+  EXPECT_EQ(scene->control65621->GetValue(), 120);
+  EXPECT_EQ(scene->hudMpBar->GetMax(), 80);
+  EXPECT_EQ(scene->hudMpBar->GetValue(), 35);
 }
 
 }  // namespace
