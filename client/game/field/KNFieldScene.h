@@ -569,10 +569,12 @@ private:
   void ShowMessage(const char* text, int32_t duration);
   void ShowStrDefMessage(int entry, int value, int32_t duration);
   void AddFirefly(float x, float height, float z);
-  void RunRespawnCountdown(uint32_t now);
-  void RunSkill99Countdown(uint32_t now);
-  void RunChannelCountdown(uint32_t now);
-  void RunRelocationCountdown(uint32_t now);
+  // The actions of the countdowns that end in a send (false: the frame goes on).
+  bool RespawnNow();
+  bool CastSkill99Now(uint32_t now);
+  void EchoSkill99(uint32_t now);
+  bool ChangeChannelNow(uint32_t now);
+  bool RelocateNow();
   void BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const;
   // Packet handlers (KNFieldScenePackets.cpp).
   int ForwardMove(uint16_t id);

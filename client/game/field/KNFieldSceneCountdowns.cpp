@@ -68,6 +68,18 @@ static bool NewSecond(KNFieldScene& scene, uint32_t start, uint32_t now) {
   return true;
 }
 
+// One countdown's frame: `due` acts once its time is up (true: the frame ends), `waiting`
+// runs in every frame before.
+template <class Due, class Waiting>
+static bool Countdown(uint32_t& start, const uint8_t* confirm, uint32_t now, Due due, Waiting waiting) {
+  switch (PhaseOf(start, confirm, now)) {
+    case Phase::Due: return due();
+    case Phase::Waiting: waiting(); return false;
+    case Phase::Idle: return false;
+  }
+  return false;
+}
+
 void KNFieldScene::ShowStrDefMessage(int entry, int value, int32_t duration) {
   ShowMessage(FillNumber(StrDef(entry), value).c_str(), duration);
 }
@@ -79,71 +91,59 @@ void KNFieldScene::ShowMessage(const char* text, int32_t duration) {
 }
 
 int KNFieldScene::RunCountdowns(uint32_t now) {
-  auto seconds = [&](uint32_t start) { return (static_cast<int32_t>(start - now) + kCountdownMs) / 1000; };
-  // Quit: the window closes; the application sends nothing more.
-  switch (PhaseOf(g_QuitRequestTime, nullptr, now)) {
-    case Phase::Due: platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0); return 1;
-    case Phase::Waiting:
-      if (NewSecond(*this, g_QuitRequestTime, now)) ShowStrDefMessage(kQuitText, seconds(g_QuitRequestTime) + 1, 2000);
-      break;
-    case Phase::Idle: break;
-  }
-  switch (PhaseOf(actionStamp1, nullptr, now)) {
-    case Phase::Due:
-      SendHeaderOnly(PacketType::LeaveToCharacterSelection);
-      actionStamp1 = 0;
-      return 1;
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp1, now)) ShowStrDefMessage(kCharacterSelectText, seconds(actionStamp1) + 1, 2000);
-      break;
-    case Phase::Idle: break;
-  }
-  switch (PhaseOf(actionStamp2, nullptr, now)) {
-    case Phase::Due:
-      actionStamp2 = 0;
-      if (g_ObjectManager != nullptr) g_ObjectManager->ChangeScene(kSceneSelectServer);
-      return 1;
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp2, now)) ShowStrDefMessage(kQuitText, seconds(actionStamp2) + 1, 2000);
-      break;
-    case Phase::Idle: break;
-  }
-  RunRespawnCountdown(now);
-  RunSkill99Countdown(now);
-  RunChannelCountdown(now);
-  RunRelocationCountdown(now);
-  switch (PhaseOf(actionStamp7, &delayedSendState[3], now)) {
-    case Phase::Due:
-      if (delayedSendState[3] != 1) break;
-      SendPacketThrottled(delayedChatPacket, sizeof delayedChatPacket);
-      std::memset(delayedChatPacket, 0, sizeof delayedChatPacket);
-      actionStamp7 = 0;
-      return 1;
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp7, now)) ShowStrDefMessage(kDelayedSendText, seconds(actionStamp7) + 1, 2000);
-      break;
-    case Phase::Idle: break;
-  }
-  return 0;
+  // Per second: a notice with the seconds left, or the portal effect.
+  auto notice = [&](int entry, const uint32_t& start) {
+    return [&, entry] {
+      if (NewSecond(*this, start, now))
+        ShowStrDefMessage(entry, (static_cast<int32_t>(start - now) + kCountdownMs) / 1000 + 1, 2000);
+    };
+  };
+  auto portal = [&](const uint32_t& start) {
+    return [&] {
+      if (NewSecond(*this, start, now)) ShowTownPortalEffect(start);
+    };
+  };
+  const auto quit = [&] {
+    platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+    return true;
+  };
+  if (Countdown(g_QuitRequestTime, nullptr, now, quit, notice(kQuitText, g_QuitRequestTime))) return 1;
+  const auto characterSelection = [&] {
+    SendHeaderOnly(PacketType::LeaveToCharacterSelection);
+    actionStamp1 = 0;
+    return true;
+  };
+  if (Countdown(actionStamp1, nullptr, now, characterSelection, notice(kCharacterSelectText, actionStamp1))) return 1;
+  const auto serverSelection = [&] {
+    actionStamp2 = 0;
+    if (g_ObjectManager != nullptr) g_ObjectManager->ChangeScene(kSceneSelectServer);
+    return true;
+  };
+  if (Countdown(actionStamp2, nullptr, now, serverSelection, notice(kQuitText, actionStamp2))) return 1;
+  Countdown(actionStamp3, &delayedSendState[0], now, [&] { return RespawnNow(); }, portal(actionStamp3));
+  Countdown(actionStamp5, &delayedFlag, now, [&] { return CastSkill99Now(now); }, [&] { EchoSkill99(now); });
+  Countdown(actionStamp4, &delayedSendState[1], now, [&] { return ChangeChannelNow(now); }, portal(actionStamp4));
+  Countdown(actionStamp6, &delayedSendState[2], now, [&] { return RelocateNow(); }, portal(actionStamp6));
+  const auto delayedSend = [&] {
+    if (delayedSendState[3] != 1) return false;
+    SendPacketThrottled(delayedChatPacket, sizeof delayedChatPacket);
+    std::memset(delayedChatPacket, 0, sizeof delayedChatPacket);
+    actionStamp7 = 0;
+    return true;
+  };
+  return Countdown(actionStamp7, &delayedSendState[3], now, delayedSend, notice(kDelayedSendText, actionStamp7)) ? 1 : 0;
 }
 
-void KNFieldScene::RunRespawnCountdown(uint32_t now) {
-  switch (PhaseOf(actionStamp3, &delayedSendState[0], now)) {
-    case Phase::Due:
-      if (delayedSendState[0] != 1) break;
-      SendHeaderOnly(PacketType::Respawn);
-      delayedFlag = 0;  // a self-revival waiting behind it is given up
-      if (Player != nullptr) {
-        Player->Dying = 0;
-        Player->SetAnimation(kRespawnMotion, 0);
-      }
-      delayedSendState[0] = 0;
-      break;
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp3, now)) ShowTownPortalEffect(actionStamp3);
-      break;
-    case Phase::Idle: break;
+bool KNFieldScene::RespawnNow() {
+  if (delayedSendState[0] != 1) return false;
+  SendHeaderOnly(PacketType::Respawn);
+  delayedFlag = 0;  // a self-revival waiting behind it is given up
+  if (Player != nullptr) {
+    Player->Dying = 0;
+    Player->SetAnimation(kRespawnMotion, 0);
   }
+  delayedSendState[0] = 0;
+  return false;
 }
 
 // The skill-99 cast on oneself: the record the server gets, and every 2000 ms the same
@@ -166,72 +166,54 @@ void KNFieldScene::BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const {
   EncodeAttack(attack, bytes);
 }
 
-void KNFieldScene::RunSkill99Countdown(uint32_t now) {
-  switch (PhaseOf(actionStamp5, &delayedFlag, now)) {
-    case Phase::Due: {
-      if (delayedFlag != 1) break;
-      delayedFlag = 0;
-      uint8_t record[kAttackRecordSize];
-      BuildSkill99Record(record, 0);
-      const bool held = IsAttackType(g_LastSentType) && now - g_LastSendTick < 1000;
-      if (!held && g_PacketSocket != nullptr) {
-        g_PacketSocket->QueuePacket(record, kAttackSingleSize, g_PacketSocket->NextSendKey());
-        g_PacketSocket->Flush();
-        g_LastSentType = kPacketAttackSingle;
-      }
-      break;
-    }
-    case Phase::Waiting: {
-      const int32_t step = (static_cast<int32_t>(actionStamp5 - now) + kCountdownMs) / 2000;
-      if (step == skill99EchoStep) break;
-      skill99EchoStep = step;
-      keyWalkActive = 0;
-      uint8_t record[kAttackRecordSize];
-      BuildSkill99Record(record, 1);
-      OnPacketEvent(kPacketAttackSingle, record);
-      break;
-    }
-    case Phase::Idle: skill99EchoStep = -1; break;
-  }
+// Queued directly, unless an attack record went out less than a second ago.
+bool KNFieldScene::CastSkill99Now(uint32_t now) {
+  if (delayedFlag != 1) return false;
+  delayedFlag = 0;
+  uint8_t record[kAttackRecordSize];
+  BuildSkill99Record(record, 0);
+  const bool held = IsAttackType(g_LastSentType) && now - g_LastSendTick < 1000;
+  if (held || g_PacketSocket == nullptr) return false;
+  g_PacketSocket->QueuePacket(record, kAttackSingleSize, g_PacketSocket->NextSendKey());
+  g_PacketSocket->Flush();
+  g_LastSentType = kPacketAttackSingle;
+  return false;
 }
 
-void KNFieldScene::RunChannelCountdown(uint32_t now) {
-  switch (PhaseOf(actionStamp4, &delayedSendState[1], now)) {
-    case Phase::Due:
-      if (delayedSendState[1] != 1) break;
-      if (chosenChannel != 0) {
-        delayedSendTime = now;
-        SendCommand("srv", std::to_string(chosenChannel));
-        chosenChannel = 0;
-      } else {
-        SendPacketThrottled(delayedItemUsePacket, sizeof delayedItemUsePacket);
-        std::memset(delayedItemUsePacket, 0, sizeof delayedItemUsePacket);
-        lastItemUseTime = now;
-      }
-      delayedSendState[1] = 0;
-      break;
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp4, now)) ShowTownPortalEffect(actionStamp4);
-      break;
-    case Phase::Idle: break;
-  }
+void KNFieldScene::EchoSkill99(uint32_t now) {
+  const int32_t step = (static_cast<int32_t>(actionStamp5 - now) + kCountdownMs) / 2000;
+  if (step == skill99EchoStep) return;
+  skill99EchoStep = step;
+  keyWalkActive = 0;
+  uint8_t record[kAttackRecordSize];
+  BuildSkill99Record(record, 1);
+  OnPacketEvent(kPacketAttackSingle, record);
 }
 
-void KNFieldScene::RunRelocationCountdown(uint32_t now) {
-  switch (PhaseOf(actionStamp6, &delayedSendState[2], now)) {
-    case Phase::Due: {
-      const uint8_t choice = delayedSendState[2];
-      if (choice != 1 && choice != 2) break;  // any other value keeps it waiting
-      const char* name = choice == 1 ? serverText : delayedText;
-      SendCommand("relo", std::string_view(name, strnlen(name, sizeof serverText)));
-      delayedSendState[2] = 0;
-      break;
-    }
-    case Phase::Waiting:
-      if (NewSecond(*this, actionStamp6, now)) ShowTownPortalEffect(actionStamp6);
-      break;
-    case Phase::Idle: break;
+// The channel chosen in the channel window, or else the kept item use.
+bool KNFieldScene::ChangeChannelNow(uint32_t now) {
+  if (delayedSendState[1] != 1) return false;
+  if (chosenChannel != 0) {
+    delayedSendTime = now;
+    SendCommand("srv", std::to_string(chosenChannel));
+    chosenChannel = 0;
+  } else {
+    SendPacketThrottled(delayedItemUsePacket, sizeof delayedItemUsePacket);
+    std::memset(delayedItemUsePacket, 0, sizeof delayedItemUsePacket);
+    lastItemUseTime = now;
   }
+  delayedSendState[1] = 0;
+  return false;
+}
+
+// The first or second kept name; any other choice keeps the countdown waiting.
+bool KNFieldScene::RelocateNow() {
+  const uint8_t choice = delayedSendState[2];
+  if (choice != 1 && choice != 2) return false;
+  const char* name = choice == 1 ? serverText : delayedText;
+  SendCommand("relo", std::string_view(name, strnlen(name, sizeof serverText)));
+  delayedSendState[2] = 0;
+  return false;
 }
 
 void KNFieldScene::ShowTownPortalEffect(uint32_t countdownStart) {
