@@ -15,6 +15,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/world/KNGround.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void BM_FieldFrameStepAgainstBaseStep(benchmark::State& state) {
   scenefiles::SaveEmptyField(folder.string(), 16, 16);
   TimerManager timer;
   g_TimerManager = &timer;
+  g_CDataPending = 0;  // the made folder has no "cdata.bin"; the field must not halt
   auto objects = std::make_unique<ObjectManager>();
   objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
   objects->OwnCharacter.Status.Hp = objects->OwnCharacter.Status.MaxHp = 100;
@@ -35,8 +37,8 @@ void BM_FieldFrameStepAgainstBaseStep(benchmark::State& state) {
   for (int slot = 0; slot < 20; ++slot) objects->SkillBar[slot] = static_cast<uint8_t>(slot + 1);
   objects->ChangeScene(kSceneField);
   auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
-  if (scene == nullptr || scene->Player == nullptr) {
-    state.SkipWithError("no field scene");
+  if (scene == nullptr || scene->Player == nullptr || scene->FieldHalted != 0) {
+    state.SkipWithError("no running field scene");
     return;
   }
   for (int j = 0; j < kBuffIconTexts; ++j) {
