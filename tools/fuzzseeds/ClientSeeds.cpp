@@ -82,6 +82,11 @@ void CharacterScenePackets(Seeds& seeds) {
     input.insert(input.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["character-scene-answers"] = input;
+  seeds["combat_tune"]["defaults"] = FromText("AspdScale=1.0\nAspdMinPercent=20\nAspdMaxPercent=0\nReloadSeconds=3\n"
+                                              "MacroChaseRange=8\nMacroMobsOnly=1\n");
+  seeds["combat_tune"]["tuned"] = FromText("# faster\r\n aspdscale = 1.25 \r\n;old=1\r\nAspdMaxPercent=180\r\n");
+  seeds["combat_tune"]["odd-values"] = FromText("AspdScale=nan\nAspdMinPercent=99999999999\nReloadSeconds=-4\n"
+                                                "MacroChaseRange=\nnokey\n=5\n");
   seeds["showcase_file"]["demo-items"] = FromText("11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,2362,7,1,2\r\n");
   seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
 }

@@ -187,8 +187,13 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
     return ServerTransfer(Id(w[2]), w[3], w[4]);
   }
   if (w[1] == "enter-world") {
-    NeedWords(w, 3, 3);
-    return EnterWorldFromFile(w[2], folder);
+    NeedWords(w, 3, 4);
+    Frame frame = EnterWorldFromFile(w[2], folder);
+    if (w.size() == 4) {
+      if (w[3].rfind("tick=", 0) != 0) throw std::invalid_argument("expected tick=N: " + w[3]);
+      frame.tick = static_cast<uint32_t>(Number(w[3].substr(5), 1, UINT32_MAX));
+    }
+    return frame;
   }
   if (w[1] == "equipment") {
     NeedWords(w, 4, 4);
@@ -222,6 +227,7 @@ constexpr RequestSyntax kRequests[] = {
      [](const auto& w) { return w[1] + " " + Decimal(w[2]) + " " + Decimal(w[3]); }},
     {"expect-chat-command", kChatCommandType, 2, [](const auto& w) { return w[1] + "\n" + w[2]; }},
     {"expect-request-object", kRequestObjectType, 1, [](const auto& w) { return Decimal(w[1]); }},
+    {"expect-zone-report", kZoneReportType, 1, [](const auto& w) { return Decimal(w[1]); }},
 };
 
 const RequestSyntax* RequestVerb(const std::string& verb) {
@@ -245,7 +251,7 @@ Step ParseExpect(const std::vector<std::string>& w) {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
     s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
-    NeedWords(w, request->words + 1, request->words + 2);
+    NeedWords(w, request->words + 1, request->words + 3);
     s.type = request->type;
     s.recordText = request->text(w);
     checks = request->words + 1;

@@ -18,8 +18,9 @@
 //                                FILE (status, affects, guild)
 //   send item-slot ID KIND SLOT ITEM [CODE VALUE]...   0x182 one item slot (kind 0
 //                                equipment, 1 inventory, 2 storage)
-//   send enter-world FILE        0x114 for the character described in FILE (a path relative
-//                                to the script's folder; CharacterDescription.h)
+//   send enter-world FILE [tick=N]   0x114 for the character described in FILE (a path
+//                                relative to the script's folder; CharacterDescription.h);
+//                                its header tick (the client's clock from then on) N
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
@@ -48,6 +49,8 @@
 //   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
 //                                and check its inventory slot, ground item and cell
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
+//   expect-zone-report ZONE [ms] [id=N]   wait for the report of a home zone (0x291, 16
+//                                bytes) and check its zone
 //   expect-create "NAME" CLASS SLOT [ms]   wait for a creation request (0x20F, 36 bytes)
 //   expect-chat-command "WORD" "TEXT" [ms]   wait for a slash command (0x334, 128 bytes,
 //                                or 288 for a text of 100 characters or more)

@@ -197,6 +197,8 @@ public:
   int GetRouteProgress(float elapsed, float* fraction);
   void UpdateMoveSpeed();
   bool IsLocalPlayer() const;
+  // The own character's points on the field's HUD: the bars' values and the four texts.
+  void RefreshOwnHud();
 
   // Affects.
   void SetAffects(const uint16_t words[kAffectSlots]);
@@ -477,7 +479,6 @@ private:
   void CloseWindowsOfLeaving();
   void ApplyLeaveKind(int32_t kind);
   void ShowArrivalFlash(float px, float pz);
-  void RefreshOwnHud();
   // The walk of a move record onto the running route; true when spliced.
   bool SpliceRoute(const PacketMove& record, uint32_t now);
   void WalkFromScratch(const PacketMove& record, uint32_t now);

@@ -200,6 +200,42 @@ TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack
   EXPECT_EQ(Count(Log(), ">> New Field Scene"), 2u) << Log();
 }
 
+// Entering the town at night: the field reports its home zone, shows the night sky with
+// fireflies around the knight, and a close from the desktop runs the quit countdown.
+TEST_F(CharacterRoad, TheTownIsReportedTheNightHasFirefliesAndAClosingWindowCountsDown) {
+  Profile(true);
+  std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
+                                                      "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 2\n"
+                                                      "sync-mark\n";
+  Install(RYN_BINARY);
+  // Slot 11 of the two-hour day cycle: the night.
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world cara.character tick=6600000\n"
+            "expect-zone-report 0 90000 id=77\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  // Yellow fireflies drift round the knight in the middle of the window.
+  const auto fireflies = [&] {
+    return PixelsInWindow(client, 200, 150, 400, 300, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r > 0xB0 && g > 0xB0 && b < 0x60 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return fireflies() > 3; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/night.png");
+  // The desktop closes the window: the client tells the server, counts down and closes.
+  RunScript("expect 0x3AE 90000 id=77\n");
+  kill(client, SIGTERM);
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  int status = -1;
+  EXPECT_TRUE(WaitFor([&] { return waitpid(client, &status, WNOHANG) == client; }, 7s)) << Log();
+  EXPECT_NE(Log().find("Window closed after"), std::string::npos) << Log();
+  if (status != -1) client = 0;
+}
+
 TEST_F(CharacterRoad, TheSetShowsTheCardPanelWithOneCardACharacter) {
   Profile(false);
   Install(RYN_BINARY);

@@ -63,6 +63,7 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"send-raw 0b0", "line 1: odd count of hex digits"},
       {"send packet 1 2 zz", "line 1: not a number: 0xzz"},
       {"expect-none 0x367", "line 1: wrong count of words"},
+      {"expect-zone-report", "line 1: wrong count of words"},
   };
   for (const Case& c : cases) {
     try {
@@ -95,6 +96,14 @@ TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
   const gameserver::Frame& entry = steps[1].frame;
   EXPECT_EQ(entry.type, 0x114);
   EXPECT_EQ(entry.Size(), 1728u);
+  EXPECT_EQ(entry.tick, 0u) << "the peer's own time when sent";
+  const auto night = ParseScript("send enter-world ana.character tick=6600000", GAMESERVER_SCRIPTS);
+  EXPECT_EQ(night[0].frame.tick, 6600000u);
+  EXPECT_THROW(ParseScript("send enter-world ana.character tock=5", GAMESERVER_SCRIPTS), std::invalid_argument);
+  const auto report = ParseScript("expect-zone-report 2 9000 id=77");
+  EXPECT_EQ(report[0].type, 0x291);
+  EXPECT_EQ(report[0].recordText, "2");
+  EXPECT_EQ(report[0].id, 77u);
   try {
     ParseScript("send enter-world missing.character", GAMESERVER_SCRIPTS);
     ADD_FAILURE() << "a missing file was accepted";
