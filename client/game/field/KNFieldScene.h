@@ -5,6 +5,7 @@
 // state, and message buffers one step fills and a later step sends.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -403,6 +404,117 @@ public:
   void RefreshToggleSkillIcons() {}
   void FinishScriptedRide() { rideActive = 0; }
 
+  // --- The field's server records: the type table and the handlers it names. ---
+  using PacketHandler = int (KNFieldScene::*)(const uint8_t* packet);
+  struct PacketRow {
+    uint16_t type;
+    PacketHandler handle;
+    uint16_t exactSize;  // 0: any size from the type's minimum on
+  };
+  // The table, sorted by type (the minimum sizes are the shared table's).
+  static std::span<const PacketRow> PacketRows();
+  // Written by the records.
+  int32_t npcInteractionValue = 0;   // the city whose claim the message box asks about
+  int32_t serverObjectA = 0;         // the server countdown's seconds
+  uint32_t serverObjectB = 0;        // and its start
+  uint32_t serverValueA = 0;         // the counter text was last written
+  uint8_t friendSecondState[30] = {};  // each friend's second state byte
+  // The notice bar shows a text for `duration` ms, with its sound.
+  void ShowNoticeBar(std::string_view text, int32_t duration);
+  // The counter text: written, and (`stamp`) shown from now on; placed at the top right.
+  void ShowCounterText(const char* text, bool stamp);
+  void PlaceCounterText();
+  void FinishAuctionPage(const char* emptyText);
+  // Inline records.
+  int OnRemoveObjectPacket(const uint8_t* packet);
+  int OnItemPricesPacket(const uint8_t* packet);
+  int OnCityOwnerlessPacket(const uint8_t* packet);
+  int OnQuizQuestionPacket(const uint8_t* packet);
+  int OnLeaveFieldPacket(const uint8_t* packet);
+  int OnDonateShopOpenPacket(const uint8_t* packet);
+  int OnStorageGoldPacket(const uint8_t* packet);
+  int OnStorageGoldWithdrawPacket(const uint8_t* packet);
+  int OnStorageGoldDepositPacket(const uint8_t* packet);
+  int OnGateStatePacket(const uint8_t* packet);
+  int OnQuickSlotPacket(const uint8_t* packet);
+  int OnCountdownPacket(const uint8_t* packet);
+  int OnPlaySoundPacket(const uint8_t* packet);
+  int OnHudCheckPacket(const uint8_t* packet);
+  int OnCloseNpcWindowsPacket(const uint8_t* packet);
+  int OnGuildInfoPacket(const uint8_t* packet);
+  int OnWarStatePacket(const uint8_t* packet);
+  int OnServerClosePacket(const uint8_t* packet);
+  int OnCounterValuePacket(const uint8_t* packet);
+  int OnCounterPairPacket(const uint8_t* packet);
+  int OnCounterStartPacket(const uint8_t* packet);
+  int OnCounterProgressPacket(const uint8_t* packet);
+  int OnNamedOfferPacket(const uint8_t* packet);
+  int OnNamedOfferEndPacket(const uint8_t* packet);
+  int OnDungeonReadyPacket(const uint8_t* packet);
+  int OnDungeonRefusedPacket(const uint8_t* packet);
+  int OnInspectPacket(const uint8_t* packet);
+  int OnExchangeBookPacket(const uint8_t* packet);
+  int OnExchangeResultPacket(const uint8_t* packet);
+  int OnAuctionOrdersPacket(const uint8_t* packet);
+  int OnAuctionBoxPacket(const uint8_t* packet);
+  int OnAuctionListedPacket(const uint8_t* packet);
+  int OnAuctionOpenPacket(const uint8_t* packet);
+  int OnAuctionBestBidPacket(const uint8_t* packet);
+  int OnNameTagTablePacket(const uint8_t* packet);
+  int OnFriendListPacket(const uint8_t* packet);
+  int OnFriendStatePacket(const uint8_t* packet);
+  int OnSlotRecordsPacket(const uint8_t* packet);
+  int OnServerValuesPacket(const uint8_t* packet);
+  int OnZoneWeatherPacket(const uint8_t* packet);
+  int OnShopClosePacket(const uint8_t* packet);
+  int OnStorageClosePacket(const uint8_t* packet);
+  int ConsumePacket(const uint8_t*) { return 1; }
+  // Chat and notices (stand-ins until their handlers land).
+  int OnPartyMessageLine(const uint8_t* packet);
+  int OnWhisperPacket(const uint8_t* packet);
+  int OnChatMessage(const uint8_t* packet);
+  int OnNoticeTexts(const uint8_t* packet);
+  int OnChatTextPacket(const uint8_t* packet);
+  // Items (stand-ins).
+  int OnItemReceived(const uint8_t* packet);
+  int OnSetItemSlot(const uint8_t* packet);
+  int OnShopList(const uint8_t* packet);
+  int OnItemMove(const uint8_t* packet);
+  int OnItemSold(const uint8_t* packet);
+  // Party, kill log, map and gates (stand-ins).
+  int OnCreateGate(const uint8_t* packet);
+  int OnKillLog(const uint8_t* packet);
+  int OnPartyMemberPacket(const uint8_t* packet);
+  int OnPartyLeave(const uint8_t* packet);
+  int OnPartyJoin(const uint8_t* packet);
+  int OnMapAttributeRect(const uint8_t* packet);
+  // Shops, market, macros, missions and resurrection (stand-ins).
+  int OnDailyMissionPacket(const uint8_t* packet);
+  int OnResurrectEnablePacket(const uint8_t* packet);
+  int OnResurrectOfferPacket(const uint8_t* packet);
+  int OnSpecialShopList(const uint8_t* packet);
+  int OnMacroMessagePacket(const uint8_t* packet);
+  int OnMarketListPacket(const uint8_t* packet);
+  int OnShopPrice(const uint8_t* packet);
+  int OnListRows28Packet(const uint8_t* packet);
+  // Attack results (stand-in).
+  int OnAttackResult(const uint8_t* packet);
+  // Characters entering view, world entry and server transfer (stand-ins).
+  int OnCreateHuman(const uint8_t* packet);
+  int OnLoginAcceptedPacket(const uint8_t* packet);
+  int OnEnterWorldResult(const uint8_t* packet);
+  int OnSaveCharacterPacket(const uint8_t* packet);
+  int OnCharacterListPacket(const uint8_t* packet);
+  int OnServerTransfer(const uint8_t* packet);
+  // Window operations the records call (stand-ins until the windows are bound).
+  void ShowStorageWindow(bool show);
+  void ShowNpcItemWindowA(bool) {}
+  void ShowNpcItemWindowB(bool) {}
+  void ShowItemMixWindow(bool) {}
+  void RefreshFriendList() {}
+  int OnFriendRequest(const uint8_t*) { return 1; }
+  // --- End of the field's server records. ---
+
 private:
   // Set-up, in its order (KNFieldSceneSetup*.cpp).
   void LookUpControls();
@@ -473,6 +585,13 @@ extern int32_t g_NoLabelsArea;
 // i32 scores at 92.
 inline constexpr int kNameTagTableSize = 112;
 extern uint8_t g_NameTagTable[kNameTagTableSize];
+
+// The server's five values: four percentages the status display shows, then the platinum
+// amount (also the most the exchange window accepts).
+inline constexpr int kServerValueCount = 5;
+extern int32_t g_ServerValues[kServerValueCount];
+// The donate shop's three chosen values, sent back when the server opens the shop.
+extern int32_t g_DonateShopSelection[3];
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

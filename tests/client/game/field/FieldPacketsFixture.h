@@ -1,0 +1,50 @@
+#pragma once
+// A field scene on field 16/16 with the own character (object 77 at tile 2100, 2100), fed
+// plain server records; scene changes away from the field are recorded, not made.
+#include <cstring>
+#include <vector>
+
+#include "../core/scene/SceneFixture.h"
+#include "SceneFileWriters.h"
+#include "game/characters/KNHuman.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/field/KNFieldScene.h"
+
+inline std::vector<uint8_t> Record(uint16_t type, uint16_t size, uint16_t id = 0) {
+  std::vector<uint8_t> p(size < 12 ? 12 : size);
+  WriteU16(p.data(), size);
+  WriteU16(p.data() + 4, type);
+  WriteU16(p.data() + 6, id);
+  return p;
+}
+
+class SceneChangeRecorder : public ObjectManager {
+public:
+  void ChangeScene(int32_t number) override {
+    if (number == kSceneField) ObjectManager::ChangeScene(number);
+    else asked.push_back(number);
+  }
+  std::vector<int32_t> asked;
+};
+
+class FieldPackets : public SceneFixture {
+protected:
+  FieldPackets() {
+    objects = std::make_unique<SceneChangeRecorder>();
+    scenefiles::SaveFieldSceneLayout(folder.Path().string());
+    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
+    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
+    objects->OwnObjectId = 77;
+    objects->ChangeScene(kSceneField);
+    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  }
+  int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
+  KNHuman* AddCharacter(int32_t id) {
+    auto* human = new KNHuman(scene);
+    human->Id = id;
+    scene->CharacterGroup->AddChild(human);
+    return human;
+  }
+  std::vector<int32_t>& AskedScenes() { return static_cast<SceneChangeRecorder&>(*objects).asked; }
+  KNFieldScene* scene = nullptr;
+};
