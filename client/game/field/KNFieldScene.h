@@ -271,7 +271,10 @@ public:
   int32_t autoHuntState[9] = {};
   int32_t miscState2[4] = {};
   // Characters the scene acts on; a character that leaves clears the ones that are it.
-  KNHuman* AttackTarget = nullptr;  // the automatic attack's target
+  // --- The automatic attack's target: an object id, looked up at each use. ---
+  int32_t autoAttackTarget = 0;  // 0 none
+  // The character the automatic attack targets while it is in view; null otherwise.
+  KNHuman* AutoAttackHuman() const;
   KNHuman* MenuHuman = nullptr;     // the character the player menu was opened for
   KNHuman* HuntTarget = nullptr;    // the monster the automatic hunt attacks
   int32_t HuntTargetId = 0;         // the automatic hunt's target id
