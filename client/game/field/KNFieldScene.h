@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/data/ItemData.h"
 #include "game/core/data/SkillDataEntry.h"
 #include "game/core/scene/KNScene.h"
 #include "game/effects/EffectLink.h"
@@ -428,6 +429,15 @@ public:
   void ShowCounterText(const char* text, bool stamp);
   void PlaceCounterText();
   void FinishAuctionPage(const char* emptyText);
+  // --- Objects on the ground (the item group). ---
+  struct GroundRecord {
+    float x = 0, z = 0;  // the cell's middle
+    int32_t id = 0;
+    ItemData item;
+    uint8_t rotation = 0;  // quarter turns
+  };
+  void PlaceGroundItem(GroundRecord record);
+  void PlaceGate(const GroundRecord& record, uint8_t state, int8_t footprintValue);
   // Inline records.
   int OnRemoveObjectPacket(const uint8_t* packet);
   int OnItemPricesPacket(const uint8_t* packet);

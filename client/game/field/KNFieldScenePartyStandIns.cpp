@@ -1,8 +1,7 @@
-// Stand-ins until the party, kill-log, map and gate records are bound: each answers as the
+// Stand-ins until the party, kill-log and map records are bound: each answers as the
 // handler will and changes nothing.
 #include "game/field/KNFieldScene.h"
 
-int KNFieldScene::OnCreateGate(const uint8_t*) { return 1; }
 int KNFieldScene::OnKillLog(const uint8_t*) { return 1; }
 int KNFieldScene::OnPartyMemberPacket(const uint8_t*) { return 1; }
 // Without a party list the walk goes on.
