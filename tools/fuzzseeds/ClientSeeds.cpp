@@ -91,6 +91,49 @@ void CharacterScenePackets(Seeds& seeds) {
   seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
 }
 
+// Every type of the field's table once, each long enough for its handler, in table order;
+// leaving the field carries code 22 (the character dies, the field stays).
+void FieldTypeSeed(Seeds& seeds) {
+  constexpr uint16_t kTypes[] = {
+      0x105, 0x10A, 0x114, 0x116, 0x16F, 0x171, 0x175, 0x17C, 0x18B, 0x18D, 0x196, 0x19C, 0x1C2, 0x1C5,
+      0x1C6, 0x1D0, 0x1E1, 0x26E, 0x292, 0x301, 0x333, 0x334, 0x338, 0x339, 0x347, 0x364, 0x366, 0x367,
+      0x36C, 0x374, 0x376, 0x378, 0x379, 0x37A, 0x37D, 0x37E, 0x37F, 0x387, 0x388, 0x39D, 0x39E, 0x3A1,
+      0x3A2, 0x3A3, 0x3A4, 0x3A7, 0x3A8, 0x3AC, 0x3AE, 0x3B0, 0x3B2, 0x3B3, 0x3BB, 0x3CF, 0x3D0, 0x3DB,
+      0x3DC, 0x3DD, 0x3DE, 0x3E1, 0x3E3, 0x3E7, 0x3E8, 0x3F1, 0x3F7, 0x3F9, 0x3FA, 0x3FC, 0x457, 0x52A,
+      0x755, 0x7B1, 0x905, 0x907, 0x90C, 0xA08, 0xAA1, 0xAA2, 0xDC3, 0x2132, 0x5000};
+  static_assert(std::size(kTypes) == 81);
+  // Body sizes of the records longer than 44 bytes.
+  const auto bodySize = [](uint16_t type) -> size_t {
+    switch (type) {
+      case 0x114: return 1716;
+      case 0x1C6: return 256;
+      case 0x1E1: return 3620;
+      case 0x333: return 260;
+      case 0x334: return 276;
+      case 0x3DB: return 144;
+      case 0x3E1: return 188;
+      case 0x3E3: return 824;
+      case 0x3F1: return 896;
+      case 0x3F7: return 492;
+      case 0x457: return 100;
+      case 0x905: return 544;
+      default: return 44;
+    }
+  };
+  Bytes input{2};
+  for (uint16_t type : kTypes) {
+    gameserver::Frame f;
+    f.type = type;
+    f.id = type == 0x333 || type == 0x334 || type == 0x366 || type == 0x36C ? 500 : 0;
+    f.body.assign(bodySize(type), 0);
+    f.body[0] = 3;  // a small first value: a count, a code, a price
+    if (type == 0x292) f.body[4] = 22;
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["field-types"] = input;
+}
+
 // The field's records: a move of a character out of view, a removal, the storage gold, a
 // chat line, each whole, then the removal and the gold one byte short.
 void FieldScenePackets(Seeds& seeds) {
@@ -109,6 +152,7 @@ void FieldScenePackets(Seeds& seeds) {
     input.insert(input.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["field-records"] = input;
+  FieldTypeSeed(seeds);
 }
 
 void PacketSeeds(Seeds& seeds) {

@@ -145,7 +145,7 @@ void KNHuman::AttackOrApproach(KNHuman* target, int force) {
       if (field->autoAttackOn != 0 && guild != 0 && guild != target->GuildId && IsPlayerId(target->Id)) return;
     }
   }
-  field->AttackTarget = target;
+  field->autoAttackTarget = target->Id;
   const uint32_t now = Now();
   if (now - field->lastAttackTime <= AttackPause(*field) || Motion == 2 || Motion == 3) return;
   const CharacterRecord* record = OwnRecord();

@@ -44,7 +44,7 @@ void KNHuman::TurnTo(float yaw) {
 void KNHuman::Die() {
   KNFieldScene* field = CurrentFieldScene();
   const bool local = field != nullptr && field->Player == this;
-  if (local) field->AttackTarget = nullptr;
+  if (local) field->autoAttackTarget = 0;
   if (Dying == 1) return;
   SkillSequenceOn = 0;
   SkillMotionIndex = SkillIndex = -1;

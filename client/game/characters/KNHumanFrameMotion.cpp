@@ -33,7 +33,7 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
         if (field == nullptr) {
           AttackOrApproach(target, 0);
         } else if (field->autoAttackOn == 1) {
-          field->AttackTarget = target;
+          field->autoAttackTarget = target->Id;
           AttackOrApproach(target, 0);
         } else if (g_AutoHuntMode != 0) {
           AttackOrApproach(target, 0);

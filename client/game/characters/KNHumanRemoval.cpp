@@ -49,7 +49,7 @@ void KNHuman::ForgetEverywhere() {
   }
   auto* field = dynamic_cast<KNFieldScene*>(OwnerScene);
   if (field == nullptr) return;
-  Clear(field->AttackTarget, this);
+  if (field->autoAttackTarget == Id) field->autoAttackTarget = 0;
   Clear(field->MenuHuman, this);
   Clear(field->HuntTarget, this);
   if (field->HuntTargetId != 0 && field->HuntTargetId == Id) field->HuntTargetId = 0;

@@ -45,7 +45,7 @@ int KNHuman::OnHpMpPacket(const uint8_t* packet) {
   if (field == nullptr) return 1;
   Status.Hp = ReadI32(packet + 12);
   Status.Mp = ReadI32(packet + 16);
-  if (field->autoAttackOn != 0 && field->AttackTarget == this && Status.Hp <= 0) field->AttackTarget = nullptr;
+  if (field->autoAttackOn != 0 && field->autoAttackTarget == Id && Status.Hp <= 0) field->autoAttackTarget = 0;
   if (Status.Hp >= Status.MaxHp) Status.Hp = Status.MaxHp;
   if (Status.Mp >= Status.MaxMp) Status.Mp = Status.MaxMp;
   if (HpBar != nullptr) HpBar->SetValue(Status.Hp);

@@ -5,9 +5,11 @@
 // state, and message buffers one step fills and a later step sends.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "game/core/data/ItemData.h"
 #include "game/core/data/SkillDataEntry.h"
 #include "game/core/scene/KNScene.h"
 #include "game/effects/EffectLink.h"
@@ -273,7 +275,10 @@ public:
   int32_t autoHuntState[9] = {};
   int32_t miscState2[4] = {};
   // Characters the scene acts on; a character that leaves clears the ones that are it.
-  KNHuman* AttackTarget = nullptr;  // the automatic attack's target
+  // --- The automatic attack's target: an object id, looked up at each use. ---
+  int32_t autoAttackTarget = 0;  // 0 none
+  // The character the automatic attack targets while it is in view; null otherwise.
+  KNHuman* AutoAttackHuman() const;
   KNHuman* MenuHuman = nullptr;     // the character the player menu was opened for
   KNHuman* HuntTarget = nullptr;    // the monster the automatic hunt attacks
   int32_t HuntTargetId = 0;         // the automatic hunt's target id
@@ -416,6 +421,11 @@ public:
   // The server's order to move to another channel (0x52A): connect there and log in with
   // the order's account and ticket, or go back to server selection. Always 1.
   int OnServerTransfer(const uint8_t* packet);
+  // The account data (0x10A), the return to character selection (0x116) and the
+  // character list pages (0x1E1) in the field. Always 1.
+  int OnAccountData(const uint8_t* packet);
+  int OnSaveCharacter(const uint8_t* packet);
+  int OnCharacterList(const uint8_t* packet);
   int32_t lastCreatedHuman = 0;  // the id of the last class-56 character without face model
 
   // --- Frame step, combat tuning and timed routines (KNFieldSceneFrame*.cpp,
@@ -520,6 +530,117 @@ public:
   uint32_t buffRefreshValue[kBuffIconTexts] = {};
   int32_t buffIconOption = 0;  // the buff bar refreshes its icons
 
+  // --- The field's server records: the type table and the handlers it names. ---
+  using PacketHandler = int (KNFieldScene::*)(const uint8_t* packet);
+  struct PacketRow {
+    uint16_t type;
+    PacketHandler handle;
+    uint16_t exactSize;  // 0: any size from the type's minimum on
+  };
+  // The table, sorted by type (the minimum sizes are the shared table's).
+  static std::span<const PacketRow> PacketRows();
+  // Written by the records.
+  int32_t npcInteractionValue = 0;   // the city whose claim the message box asks about
+  uint32_t serverValueA = 0;         // the counter text was last written
+  uint8_t friendSecondState[30] = {};  // each friend's second state byte
+  // The notice bar shows a text for `duration` ms, with its sound.
+  void ShowNoticeBar(std::string_view text, int32_t duration);
+  // The counter text: written, and (`stamp`) shown from now on; placed at the top right.
+  void ShowCounterText(const char* text, bool stamp);
+  void PlaceCounterText();
+  void FinishAuctionPage(const char* emptyText);
+  // --- Objects on the ground (the item group). ---
+  struct GroundRecord {
+    float x = 0, z = 0;  // the cell's middle
+    int32_t id = 0;
+    ItemData item;
+    uint8_t rotation = 0;  // quarter turns
+  };
+  void PlaceGroundItem(GroundRecord record);
+  void PlaceGate(const GroundRecord& record, uint8_t state, int8_t footprintValue);
+  // Inline records.
+  int OnRemoveObjectPacket(const uint8_t* packet);
+  int OnItemPricesPacket(const uint8_t* packet);
+  int OnCityOwnerlessPacket(const uint8_t* packet);
+  int OnQuizQuestionPacket(const uint8_t* packet);
+  int OnLeaveFieldPacket(const uint8_t* packet);
+  int OnDonateShopOpenPacket(const uint8_t* packet);
+  int OnStorageGoldPacket(const uint8_t* packet);
+  int OnStorageGoldWithdrawPacket(const uint8_t* packet);
+  int OnStorageGoldDepositPacket(const uint8_t* packet);
+  int OnGateStatePacket(const uint8_t* packet);
+  int OnQuickSlotPacket(const uint8_t* packet);
+  int OnCountdownPacket(const uint8_t* packet);
+  int OnPlaySoundPacket(const uint8_t* packet);
+  int OnHudCheckPacket(const uint8_t* packet);
+  int OnCloseNpcWindowsPacket(const uint8_t* packet);
+  int OnGuildInfoPacket(const uint8_t* packet);
+  int OnWarStatePacket(const uint8_t* packet);
+  int OnServerClosePacket(const uint8_t* packet);
+  int OnCounterValuePacket(const uint8_t* packet);
+  int OnCounterPairPacket(const uint8_t* packet);
+  int OnCounterStartPacket(const uint8_t* packet);
+  int OnCounterProgressPacket(const uint8_t* packet);
+  int OnNamedOfferPacket(const uint8_t* packet);
+  int OnNamedOfferEndPacket(const uint8_t* packet);
+  int OnDungeonReadyPacket(const uint8_t* packet);
+  int OnDungeonRefusedPacket(const uint8_t* packet);
+  int OnInspectPacket(const uint8_t* packet);
+  int OnExchangeBookPacket(const uint8_t* packet);
+  int OnExchangeResultPacket(const uint8_t* packet);
+  int OnAuctionOrdersPacket(const uint8_t* packet);
+  int OnAuctionBoxPacket(const uint8_t* packet);
+  int OnAuctionListedPacket(const uint8_t* packet);
+  int OnAuctionOpenPacket(const uint8_t* packet);
+  int OnAuctionBestBidPacket(const uint8_t* packet);
+  int OnNameTagTablePacket(const uint8_t* packet);
+  int OnFriendListPacket(const uint8_t* packet);
+  int OnFriendStatePacket(const uint8_t* packet);
+  int OnSlotRecordsPacket(const uint8_t* packet);
+  int OnServerValuesPacket(const uint8_t* packet);
+  int OnZoneWeatherPacket(const uint8_t* packet);
+  int OnShopClosePacket(const uint8_t* packet);
+  int OnStorageClosePacket(const uint8_t* packet);
+  int ConsumePacket(const uint8_t*) { return 1; }
+  // Chat and notices (stand-ins until their handlers land).
+  int OnPartyMessageLine(const uint8_t* packet);
+  int OnWhisperPacket(const uint8_t* packet);
+  int OnChatMessage(const uint8_t* packet);
+  int OnNoticeTexts(const uint8_t* packet);
+  int OnChatTextPacket(const uint8_t* packet);
+  // Items (stand-ins).
+  int OnItemReceived(const uint8_t* packet);
+  int OnSetItemSlot(const uint8_t* packet);
+  int OnShopList(const uint8_t* packet);
+  int OnItemMove(const uint8_t* packet);
+  int OnItemSold(const uint8_t* packet);
+  // Party, kill log, map and gates (stand-ins).
+  int OnCreateGate(const uint8_t* packet);
+  int OnKillLog(const uint8_t* packet);
+  int OnPartyMemberPacket(const uint8_t* packet);
+  int OnPartyLeave(const uint8_t* packet);
+  int OnPartyJoin(const uint8_t* packet);
+  int OnMapAttributeRect(const uint8_t* packet);
+  // Shops, market, macros, missions and resurrection (stand-ins).
+  int OnDailyMissionPacket(const uint8_t* packet);
+  int OnResurrectEnablePacket(const uint8_t* packet);
+  int OnResurrectOfferPacket(const uint8_t* packet);
+  int OnSpecialShopList(const uint8_t* packet);
+  int OnMacroMessagePacket(const uint8_t* packet);
+  int OnMarketListPacket(const uint8_t* packet);
+  int OnShopPrice(const uint8_t* packet);
+  int OnListRows28Packet(const uint8_t* packet);
+  // Attack results (stand-in).
+  int OnAttackResult(const uint8_t* packet);
+  // Window operations the records call (stand-ins until the windows are bound).
+  void ShowStorageWindow(bool show);
+  void ShowNpcItemWindowA(bool) {}
+  void ShowNpcItemWindowB(bool) {}
+  void ShowItemMixWindow(bool) {}
+  void RefreshFriendList() {}
+  int OnFriendRequest(const uint8_t*) { return 1; }
+  // --- End of the field's server records. ---
+
 private:
   // --- Characters entering view, world re-entry and server transfer (helpers). ---
   KNHuman* CreateAnnouncedHuman(const PacketCreateHuman& record);
@@ -527,9 +648,6 @@ private:
   void PlaceAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
   void ShowArrival(KNHuman& human, const PacketCreateHuman& record);
   void MarkPartyRow(KNHuman* human, int32_t id);
-  int OnAccountData(const uint8_t* packet);
-  int OnSaveCharacter(const uint8_t* packet);
-  int OnCharacterList(const uint8_t* packet);
 
   // Set-up, in its order (KNFieldSceneSetup*.cpp).
   void LookUpControls();
@@ -655,6 +773,13 @@ extern int32_t g_NoLabelsArea;
 // i32 scores at 92.
 inline constexpr int kNameTagTableSize = 112;
 extern uint8_t g_NameTagTable[kNameTagTableSize];
+
+// The server's five values: four percentages the status display shows, then the platinum
+// amount (also the most the exchange window accepts).
+inline constexpr int kServerValueCount = 5;
+extern int32_t g_ServerValues[kServerValueCount];
+// The donate shop's three chosen values, sent back when the server opens the shop.
+extern int32_t g_DonateShopSelection[3];
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

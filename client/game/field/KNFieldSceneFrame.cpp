@@ -223,7 +223,7 @@ void KNFieldScene::StepScreenFlash(uint32_t now) {
   } else {
     screenFlashColour = f >= 0.1f && f < 0.9f ? 0xDD000000u : 0u;
   }
-  AttackTarget = nullptr;
+  autoAttackTarget = 0;
 }
 
 void KNFieldScene::StepBlankChatLine(uint32_t now) {

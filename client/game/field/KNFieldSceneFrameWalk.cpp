@@ -66,7 +66,7 @@ int KNFieldScene::StepKeyboardWalk(float x, float z, uint32_t now) {
     const float point[2] = {moveTargetFx, moveTargetFy};
     Player->WalkTo({moveTargetX, moveTargetY, 0, 0, point});
   }
-  AttackTarget = nullptr;
+  autoAttackTarget = 0;
   Player->QueuedAttackTarget = Player->QueuedSkillTarget = nullptr;
   CursorCharacter = nullptr;
   pendingPickUpItem = 0;
@@ -105,10 +105,10 @@ void KNFieldScene::StepPendingResurrection(uint32_t now) {
 // The automatic attack strikes the locked target whenever the interval allows and the
 // player stands; a dead target is let go.
 void KNFieldScene::StepAutoAttack(uint32_t now) {
-  KNHuman* target = AttackTarget;
+  KNHuman* target = AutoAttackHuman();
   if (autoAttackOn != 1 || target == nullptr || g_ObjectManager == nullptr) return;
   if (target->Dying != 0) {
-    AttackTarget = nullptr;
+    autoAttackTarget = 0;
     return;
   }
   if (now <= lastAttackTime + AttackInterval() || Walking(*Player) || now - lastApproachTime <= kApproachPauseMs) return;
@@ -117,6 +117,6 @@ void KNFieldScene::StepAutoAttack(uint32_t now) {
   const uint32_t before = lastAttackTime;
   const bool friendly = own != 0 && target->GuildId != 0 && (target->GuildId == own || target->GuildId == ally);
   if (!friendly) Player->AttackOrApproach(target, 0);
-  if (target->ClassCode == 66 && target->ClassAffectFlag == 1 && Player->CounterAffectFlag == 0) AttackTarget = nullptr;
+  if (target->ClassCode == 66 && target->ClassAffectFlag == 1 && Player->CounterAffectFlag == 0) autoAttackTarget = 0;
   if (lastAttackTime == before) lastApproachTime = now;
 }

@@ -1,6 +1,8 @@
 // The field scene's packets: the scene base sees every packet first; character packets go
 // on to the character they name (a mover the client does not know is asked for); the
 // rest are the field's own records.
+#include <algorithm>
+
 #include "game/characters/KNHuman.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
@@ -19,8 +21,11 @@ namespace {
 
 constexpr uint16_t kRequestObjectType = 0x369;
 constexpr int kRequestObjectSize = 16;
-constexpr uint16_t kRemoveObjectType = 0x16F, kStorageGoldType = 0x339, kWhisperType = 819, kChatType = 820;
-constexpr uint16_t kSaveCharacterType = 0x116, kCharacterListType = 0x1E1, kServerTransferType = 0x52A;
+constexpr uint16_t kWhisperType = 819, kChatType = 820;
+
+bool IsCharacterRecord(uint16_t type) {
+  return type == PacketType::MoveTo || type == PacketType::Move || type == kWhisperType || type == kChatType;
+}
 
 }  // namespace
 
@@ -28,42 +33,21 @@ int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
   if (KNScene::OnPacketEvent(type, packet) == 1) return 1;
   const PacketHeader header = PacketHeader::Read(packet);
   if (header.Size < kPacketHeaderSize) return 0;
-  if (!HasMinimumSize(packet)) return 0;
-  switch (header.Type) {
-    case kRemoveObjectType:
-      RemoveObject(ReadI32(packet + 12));
-      return 1;
-    case PacketType::MoveTo:
-    case PacketType::Move:
-      return ForwardMove(header.ID);
-    case kWhisperType:
-    case kChatType:
-      // A line of a character in view is that character's; the chat handlers take the rest.
-      return 0;
-    case kCreateHumanType: return OnCreateHuman(packet);
-    case kEnterWorldResultType: return OnEnterWorldResult(packet);
-    case kLoginAcceptedType: return OnAccountData(packet);
-    case kSaveCharacterType: return OnSaveCharacter(packet);
-    case kCharacterListType: return OnCharacterList(packet);
-    case kServerTransferType: return OnServerTransfer(packet);
-    case kStorageGoldType:
-      if (g_ObjectManager != nullptr) g_ObjectManager->storageGold = ReadI32(packet + 12);
-      RefreshStatusDisplay(0);
-      return 1;
-    case PacketType::Quit:
-      // The server ends the session: the window closes as the desktop closes it, and the
-      // packet goes on to the other nodes.
-      platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
-      return 0;
-    default:
-      return 0;
+  const std::span<const PacketRow> rows = PacketRows();
+  const auto row = std::ranges::lower_bound(rows, header.Type, {}, &PacketRow::type);
+  if (row == rows.end() || row->type != header.Type) return 0;
+  if (!HasMinimumSize(packet) || (row->exactSize != 0 && header.Size != row->exactSize)) return 0;
+  if (IsCharacterRecord(header.Type)) {
+    // A character in view takes its own record.
+    if (g_ObjectManager != nullptr && g_ObjectManager->FindNodeInGroup2(header.ID) != nullptr) return 0;
+    if (row->handle == nullptr) return ForwardMove(header.ID);
   }
+  return (this->*row->handle)(packet);
 }
 
-// A mover in view takes its own record; for one the client does not know, the server is
-// asked for the character.
+// The server is asked for a mover the client does not know.
 int KNFieldScene::ForwardMove(uint16_t id) {
-  if (g_ObjectManager == nullptr || g_ObjectManager->FindNodeInGroup2(id) != nullptr) return 0;
+  if (g_ObjectManager == nullptr) return 0;
   uint8_t request[kRequestObjectSize] = {};
   PacketHeader out;
   out.Size = kRequestObjectSize;
@@ -84,4 +68,16 @@ void KNFieldScene::RemoveObject(int32_t id) {
   if (node == nullptr) return;
   if (auto* human = dynamic_cast<KNHuman*>(node)) human->BeginRemoval();
   g_ObjectManager->RemoveNode(node);
+}
+
+int KNFieldScene::OnRemoveObjectPacket(const uint8_t* packet) {
+  RemoveObject(ReadI32(packet + 12));
+  return 1;
+}
+
+// The server ends the session: the window closes as the desktop closes it, and the packet
+// goes on to the other nodes.
+int KNFieldScene::OnServerClosePacket(const uint8_t*) {
+  platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
+  return 0;
 }

@@ -58,6 +58,9 @@ int KNFieldScene::InitializeScene() {
   AdjustSkillTable();
   LoadFieldObjects();
   CreateWorldEffects();
+  // The items, cannons and gates on the ground.
+  ThirdGroup = new TreeNode(0);
+  AddChild(ThirdGroup);
   SetWeather(g_WeatherType);
   RestoreMessageLog();
   SendTitleCommand();

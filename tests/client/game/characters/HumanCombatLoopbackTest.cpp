@@ -90,7 +90,7 @@ TEST_F(CombatLoopback, AClickOnAMonsterInRangeSendsTheWholeRecordAndPlaysItsCopy
       "expect-attack \"AttackerX=2100 AttackerY=2100 TargetX=2101 TargetY=2100 AttackerId=77 AttackSerial=0 "
       "Motion=5 LocalOnly=0 Flags=0 ProjectileKind=0 AttackerMp=-1 SkillIndex=-1 Target0=1001 Damage0=-2 "
       "Target1=0 Damage1=0\" 10000 id=77 size=168\n");
-  EXPECT_EQ(scene->AttackTarget, monster);
+  EXPECT_EQ(scene->AutoAttackHuman(), monster);
   EXPECT_EQ(scene->lastAttackTime, character_testing::kStartTime);
   ASSERT_EQ(echo().echoes.size(), 1u);
   const EchoScene::Echo& copy = echo().echoes[0];
@@ -140,7 +140,7 @@ TEST_F(CombatLoopback, AttacksFasterThanTheIntervalSendNothingButKeepTheTarget) 
   KNHuman* other = Place(1003, 2100.5f, 2101.5f);
   Step(999);
   player->AttackOrApproach(other, 0);
-  EXPECT_EQ(scene->AttackTarget, other);
+  EXPECT_EQ(scene->AutoAttackHuman(), other);
   EXPECT_EQ(AttacksReceived(), 1u);
   Step(2);
   player->AttackOrApproach(other, 0);
@@ -157,7 +157,7 @@ TEST_F(CombatLoopback, TheAutomaticAttackSendsWalksOrHoldsBack) {
   Expect("expect-attack \"Target0=1001 Motion=5 LocalOnly=0\" 10000 id=77 size=168\n");
   ASSERT_EQ(echo().echoes.size(), 1u);
   EXPECT_EQ(echo().echoes[0].id, 78);
-  EXPECT_EQ(scene->AttackTarget, nullptr) << "the automatic attack keeps no target";
+  EXPECT_EQ(scene->autoAttackTarget, 0) << "the automatic attack keeps no target";
   Step(1001);
   EXPECT_EQ(player->AutoAttackTarget(far, 1), 2) << "out of range: walks";
   EXPECT_EQ(scene->moveTargetX, 2104);

@@ -229,7 +229,7 @@ TEST_F(Combat, AFarTargetIsWalkedToUnlessShiftIsHeld) {
   input.Shift = 1;
   player->AttackOrApproach(monster, 1);
   EXPECT_EQ(scene->moveTargetX, 0);
-  EXPECT_EQ(scene->AttackTarget, monster);
+  EXPECT_EQ(scene->AutoAttackHuman(), monster);
   input.Shift = 0;
   Step(1001);
   player->AttackOrApproach(monster, 1);

@@ -2,7 +2,9 @@
 // field 16/16 in a field scene, named "Ana" of the guild "Guarda", with its red HP and blue
 // MP bars under the name, after the game-server peer's said line "Olá a todos" reached it:
 // its balloon stands over the head and the row "[Ana]> Olá a todos" in the chat list. With
-// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png".
+// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". Then the demo sword that a
+// ground record (0x26E) put into the field scene's item group, a cell to the knight's right:
+// its pixels differ from the same frame without it ("field-ground-item.png").
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +18,8 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/ItemData.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/skin/KNSkinMesh.h"
@@ -28,6 +32,7 @@
 #include "game/ui/SText.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
+#include "game/world/KNItem.h"
 #include "game/world/KNObjectContainer.h"
 
 namespace {
@@ -94,14 +99,19 @@ protected:
     device->SetLighting(1);
     ground->Render();
     knight.Render();
+    for (TreeNode* item = ItemGroupFirst(); item != nullptr; item = item->NextSibling) {
+      item->FrameMove(0);
+      item->Render();
+    }
     device->SetLighting(3);
     scene->ControlContainer->BuildDrawLayers();
     objects->RenderUI();
     std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
     device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, name);
+    if (name != nullptr) render_testing::SaveScreenshot(pixels, kWidth, kHeight, name);
     return pixels;
   }
+  TreeNode* ItemGroupFirst() const { return scene->ThirdGroup != nullptr ? scene->ThirdGroup->FirstChild : nullptr; }
 
   KNFieldScene* scene = nullptr;
   KNGround* ground = nullptr;
@@ -146,6 +156,37 @@ TEST_F(HumanLabelPixelTest, NameGuildBarsAndTheBalloonStandOverTheKnight) {
                    knight->ChatBalloon->height), 20)
       << "the balloon's text";
   EXPECT_GT(bright(8, 290, 200, 16), 20) << "the chat row";
+}
+
+TEST_F(HumanLabelPixelTest, ASwordTheServerDropsLiesBesideTheKnight) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  scene->ThirdGroup = new TreeNode(0);
+  scene->AddChild(scene->ThirdGroup);
+  const int cellX = static_cast<int>(ground->originX) + 40, cellZ = static_cast<int>(ground->originZ) + 40;
+  KNHuman* knight = OwnKnight(cellX + 0.5f, cellZ + 0.5f);
+  const std::vector<uint32_t> bare = Draw(*knight, nullptr);
+
+  gameserver::Frame drop;
+  drop.type = 0x26E;
+  drop.body.resize(18);
+  WriteU16(drop.body.data(), static_cast<uint16_t>(cellX + 1));
+  WriteU16(drop.body.data() + 2, static_cast<uint16_t>(cellZ - 1));
+  WriteU16(drop.body.data() + 4, 3001);
+  ItemData sword;
+  sword.ItemIndex = 1;  // the demo sword
+  EncodeItemData(sword, drop.body.data() + 6);
+  drop.body[14] = 1;  // a quarter turn
+  ASSERT_EQ(scene->OnPacketEvent(0x26E, Plain(drop).data()), 1);
+  auto* item = dynamic_cast<KNItem*>(objects->FindNodeInGroup3(3001));
+  ASSERT_NE(item, nullptr);
+  // The made field's movement window is flat: the sword goes onto the terrain itself.
+  item->SetPositionAlias(item->x, ground->GetHeight(item->x, item->z) + 0.1f, item->z);
+  const std::vector<uint32_t> withSword = Draw(*knight, "field-ground-item.png");
+  int changed = 0;
+  for (size_t i = 0; i < bare.size(); ++i) {
+    if (!Near(bare[i], withSword[i], 10)) ++changed;
+  }
+  EXPECT_GT(changed, 150) << "the sword's model on the ground";
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ TEST_F(Human, RemovalForgetsTheCharacterEverywhereAndStopsIt) {
   scene->Player = player;
   player->QueuedAttackTarget = player->QueuedSkillTarget = h;
   scene->Targets[0] = scene->Targets[1] = h;
-  scene->AttackTarget = scene->MenuHuman = scene->HuntTarget = h;
+  scene->MenuHuman = scene->HuntTarget = h;
+  scene->autoAttackTarget = h->Id;
   scene->HuntTargetId = 7;
   objects->GetCamera()->SetTarget(h);
   h->LinkedIds[0] = 8;
@@ -288,7 +289,7 @@ TEST_F(Human, RemovalForgetsTheCharacterEverywhereAndStopsIt) {
   EXPECT_EQ(player->QueuedSkillTarget, nullptr);
   EXPECT_EQ(scene->Targets[0], nullptr);
   EXPECT_EQ(scene->Targets[1], nullptr);
-  EXPECT_EQ(scene->AttackTarget, nullptr);
+  EXPECT_EQ(scene->autoAttackTarget, 0);
   EXPECT_EQ(scene->MenuHuman, nullptr);
   EXPECT_EQ(scene->HuntTarget, nullptr);
   EXPECT_EQ(scene->HuntTargetId, 0);
@@ -309,14 +310,15 @@ TEST_F(Human, DeletingWithoutRemovalLeavesNoPointerBehind) {
   scene->Player = player;
   player->QueuedAttackTarget = player->QueuedSkillTarget = h;
   scene->Targets[0] = scene->Targets[1] = h;
-  scene->AttackTarget = scene->MenuHuman = scene->HuntTarget = h;
+  scene->MenuHuman = scene->HuntTarget = h;
+  scene->autoAttackTarget = h->Id;
   objects->GetCamera()->SetTarget(h);
   delete h;
   EXPECT_EQ(player->QueuedAttackTarget, nullptr);
   EXPECT_EQ(player->QueuedSkillTarget, nullptr);
   EXPECT_EQ(scene->Targets[0], nullptr);
   EXPECT_EQ(scene->Targets[1], nullptr);
-  EXPECT_EQ(scene->AttackTarget, nullptr);
+  EXPECT_EQ(scene->autoAttackTarget, 0);
   EXPECT_EQ(scene->MenuHuman, nullptr);
   EXPECT_EQ(scene->HuntTarget, nullptr);
   EXPECT_EQ(objects->GetCamera()->GetTarget(), nullptr);

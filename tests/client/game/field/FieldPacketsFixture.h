@@ -1,6 +1,7 @@
 #pragma once
-// A field scene on field 16/16 with its layout, the own character 77 standing at
-// (2100, 2100), and plain server records handed to its dispatch.
+// A field scene on field 16/16 with the own character (object 77 at tile 2100, 2100), fed
+// plain server records; scene changes away from the field are recorded, not made.
+#include <cstring>
 #include <vector>
 
 #include "../core/scene/SceneFixture.h"
@@ -18,9 +19,19 @@ inline std::vector<uint8_t> Record(uint16_t type, uint16_t size, uint16_t id = 0
   return p;
 }
 
+class SceneChangeRecorder : public ObjectManager {
+public:
+  void ChangeScene(int32_t number) override {
+    if (number == kSceneField) ObjectManager::ChangeScene(number);
+    else asked.push_back(number);
+  }
+  std::vector<int32_t> asked;
+};
+
 class FieldPackets : public SceneFixture {
 protected:
   FieldPackets() {
+    objects = std::make_unique<SceneChangeRecorder>();
     scenefiles::SaveFieldSceneLayout(folder.Path().string());
     scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
     objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
@@ -35,5 +46,6 @@ protected:
     scene->CharacterGroup->AddChild(human);
     return human;
   }
+  std::vector<int32_t>& AskedScenes() { return static_cast<SceneChangeRecorder&>(*objects).asked; }
   KNFieldScene* scene = nullptr;
 };

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "FieldPacketsFixture.h"
-#include "game/characters/KNHuman.h"
-#include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketMinimumSize.h"
-#include "game/field/KNFieldScene.h"
 #include "game/world/KNCamera.h"
 
 namespace {
@@ -36,7 +33,7 @@ TEST_F(FieldPackets, ARemovedCharacterLeavesNoPointerOnceThePurgeFreesIt) {
   KNHuman* human = AddCharacter(9);
   scene->CursorCharacter = human;
   scene->Targets[0] = human;
-  scene->AttackTarget = human;
+  scene->autoAttackTarget = human->Id;
   ASSERT_NE(scene->Player, nullptr);
   scene->Player->QueuedAttackTarget = human;
   objects->Camera->SetTarget(human);
@@ -47,7 +44,8 @@ TEST_F(FieldPackets, ARemovedCharacterLeavesNoPointerOnceThePurgeFreesIt) {
   objects->PurgeRemovedNodes();
   EXPECT_EQ(scene->CursorCharacter, nullptr);
   EXPECT_EQ(scene->Targets[0], nullptr);
-  EXPECT_EQ(scene->AttackTarget, nullptr);
+  EXPECT_EQ(scene->AutoAttackHuman(), nullptr);
+  EXPECT_EQ(scene->autoAttackTarget, 0);
   EXPECT_EQ(scene->Player->QueuedAttackTarget, nullptr);
   EXPECT_EQ(objects->Camera->GetTarget(), nullptr);
   EXPECT_EQ(objects->FindNodeInGroup2(9), nullptr);
