@@ -127,10 +127,7 @@ void KNFieldScene::ResetLayout() {
     if (SControl* overlay = Control(258)) overlay->SetVisible(0);
   }
   auctionWindow.Close();
-  if (readyCheckWindow.panel != nullptr && readyCheckWindow.panel->visible != 0) {
-    readyCheckWindow.panel->SetVisible(0);
-    readyCheckWindow.selectedRow = -1;
-  }
+  readyCheckWindow.OnLayoutReset();
   CenterResurrectionBar();
   exchangeWindow.Close();
   if (control1054273 != nullptr && control65628 != nullptr)
@@ -167,6 +164,7 @@ int KNFieldScene::FrameMove(uint32_t time) {
     platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
   if (g_TimerManager != nullptr && g_TimerManager->GetServerTime() - g_LoopingSoundStamp > 1000)
     StopLoopingSound(kMachineSound);
+  if (g_TimerManager != nullptr) readyCheckWindow.FrameStep(g_TimerManager->GetServerTime());
   return KNScene::FrameMove(time);
 }
 

@@ -10,6 +10,7 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/windows/DungeonReadyRecords.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -39,6 +40,13 @@ int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
     case kStorageGoldType:
       if (g_ObjectManager != nullptr) g_ObjectManager->storageGold = ReadI32(packet + 12);
       RefreshStatusDisplay(0);
+      return 1;
+    case kDungeonReadyType:
+      readyCheckWindow.Create(ControlContainer);
+      readyCheckWindow.Update(packet);
+      return 1;
+    case kDungeonRefusedType:
+      readyCheckWindow.OnRefused(packet);
       return 1;
     case PacketType::Quit:
       // The server ends the session: the window closes as the desktop closes it, and the

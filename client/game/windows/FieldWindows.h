@@ -3,6 +3,8 @@
 // state the scene's re-layout and set-up touch and does nothing visible.
 #include <cstdint>
 
+#include "game/windows/ReadyCheckWindow.h"
+
 class SControl;
 class SControlContainer;
 class SText;
@@ -26,13 +28,6 @@ class AuctionWindow {
 public:
   void Close() {}
   SControl* panel = nullptr;
-};
-
-// The dungeon ready check.
-class ReadyCheckWindow {
-public:
-  SControl* panel = nullptr;
-  int32_t selectedRow = -1;
 };
 
 // The platinum exchange.
