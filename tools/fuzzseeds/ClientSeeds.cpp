@@ -1,5 +1,7 @@
 #include "ClientSeeds.h"
 
+#include "DungeonRecords.h"
+
 #include "DemoMeshes.h"
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "CharacterDescription.h"
 #include "CharacterRecords.h"
 #include "CharacterRequests.h"
+#include "DungeonRecords.h"
 #include "Framing.h"
 #include "HumanRecords.h"
 #include "LoadingScreenFiles.h"
@@ -104,6 +107,24 @@ void FieldScenePackets(Seeds& seeds) {
     input.insert(input.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["field-records"] = input;
+
+  // The ready check: a state with the own character (77) and four others, the same
+  // state with a count past five, and the server's end, then a state one byte short.
+  gameserver::DungeonCheck check;
+  check.dungeon = "Cripta de Velmora";
+  check.countdown = 10;
+  check.members = {{77, 0, 41, "Ana"}, {5, 1, 40, "Bia"}, {9, 2, 7, "Caio"}, {12, 0, 33, "Duda"}, {14, 1, 52, "Enzo"}};
+  gameserver::DungeonCheck tooMany = check;
+  tooMany.count = 9;
+  gameserver::Frame shortState = gameserver::DungeonReady(check);
+  shortState.body.pop_back();
+  Bytes ready{2};
+  for (const auto& f : {gameserver::DungeonReady(check), gameserver::DungeonReady(tooMany), gameserver::DungeonRefused(2),
+                        shortState}) {
+    const Bytes plain = Plain(f);
+    ready.insert(ready.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["ready-check"] = ready;
 }
 
 void PacketSeeds(Seeds& seeds) {

@@ -31,9 +31,13 @@ SText* Label(SPanel* parent, float x, float y, float w, float h, uint32_t colour
   return label;
 }
 
+// A panel's texture argument for a UI texture set: -set, or no texture for a set that
+// could not be made.
+int32_t SetTexture(int set) { return set > 0 ? -set : -2; }
+
 // A skin piece that only draws.
 void AddSkinPiece(SPanel* parent, int set, float x, float y, float w, float h) {
-  auto* piece = new SPanel(-set, x, y, w, h, kWhite, 0);
+  auto* piece = new SPanel(SetTexture(set), x, y, w, h, kWhite, 0);
   piece->acceptsMouse = 0;
   parent->AddChild(piece);
 }
@@ -51,7 +55,7 @@ void ReadyCheckWindow::Create(SControlContainer* root) {
 
   title = Label(window, 30, 9, 192, 16, kTitleColour, 1);
   const int closeSkin = LoadSettingsSkin().closeButton;
-  closeButton = new SButton(closeSkin >= 0 ? -closeSkin : -2, 225, 10, 17, 17, kWhite, 1, nullptr);
+  closeButton = new SButton(SetTexture(closeSkin), 225, 10, 17, 17, kWhite, 1, nullptr);
   closeButton->greyWhenDisabled = 1;
   closeButton->SetControlID(kCloseButton);
   closeButton->SetEventListener(this);
@@ -81,7 +85,7 @@ SButton* ReadyCheckWindow::AddButton(SPanel* parent, float x, float y, float w, 
     if (captionLabel != nullptr) *captionLabel = label;
   }
   const int skin = FindOrCreateFramedUITextureSet(kSkinTexture, 36, 105, 93, 20);
-  auto* button = new SButton(skin >= 0 ? -skin : -2, x, y, w, h, kWhite, 1, nullptr);
+  auto* button = new SButton(SetTexture(skin), x, y, w, h, kWhite, 1, nullptr);
   button->greyWhenDisabled = 1;
   button->SetControlID(id);
   button->SetEventListener(this);
