@@ -173,6 +173,8 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   if (controlId == 65882 && g_App != nullptr)
     g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
   if (controlId == fieldcontrols::kAutoAttackButton) ToggleAutoAttack();
+  if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
+  if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
   return 1;
 }
 

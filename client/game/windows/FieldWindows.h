@@ -3,6 +3,8 @@
 // state the scene's re-layout and set-up touch and does nothing visible.
 #include <cstdint>
 
+#include "game/windows/CItemMix.h"
+#include "game/windows/CMission.h"
 #include "game/windows/ReadyCheckWindow.h"
 
 class SControl;
@@ -34,11 +36,6 @@ public:
 class ExchangeWindow {
 public:
   void Close() {}
-};
-
-class CMission {
-public:
-  void Initialize(SControlContainer*, int32_t) {}
 };
 
 // The skinned character-state HUD: false when no skin is there (the scene then places
