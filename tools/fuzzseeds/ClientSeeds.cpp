@@ -226,6 +226,9 @@ void SceneFileSeeds(Seeds& seeds) {
   seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
   seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
   seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");
+  const Bytes mixList = scenefiles::DemoMixList();
+  seeds["mix_list"]["demo"] = mixList;
+  seeds["mix_list"]["short"] = Bytes(mixList.begin(), mixList.begin() + 3000);  // the first recipe only
   seeds["loading_tips"]["demo"] = FromText(scenefiles::WriteLoadingTips());
   seeds["loading_tips"]["bom-blank-lines"] = FromText("\xEF\xBB\xBF\r\n  # nada\r\n\t Uma dica longa o bastante para ocupar duas linhas inteiras da tela \r\n\n");
   seeds["loading_tips"]["no-line-end"] = FromText("\xC3\xA0gua sem fim de linha");
