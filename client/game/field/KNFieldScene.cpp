@@ -122,7 +122,7 @@ void KNFieldScene::ResetLayout() {
     control65628->SetPos((screenW - control65628->width) * 0.5f, screenH - control65628->height);
   contextMenu.CloseFrom(0);
   if (inspectWindow.panel != nullptr && inspectWindow.panel->visible != 0) {
-    inspectWindow.panel->SetVisible(0);
+    inspectWindow.Hide();
     inspectTargetId = 0;
     if (SControl* overlay = Control(258)) overlay->SetVisible(0);
   }
@@ -175,6 +175,7 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   if (controlId == fieldcontrols::kAutoAttackButton) ToggleAutoAttack();
   if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
   if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
+  if (controlId == InspectWindow::kCloseButton) inspectWindow.Hide();
   return 1;
 }
 

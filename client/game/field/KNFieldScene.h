@@ -119,6 +119,8 @@ public:
   // both, untinting the offered items and clearing the recipes.
   void ShowItemMixWindow(bool show);
   void ShowMissionWindow(bool show);
+  // The character the inspect hotkey asked about: the only one whose record is shown.
+  int32_t pendingInspectId = 0;
   // --- ---
 
   // World objects linked under the effect layer (the tree owns them).
@@ -433,6 +435,7 @@ private:
   // Packet handlers (KNFieldScenePackets.cpp).
   int ForwardMove(uint16_t id);
   void RemoveObject(int32_t id);
+  void ShowInspectRecord(const uint8_t* packet);
   void SetUpStatusPanels();
   void CopyExperienceToRoster();
 

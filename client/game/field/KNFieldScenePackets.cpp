@@ -9,6 +9,8 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/FieldSceneControls.h"
+#include "game/ui/SGridControl.h"
 #include "game/field/KNFieldScene.h"
 #include "game/windows/DungeonReadyRecords.h"
 #include "platform/MessageLoop.h"
@@ -48,6 +50,9 @@ int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
     case kDungeonRefusedType:
       readyCheckWindow.OnRefused(packet);
       return 1;
+    case kInspectType:
+      ShowInspectRecord(packet);
+      return 1;
     case PacketType::Quit:
       // The server ends the session: the window closes as the desktop closes it, and the
       // packet goes on to the other nodes.
@@ -56,6 +61,18 @@ int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
     default:
       return 0;
   }
+}
+
+// The record of the character the player asked about, in the window beside the own
+// equipment window, a cell over each of its equipment slots (the face, slot 0, has none).
+void KNFieldScene::ShowInspectRecord(const uint8_t* packet) {
+  const auto id = static_cast<int32_t>(ReadU32(packet + 12));
+  if (id == 0 || id != pendingInspectId) return;
+  pendingInspectId = 0;
+  SGridControl* cells[kInspectSlots] = {};
+  for (int slot = 1; slot < kInspectSlots; ++slot) cells[slot] = As<SGridControl>(fieldcontrols::kEquipmentSlotGrid[slot]);
+  inspectWindow.Create(ControlContainer, inventoryWindow, cells);
+  inspectWindow.Show(packet);
 }
 
 // A mover in view takes its own record; for one the client does not know, the server is

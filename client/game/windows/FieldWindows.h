@@ -1,10 +1,13 @@
 #pragma once
-// Stand-ins for the game windows the field scene embeds, until they land: each keeps the
-// state the scene's re-layout and set-up touch and does nothing visible.
+// The game windows the field scene embeds: the built ones, and stand-ins for those that
+// have not landed, each keeping the state the scene's re-layout and set-up touch and
+// doing nothing visible.
 #include <cstdint>
 
 #include "game/windows/CItemMix.h"
 #include "game/windows/CMission.h"
+#include "game/windows/InspectWindow.h"
+#include "game/windows/OnMenu.h"
 #include "game/windows/ReadyCheckWindow.h"
 
 class SControl;
@@ -12,19 +15,6 @@ class SControlContainer;
 class SText;
 class SProgressBar;
 class SPanel;
-
-// The three-level pop-up menu of targets and players.
-class OnMenu {
-public:
-  void Create(SControlContainer*) {}
-  void CloseFrom(int) {}
-};
-
-// Another player's equipment.
-class InspectWindow {
-public:
-  SControl* panel = nullptr;
-};
 
 class AuctionWindow {
 public:

@@ -253,7 +253,7 @@ TEST_F(FieldSceneTest, LeavingCopiesTheExperienceToTheRosterByName) {
 
 TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeObjects) {
   KNFieldScene* scene = Enter();
-  SControl inspect(0, 0, 10, 10);
+  SPanel inspect(-2, 0, 0, 10, 10, 0, 4);
   scene->inspectWindow.panel = &inspect;
   scene->inspectTargetId = 9;
   uint8_t readyCheck[156] = {};
