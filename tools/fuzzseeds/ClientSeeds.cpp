@@ -473,6 +473,24 @@ void HumanPacketSeeds(Seeds& seeds) {
                                   record(0x383, 7, Bytes(143, 1))});
 }
 
+// Announcements of a player, a boss monster arriving and the own character, one cut
+// short; server transfers to good and bad channels.
+void FieldEntrySeeds(Seeds& seeds) {
+  const auto character = gameserver::ParseCharacterDescription(
+      "name \"Bruna Carvalho\"\nlevel 20\nhp 300 400\nsize 900\nequip 0 11\nequip 6 1\nequip 7 7\nguild 0x1007\n"
+      "affect 0 8 31\n");
+  const auto boss = gameserver::ParseCharacterDescription("name \"Golem\"\nhp 90000 90000\nequip 0 60\nequip 13 0xF791\n");
+  auto& create = seeds["create_human"];
+  create["player"] = Plain(gameserver::CreateHuman(character, {500, 102, 100, 0}));
+  create["boss-appearing"] = Plain(gameserver::CreateHuman(boss, {1500, 104, 100, 2}));
+  create["own-through-portal"] = Plain(gameserver::CreateHuman(character, {7, 100, 100, 3}));
+  create["cut-short"] = Prefix(Plain(gameserver::CreateHuman(character, {501, 90, 90, 2})), 200);
+  auto& transfer = seeds["server_transfer"];
+  transfer["channel-2"] = Plain(gameserver::ServerTransfer(7, "*2", "jogador"));
+  transfer["digit-alone"] = Plain(gameserver::ServerTransfer(7, "4", "jogador"));
+  transfer["channel-99"] = Plain(gameserver::ServerTransfer(500, "*99 extra", "jogadorconta1234"));
+}
+
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
 void CharacterSeeds(Seeds& seeds) {
@@ -519,6 +537,7 @@ Seeds ClientSeeds(const std::string& repository) {
   TextureSeeds(seeds);
   FontSeeds(seeds);
   CharacterSeeds(seeds);
+  FieldEntrySeeds(seeds);
   return seeds;
 }
 

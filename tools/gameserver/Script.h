@@ -30,6 +30,11 @@
 //   send leave ID KIND           0x165: the character leaves (5: through a portal)
 //   send points ID HP MP         0x181: the character's HP and MP
 //   send motion ID MOTION MODE [EFFECT]   0x36A: the character plays a motion
+//   send create-human FILE [id=N] [tile X Y] [arrival=K]   0x364: the character described
+//                                in FILE comes into view (id and tile default to the
+//                                file's own-id and tile; id 1000 and above is a monster)
+//   send server-transfer ID "TICKET" ACCOUNT   0x52A: the client moves to the channel of
+//                                the ticket ("*2") and logs in with the account again
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N] [at=OFFSET:HEX[,OFFSET:HEX]...]   wait for a
 //                                packet of TYPE (holding those bytes at those offsets from
@@ -56,6 +61,10 @@
 //                                account described in FILE (AccountDescription.h) and
 //                                answer 0x10A, or the refusal the file names; a request
 //                                for another account or password is refused with 0x11D
+//   login-transfer FILE "TICKET" [ms]   wait for the login after a transfer (0x20D with the
+//                                account described in FILE, an empty password and a ticket
+//                                beginning with TICKET) and answer 0x10A; a second `accept`
+//                                takes the client's new connection first
 //   sleep ms
 //   close                        close the connection
 //
@@ -76,7 +85,7 @@ namespace gameserver {
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login };
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login, LoginTransfer };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -92,7 +101,8 @@ struct Step {
   // Expect: an item or character-scene request as its script text (ItemRecordText,
   // CharacterRequestText).
   std::optional<std::string> recordText;
-  std::optional<AccountDescription> account;  // Login
+  std::optional<AccountDescription> account;  // Login, LoginTransfer
+  std::string ticket;                         // LoginTransfer
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

@@ -34,6 +34,7 @@ class SProgressBar;
 class SText;
 class SettingsPanel;
 struct ChatSkin;
+struct PacketCreateHuman;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
@@ -410,7 +411,29 @@ public:
   void RefreshToggleSkillIcons() {}
   void FinishScriptedRide() { rideActive = 0; }
 
+  // --- Characters entering view, world re-entry and server transfer. ---
+  // A character announced into view (0x364): the one in view with its id is refreshed,
+  // else a new one goes first into the character group. Always 1.
+  int OnCreateHuman(const uint8_t* packet);
+  // The world entry after a server transfer (0x114): the record is taken and the field
+  // scene is built anew. Always 1.
+  int OnEnterWorldResult(const uint8_t* packet);
+  // The server's order to move to another channel (0x52A): connect there and log in with
+  // the order's account and ticket, or go back to server selection. Always 1.
+  int OnServerTransfer(const uint8_t* packet);
+  int32_t lastCreatedHuman = 0;  // the id of the last class-56 character without face model
+
 private:
+  // --- Characters entering view, world re-entry and server transfer (helpers). ---
+  KNHuman* CreateAnnouncedHuman(const PacketCreateHuman& record);
+  void RefreshAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
+  void PlaceAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
+  void ShowArrival(KNHuman& human, const PacketCreateHuman& record);
+  void MarkPartyRow(KNHuman* human, int32_t id);
+  int OnAccountData(const uint8_t* packet);
+  int OnSaveCharacter(const uint8_t* packet);
+  int OnCharacterList(const uint8_t* packet);
+
   // Set-up, in its order (KNFieldSceneSetup*.cpp).
   void LookUpControls();
   void BuildQuizPanel();
