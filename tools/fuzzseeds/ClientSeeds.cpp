@@ -1,5 +1,7 @@
 #include "ClientSeeds.h"
 
+#include "DungeonRecords.h"
+
 #include "DemoMeshes.h"
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "CharacterDescription.h"
 #include "CharacterRecords.h"
 #include "CharacterRequests.h"
+#include "DungeonRecords.h"
 #include "Framing.h"
 #include "HumanRecords.h"
 #include "LoadingScreenFiles.h"
@@ -152,6 +155,24 @@ void FieldScenePackets(Seeds& seeds) {
     input.insert(input.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["field-records"] = input;
+
+  // The ready check: a state with the own character (77) and four others, the same
+  // state with a count past five, and the server's end, then a state one byte short.
+  gameserver::DungeonCheck check;
+  check.dungeon = "Cripta de Velmora";
+  check.countdown = 10;
+  check.members = {{77, 0, 41, "Ana"}, {5, 1, 40, "Bia"}, {9, 2, 7, "Caio"}, {12, 0, 33, "Duda"}, {14, 1, 52, "Enzo"}};
+  gameserver::DungeonCheck tooMany = check;
+  tooMany.count = 9;
+  gameserver::Frame shortState = gameserver::DungeonReady(check);
+  shortState.body.pop_back();
+  Bytes ready{2};
+  for (const auto& f : {gameserver::DungeonReady(check), gameserver::DungeonReady(tooMany), gameserver::DungeonRefused(2),
+                        shortState}) {
+    const Bytes plain = Plain(f);
+    ready.insert(ready.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["ready-check"] = ready;
   FieldTypeSeed(seeds);
 }
 
@@ -254,6 +275,9 @@ void SceneFileSeeds(Seeds& seeds) {
   seeds["field_edges"]["demo"] = FromText(terrain::WriteFieldEdges({{16, 16, 2, 2, 2, 2}, {3, 29, 1, 1, 0, 1}}));
   seeds["field_edges"]["comments-bom"] = FromText("\xEF\xBB\xBF# edges\r\n\n1 1 0 1 2 0 # tail\r\n");
   seeds["field_edges"]["duplicate"] = FromText("0 0 1 1 1 1\n0 0 1 1 1 1\n");
+  const Bytes mixList = scenefiles::DemoMixList();
+  seeds["mix_list"]["demo"] = mixList;
+  seeds["mix_list"]["short"] = Bytes(mixList.begin(), mixList.begin() + 3000);  // the first recipe only
   seeds["loading_tips"]["demo"] = FromText(scenefiles::WriteLoadingTips());
   seeds["loading_tips"]["bom-blank-lines"] = FromText("\xEF\xBB\xBF\r\n  # nada\r\n\t Uma dica longa o bastante para ocupar duas linhas inteiras da tela \r\n\n");
   seeds["loading_tips"]["no-line-end"] = FromText("\xC3\xA0gua sem fim de linha");

@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "CharacterDescription.h"
 #include "CharacterRequests.h"
+#include "DungeonRecords.h"
 #include "GamePeer.h"
 #include "HumanRecords.h"
 #include "ItemRecords.h"
@@ -130,6 +132,7 @@ constexpr RecordSyntax kRecords[] = {
     {"start-time", 3, 3,
      [](const auto& w) { return StartTime(static_cast<int32_t>(Number(w[2], INT32_MIN, INT32_MAX))); }},
     {"server-close", 2, 2, [](const auto&) { return ServerClose(); }},
+    {"dungeon-refused", 3, 3, [](const auto& w) { return DungeonRefused(I32(w[2])); }},
     {"whisper", 4, 4,
      [](const auto& w) { return SaidLine(Id(w[2]), w[3]); }},
     {"chat", 6, 6,
@@ -199,6 +202,15 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
     NeedWords(w, 4, 4);
     return CharacterUpdate(Id(w[2]), CharacterFromFile(w[3], folder));
   }
+  if (w[1] == "dungeon-ready") {
+    NeedWords(w, 3, 3);
+    const std::filesystem::path path = folder / w[2];
+    try {
+      return DungeonReady(ParseDungeonCheck(ReadTextFile(path)));
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(path.string() + " " + e.what());
+    }
+  }
   if (w[1] == "char-list") {
     NeedWords(w, 3, 4);
     return CharacterList(AccountFromFile(w[2], folder),
@@ -236,6 +248,22 @@ const RequestSyntax* RequestVerb(const std::string& verb) {
   return nullptr;
 }
 
+// "OFFSET:HEX[,OFFSET:HEX]...": the bytes a packet must hold at each offset.
+std::vector<std::pair<size_t, std::vector<uint8_t>>> ParseBytesAt(const std::string& text) {
+  std::vector<std::pair<size_t, std::vector<uint8_t>>> checks;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, end - start);
+    const size_t colon = item.find(':');
+    if (colon == std::string::npos) throw std::invalid_argument("at= needs OFFSET:HEX: " + item);
+    checks.emplace_back(static_cast<size_t>(Number(item.substr(0, colon), 0, 0xFFFF)), Hex(item.substr(colon + 1)));
+    if (checks.back().second.empty()) throw std::invalid_argument("at= without bytes: " + item);
+    start = end + 1;
+  }
+  return checks;
+}
+
 Step ParseExpect(const std::vector<std::string>& w) {
   NeedWords(w, 2, 6);
   Step s;
@@ -265,6 +293,10 @@ Step ParseExpect(const std::vector<std::string>& w) {
       continue;
     }
     const std::string name = w[i].substr(0, eq);
+    if (name == "at") {
+      s.bytesAt = ParseBytesAt(w[i].substr(eq + 1));
+      continue;
+    }
     const auto value = static_cast<uint32_t>(Number(w[i].substr(eq + 1), 0, 0xFFFF));
     if (name == "id") s.id = value;
     else if (name == "size") s.size = value;
@@ -328,7 +360,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
   return s;
 }
 
-// Why a received packet does not meet the expectation, or empty.
+}  // namespace
+
 std::string Mismatch(const Step& s, const Frame& f) {
   auto check = [](const char* name, std::optional<uint32_t> want, uint32_t got) -> std::string {
     if (!want || *want == got) return {};
@@ -337,6 +370,11 @@ std::string Mismatch(const Step& s, const Frame& f) {
   for (std::string why : {check("id", s.id, f.id), check("size", s.size, static_cast<uint32_t>(f.Size())),
                           check("key", s.key, f.keyIndex)})
     if (!why.empty()) return why;
+  const std::vector<uint8_t> whole = Plain(f);
+  for (const auto& [offset, want] : s.bytesAt)
+    if (offset + want.size() > whole.size() ||
+        !std::equal(want.begin(), want.end(), whole.begin() + static_cast<std::ptrdiff_t>(offset)))
+      return "bytes at " + std::to_string(offset) + " differ";
   if (s.attack) return AttackMismatch(f, *s.attack);
   if (s.recordText) {
     std::string problem;
@@ -354,6 +392,8 @@ std::string Mismatch(const Step& s, const Frame& f) {
   if (line.text != *s.whisper) return "text \"" + line.text + "\", expected \"" + *s.whisper + "\"";
   return {};
 }
+
+namespace {
 
 // Waits for a login request and answers it from the account; a transfer's login (with its
 // ticket) carries no password.

@@ -23,6 +23,8 @@
 //                                its header tick (the client's clock from then on) N
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
+//   send dungeon-ready FILE      0x3DB ready check described in FILE (DungeonRecords.h)
+//   send dungeon-refused N       0x3DC end of the ready check with reason N
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send move ID KIND SX SZ DX DZ "DIGITS" [speed] [type]   a move record (0x36C unless
 //                                the type is given; speed 2) from cell SX, SZ to DX, DZ
@@ -35,8 +37,10 @@
 //   send server-transfer ID "TICKET" ACCOUNT   0x52A: the client moves to the channel of
 //                                the ticket ("*2") and logs in with the account again
 //   send-raw HEX                 bytes as they are (no framing)
-//   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
-//                                may not be expected again past it (expectations are ordered)
+//   expect TYPE [ms] [id=N] [size=N] [key=N] [at=OFFSET:HEX[,OFFSET:HEX]...]   wait for a
+//                                packet of TYPE (holding those bytes at those offsets from
+//                                its start); later packets may not be expected again past
+//                                it (expectations are ordered)
 //   expect-whisper "text" [ms] [id=N]   wait for a chat line (0x333) built as the
 //                                client builds it, holding exactly that text
 //   expect-quick-slots "S0 ... S19" [ms] [id=N]   wait for the skill-bar record (0x378)
@@ -94,6 +98,8 @@ struct Step {
   std::optional<uint16_t> orType;         // Expect: a second type that also meets it
   std::optional<AttackFields> attack;     // Expect: the attack fields to check
   std::optional<uint32_t> id, size, key;  // Expect checks
+  // Expect: bytes the packet must hold at an offset from its start ("at=OFFSET:HEX,...").
+  std::vector<std::pair<size_t, std::vector<uint8_t>>> bytesAt;
   std::optional<std::string> whisper;     // Expect: the chat line's text
   // Expect: an item or character-scene request as its script text (ItemRecordText,
   // CharacterRequestText).
@@ -110,6 +116,9 @@ struct ScriptResult {
   bool ok = true;
   std::vector<std::string> failures;  // "line N: ..." for each failed step
 };
+
+// Why a received packet does not meet an Expect step's checks, or empty.
+std::string Mismatch(const Step& s, const Frame& f);
 
 // Runs the steps against `peer`; stops at the first failed step. Problems the peer
 // recorded (wrong hello, bad sizes or check bytes) fail the run too.

@@ -44,6 +44,28 @@ LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
                g.rows, g.columns, g.equipSlotBit}, {}};
 }
 
+LayoutControl CellOf(uint32_t id, uint32_t parent, int32_t x, int32_t y) {
+  return {16, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 32, 32, 1, 1, 0}, {}};
+}
+
+// The item-mixing window: 24 recipe cells, eight ingredient rows of a cell, a name and an
+// amount, the price and the mix button.
+void AddItemMixWindow(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kMix = 81921;
+  c.push_back(PanelOf(kMix, 0, 295, 35, 340, 470, kWindowColour));
+  for (uint32_t i = 0; i < 24; ++i)
+    c.push_back(CellOf(81924 + i, kMix, 20 + 50 * static_cast<int32_t>(i % 6), 12 + 36 * static_cast<int32_t>(i / 6)));
+  for (uint32_t i = 0; i < 8; ++i) {
+    const int32_t y = 162 + 34 * static_cast<int32_t>(i);
+    c.push_back(CellOf(81981 + i, kMix, 20, y));
+    c.push_back(TextOf(81959 + i, kMix, 60, y + 8, 170, 16, 0xFFFFFFFF));
+    c.push_back(TextOf(81951 + i, kMix, 240, y + 8, 80, 16, 0xFFFFFFFF));
+  }
+  c.push_back(TextOf(81948, kMix, 20, 440, 40, 16, 0xFFFFFFFF));
+  c.push_back(TextOf(81949, kMix, 60, 440, 140, 16, 0xFFFFE8A0));
+  c.push_back(ButtonOf(81923, kMix, 240, 436, 80, 22));
+}
+
 // The HUD and the windows, parents first.
 std::vector<LayoutControl> VisibleControls() {
   std::vector<LayoutControl> c = {
@@ -86,6 +108,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kHudButtonPanel, 0, 820, 700, 60, 30, kFrameColour),
       PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour),
   };
+  AddItemMixWindow(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
   int skillBar = 0, hotkey = 0, equipment = 0, other = 0;
   for (const GridSpec& g : Grids()) {

@@ -487,6 +487,21 @@ std::string WriteUIStrings(const std::map<int, std::string>& strings) {
   return text;
 }
 
+// The crafting skill's list: a shield from a sword and three single potions, a sword from
+// a shield; and one recipe of the mixing NPC of face 67 on field (13, 13).
+std::vector<uint8_t> DemoMixList() {
+  std::vector<tables::MixRecipeSpec> recipes(3);
+  recipes[0] = {1, {0, 0, 0}, 7, {{43, 1}}, 960, {{0, 1}, {1, 1}}, 500};
+  recipes[1] = {2, {0, 0, 0}, 1, {}, 960, {{0, 7}}, 1000};
+  recipes[2] = {3, {67, 13, 13}, 412, {}, 960, {{0, 1}}, 0};
+  tables::MixCategorySpec potions;
+  potions.index = 1;
+  potions.nameEntry = 310;
+  potions.amount = 3;
+  potions.templateIndex = 412;
+  return tables::WriteMixList(recipes, {potions});
+}
+
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
@@ -511,6 +526,9 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       // The field's own notices: the safe area, the area panel, the countdowns.
       {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
+      // Item mixing: the refusals and the potion category's name.
+      {274, "Estes itens nao podem ser misturados."}, {310, "Pocoes"}, {412, "Faltam itens para a mistura."},
+      {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -554,6 +572,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   bool ok = true;
   ok &= Save(folder, "UI/strdef.bin", tables::WriteStrDef(strings));
   ok &= Save(folder, "ItemList.bin", tables::WriteItemList(items));
+  ok &= Save(folder, "Mixlist.bin", DemoMixList());
   ok &= Save(folder, "itemicon.bin", tables::WriteItemIcons(icons));
   ok &= Save(folder, "SkillData.bin", tables::WriteSkillData({}));
   ok &= Save(folder, "serverlist.txt", tables::WriteServerListText(servers));

@@ -130,6 +130,11 @@ inline constexpr int kDemoFaceItem = 11, kDemoHelmItem = 100, kDemoArmourItem = 
 // drawn from the static mesh its item names, which must lie in 13..999 (or 2701..3000).
 inline constexpr int kDemoSwordMesh = 20, kDemoShieldMesh = 21;
 
+// The demo game folder's "Mixlist.bin": two recipes of the crafting skill (a shield from a
+// sword and three potions, a sword from a shield) and one of the mixing NPC of face 67 on
+// field (13, 13).
+std::vector<uint8_t> DemoMixList();
+
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
                     const LoginSetup* login = nullptr);
 

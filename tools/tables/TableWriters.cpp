@@ -121,6 +121,43 @@ std::vector<uint8_t> WriteItemPrices(const std::vector<std::pair<int32_t, int32_
   return w.Bytes();
 }
 
+std::vector<uint8_t> WriteMixList(const std::vector<MixRecipeSpec>& recipes,
+                                  const std::vector<MixCategorySpec>& categories) {
+  constexpr size_t kRecipe = 2656, kCategory = 64, kCount = 100;
+  std::vector<uint8_t> file(kCount * (kRecipe + kCategory), 0);
+  const auto put = [&](size_t at, const tools::ByteWriter& w) {
+    std::copy(w.Bytes().begin(), w.Bytes().end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  for (const MixRecipeSpec& r : recipes) {
+    tools::ByteWriter w;
+    w.I32(r.keys[0]).I32(r.keys[1]).I32(r.keys[2]).I16(r.result);
+    for (size_t i = 0; i < 3; ++i) {
+      const auto effect = i < r.resultEffects.size() ? r.resultEffects[i] : std::pair<uint8_t, uint8_t>{};
+      w.Zeros(2).U8(effect.first).U8(effect.second);
+    }
+    w.U16(r.packetType);
+    for (size_t j = 0; j < 8; ++j) {
+      const auto ingredient = j < r.ingredients.size() ? r.ingredients[j] : std::pair<int32_t, int32_t>{};
+      w.I32(ingredient.first).I32(ingredient.second);
+    }
+    w.U32(r.price);
+    put(static_cast<size_t>(r.index) * kRecipe, w);
+  }
+  for (const MixCategorySpec& c : categories) {
+    tools::ByteWriter w;
+    w.U32(c.nameEntry).U32(c.amount).I16(c.templateIndex);
+    for (size_t i = 0; i < 3; ++i) {
+      const auto rule = i < c.templateRules.size() ? c.templateRules[i] : std::pair<uint8_t, uint8_t>{};
+      w.U8(rule.first).U8(rule.second).Zeros(2);
+    }
+    w.Zeros(2);
+    for (const auto& range : c.ranges) w.U32(range[0]).U32(range[1]);
+    w.U32(c.ability112[0]).U32(c.ability112[1]).U32(c.slotMask[0]).U32(c.slotMask[1]);
+    put(kCount * kRecipe + static_cast<size_t>(c.index) * kCategory, w);
+  }
+  return file;
+}
+
 std::vector<uint8_t> WriteItemIcons(const std::map<int, uint32_t>& icons) {
   std::vector<uint8_t> file(static_cast<size_t>(kItems) * 4, 0);
   for (const auto& [index, icon] : icons)

@@ -34,6 +34,28 @@ struct MixSpec {
   std::vector<std::pair<uint16_t, std::string>> lines;  // up to 9 {code, text}
 };
 
+// A recipe of "Mixlist.bin" at its index 0..99.
+struct MixRecipeSpec {
+  int index = 0;
+  int32_t keys[3] = {};
+  int16_t result = 0;
+  std::vector<std::pair<uint8_t, uint8_t>> resultEffects;  // at most 3 {code, value}
+  uint16_t packetType = 0;
+  std::vector<std::pair<int32_t, int32_t>> ingredients;     // at most 8 {kind, value}
+  uint32_t price = 0;
+};
+
+// A category of "Mixlist.bin" at its index 0..99.
+struct MixCategorySpec {
+  int index = 0;
+  uint32_t nameEntry = 0, amount = 0;
+  int16_t templateIndex = 0;
+  std::vector<std::pair<uint8_t, uint8_t>> templateRules;  // at most 3 {code, value}
+  uint32_t ranges[3][2] = {};
+  uint32_t ability112[2] = {};
+  uint32_t slotMask[2] = {};
+};
+
 struct ServerSpec {
   int group = 0, slot = 0;
   std::string address;
@@ -53,6 +75,9 @@ std::vector<uint8_t> WriteSkillData(const std::map<int, SkillWords>& skills);
 // "ItemPrice.bin": {index, price} records, and "itemicon.bin": 6500 icon numbers.
 std::vector<uint8_t> WriteItemPrices(const std::vector<std::pair<int32_t, int32_t>>& prices);
 std::vector<uint8_t> WriteItemIcons(const std::map<int, uint32_t>& icons);
+// "Mixlist.bin": 100 recipes of 2656 bytes, then 100 categories of 64; unlisted ones zero.
+std::vector<uint8_t> WriteMixList(const std::vector<MixRecipeSpec>& recipes,
+                                  const std::vector<MixCategorySpec>& categories);
 // "itemhelp.dat" and "Mixhelp.dat" texts.
 std::string WriteItemHelp(const std::vector<HelpSpec>& items);
 std::string WriteMixHelp(const std::vector<MixSpec>& records);

@@ -122,15 +122,12 @@ void KNFieldScene::ResetLayout() {
     control65628->SetPos((screenW - control65628->width) * 0.5f, screenH - control65628->height);
   contextMenu.CloseFrom(0);
   if (inspectWindow.panel != nullptr && inspectWindow.panel->visible != 0) {
-    inspectWindow.panel->SetVisible(0);
+    inspectWindow.Hide();
     inspectTargetId = 0;
     if (SControl* overlay = Control(258)) overlay->SetVisible(0);
   }
   auctionWindow.Close();
-  if (readyCheckWindow.panel != nullptr && readyCheckWindow.panel->visible != 0) {
-    readyCheckWindow.panel->SetVisible(0);
-    readyCheckWindow.selectedRow = -1;
-  }
+  readyCheckWindow.OnLayoutReset();
   CenterResurrectionBar();
   exchangeWindow.Close();
   if (control1054273 != nullptr && control65628 != nullptr)
@@ -164,6 +161,9 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   if (controlId == 65882 && g_App != nullptr)
     g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
   if (controlId == fieldcontrols::kAutoAttackButton) ToggleAutoAttack();
+  if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
+  if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
+  if (controlId == InspectWindow::kCloseButton) inspectWindow.Hide();
   return 1;
 }
 

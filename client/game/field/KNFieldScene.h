@@ -18,7 +18,6 @@
 #include "game/field/GuildMarkRequest.h"
 #include "game/windows/FieldWindows.h"
 
-class CItemMix;
 class KNEffectBillBoard;
 class KNEffectBillBoard2;
 class KNEffectMesh;
@@ -119,6 +118,13 @@ public:
   ReadyCheckWindow readyCheckWindow;
   ExchangeWindow exchangeWindow;
   CMission mission;
+  // --- The item-mixing window and the windows' toggles. ---
+  CItemMix itemMix;
+  // Opens the mixing window beside the inventory with its pages in mixing mode, or closes
+  // both, untinting the offered items and clearing the recipes.
+  void ShowItemMixWindow(bool show);
+  void ShowMissionWindow(bool show);
+  // --- ---
 
   // World objects linked under the effect layer (the tree owns them).
   KNEffectMesh* groundMarkerMesh = nullptr;
@@ -298,7 +304,6 @@ public:
   int32_t reelStake = 1000;
   int32_t statusGold = 0;
   SettingsPanel* settingsPanel = nullptr;
-  CItemMix* itemMix = nullptr;
   uint32_t gridHoverTime = 0;  // server time the pointer last moved over an item list
   char friendRecords[30][16] = {};
   uint8_t friendListState[30] = {};
@@ -636,7 +641,6 @@ public:
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool) {}
   void ShowNpcItemWindowB(bool) {}
-  void ShowItemMixWindow(bool) {}
   void RefreshFriendList() {}
   int OnFriendRequest(const uint8_t*) { return 1; }
   // --- End of the field's server records. ---

@@ -104,14 +104,7 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   KNScene::FrameMove(time);
   SyncChatPanel();
   auctionWindow.FrameMove(now);
-  if (readyCheckWindow.panel != nullptr && readyCheckWindow.panel->visible != 0) {
-    if (Now() - readyCheckWindow.shownAt > 5000) {
-      readyCheckWindow.panel->SetVisible(0);
-      readyCheckWindow.selectedRow = -1;
-    } else {
-      readyCheckWindow.FrameMove(time);
-    }
-  }
+  readyCheckWindow.FrameStep(now);
   RefreshHudCounters();
   UpdateMountDropPanel(now);
   exchangeWindow.FrameMove(now);

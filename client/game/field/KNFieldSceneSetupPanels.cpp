@@ -177,8 +177,10 @@ void KNFieldScene::SetUpWindows() {
     Hide(window);
   for (uint32_t id : {65565u, 65770u, 65695u, 65691u, 577u, 65609u, 65601u, 65600u, 1912u, 1910u, 1911u, 880u})
     WithoutEvents(Control(id));
-  itemMix = nullptr;
-  mission.Initialize(ControlContainer, g_ObjectManager != nullptr ? g_ObjectManager->OwnObjectId : 0);
+  const int32_t ownId = g_ObjectManager != nullptr ? g_ObjectManager->OwnObjectId : 0;
+  mission.Init(ControlContainer, ownId);
+  itemMix.Init(ControlContainer, ownId);
+  itemMix.LoadMixList();
   if (SControl* overlay = Control(258)) {
     WithoutEvents(overlay);
     overlay->SetVisible(0);

@@ -13,53 +13,32 @@ namespace {
 constexpr int kAuctionRowSize = 44, kAuctionRows = 20, kAuctionBoxBytes = 480;
 constexpr int32_t kAuctionBoxPage = 4;
 constexpr int32_t kFirstAuctioneerId = 1000;
-constexpr int kReferenceEquipSlot = 16;
 
 bool IsShown(const SControl* panel) { return panel != nullptr && panel->visible != 0; }
 
-constexpr const char* kRefusalTexts[] = {"Alguém recusou a entrada.", "Tempo esgotado.", "Alguém se afastou do Portador.",
-                                         "O grupo mudou.", "A masmorra está cheia, tente mais tarde."};
 
 }  // namespace
 
 int KNFieldScene::OnDungeonReadyPacket(const uint8_t* packet) {
-  if (readyCheckWindow.panel == nullptr) readyCheckWindow.Create(ControlContainer);
+  readyCheckWindow.Create(ControlContainer);
   readyCheckWindow.Update(packet);
   return 1;
 }
 
 int KNFieldScene::OnDungeonRefusedPacket(const uint8_t* packet) {
-  if (IsShown(readyCheckWindow.panel)) {
-    readyCheckWindow.panel->SetVisible(0);
-    readyCheckWindow.shownCountdown = -1;
-  }
-  const int32_t code = ReadI32(packet + 12);
-  if (code >= 1 && code <= static_cast<int32_t>(std::size(kRefusalTexts))) ShowNoticeBar(kRefusalTexts[code - 1], 3000);
+  readyCheckWindow.OnRefused(packet);
   return 1;
 }
 
-// Only the player the inspect hotkey asked about is shown.
+// Only the player the inspect hotkey asked about is shown, in the window beside the own
+// equipment window, a cell over each of its equipment slots (the face, slot 0, has none).
 int KNFieldScene::OnInspectPacket(const uint8_t* packet) {
-  if (ReadI32(packet + 12) != inspectTargetId) return 1;
+  const auto id = static_cast<int32_t>(ReadU32(packet + 12));
+  if (id == 0 || id != inspectTargetId) return 1;
   inspectTargetId = 0;
-  if (inspectWindow.panel == nullptr) {
-    SGridControl* grids[18] = {};
-    for (int slot = 1; slot < 18; ++slot) grids[slot] = As<SGridControl>(fieldcontrols::kEquipmentSlotGrid[slot]);
-    SControl* reference = grids[kReferenceEquipSlot];
-    // With the extra equipment-slot frame the reference grid moves; the window places
-    // itself by where it stood first.
-    if (hudPanelState[2] != 0 && reference != nullptr) {
-      if (hudPanelState[6] == 0) {
-        hudPanelState[4] = static_cast<int32_t>(reference->x);
-        hudPanelState[5] = static_cast<int32_t>(reference->y);
-        hudPanelState[6] = 1;
-      } else {
-        reference->x = static_cast<float>(hudPanelState[4]);
-        reference->y = static_cast<float>(hudPanelState[5]);
-      }
-    }
-    inspectWindow.Create(ControlContainer, grids, reference);
-  }
+  SGridControl* cells[kInspectSlots] = {};
+  for (int slot = 1; slot < kInspectSlots; ++slot) cells[slot] = As<SGridControl>(fieldcontrols::kEquipmentSlotGrid[slot]);
+  inspectWindow.Create(ControlContainer, inventoryWindow, cells);
   inspectWindow.Show(packet);
   return 1;
 }

@@ -6,7 +6,11 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/GridRules.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SGridControl.h"
+#include "game/ui/SGridControlItem.h"
+#include "game/ui/UIScale.h"
 
 namespace {
 
@@ -43,4 +47,27 @@ void KNFieldScene::ShowTradeWindow(bool show) {
   SendPacket(cancel, kPacketHeaderSize);
   WriteU16(trade + 154, 0);
   trade[152] = 0;
+}
+
+void KNFieldScene::ShowItemMixWindow(bool show) {
+  if (itemMix.panel != nullptr) itemMix.panel->SetVisible(show ? 1 : 0);
+  if (inventoryWindow != nullptr) {
+    if (show) inventoryWindow->SetPos(650 * g_UIScale, 35 * g_UIScale);
+    inventoryWindow->SetVisible(show ? 1 : 0);
+  }
+  if (show)
+    for (SControl* window : {skillWindow, characterWindow, storageWindow})
+      if (window != nullptr) window->SetVisible(0);
+  for (SGridControl* page : inventoryGrids) {
+    if (page == nullptr) continue;
+    page->gridKind = show ? kGridInventoryForMix : kGridPlain;
+    if (show) continue;
+    for (SGridControlItem* item : page->items)
+      if (item->sprite.color == kMixTakenColour) item->sprite.color = 0xFFFFFFFF;
+  }
+  if (!show) itemMix.ClearRecipeGrid();
+}
+
+void KNFieldScene::ShowMissionWindow(bool show) {
+  if (mission.panel != nullptr) mission.panel->SetVisible(show ? 1 : 0);
 }

@@ -134,10 +134,10 @@ int SGridControl::OnLeftRelease(bool inside, int32_t column, int32_t row, uintpt
     const int result = OnCellRelease(column, row);
     if (result != 2) return result;
     KNFieldScene* field = FieldScene();
-    if (gridKind == kGridMixRecipe && field != nullptr && field->itemMix != nullptr &&
-        g_FieldHoverItemIndex >= 1 && g_FieldHoverItemIndex <= 11499) {
-      field->itemMix->SelectRecipe(g_FieldHoverItemIndex);
-      field->itemMix->MatchInventory(nullptr);
+    if (gridKind == kGridMixRecipe && field != nullptr && g_FieldHoverItemIndex >= 1 &&
+        g_FieldHoverItemIndex <= 11499) {
+      field->itemMix.SelectRecipe(g_FieldHoverItemIndex);
+      field->itemMix.MatchInventory(field->inventoryGrids);
     }
     if (g_SCursor != nullptr) g_SCursor->carried = nullptr;
   } else if (g_PendingMoveItem == nullptr) {

@@ -1,7 +1,14 @@
 #pragma once
-// Stand-ins for the game windows the field scene embeds, until they land: each keeps the
-// state the scene's re-layout and set-up touch and does nothing visible.
+// The game windows the field scene embeds: the built ones, and stand-ins for those that
+// have not landed, each keeping the state the scene's re-layout and set-up touch and
+// doing nothing visible.
 #include <cstdint>
+
+#include "game/windows/CItemMix.h"
+#include "game/windows/CMission.h"
+#include "game/windows/InspectWindow.h"
+#include "game/windows/OnMenu.h"
+#include "game/windows/ReadyCheckWindow.h"
 
 class SControl;
 class SControlContainer;
@@ -9,22 +16,6 @@ class SGridControl;
 class SText;
 class SProgressBar;
 class SPanel;
-
-// The three-level pop-up menu of targets and players.
-class OnMenu {
-public:
-  void Create(SControlContainer*) {}
-  void CloseFrom(int) {}
-};
-
-// Another player's equipment.
-class InspectWindow {
-public:
-  // The 18 equipment grids in slot order (slot 0 none) and the grid it places itself by.
-  void Create(SControlContainer*, SGridControl* const*, SControl*) {}
-  void Show(const uint8_t*) {}
-  SControl* panel = nullptr;
-};
 
 class AuctionWindow {
 public:
@@ -52,18 +43,6 @@ public:
   int32_t askedListing = 0;
 };
 
-// The dungeon ready check.
-class ReadyCheckWindow {
-public:
-  void FrameMove(uint32_t) {}
-  SControl* panel = nullptr;
-  int32_t selectedRow = -1;  // the answer; -1 none
-  uint32_t shownAt = 0;      // server time the check was shown
-  void Create(SControlContainer*) {}
-  void Update(const uint8_t*) {}
-  int32_t shownCountdown = -1;  // the countdown text last written
-};
-
 // The platinum exchange.
 class ExchangeWindow {
 public:
@@ -78,11 +57,6 @@ public:
   // The order book as the server sent it (its three row counts clamped).
   uint8_t book[836] = {};
   int32_t bookReceived = 0;
-};
-
-class CMission {
-public:
-  void Initialize(SControlContainer*, int32_t) {}
 };
 
 // The skinned character-state HUD: false when no skin is there (the scene then places

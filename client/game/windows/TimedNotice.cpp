@@ -5,13 +5,9 @@
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
 
-namespace {
-constexpr int32_t kTimedNoticeMs = 4000;
-}
-
-void ShowTimedNotice(const char* text) {
+void ShowTimedNotice(const char* text, int32_t durationMs) {
   KNScene* scene = g_CurrentScene;
   if (scene == nullptr || scene->NoticePanel == nullptr) return;
-  scene->NoticePanel->SetText(text, kTimedNoticeMs);  // starts now and lays the bar out
+  scene->NoticePanel->SetText(text, durationMs);  // starts now and lays the bar out
   scene->NoticePanel->Show(1, 1);
 }

@@ -284,6 +284,59 @@ TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
   EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
+// The peer's ready check in the field: the window shows centred, "Pronto" sends the answer
+// the server expects once, a second click sends nothing, and the server's end hides it.
+TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
+  Profile(true);
+  std::ofstream(folder.Path() / "ready.check") << "dungeon \"Cripta de Velmora\"\ncountdown 10\n"
+                                                   "member 77 0 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
+                                                   "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
+                                                   "member 14 1 52 \"Enzo\"\n";
+  // The server's view once the player answered: the own row ready.
+  std::ofstream(folder.Path() / "answered.check") << "dungeon \"Cripta de Velmora\"\ncountdown 10\n"
+                                                      "member 77 1 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
+                                                      "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
+                                                      "member 14 1 52 \"Enzo\"\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  const double scale = std::min({width / 965.0, height / 600.0, 1.0});
+  const double left = (width - 252 * scale) * 0.5, top = (height - 212 * scale) * 0.4;
+  const std::string window = std::to_string(ClientWindow(client));
+  // "Pronto", the left answer button.
+  Output("xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(left + 70 * scale)) + " " +
+         std::to_string(static_cast<int>(top + 190 * scale)));
+  // The server repeats its state while it waits (a check 5 s old closes); each round clicks.
+  const auto round = [&](const std::string& check, const std::string& wait) {
+    RunScript("send dungeon-ready " + check + "\n" + wait);
+    while (!done) {
+      Output("xdotool mousedown 1");
+      WaitFor([&] { return done.load(); }, 1s);
+      Output("xdotool mouseup 1");
+      WaitFor([&] { return done.load(); }, 1s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  bool answered = false;
+  for (int attempt = 0; attempt < 10 && !answered; ++attempt)
+    answered = round("ready.check", "expect 0x3D8 2500 size=16 id=77 at=12:01000000\n");
+  ASSERT_TRUE(answered) << Failures() << Log();
+  EXPECT_TRUE(round("answered.check", "expect-none 0x3D8 2000\n")) << "one answer per check: " << Failures();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + window + " " + shots + "/ready-check.png");
+  RunScript("send dungeon-refused 2\nexpect-none 0x3D8 500\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + window + " " + shots + "/ready-check-ended.png");
+}
+
 }  // namespace
 
 namespace {

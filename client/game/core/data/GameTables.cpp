@@ -18,6 +18,10 @@ int32_t g_ServerGroupNumbers[kServerGroupLines];
 char g_ServerGroupNames[kServerGroupLines][kServerGroupNameSize];
 int32_t g_Language = 0;
 
+const ItemListEntry* FindItemRow(int index) {
+  return index >= 1 && index < kItemCount ? &g_ItemList[static_cast<size_t>(index)] : nullptr;
+}
+
 const char* StrDef(int n) {
   return n >= 0 && n < kStrDefCount ? g_StrDef[n] : "";
 }

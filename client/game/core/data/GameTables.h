@@ -56,6 +56,9 @@ extern int32_t g_ServerGroupNumbers[kServerGroupLines];
 extern char g_ServerGroupNames[kServerGroupLines][kServerGroupNameSize];
 extern int32_t g_Language;
 
+// The item table's row of an item index, or null ("no item") outside 1..6499: values from
+// files and the server reach the table only through here.
+const ItemListEntry* FindItemRow(int index);
 // String-table entry n, or an empty text for a number outside the table.
 const char* StrDef(int n);
 // The entry of "UI\\UIString.txt" an index names (empty outside the table), as a copy.

@@ -253,17 +253,19 @@ TEST_F(FieldSceneTest, LeavingCopiesTheExperienceToTheRosterByName) {
 
 TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeObjects) {
   KNFieldScene* scene = Enter();
-  SControl inspect(0, 0, 10, 10), ready(0, 0, 10, 10);
+  SPanel inspect(-2, 0, 0, 10, 10, 0, 4);
   scene->inspectWindow.panel = &inspect;
-  scene->readyCheckWindow.panel = &ready;
   scene->inspectTargetId = 9;
-  scene->readyCheckWindow.selectedRow = 2;
+  uint8_t readyCheck[156] = {};
+  scene->readyCheckWindow.Create(scene->ControlContainer);
+  scene->readyCheckWindow.Update(readyCheck);
+  ASSERT_TRUE(scene->readyCheckWindow.IsVisible());
   scene->ResetLayout();
   EXPECT_EQ(inspect.visible, 0);
   EXPECT_EQ(scene->inspectTargetId, 0);
-  EXPECT_EQ(ready.visible, 0);
-  EXPECT_EQ(scene->readyCheckWindow.selectedRow, -1);
-  scene->inspectWindow.panel = scene->readyCheckWindow.panel = nullptr;
+  EXPECT_FALSE(scene->readyCheckWindow.IsVisible());
+  EXPECT_EQ(scene->readyCheckWindow.shownSeconds, -1);
+  scene->inspectWindow.panel = nullptr;
 
   KNObject a, b, c;
   a.height = b.height = 1;

@@ -49,8 +49,7 @@ TEST_F(WorldEntry, AWorldEntryBuildsTheFieldAnewForItsSlot) {
   entry.SlotCode = 13;
   EncodeEnterWorldResult(entry, bytes.data());
   EXPECT_EQ(Send(bytes), 1);
-  EXPECT_NE(g_CurrentScene, scene);
-  EXPECT_NE(dynamic_cast<KNFieldScene*>(g_CurrentScene), nullptr);
+  EXPECT_EQ(AskedScenes(), std::vector<int32_t>{kSceneRecreate}) << "the field is built anew";
   EXPECT_EQ(objects->SelectedSlotPage, 3);
   EXPECT_EQ(objects->SelectedSlotIndex, 1);
   EXPECT_EQ(objects->OwnObjectId, 88);
@@ -111,7 +110,7 @@ TEST_F(WorldEntry, TheSavedCharacterGoesBackIntoItsRosterSlot) {
   EXPECT_EQ(Send(Record(0x116, 12, 77)), 1);
   EXPECT_EQ(page::Status(objects->CharacterPage, 2).Level, 41);
   EXPECT_EQ(page::Equipment(objects->CharacterPage, 2, 6).ItemIndex, 1);
-  EXPECT_EQ(objects->SceneNumber, kSceneSelectChar);
+  EXPECT_EQ(AskedScenes(), std::vector<int32_t>{kSceneSelectChar});
 }
 
 TEST_F(WorldEntry, ATransferLogsInOnItsChannelWithAnEmptyPassword) {
@@ -137,12 +136,12 @@ TEST_F(WorldEntry, ATransferToNoChannelReturnsToServerSelection) {
   std::strcpy(g_ServerList[0][0], "127.0.0.8");  // slot 0 is the status address, never a channel
   for (const char* ticket : {"4", "*0", "*11", "*3"}) {
     SCOPED_TRACE(ticket);
-    objects->SceneNumber = kSceneField;  // each failure asks for server selection anew
+    AskedScenes().clear();  // each failure asks for server selection anew
     socket.Queued.clear();
     EXPECT_EQ(Send(Transfer(500, ticket)), 1);
     EXPECT_TRUE(Sent(0x20D).empty());
     EXPECT_EQ(objects->ServerChannel, 0);
-    EXPECT_EQ(objects->SceneNumber, kSceneSelectServer);
+    EXPECT_EQ(AskedScenes(), std::vector<int32_t>{kSceneSelectServer});
     EXPECT_STREQ(scene->NoticePanel->label->GetText(), StrDef(8));
   }
   g_ServerList[0][0][0] = '\0';

@@ -75,8 +75,8 @@ TEST_F(WindowProcedure, ClosingInTheFieldAsksTheServerFirst) {
   EXPECT_EQ(connection->Queued.size(), 1u);
   EXPECT_EQ(app->CleanedUp, 0);
 
-  // No answer: after 5 s the field closes the window itself.
-  clock.Advance(2001);
+  // No answer: just after 5 s the field closes the window itself.
+  clock.Advance(2002);
   field->FrameMove(0);
   Msg msg;
   ASSERT_TRUE(PeekMessage(msg, true));

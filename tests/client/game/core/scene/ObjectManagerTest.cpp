@@ -213,6 +213,7 @@ TEST_F(ObjectManagerTest, ChangeSceneBuildsScenesByNumber) {
 }
 
 TEST_F(ObjectManagerTest, SceneNineBuildsTheCurrentSceneAnew) {
+  folder.Write("Mixlist.bin", std::string(272000, '\0'));  // the field's recipes, all empty
   objects->ChangeScene(kSceneField);
   KNScene* first = g_CurrentScene;
   objects->ChangeScene(kSceneRecreate);

@@ -1,0 +1,25 @@
+#include "game/windows/CMission.h"
+
+#include <cstring>
+
+#include "game/core/net/PacketHeader.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/UILayout.h"
+#include "game/windows/CItemMix.h"
+
+void CMission::Init(SControlContainer* root, int32_t ownId) {
+  container = root;
+  std::memset(request, 0, sizeof request);
+  PacketHeader header;
+  header.ID = static_cast<uint16_t>(ownId);
+  header.Write(request);
+  if (container == nullptr) return;
+  panel = container->FindControl(kPanel);
+  if (panel != nullptr) {
+    SetPanelPosScaled(panel, 423, 35);
+    panel->SetVisible(0);
+  }
+  BindWindowCells(container, cells, 24, kFirstCell);
+  BindWindowCells(container, sideCells, 8, kFirstSideCell);
+  DarkenWindowLabel(container);
+}

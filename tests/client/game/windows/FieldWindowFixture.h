@@ -1,0 +1,43 @@
+#pragma once
+// A field scene with its layout in a fresh game folder, on a scripted clock, for the
+// windows it embeds: records go through the scene's own dispatch.
+#include <cstring>
+#include <vector>
+
+#include "../core/scene/SceneFixture.h"
+#include "SceneFileWriters.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/field/KNFieldScene.h"
+
+class FieldWindowFixture : public SceneFixture {
+public:
+  static constexpr int32_t kOwnId = 77;
+  FieldWindowFixture() {
+    scenefiles::SaveFieldSceneLayout(folder.Path().string());
+    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
+    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
+    objects->OwnObjectId = kOwnId;
+    objects->ChangeScene(kSceneField);
+    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    socket.Queued.clear();
+  }
+  static std::vector<uint8_t> Record(uint16_t type, uint16_t size) {
+    std::vector<uint8_t> p(size < 12 ? 12 : size);
+    WriteU16(p.data(), size);
+    WriteU16(p.data() + 4, type);
+    return p;
+  }
+
+protected:
+  int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
+  // The packets of a type the client queued since the last look.
+  std::vector<std::vector<uint8_t>> Sent(uint16_t type) {
+    std::vector<std::vector<uint8_t>> found;
+    for (const auto& p : socket.Queued)
+      if (p.size() >= 12 && ReadU16(p.data() + 4) == type) found.push_back(p);
+    socket.Queued.clear();
+    return found;
+  }
+
+  KNFieldScene* scene = nullptr;
+};
