@@ -139,6 +139,11 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1312, 1054274, 73, 85, 164, 15, 0), Label(1289, 1054274, 73, 101, 45, 15, 0),
       Label(1313, 1054274, 156, 101, 81, 15, 0), Label(1314, 1054274, 73, 117, 82, 15, 0),
       Label(1315, 1054274, 156, 117, 81, 15, 0), Label(1296, 1054274, 73, 136, 82, 15, 0),
+      // The attribute and the three skill trees, captioned by the character's class.
+      Label(5648, 1054274, 13, 271, 75, 15, 0), Label(5649, 1054274, 13, 287, 75, 15, 0),
+      Label(5650, 1054274, 13, 303, 75, 15, 0), Label(5651, 1054274, 13, 319, 75, 15, 0),
+      Label(1321, 1054274, 88, 271, 47, 15, 0), Label(1322, 1054274, 88, 287, 47, 15, 0),
+      Label(1323, 1054274, 88, 303, 47, 15, 0), Label(1324, 1054274, 88, 319, 47, 15, 0),
       Panel(1377, 1054274, 200, 4, 32, 32),
       // The scene's buttons: enter, back, and the delete button the card panel stands in for.
       Button(4612, 0, 400, 540, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
@@ -508,6 +513,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {321, "Montanhas"}, {149, "Apagar %s?"}, {200, "O nome sera pedido em seguida."}, {201, "%s foi apagado."},
       {202, "Digite o nome do personagem."}, {203, "Nome diferente."}, {204, "Nao foi possivel apagar."},
       {205, "Personagem em uma guilda."}, {206, "Aguarde..."}, {294, "Especial"}, {1131, "Tente mais tarde."},
+      // Each class's attribute and skill-tree names.
+      {242, "Vigor"}, {243, "Lamina"}, {244, "Escudo"}, {245, "Furia"},
+      {246, "Vigor"}, {247, "Fogo"}, {248, "Gelo"}, {249, "Luz"},
+      {250, "Vigor"}, {251, "Garra"}, {252, "Instinto"}, {253, "Selva"},
+      {254, "Vigor"}, {255, "Arco"}, {256, "Armadilha"}, {257, "Vento"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
