@@ -316,6 +316,9 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
 
 namespace {
 
+// The base byte of lava tiles: ground texture 170.
+constexpr uint8_t kDemoLavaBase = 160;
+
 // Field 16/16: rolling hills, green in the hollows and brown on the tops.
 terrain::FieldSpec DemoField() {
   terrain::FieldSpec field;
@@ -333,6 +336,24 @@ terrain::FieldSpec DemoField() {
       tile.base = t > 0.7 ? 1 : 0;  // bare earth on the crests
     }
   }
+  return field;
+}
+
+// Field 16/26, in the first lava zone: dark earth around a pool of lava (ground texture
+// 170, whose tiles throw sparks, embers and fire) near its south-west corner.
+terrain::FieldSpec DemoLavaField() {
+  terrain::FieldSpec field;
+  field.name = "Ember Reach";
+  field.fieldX = 16, field.fieldY = 26;
+  for (int row = 0; row < terrain::kTiles; ++row)
+    for (int column = 0; column < terrain::kTiles; ++column) {
+      terrain::TileSpec& tile = field.At(column, row);
+      const double dx = (column - 31.5) / 6, dz = (row - 13.5) / 8;
+      const bool lava = dx * dx + dz * dz < 1;
+      tile.base = lava ? kDemoLavaBase : 1;
+      tile.height = static_cast<int8_t>(lava ? 0 : 6 + (column + row) % 3);
+      tile.colour = lava ? 0xFFFFFFFF : 0xFF807060;
+    }
   return field;
 }
 
@@ -437,10 +458,12 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
   save("Env/meadow.rnt", 0xFFB0D890, 18);
   save("Env/earth.rnt", 0xFFC8B090, 24);
   save("Env/grain.rnt", 0xFFE8E8E8, 20);
+  save("Env/lava.rnt", 0xFFF05010, 40);
   ok &= Save(folder, "Env/EnvTextureList3.bin",
              texturefiles::WriteTextureList({{0, "Env\\grass.rnt", 'N'},
                                              {10, "Env\\meadow.rnt", 'N'},
                                              {11, "Env\\earth.rnt", 'N'},
+                                             {kDemoLavaBase + 10, "Env\\lava.rnt", 'N'},
                                              {256, "Env\\grain.rnt", 'N'}},
                                             512));
   return ok;
@@ -639,6 +662,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   east.fieldX = 17;
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
+  ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
   ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
   // What stands on each: the house with a brazier beside it in view of the demo camera path.
