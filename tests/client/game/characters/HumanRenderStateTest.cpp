@@ -10,7 +10,7 @@ namespace {
 
 using character_testing::CharacterFixture;
 
-class RenderState : public CharacterFixture {
+class BodyBlend : public CharacterFixture {
 protected:
   void SetUp() override {
     CharacterFixture::SetUp();
@@ -24,20 +24,10 @@ protected:
     g_HideSkillEffects = savedHide;
     CharacterFixture::TearDown();
   }
-  uint32_t State(D3DRENDERSTATETYPE state) {
-    uint32_t value = 0;
-    device->device->GetRenderState(state, &value);
-    return value;
-  }
-  uint32_t Stage(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) {
-    uint32_t value = 0;
-    device->device->GetTextureStageState(stage, type, &value);
-    return value;
-  }
   int32_t savedHide = 0;
 };
 
-TEST_F(RenderState, EachKindDrawsWithItsBlendAndAlphaTest) {
+TEST_F(BodyBlend, EachKindDrawsWithItsBlendAndAlphaTest) {
   enum Kind { kPlain, kAdditive, kBlendedHead, kGhost, kInvisiblePlayer, kOrange };
   struct Case {
     const char* name;
@@ -70,15 +60,15 @@ TEST_F(RenderState, EachKindDrawsWithItsBlendAndAlphaTest) {
     system.ClearCalls();
     ASSERT_EQ(human->Render(), 1);
     ASSERT_EQ(human->visible, 1) << "in view through mesh 3";
-    EXPECT_EQ(State(D3DRS_ALPHAREF), c.alphaRef);
-    EXPECT_EQ(State(D3DRS_ALPHABLENDENABLE), c.blending);
-    EXPECT_EQ(State(D3DRS_ALPHATESTENABLE), c.alphaTest);
-    EXPECT_EQ(State(D3DRS_ALPHAFUNC), c.alphaFunc);
-    EXPECT_EQ(State(D3DRS_DESTBLEND), c.destBlend);
+    EXPECT_EQ(RenderState(D3DRS_ALPHAREF), c.alphaRef);
+    EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), c.blending);
+    EXPECT_EQ(RenderState(D3DRS_ALPHATESTENABLE), c.alphaTest);
+    EXPECT_EQ(RenderState(D3DRS_ALPHAFUNC), c.alphaFunc);
+    EXPECT_EQ(RenderState(D3DRS_DESTBLEND), c.destBlend);
     EXPECT_EQ(human->skinMesh->blendFlag, c.standardBlend);
     if (c.kind == kAdditive || c.kind == kInvisiblePlayer) {
-      EXPECT_EQ(Stage(0, D3DTSS_ALPHAOP), static_cast<uint32_t>(D3DTOP_SELECTARG1));
-      EXPECT_EQ(Stage(1, D3DTSS_COLOROP), static_cast<uint32_t>(D3DTOP_MODULATE));
+      EXPECT_EQ(StageState(0, D3DTSS_ALPHAOP), static_cast<uint32_t>(D3DTOP_SELECTARG1));
+      EXPECT_EQ(StageState(1, D3DTSS_COLOROP), static_cast<uint32_t>(D3DTOP_MODULATE));
     }
     // The ghost first blends by the colour behind it; its additive pass then adds.
     EXPECT_EQ(system.CountWithArguments("SetRenderState", "20, 9"), c.kind == kGhost ? 1u : 0u);
