@@ -98,9 +98,9 @@ CONF
 start_peer() {
   printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\ncharacter 0 knight.character\n' \
     > "$demo/account.txt"
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\ntile 2100 2100\nown-id 77\nslot-code 0\nsync-mark\n' \
+  printf 'name "Cavaleiro"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 0\nsync-mark\n' \
     > "$demo/knight.character"
-  printf 'accept 60000\nlogin account.txt 60000\nexpect 0x1E0 60000 size=16\nsend char-list account.txt\nexpect-enter-world 0 300000\nsend enter-world knight.character\nsleep 5000\nsend notice \"Bem-vindo a Velmora\"\nexpect-close 300000\n' \
+  printf 'accept 60000\nlogin account.txt 60000\nexpect 0x1E0 60000 size=16\nsend char-list account.txt\nexpect-enter-world 0 300000\nsend enter-world knight.character\nexpect-zone-report 0 300000 id=77\nsleep 5000\nsend notice \"Bem-vindo a Velmora\"\nexpect-close 300000\n' \
     > "$demo/session.txt"
   (cd "$demo" && exec "$tools/gameserver/gameserver" --port 8281 --record "$demo/transcript.txt" session.txt) &
   peer=$!

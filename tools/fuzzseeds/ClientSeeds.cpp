@@ -82,6 +82,11 @@ void CharacterScenePackets(Seeds& seeds) {
     input.insert(input.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["character-scene-answers"] = input;
+  seeds["combat_tune"]["defaults"] = FromText("AspdScale=1.0\nAspdMinPercent=20\nAspdMaxPercent=0\nReloadSeconds=3\n"
+                                              "MacroChaseRange=8\nMacroMobsOnly=1\n");
+  seeds["combat_tune"]["tuned"] = FromText("# faster\r\n aspdscale = 1.25 \r\n;old=1\r\nAspdMaxPercent=180\r\n");
+  seeds["combat_tune"]["odd-values"] = FromText("AspdScale=nan\nAspdMinPercent=99999999999\nReloadSeconds=-4\n"
+                                                "MacroChaseRange=\nnokey\n=5\n");
   seeds["showcase_file"]["demo-items"] = FromText("11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,2362,7,1,2\r\n");
   seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
 }
@@ -449,6 +454,24 @@ void HumanPacketSeeds(Seeds& seeds) {
                                   record(0x383, 7, Bytes(143, 1))});
 }
 
+// Announcements of a player, a boss monster arriving and the own character, one cut
+// short; server transfers to good and bad channels.
+void FieldEntrySeeds(Seeds& seeds) {
+  const auto character = gameserver::ParseCharacterDescription(
+      "name \"Bruna Carvalho\"\nlevel 20\nhp 300 400\nsize 900\nequip 0 11\nequip 6 1\nequip 7 7\nguild 0x1007\n"
+      "affect 0 8 31\n");
+  const auto boss = gameserver::ParseCharacterDescription("name \"Golem\"\nhp 90000 90000\nequip 0 60\nequip 13 0xF791\n");
+  auto& create = seeds["create_human"];
+  create["player"] = Plain(gameserver::CreateHuman(character, {500, 102, 100, 0}));
+  create["boss-appearing"] = Plain(gameserver::CreateHuman(boss, {1500, 104, 100, 2}));
+  create["own-through-portal"] = Plain(gameserver::CreateHuman(character, {7, 100, 100, 3}));
+  create["cut-short"] = Prefix(Plain(gameserver::CreateHuman(character, {501, 90, 90, 2})), 200);
+  auto& transfer = seeds["server_transfer"];
+  transfer["channel-2"] = Plain(gameserver::ServerTransfer(7, "*2", "jogador"));
+  transfer["digit-alone"] = Plain(gameserver::ServerTransfer(7, "4", "jogador"));
+  transfer["channel-99"] = Plain(gameserver::ServerTransfer(500, "*99 extra", "jogadorconta1234"));
+}
+
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
 void CharacterSeeds(Seeds& seeds) {
@@ -495,6 +518,7 @@ Seeds ClientSeeds(const std::string& repository) {
   TextureSeeds(seeds);
   FontSeeds(seeds);
   CharacterSeeds(seeds);
+  FieldEntrySeeds(seeds);
   return seeds;
 }
 

@@ -107,4 +107,14 @@ std::string LoginMismatch(const Frame& request, const AccountDescription& accoun
   return {};
 }
 
+std::string TransferLoginMismatch(const Frame& request, const AccountDescription& account, std::string_view ticket) {
+  AccountDescription withoutPassword = account;
+  withoutPassword.password.clear();
+  if (std::string why = LoginMismatch(request, withoutPassword); !why.empty()) return why;
+  // The ticket at body 28 (packet 40).
+  const std::string sent = FieldText(request.body, 28, 52);
+  if (sent.rfind(ticket, 0) != 0) return "ticket \"" + sent + "\", expected \"" + std::string(ticket) + "\"";
+  return {};
+}
+
 }  // namespace gameserver

@@ -54,5 +54,8 @@ void WriteCharacterPage(tools::ByteWriter& out, const AccountDescription& accoun
 Frame LoginAccepted(const AccountDescription& account);
 // Why a login request does not match the account, or empty.
 std::string LoginMismatch(const Frame& request, const AccountDescription& account);
+// Why the login after a server transfer does not match: the account's name, an empty
+// password and a ticket (at packet 40) that begins with `ticket`; or empty.
+std::string TransferLoginMismatch(const Frame& request, const AccountDescription& account, std::string_view ticket);
 
 }  // namespace gameserver

@@ -32,6 +32,10 @@ std::string CharacterRequestText(const Frame& f, std::string& problem) {
     if (size != 16) return problem = "character request of " + std::to_string(size) + " bytes", "";
     return std::to_string(f.body[0] | f.body[1] << 8);
   }
+  if (f.type == kZoneReportType) {
+    if (size != 16) return problem = "zone report of " + std::to_string(size) + " bytes", "";
+    return std::to_string(BodyI32(f, 0));
+  }
   if (f.type == kCreateCharacterType) {
     std::string name;
     if (size != 36) return problem = "creation request of " + std::to_string(size) + " bytes", "";

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "CharacterRecords.h"
 #include "common/ByteWriter.h"
 
 namespace gameserver {
@@ -35,6 +36,29 @@ Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp) {
 
 Frame MotionRecord(uint16_t id, int16_t motion, uint16_t mode, int32_t effect) {
   return Make(0x36A, id, tools::ByteWriter().I16(motion).U16(mode).I32(effect));
+}
+
+Frame CreateHuman(const CharacterDescription& c, const CreateHumanFields& f) {
+  constexpr uint8_t kPlainLabel = 75;
+  tools::ByteWriter w;
+  w.I16(f.tileX).I16(f.tileZ).U16(f.id).Text(c.name, 12);  // 12
+  w.U8(kPlainLabel).U8(0).U16(0);                           // 30
+  for (size_t i = 0; i < 16; ++i) w.U16(c.equipment[i].index);  // 34
+  w.Zeros(4);
+  for (uint16_t affect : c.affects) w.U16(affect);  // 70
+  w.U16(c.guild).U8(0).Zeros(3);                    // 134
+  WriteCharacterStatus(w, c.status);                // 140
+  w.U16(f.arrival).Zeros(8).Zeros(6);               // 188; refines at 190
+  w.U8(0).Zeros(3).Zeros(25).U8(0);                 // 204 monster class, 208 guild name
+  w.U8(0).U8(0).U8(0);                              // 234 group, 235 and 236 offsets
+  return Make(0x364, f.id, w);
+}
+
+Frame ServerTransfer(uint16_t id, std::string_view ticket, std::string_view account) {
+  if (account.size() > 16 || ticket.size() > 52) throw std::invalid_argument("account or ticket too long");
+  tools::ByteWriter w;
+  w.Text(account, 16).Text(ticket, 52);
+  return Make(0x52A, id, w);
 }
 
 }  // namespace gameserver

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "CharacterDescription.h"
 #include "Framing.h"
 
 namespace gameserver {
@@ -28,5 +29,20 @@ Frame HumanLeave(uint16_t id, int32_t kind);
 Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp);
 // 0x36A, 20 bytes: motion i16 at 12, mode u16 at 14, effect kind i32 at 16.
 Frame MotionRecord(uint16_t id, int16_t motion, uint16_t mode, int32_t effect);
+
+// 0x364, 237 bytes: the described character announced into view as `id` on cell (x, z)
+// (i16 at 12 and 14, id u16 at 16), its name cut to 12 bytes at 18, label byte 75 at 30, its
+// equipment's items as the 16 look words at 34, affects at 70, guild at 134, status block
+// at 140, the arrival word at 188 (2 appearing, 3 through a portal) and zero sub-cell
+// offsets. The header ID is the id too.
+struct CreateHumanFields {
+  uint16_t id = 0;
+  int16_t tileX = 0, tileZ = 0;
+  uint16_t arrival = 0;
+};
+Frame CreateHuman(const CharacterDescription& character, const CreateHumanFields& fields);
+// 0x52A, 80 bytes, header ID `id`: the account at 12 (16 bytes) and the ticket ("*" and the
+// channel number) at 28 (52 bytes).
+Frame ServerTransfer(uint16_t id, std::string_view ticket, std::string_view account);
 
 }  // namespace gameserver

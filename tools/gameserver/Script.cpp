@@ -153,11 +153,47 @@ constexpr RecordSyntax kRecords[] = {
      }},
 };
 
+// "send create-human FILE [id=N] [tile X Y] [arrival=K]"
+Frame CreateHumanLine(const std::vector<std::string>& w, const std::filesystem::path& folder) {
+  const CharacterDescription character = CharacterFromFile(w[2], folder);
+  CreateHumanFields fields;
+  fields.id = character.ownId;
+  fields.tileX = static_cast<int16_t>(character.tileX), fields.tileZ = static_cast<int16_t>(character.tileY);
+  for (size_t i = 3; i < w.size(); ++i) {
+    if (w[i] == "tile") {
+      if (i + 2 >= w.size()) throw std::invalid_argument("tile without its two numbers");
+      fields.tileX = static_cast<int16_t>(Number(w[i + 1], -32768, 32767));
+      fields.tileZ = static_cast<int16_t>(Number(w[i + 2], -32768, 32767));
+      i += 2;
+    } else if (w[i].rfind("id=", 0) == 0) {
+      fields.id = Id(w[i].substr(3));
+    } else if (w[i].rfind("arrival=", 0) == 0) {
+      fields.arrival = Id(w[i].substr(8));
+    } else {
+      throw std::invalid_argument("unknown word: " + w[i]);
+    }
+  }
+  return CreateHuman(character, fields);
+}
+
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   NeedWords(w, 2, 12);
+  if (w[1] == "create-human") {
+    NeedWords(w, 3, 8);
+    return CreateHumanLine(w, folder);
+  }
+  if (w[1] == "server-transfer") {
+    NeedWords(w, 5, 5);
+    return ServerTransfer(Id(w[2]), w[3], w[4]);
+  }
   if (w[1] == "enter-world") {
-    NeedWords(w, 3, 3);
-    return EnterWorldFromFile(w[2], folder);
+    NeedWords(w, 3, 4);
+    Frame frame = EnterWorldFromFile(w[2], folder);
+    if (w.size() == 4) {
+      if (w[3].rfind("tick=", 0) != 0) throw std::invalid_argument("expected tick=N: " + w[3]);
+      frame.tick = static_cast<uint32_t>(Number(w[3].substr(5), 1, UINT32_MAX));
+    }
+    return frame;
   }
   if (w[1] == "equipment") {
     NeedWords(w, 4, 4);
@@ -191,6 +227,7 @@ constexpr RequestSyntax kRequests[] = {
      [](const auto& w) { return w[1] + " " + Decimal(w[2]) + " " + Decimal(w[3]); }},
     {"expect-chat-command", kChatCommandType, 2, [](const auto& w) { return w[1] + "\n" + w[2]; }},
     {"expect-request-object", kRequestObjectType, 1, [](const auto& w) { return Decimal(w[1]); }},
+    {"expect-zone-report", kZoneReportType, 1, [](const auto& w) { return Decimal(w[1]); }},
 };
 
 const RequestSyntax* RequestVerb(const std::string& verb) {
@@ -214,7 +251,7 @@ Step ParseExpect(const std::vector<std::string>& w) {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
     s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
-    NeedWords(w, request->words + 1, request->words + 2);
+    NeedWords(w, request->words + 1, request->words + 3);
     s.type = request->type;
     s.recordText = request->text(w);
     checks = request->words + 1;
@@ -276,6 +313,12 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::Login;
     s.account = AccountFromFile(w[1], folder);
     optionalMs(2);
+  } else if (verb == "login-transfer") {
+    NeedWords(w, 3, 4);
+    s.kind = Step::Kind::LoginTransfer;
+    s.account = AccountFromFile(w[1], folder);
+    s.ticket = w[2];
+    optionalMs(3);
   } else if (verb == "close") {
     NeedWords(w, 1, 1);
     s.kind = Step::Kind::Close;
@@ -312,11 +355,13 @@ std::string Mismatch(const Step& s, const Frame& f) {
   return {};
 }
 
-// Waits for a login request and answers it from the account.
-std::string AnswerLogin(GamePeer& peer, const AccountDescription& account, Milliseconds ms) {
+// Waits for a login request and answers it from the account; a transfer's login (with its
+// ticket) carries no password.
+std::string AnswerLogin(GamePeer& peer, const AccountDescription& account, Milliseconds ms,
+                        const std::optional<std::string>& ticket = std::nullopt) {
   auto request = peer.WaitFor(kLoginRequestType, ms);
   if (!request) return "no login request";
-  const std::string why = LoginMismatch(*request, account);
+  const std::string why = ticket ? TransferLoginMismatch(*request, account, *ticket) : LoginMismatch(*request, account);
   Frame answer;
   answer.type = why.empty() ? account.refuse : 0x11D;
   if (answer.type == 0) answer = LoginAccepted(account);
@@ -356,6 +401,7 @@ std::string RunStep(GamePeer& peer, const Step& s) {
       peer.Close();
       return "";
     case Step::Kind::Login: return AnswerLogin(peer, *s.account, ms);
+    case Step::Kind::LoginTransfer: return AnswerLogin(peer, *s.account, ms, s.ticket);
   }
   return "";
 }

@@ -18,8 +18,9 @@
 //                                FILE (status, affects, guild)
 //   send item-slot ID KIND SLOT ITEM [CODE VALUE]...   0x182 one item slot (kind 0
 //                                equipment, 1 inventory, 2 storage)
-//   send enter-world FILE        0x114 for the character described in FILE (a path relative
-//                                to the script's folder; CharacterDescription.h)
+//   send enter-world FILE [tick=N]   0x114 for the character described in FILE (a path
+//                                relative to the script's folder; CharacterDescription.h);
+//                                its header tick (the client's clock from then on) N
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
@@ -28,6 +29,11 @@
 //   send leave ID KIND           0x165: the character leaves (5: through a portal)
 //   send points ID HP MP         0x181: the character's HP and MP
 //   send motion ID MOTION MODE [EFFECT]   0x36A: the character plays a motion
+//   send create-human FILE [id=N] [tile X Y] [arrival=K]   0x364: the character described
+//                                in FILE comes into view (id and tile default to the
+//                                file's own-id and tile; id 1000 and above is a monster)
+//   send server-transfer ID "TICKET" ACCOUNT   0x52A: the client moves to the channel of
+//                                the ticket ("*2") and logs in with the account again
 //   send-raw HEX                 bytes as they are (no framing)
 //   expect TYPE [ms] [id=N] [size=N] [key=N]   wait for a packet of TYPE; later packets
 //                                may not be expected again past it (expectations are ordered)
@@ -43,6 +49,8 @@
 //   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
 //                                and check its inventory slot, ground item and cell
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
+//   expect-zone-report ZONE [ms] [id=N]   wait for the report of a home zone (0x291, 16
+//                                bytes) and check its zone
 //   expect-create "NAME" CLASS SLOT [ms]   wait for a creation request (0x20F, 36 bytes)
 //   expect-chat-command "WORD" "TEXT" [ms]   wait for a slash command (0x334, 128 bytes,
 //                                or 288 for a text of 100 characters or more)
@@ -52,6 +60,10 @@
 //                                account described in FILE (AccountDescription.h) and
 //                                answer 0x10A, or the refusal the file names; a request
 //                                for another account or password is refused with 0x11D
+//   login-transfer FILE "TICKET" [ms]   wait for the login after a transfer (0x20D with the
+//                                account described in FILE, an empty password and a ticket
+//                                beginning with TICKET) and answer 0x10A; a second `accept`
+//                                takes the client's new connection first
 //   sleep ms
 //   close                        close the connection
 //
@@ -72,7 +84,7 @@ namespace gameserver {
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login };
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login, LoginTransfer };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -86,7 +98,8 @@ struct Step {
   // Expect: an item or character-scene request as its script text (ItemRecordText,
   // CharacterRequestText).
   std::optional<std::string> recordText;
-  std::optional<AccountDescription> account;  // Login
+  std::optional<AccountDescription> account;  // Login, LoginTransfer
+  std::string ticket;                         // LoginTransfer
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

@@ -541,6 +541,9 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {246, "Vigor"}, {247, "Fogo"}, {248, "Gelo"}, {249, "Luz"},
       {250, "Vigor"}, {251, "Garra"}, {252, "Instinto"}, {253, "Selva"},
       {254, "Vigor"}, {255, "Arco"}, {256, "Armadilha"}, {257, "Vento"},
+      // The field's own notices: the safe area, the area panel, the countdowns.
+      {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
+      {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -591,7 +594,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Lang.txt", std::string("0\n"));
   ok &= Save(folder, "sn.bin", WriteServerGroups({{1, "Rynhallow"}}));
   ok &= Save(folder, "version.ini", WriteVersionIni(1));
-  ok &= Save(folder, "Env/AttributeMap.dat", std::vector<uint8_t>(1024u * 1024u, 0));
+  // The town of field 16/16: its first home zone.
+  ok &= Save(folder, "Env/AttributeMap.dat", tables::WriteAttributeMap({{2052, 2052, 2171, 2163, 0x01}}));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound(DemoMotions()));
   if (login != nullptr) {

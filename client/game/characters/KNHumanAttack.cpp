@@ -66,10 +66,7 @@ bool InSideRegion(float px, float pz) {
   return bx >= 17 && bx <= 19 && bz > 3712;
 }
 
-uint32_t AttackPause(KNFieldScene& field) {
-  if (field.AttackIntervalOverride != 0) return field.AttackIntervalOverride;
-  return static_cast<uint32_t>(std::max(1, 100000 / std::max(1, field.GetAttackSpeed())));
-}
+uint32_t AttackPause(KNFieldScene& field) { return field.AttackInterval(); }
 
 int AttackRange(const CharacterRecord& record) {
   return GetEquipAbility(&record, 27) + ((record.LearnedSkills & kSkill101Bit) != 0 ? 1 : 0);

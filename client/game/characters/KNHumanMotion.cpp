@@ -62,9 +62,7 @@ KNFieldScene* CurrentField() { return dynamic_cast<KNFieldScene*>(g_CurrentScene
 int KNHuman::AttackIntervalOf() const {
   KNFieldScene* field = CurrentField();
   if (field == nullptr || field->Player != this) return AttackInterval;
-  if (field->AttackIntervalOverride != 0) return static_cast<int>(field->AttackIntervalOverride);
-  const int speed = field->GetAttackSpeed();
-  return 100000 / (speed < 1 ? 1 : speed);
+  return static_cast<int>(field->AttackInterval());
 }
 
 int KNHuman::AttackDuration() const {

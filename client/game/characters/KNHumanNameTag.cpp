@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/characters/CreateHumanRules.h"
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/HumanLabelRules.h"
 #include "game/characters/KNHuman.h"
@@ -149,6 +150,16 @@ void KNHuman::FillGuildMarkRequest() {
   GuildMarkServer = GuildId >> 12;
   GuildMarkIndex = GuildId & 0xFFF;
   GuildMarkRank = static_cast<uint16_t>(GuildRank);
+}
+
+void KNHuman::TakeGuildMark(uint16_t mark, uint8_t rank) {
+  GuildRank = rank;
+  GuildId = mark;
+  if (mark == 0) return;
+  NoGuildMark = 0;
+  const int32_t frame = GuildMarkRank;
+  FillGuildMarkRequest();
+  GuildMarkRank = GuildFrameTexture(rank, frame);
 }
 
 void KNHuman::SetMinimapMarker(uint32_t color) {

@@ -58,6 +58,14 @@ void LogWrite(const char* format, ...) {
   va_end(args);
 }
 
+void DebugPrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
 void LogPrintf(const char* format, ...) {
   if (!LogIsOpen()) return;
   char text[kEntryBytes];

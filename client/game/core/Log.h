@@ -16,4 +16,7 @@ void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The printf-formatted text as it is, without prefix (cut to 1023 bytes).
 void LogWrite(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Developer output on the standard output stream (no window shows it, the log keeps none).
+void DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 inline constexpr const char* kLogFileName = "clientlogs.log";

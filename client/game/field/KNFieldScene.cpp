@@ -159,17 +159,6 @@ int KNFieldScene::SelectSkillBarSlot(int key) {
   return 1;
 }
 
-uint32_t g_LoopingSoundStamp = 0;
-
-int KNFieldScene::FrameMove(uint32_t time) {
-  if (g_QuitRequestTime != 0 && g_TimerManager != nullptr &&
-      g_TimerManager->GetServerTime() - g_QuitRequestTime >= 5000)
-    platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
-  if (g_TimerManager != nullptr && g_TimerManager->GetServerTime() - g_LoopingSoundStamp > 1000)
-    StopLoopingSound(kMachineSound);
-  return KNScene::FrameMove(time);
-}
-
 int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   // The quit request: the window's close runs the quit exchange with the server.
   if (controlId == 65882 && g_App != nullptr)

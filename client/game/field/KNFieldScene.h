@@ -35,6 +35,8 @@ class SProgressBar;
 class SText;
 class SettingsPanel;
 struct ChatSkin;
+struct PacketCreateHuman;
+struct CharacterRecord;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
@@ -56,7 +58,8 @@ public:
   int InitializeScene() override;
   // The base scene's packets first, then the field's own records; 1 when consumed.
   int OnPacketEvent(int type, const uint8_t* packet) override;
-  // Closes the window 5 s after a quit request the server left unanswered.
+  // Everything the field does on its own each frame, in a fixed order
+  // (KNFieldSceneFrame*.cpp); always 1.
   int FrameMove(uint32_t time) override;
   int OnControlEvent(uint32_t controlId, int code) override;
   // Re-places the centred panels and closes the pop-up windows after a resolution change.
@@ -71,11 +74,11 @@ public:
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
   // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
   int SelectSkillBarSlot(int key);
-  // Stand-ins until the status panels and the skill bars are bound to the scene.
-  void RefreshStatusDisplay(int) {}
+  // Rewrites the HUD's values from the own record: for now its hit and mana points with
+  // their bars (KNFieldSceneStatusDisplay.cpp); nothing without a player.
+  void RefreshStatusDisplay(int flags);
+  // Stand-in until the skill bars are bound to the scene.
   void RebuildSkillBar() {}
-  // Stand-in until the attack rules are bound: the player's attack speed in percent.
-  int GetAttackSpeed() { return 100; }
   // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
   void CreateWeather();
   // Makes `type` the weather and shows the rain or the snow the own character's place and
@@ -403,7 +406,131 @@ public:
   void RefreshToggleSkillIcons() {}
   void FinishScriptedRide() { rideActive = 0; }
 
+  // --- Characters entering view, world re-entry and server transfer. ---
+  // A character announced into view (0x364): the one in view with its id is refreshed,
+  // else a new one goes first into the character group. Always 1.
+  int OnCreateHuman(const uint8_t* packet);
+  // The world entry after a server transfer (0x114): the record is taken and the field
+  // scene is built anew. Always 1.
+  int OnEnterWorldResult(const uint8_t* packet);
+  // The server's order to move to another channel (0x52A): connect there and log in with
+  // the order's account and ticket, or go back to server selection. Always 1.
+  int OnServerTransfer(const uint8_t* packet);
+  int32_t lastCreatedHuman = 0;  // the id of the last class-56 character without face model
+
+  // --- Frame step, combat tuning and timed routines (KNFieldSceneFrame*.cpp,
+  // KNFieldSceneCountdowns.cpp, KNFieldSceneAttackSpeed.cpp). ---
+  // The player's attack speed in percent (100 without a player), tuned by combat_tune.ini.
+  int GetAttackSpeed();
+  // Milliseconds between two attack orders: the server's override or 100000 / speed.
+  uint32_t AttackInterval();
+  // Whether a new attack order may be given at server time `now`.
+  bool IsAttackReady(uint32_t now);
+  // Advances the delayed actions; 1 when one of them ended the frame.
+  int RunCountdowns(uint32_t now);
+  // Sound 159, and once per countdown start the town-portal effect around the player.
+  void ShowTownPortalEffect(uint32_t countdownStart);
+  // Starts or continues keyboard walking toward a point; always 1.
+  int StepKeyboardWalk(float x, float z, uint32_t now);
+  void StepLightningStorm(uint32_t now);
+  void UpdateMountDropPanel(uint32_t now);
+  void SyncChatPanel();
+  void StepPendingResurrection(uint32_t now);
+  void SpawnFixedSpotObject(int spot, KNHuman* player);
+  // Re-applies the own record to the player's character (grades, scale, class, weapons).
+  void ApplyPlayerEquipmentLook();
+  // The home-zone index of a position (0..4, 5 outside every zone).
+  static int HomeZoneAt(int x, int z);
+  // The music state of a position, and whether the zone is reported with it.
+  int SelectFieldMusic(int x, int z, bool townCell);
+  // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
+  int SkyCycleSlot(uint32_t now) const;
+  // Stand-ins until the ride, the buff icons, the HUD counters, the hunt and the skill aim
+  // are bound (they change nothing).
+  void StepScriptedRide(uint32_t) {}
+  void RefreshBuffIcons(uint32_t) {}
+  void RefreshHudCounters() {}
+  void StepAutoHunt() {}
+  void StepPendingSkill(uint32_t) {}
+  void UpdateSkillAimDecal() {}
+  // Stand-ins until the movement routes and the mouse actions are bound
+  // (KNFieldSceneMovementStandIns.cpp).
+  void UpdateAutoAttackState(uint32_t now);
+  void SendMoveRoute(uint32_t now);
+  void RequestResurrection(KNHuman* target);
+
+  int32_t frameValueH = 0;            // automatic respawn armed (never armed by the client)
+  char noticeLines[4][128] = {};      // the server's notice texts, re-posted every 3 minutes
+  uint32_t frameTimerD = 0;           // held attribute button: first press
+  int32_t frameTimerE = 0;            // held attribute button: last repeat
+  int32_t frameValueJ = 0;            // the safe-area notice was shown here
+  uint32_t frameValueI = 0;           // last ambient-effects pass
+  uint32_t frameTimerA = 0, frameTimerB = 0;  // last arrow volley, last firework show
+  int32_t frameTimerC = 0;            // firework shows in the current series
+  int32_t frameValueE = 0;            // non-zero forces the sky slot (12..14 weather phases)
+  uint32_t frameValueG = 0;           // the countdown that last showed the portal effect
+  int32_t keyWalkActive = 0, keyWalkBackwards = 0;
+  int32_t pendingResurrectTarget = 0;
+  uint32_t pendingResurrectTime = 0;
+  float pendingResurrectPos[2] = {};
+  // 0 next strike time, 1 strike count, 8 area-notice latch, 9 latch hold time.
+  uint32_t miscState[10] = {};
+  int32_t serverObjectA = 0;          // event timer: seconds left when it started
+  uint32_t serverObjectB = 0;         // event timer: start
+  int32_t eventAreaSetHere = 0;       // this scene set the event-area and war flags
+  uint32_t arenaStart = 0;            // start of the arena's result period
+  uint32_t arenaClockStart = 0;       // start of the arena clock (the wall clock)
+  uint32_t sound111Time = 0;          // the arena's night sound
+  int32_t areaPanelKind = 0;          // 11 death notice, 16 area notice
+  uint32_t noticePopupTime = 0;       // the notice pop-up was shown
+  uint32_t lastApproachTime = 0;      // auto-attack: the last approach without an attack
+  uint32_t interactionTime = 0;       // the last item, NPC or pick-up action
+  int32_t clickFrameFlag = 0;         // the click handler's one-frame flag
+  uint32_t screenFlashColour = 0;     // the flash's overlay colour over the scene
+  float compassAngle = 0;             // the compass needle's angle (the player's yaw turned)
+  int32_t skill99EchoStep = -1;       // the last 2-second step the skill-99 cast was shown
+  // Controls the steps show (looked up at set-up when the layout has them).
+  SControl* areaPanel = nullptr;
+  SText* areaPanelTitle = nullptr;
+  SText* areaPanelLine = nullptr;
+  SText* arenaClockPanel = nullptr;
+  SControl* arenaResultPanel = nullptr;
+  SText* coordinatesPanel = nullptr;
+  SText* serverLabel = nullptr;
+  SControl* noticePopup = nullptr;
+  SControl* borderShopPanel = nullptr;
+  SControl* chatInputBar = nullptr;
+  SControl* chatChannelBar = nullptr;    // the channel buttons under the chat
+  SControl* chatChannelPopup = nullptr;  // the channel pop-up
+  SControl* mountDropSlot = nullptr;     // the mount's drop slot and its frame
+  SControl* mountDropFrame = nullptr;
+  float mountDropHomeX = -1, mountDropHomeY = -1;
+  // Objects standing at fixed places of the world; no data fills the table yet.
+  struct FixedSpot {
+    uint16_t x = 0, z = 0, item = 0;
+    uint8_t rotation = 0;
+  };
+  static constexpr int kFixedSpots = 100;
+  FixedSpot fixedSpots[kFixedSpots] = {};
+  // The HUD's buff bar: per own affect slot its icon, remaining-time text and frame, and
+  // its blink stamp (the slot's start is affectChangeTimes).
+  SControl* buffIcons[kBuffIconTexts] = {};
+  SText* buffTimerTexts[kBuffIconTexts] = {};
+  SControl* buffFrames[kBuffIconTexts] = {};
+  uint32_t buffRefreshValue[kBuffIconTexts] = {};
+  int32_t buffIconOption = 0;  // the buff bar refreshes its icons
+
 private:
+  // --- Characters entering view, world re-entry and server transfer (helpers). ---
+  KNHuman* CreateAnnouncedHuman(const PacketCreateHuman& record);
+  void RefreshAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
+  void PlaceAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
+  void ShowArrival(KNHuman& human, const PacketCreateHuman& record);
+  void MarkPartyRow(KNHuman* human, int32_t id);
+  int OnAccountData(const uint8_t* packet);
+  int OnSaveCharacter(const uint8_t* packet);
+  int OnCharacterList(const uint8_t* packet);
+
   // Set-up, in its order (KNFieldSceneSetup*.cpp).
   void LookUpControls();
   void BuildQuizPanel();
@@ -420,11 +547,57 @@ private:
   void FinishOwnCharacter();
   void SelectFirstSkillBarSlots();
   void AdjustSkillTable();
+  void ApplySkill40Rule(const CharacterRecord& record);
   void CreateWorldEffects();
   void RestoreMessageLog();
   void SendTitleCommand();
   void BuildItemButtons();
   void SaveMessageLog();
+
+  // Frame-step stages (KNFieldSceneFrame*.cpp); the ones answering false end the frame.
+  bool StepOptionsAndWindows(uint32_t now, uint32_t time);
+  bool StepPlayerState(uint32_t now);
+  void StepEventFields(int fieldX, int fieldZ);
+  void StepSettle(uint32_t now);
+  void StepArenaBox(int x, int z);
+  void StepAutomaticRespawn(uint32_t now);
+  void StepNoticeRepost(uint32_t now);
+  void StepCompass();
+  void StepSafeArea(int x, int z);
+  void StepArenaZone(int x, int z, uint32_t now);
+  void StepArenaClock();
+  void StepCoordinates(int x, int z);
+  void StepMusic(int x, int z, bool townCell, uint32_t now);
+  void SendZoneReport(int zone, int x, int z);
+  void StepShore(int z, uint32_t now);
+  void StepBorderShop(int x, int z);
+  void CloseBorderShop();
+  void StepBuffTimers(uint32_t now);
+  void StepSkillCooldowns(uint32_t now);
+  void StepKeyboardWalking(uint32_t now);
+  void StepWalkFollowUp();
+  void StepScreenFlash(uint32_t now);
+  void StepAmbientSounds(int x, int z);
+  void StepSky(int x, int z, uint32_t now);
+  void StepAmbientEffects(int x, int z, uint32_t now);
+  void StepBlankChatLine(uint32_t now);
+  void StepEventTimer(int fieldX, int fieldZ, uint32_t now);
+  void StepAutoAttack(uint32_t now);
+  bool StepAreaNotices(int x, int z, uint32_t now);
+  void StepFixedSpots();
+  void StepKeepAlive();
+  void StepClickMarker(uint32_t now);
+  void StepPickUp();
+  void ShowMessage(const char* text, int32_t duration);
+  void ShowStrDefMessage(int entry, int value, int32_t duration);
+  void AddFirefly(float x, float height, float z);
+  // The actions of the countdowns that end in a send (false: the frame goes on).
+  bool RespawnNow();
+  bool CastSkill99Now(uint32_t now);
+  void EchoSkill99(uint32_t now);
+  bool ChangeChannelNow(uint32_t now);
+  bool RelocateNow();
+  void BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const;
   // Packet handlers (KNFieldScenePackets.cpp).
   int ForwardMove(uint16_t id);
   void RemoveObject(int32_t id);
@@ -441,6 +614,15 @@ private:
 // Server time a house last renewed the looping machine sound (6); the scene stops the
 // sound once it is more than a second old.
 extern uint32_t g_LoopingSoundStamp;
+
+// Switches the background music to a state (0..14), creating the player on first use.
+void PlayFieldMusic(int32_t state);
+// 1 while the player stands in the arena box of the second home zone.
+extern int32_t g_ArenaBoxFlag;
+
+// A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
+// value of 1000000 and more the days to its end date.
+std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, int32_t currentDay);
 
 // Process-wide values the field scene's constructor resets.
 extern int32_t g_AutoHuntMode;  // the automatic-hunt mode, 0 (off) to 3

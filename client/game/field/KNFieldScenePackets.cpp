@@ -4,10 +4,13 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/core/data/PacketCreateHuman.h"
+#include "game/core/data/PacketEnterWorldResult.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
+#include "game/core/scene/AccountData.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "platform/MessageLoop.h"
@@ -17,6 +20,7 @@ namespace {
 constexpr uint16_t kRequestObjectType = 0x369;
 constexpr int kRequestObjectSize = 16;
 constexpr uint16_t kRemoveObjectType = 0x16F, kStorageGoldType = 0x339, kWhisperType = 819, kChatType = 820;
+constexpr uint16_t kSaveCharacterType = 0x116, kCharacterListType = 0x1E1, kServerTransferType = 0x52A;
 
 }  // namespace
 
@@ -36,6 +40,12 @@ int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
     case kChatType:
       // A line of a character in view is that character's; the chat handlers take the rest.
       return 0;
+    case kCreateHumanType: return OnCreateHuman(packet);
+    case kEnterWorldResultType: return OnEnterWorldResult(packet);
+    case kLoginAcceptedType: return OnAccountData(packet);
+    case kSaveCharacterType: return OnSaveCharacter(packet);
+    case kCharacterListType: return OnCharacterList(packet);
+    case kServerTransferType: return OnServerTransfer(packet);
     case kStorageGoldType:
       if (g_ObjectManager != nullptr) g_ObjectManager->storageGold = ReadI32(packet + 12);
       RefreshStatusDisplay(0);

@@ -153,7 +153,12 @@ void KNFieldScene::AdjustSkillTable() {
     s.Word64 = s.Word68 = skill == 103 ? 3 : 2;
     s.Aggressive = 0, s.Passive = 0;
   }
-  const int weapon = ItemOf(record->Equipment[4]);
+  ApplySkill40Rule(*record);
+}
+
+// While the item in equipment slot 4 is of class 16, skill 40 waits one second.
+void KNFieldScene::ApplySkill40Rule(const CharacterRecord& record) {
+  const int weapon = ItemOf(record.Equipment[4]);
   if (weapon > 0 && weapon < kItemCount && g_ItemList[weapon].PositionMask == 16) g_SkillData[40].Delay = 1;
 }
 

@@ -30,6 +30,10 @@ std::string Name(const uint8_t* page, int c) {
 
 CharacterStatus Status(const uint8_t* page, int c) { return DecodeCharacterStatus(page + kStatus + kCharacterStatusSize * c); }
 
+void SetStatus(uint8_t* page, int c, const CharacterStatus& status) {
+  EncodeCharacterStatus(status, page + kStatus + kCharacterStatusSize * c);
+}
+
 ItemData Equipment(const uint8_t* page, int c, int slot) {
   return DecodeItemData(page + kEquipment + kEquipmentSize * c + kItemDataSize * slot);
 }

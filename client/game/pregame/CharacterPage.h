@@ -24,6 +24,7 @@ uint16_t MapY(const uint8_t* page, int c);
 // The name (at most 16 bytes; the field need not end with a NUL); empty = empty slot.
 std::string Name(const uint8_t* page, int c);
 CharacterStatus Status(const uint8_t* page, int c);
+void SetStatus(uint8_t* page, int c, const CharacterStatus& status);
 ItemData Equipment(const uint8_t* page, int c, int slot);
 void SetEquipment(uint8_t* page, int c, int slot, const ItemData& item);
 uint16_t Guild(const uint8_t* page, int c);

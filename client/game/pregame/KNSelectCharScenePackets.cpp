@@ -101,15 +101,7 @@ void KNSelectCharScene::OnLegacyPage(const uint8_t* packet) {
 
 void KNSelectCharScene::OnEnterWorld(const uint8_t* packet, uint16_t size) {
   PendingRequest = 0;
-  const auto result = DecodeEnterWorldResult(std::span<const uint8_t>(packet, size));
-  if (!result) return;
-  if (g_TimerManager != nullptr) g_TimerManager->SetServerTime(result->Header.ClientTick);
-  if (g_ObjectManager == nullptr || !ApplyEnterWorldResult(*result, *g_ObjectManager)) return;
-  if (result->SyncMark == kChatSyncMarkValue) {
-    g_ChatSyncEnabled = 1;
-    std::memset(g_ChatChannelsSent, 1, sizeof g_ChatChannelsSent);
-    g_ChatSyncPending = 1;
-  }
+  if (!TakeEnterWorldRecord(packet, size)) return;
   // The field scene, once made, loads the options and sends the channel toggles.
   g_ObjectManager->ChangeScene(kSceneField);
 }

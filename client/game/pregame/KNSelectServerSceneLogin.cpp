@@ -13,6 +13,7 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/profile/LoginProfile.h"
 #include "game/core/profile/SessionSecret.h"
+#include "game/core/scene/AccountData.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/pregame/KNSelectServerScene.h"
@@ -28,8 +29,7 @@
 
 namespace {
 
-constexpr uint16_t kLoginAccepted = 0x10A, kLoginRefused1 = 0x11C, kLoginRefused2 = 0x11D, kAccountValue = 0xADA;
-constexpr uint16_t kLoginAcceptedSize = 1964;
+constexpr uint16_t kLoginRefused1 = 0x11C, kLoginRefused2 = 0x11D, kAccountValue = 0xADA;
 constexpr uint32_t kLoginGateMs = 1500, kNoticeMs = 4000;
 // A login request without any answer for this long has failed: a server that accepted the
 // connection and never speaks would otherwise leave the form waiting with nothing said.
@@ -145,7 +145,7 @@ int KNSelectServerScene::OnPacketEvent(int type, const uint8_t* packet) {
     return 1;
   }
   switch (packetType) {
-    case kLoginAccepted: return HandleLoginAccepted(packet, size);
+    case kLoginAcceptedType: return HandleLoginAccepted(packet, size);
     case kLoginRefused1:
     case kLoginRefused2:
       Notice(12, kNoticeMs);
@@ -176,10 +176,7 @@ int KNSelectServerScene::HandleLoginAccepted(const uint8_t* packet, uint16_t siz
     g_PacketSocket->ReceiveKeyPosition = 0;
   }
   if (g_ObjectManager != nullptr) {
-    std::memcpy(g_ObjectManager->CharacterPage, packet + 32, sizeof g_ObjectManager->CharacterPage);
-    std::memcpy(g_ObjectManager->StorageItems, packet + 936, sizeof g_ObjectManager->StorageItems);
-    g_ObjectManager->storageGold = ReadI32(packet + 1960);
-    std::memset(g_ObjectManager->PendingLetters, 0, sizeof g_ObjectManager->PendingLetters);
+    ApplyAccountData(packet, *g_ObjectManager);
     g_ObjectManager->ChangeScene(kSceneSelectChar);
   }
   return 1;

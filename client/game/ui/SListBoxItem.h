@@ -49,6 +49,9 @@ public:
 
   int32_t memberId, secondId, partyIndex;
   int32_t blinkName = 0;
+  // The member's state as the party messages keep it: 1 leaves the map dot alone; a
+  // member seen again turns 4 into 2 and 3 into 0.
+  int32_t state = 0;
   SText* indexLabel;
   SPanel* icon;
   SProgressBar* hpGauge;

@@ -25,20 +25,25 @@ public:
 class AuctionWindow {
 public:
   void Close() {}
+  void FrameMove(uint32_t) {}
   SControl* panel = nullptr;
 };
 
 // The dungeon ready check.
 class ReadyCheckWindow {
 public:
+  void FrameMove(uint32_t) {}
   SControl* panel = nullptr;
-  int32_t selectedRow = -1;
+  int32_t selectedRow = -1;  // the answer; -1 none
+  uint32_t shownAt = 0;      // server time the check was shown
 };
 
 // The platinum exchange.
 class ExchangeWindow {
 public:
   void Close() {}
+  void FrameMove(uint32_t) {}
+  int32_t busy = 0;  // a request is on its way
 };
 
 class CMission {

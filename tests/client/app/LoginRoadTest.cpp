@@ -161,6 +161,81 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
   client = 0;
 }
 
+// In the field the server announces a second player and a monster beside Ana: both are
+// known to the client afterwards (their moves are not asked for). A transfer to channel 2
+// then reconnects, logs in with the ticket and an empty password, and the new world entry
+// builds the field again.
+TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack) {
+  Profile(true);
+  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+  Install(RYN_BINARY);
+  const std::string move500 = "send move 500 0 2050 2051 2051 2051 \"\"\n";
+  const std::string move1500 = "send move 1500 0 2046 2051 2046 2052 \"\"\n";
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  // For the picture only: the camera settles behind Ana first.
+  if (shots != nullptr) std::this_thread::sleep_for(6s);
+  RunScript("send create-human bia.character id=500 tile 2050 2051\n"
+            "send create-human golem.character id=1500 tile 2046 2051 arrival=2\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  if (shots != nullptr) {
+    // The arrival flash lasts three seconds: the picture is taken within the first.
+    std::this_thread::sleep_for(700ms);
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/announced.png");
+  }
+  RunScript(move500 + move1500 + "expect-none 0x369 3000\n"
+            "send server-transfer 77 \"*2\" jogador\naccept 90000\nlogin-transfer roster.txt \"*2\" 90000\n"
+            "send enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  std::string transcript;
+  for (const std::string& line : peer.Transcript()) transcript += line.substr(0, 120) + "\n";
+  EXPECT_TRUE(result.ok) << Failures() << transcript << Log();
+  ASSERT_TRUE(WaitFor([&] { return Count(Log(), ">> Init Field Scene::End") == 2; }, 90s)) << Log();
+  EXPECT_EQ(Count(Log(), ">> New Field Scene"), 2u) << Log();
+}
+
+// Entering the town at night: the field reports its home zone, shows the night sky with
+// fireflies around the knight, and a close from the desktop runs the quit countdown.
+TEST_F(CharacterRoad, TheTownIsReportedTheNightHasFirefliesAndAClosingWindowCountsDown) {
+  Profile(true);
+  std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
+                                                      "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 2\n"
+                                                      "sync-mark\n";
+  Install(RYN_BINARY);
+  // Slot 11 of the two-hour day cycle: the night.
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world cara.character tick=6600000\n"
+            "expect-zone-report 0 90000 id=77\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  // Yellow fireflies drift round the knight in the middle of the window.
+  const auto fireflies = [&] {
+    return PixelsInWindow(client, 200, 150, 400, 300, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r > 0xB0 && g > 0xB0 && b < 0x60 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return fireflies() > 3; }, 90s)) << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/night.png");
+  // The desktop closes the window: the client tells the server, counts down and closes.
+  RunScript("expect 0x3AE 90000 id=77\n");
+  kill(client, SIGTERM);
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  int status = -1;
+  EXPECT_TRUE(WaitFor([&] { return waitpid(client, &status, WNOHANG) == client; }, 7s)) << Log();
+  EXPECT_NE(Log().find("Window closed after"), std::string::npos) << Log();
+  if (status != -1) client = 0;
+}
+
 TEST_F(CharacterRoad, TheSetShowsTheCardPanelWithOneCardACharacter) {
   Profile(false);
   Install(RYN_BINARY);

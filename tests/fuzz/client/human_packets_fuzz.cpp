@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FieldCharacters.h"
 #include "PlainPackets.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
@@ -47,15 +48,6 @@ void BuildWindows(KNFieldScene& scene) {
   scene.storeNpcId = 1500;
 }
 
-KNHuman* AddHuman(KNFieldScene& scene, int32_t id, float x) {
-  auto* human = new KNHuman(&scene);
-  human->Id = id;
-  scene.CharacterGroup->AddChild(human);
-  human->SetPositionAlias(x, 0, 100.5f);
-  human->Status.MaxHp = human->Status.MaxMp = human->Status.Hp = 100;
-  return human;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,21 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_PacketSocket = &connection;
   {
     auto objects = std::make_unique<ObjectManager>();
-    auto* scene = new KNFieldScene;
-    objects->SetCurrentScene(scene);
-    objects->Root->AddChild(scene);
+    KNFieldScene* scene = fuzz::MakeFieldWithCharacters(*objects);
     BuildWindows(*scene);
-    scene->Player = AddHuman(*scene, 7, 100.5f);
-    objects->OwnObjectId = 7;
-    AddHuman(*scene, 500, 102.5f);
-    AddHuman(*scene, 1500, 104.5f);
     for (auto& packet : fuzz::PlainPackets(data, size)) {
       WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
       objects->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
       clock.Advance(16);
-      for (TreeNode* node = scene->CharacterGroup->FirstChild; node != nullptr; node = node->NextSibling)
-        if (node->Removed == 0) node->FrameMove(0);
-      objects->PurgeRemovedNodes();
+      fuzz::StepCharacters(*objects, *scene);
     }
   }
   g_PacketSocket = nullptr;

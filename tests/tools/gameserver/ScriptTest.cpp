@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -62,6 +63,7 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"send-raw 0b0", "line 1: odd count of hex digits"},
       {"send packet 1 2 zz", "line 1: not a number: 0xzz"},
       {"expect-none 0x367", "line 1: wrong count of words"},
+      {"expect-zone-report", "line 1: wrong count of words"},
   };
   for (const Case& c : cases) {
     try {
@@ -94,6 +96,14 @@ TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
   const gameserver::Frame& entry = steps[1].frame;
   EXPECT_EQ(entry.type, 0x114);
   EXPECT_EQ(entry.Size(), 1728u);
+  EXPECT_EQ(entry.tick, 0u) << "the peer's own time when sent";
+  const auto night = ParseScript("send enter-world ana.character tick=6600000", GAMESERVER_SCRIPTS);
+  EXPECT_EQ(night[0].frame.tick, 6600000u);
+  EXPECT_THROW(ParseScript("send enter-world ana.character tock=5", GAMESERVER_SCRIPTS), std::invalid_argument);
+  const auto report = ParseScript("expect-zone-report 2 9000 id=77");
+  EXPECT_EQ(report[0].type, 0x291);
+  EXPECT_EQ(report[0].recordText, "2");
+  EXPECT_EQ(report[0].id, 77u);
   try {
     ParseScript("send enter-world missing.character", GAMESERVER_SCRIPTS);
     ADD_FAILURE() << "a missing file was accepted";
@@ -135,6 +145,61 @@ send item-slot 77 2 119 5 1 2)",
   EXPECT_EQ(at(steps[3].frame, 19), 2);
   EXPECT_THROW(ParseScript("send look 5 \"1 2\" \"1 2 3 4 5 6 7 8\" 0"), std::invalid_argument);
   EXPECT_THROW(ParseScript("send item-slot 5 0 1 2 3"), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// Ana (ana.character beside the shipped scripts) announced into view, and a transfer order.
+TEST(Script, AnnouncementsAndTransfersTakeTheirLayouts) {
+  const auto steps = ParseScript(
+      "send create-human ana.character\nsend create-human ana.character id=1500 tile 10 -2 arrival=3\n"
+      "send server-transfer 77 \"*2\" jogador",
+      GAMESERVER_SCRIPTS);
+  ASSERT_EQ(steps.size(), 3u);
+  const auto at = [](const gameserver::Frame& f, size_t offset) { return f.body[offset - 12] | f.body[offset - 11] << 8; };
+  const gameserver::Frame& own = steps[0].frame;
+  EXPECT_EQ(own.type, 0x364);
+  ASSERT_EQ(own.Size(), 237u);
+  EXPECT_EQ(own.id, 77);
+  EXPECT_EQ(at(own, 12), 2048) << "the file's tile";
+  EXPECT_EQ(at(own, 16), 77) << "the file's own id";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(own.body.data() + 6)), "Ana");
+  EXPECT_EQ(at(own, 34), 25) << "look word 0: the face";
+  EXPECT_EQ(at(own, 140), 41) << "the status block's level";
+  const gameserver::Frame& monster = steps[1].frame;
+  EXPECT_EQ(at(monster, 16), 1500);
+  EXPECT_EQ(at(monster, 12), 10);
+  EXPECT_EQ(at(monster, 14), 0xFFFE);
+  EXPECT_EQ(at(monster, 188), 3);
+  const gameserver::Frame& transfer = steps[2].frame;
+  EXPECT_EQ(transfer.type, 0x52A);
+  ASSERT_EQ(transfer.Size(), 80u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(transfer.body.data())), "jogador");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(transfer.body.data() + 16)), "*2");
+  EXPECT_THROW(ParseScript("send create-human ana.character tile 3", GAMESERVER_SCRIPTS), std::invalid_argument);
+  EXPECT_THROW(ParseScript("send server-transfer 77 \"*2\" contamuitomaislonga", GAMESERVER_SCRIPTS),
+               std::invalid_argument);
+}
+
+// The login after a transfer carries no password and the order's ticket.
+TEST(Script, ATransferLoginIsCheckedForItsAccountPasswordAndTicket) {
+  gameserver::AccountDescription account;
+  account.account = "jogador";
+  account.password = "senha";
+  const auto request = [](const char* password, const char* ticket) {
+    gameserver::Frame f;
+    f.type = 0x20D;
+    f.body.assign(104, 0);
+    std::memcpy(f.body.data(), password, std::strlen(password));
+    std::memcpy(f.body.data() + 12, "jogador", 7);
+    std::memcpy(f.body.data() + 28, ticket, std::strlen(ticket));
+    return f;
+  };
+  EXPECT_EQ(gameserver::TransferLoginMismatch(request("", "*2 x"), account, "*2"), "");
+  EXPECT_EQ(gameserver::TransferLoginMismatch(request("senha", "*2"), account, "*2"), "wrong password");
+  EXPECT_NE(gameserver::TransferLoginMismatch(request("", "*3"), account, "*2"), "");
 }
 
 }  // namespace

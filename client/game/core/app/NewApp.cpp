@@ -229,9 +229,7 @@ void NewApp::InitializeSound() {
     // 100 is full volume; each step below it is a quarter of a decibel, down to -25 dB.
     Sound->SetVolume(std::clamp((SoundVolume - 100) * 25, -2500, 0));
   }
-  // Music: 0.3 dB a step below 100, down to -30 dB; 0 is silence.
-  const int32_t music =
-      MusicVolume > 0 ? std::clamp((MusicVolume - 100) * 30, -3000, 0) : DSBVOLUME_MIN;
+  const int32_t music = MusicVolumeOf(MusicVolume);
   if (Music != nullptr) {
     Music->SetVolume(music);
   } else if (MusicVolume > 0) {

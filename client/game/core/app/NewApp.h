@@ -110,7 +110,7 @@ private:
   void ChooseWindowSize();
   bool CreateMainWindow();
   void FirstFrameWork();
-  void OnSocketMessage(platform::LPARAM lParam);
+  void OnSocketMessage(platform::WPARAM socket, platform::LPARAM lParam);
   platform::LRESULT OnClose();
   void OnKeyDown(platform::WPARAM key);
   void OnMouse(uint32_t message, platform::WPARAM wParam, platform::LPARAM lParam);

@@ -130,7 +130,7 @@ LRESULT NewApp::MsgProc(WindowHandle window, uint32_t message, WPARAM wParam, LP
       break;
     case WM_IME_SETCONTEXT:
       return DefWindowProc(window, message, lParam == -1 ? 1 : 0, 0x8000000E);
-    case kSocketMessage: OnSocketMessage(lParam); return 0;
+    case kSocketMessage: OnSocketMessage(wParam, lParam); return 0;
     default: break;
   }
   return DefWindowProc(window, message, wParam, lParam);
@@ -167,9 +167,12 @@ void NewApp::OnMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (Objects != nullptr) Objects->OnMouseEvent(message, wParam, x, y);
 }
 
-void NewApp::OnSocketMessage(LPARAM lParam) {
+void NewApp::OnSocketMessage(WPARAM socket, LPARAM lParam) {
   PacketSocket* connection = Connection;
   if (connection == nullptr) return;
+  // A notice of a socket the connection has since closed (a reconnect, as a server
+  // transfer makes, may leave one queued) says nothing about the current socket.
+  if (static_cast<platform::SocketHandle>(socket) != connection->Socket) return;
   // Anything but a clean "readable" notification, or a receive that fails or finds the
   // peer gone, closes the connection; the scenes hear it as packet type 0.
   if (lParam != static_cast<LPARAM>(platform::FD_READ) ||

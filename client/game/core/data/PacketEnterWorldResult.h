@@ -26,6 +26,7 @@ struct PacketEnterWorldResult {
   uint8_t Unread1112[616] = {};
 };
 
+inline constexpr uint16_t kEnterWorldResultType = 0x114;
 inline constexpr int kEnterWorldResultSize = 1728;
 inline constexpr uint32_t kChatSyncMarkValue = 0x5A434331;
 inline constexpr uint16_t kEnterWorldSlotCodes = 16;  // SlotCode 16 and above name no slot

@@ -85,6 +85,24 @@ const char* FormatStatic(const char* format, ...) {
   return buffer;
 }
 
+std::string FillNumber(const char* pattern, int64_t value) {
+  std::string out;
+  bool filled = false;
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else if (p[0] == '%' && p[1] == 'd' && !filled) {
+      out += std::to_string(value);
+      filled = true;
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
 std::string FillPattern(const char* pattern, const std::vector<std::string>& words) {
   std::string out;
   size_t next = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers that cut files and server texts into display lines.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,3 +20,6 @@ const char* FormatStatic(const char* format, ...) __attribute__((format(printf, 
 // once the words run out); every other character, '%' included, stands as it is. Entries
 // are data, so they are never used as printf formats.
 std::string FillPattern(const char* pattern, const std::vector<std::string>& words);
+// A string-table entry with one number: its first "%d" takes the value, "%%" is one '%';
+// nothing else is read as a format.
+std::string FillNumber(const char* pattern, int64_t value);

@@ -8,20 +8,22 @@
 
 namespace {
 
-// Sorted by type. Character selection: the created and deleted answers carry a roster page
-// at 16, the world entry its whole record, the slot record its value at 24, the card
-// effect its card at 12 and the slot action its index at 16. Characters: the item slot
-// its item at 16, the said line and the chat line their texts (and the chat's channel at
-// 284), the character update its effect variant at 148, the look its mount code at 62; the
-// other character records (leave, points, inventory, heal, name colour, currency, record
-// update, the three moves, motion, trade, challenge, mesh effect, gold, affects) their last
-// field. The field: the removed object's id and the storage gold, each at 12.
+// Sorted by type. The login acceptance carries its storage gold at 1960. Character
+// selection: the created and deleted answers carry a roster page at 16, the world entry its
+// whole record, the slot record its value at 24, the card effect its card at 12 and the
+// slot action its index at 16. Characters: the item slot its item at 16, the said line and
+// the chat line their texts (and the chat's channel at 284), the character update its
+// effect variant at 148, the look its mount code at 62; the other character records
+// (announcement, leave, points, inventory, heal, name colour, currency, record update, the
+// three moves, motion, trade, challenge, mesh effect, gold, affects) their last field. The
+// field: the removed object's id and the storage gold, each at 12, and the server
+// transfer's ticket at 28.
 constexpr PacketMinimum kMinimums[] = {
-    {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x165, 16}, {0x16F, 16}, {0x181, 28}, {0x182, 24},
-    {0x185, 528}, {0x18A, 18}, {0x193, 16}, {0x1CF, 16}, {0x1D6, 28}, {0x1E1, 3632}, {0x333, 272},
-    {0x334, 286}, {0x336, 149}, {0x337, 44}, {0x339, 16}, {0x366, 56}, {0x368, 56}, {0x36A, 20},
-    {0x36B, 63}, {0x36C, 56}, {0x383, 156}, {0x39F, 20}, {0x3AD, 16}, {0x3AF, 16}, {0x3B4, 16},
-    {0x3B9, 268}, {0xFAA, 20},
+    {0x10A, 1964}, {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x165, 16}, {0x16F, 16}, {0x181, 28},
+    {0x182, 24}, {0x185, 528}, {0x18A, 18}, {0x193, 16}, {0x1CF, 16}, {0x1D6, 28}, {0x1E1, 3632},
+    {0x333, 272}, {0x334, 286}, {0x336, 149}, {0x337, 44}, {0x339, 16}, {0x364, 237}, {0x366, 56},
+    {0x368, 56}, {0x36A, 20}, {0x36B, 63}, {0x36C, 56}, {0x383, 156}, {0x39F, 20}, {0x3AD, 16},
+    {0x3AF, 16}, {0x3B4, 16}, {0x3B9, 268}, {0x52A, 80}, {0xFAA, 20},
 };
 
 std::bitset<65536>& LoggedTypes() {

@@ -40,6 +40,11 @@ enum : uint16_t {
   Attack1 = 0x367,             // the three attack types held back by the send gate
   Attack2 = 0x39D,
   Attack3 = 0x39E,
+  LeaveToCharacterSelection = 0x215,  // client: back to character selection (header only)
+  Respawn = 0x289,             // client: revive at the town (header only)
+  ZoneReport = 0x291,          // client: the home zone entered, i32 at 12
+  KeepAlive = 0x3A0,           // client: nothing sent for a while (header only)
+  ItemUse = 0x373,             // client: use an item (36 bytes)
   Quit = 0x3AE,                // client: leaving the field; server: closing the session
   StartTime = 0x7DB,           // server start time in seconds at 12
   ServerChallenge = 0xBFF,

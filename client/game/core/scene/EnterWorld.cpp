@@ -1,9 +1,13 @@
 #include "game/core/scene/EnterWorld.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 
 #include "game/core/data/Weather.h"
+#include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/windows/ChatChannels.h"
 
 namespace {
 
@@ -29,5 +33,18 @@ bool ApplyEnterWorldResult(const PacketEnterWorldResult& packet, ObjectManager& 
   std::copy(std::begin(packet.QuickSlots4), std::end(packet.QuickSlots4), bar + 4);
   for (int i = 0; i < kQuickSlots; ++i) bar[i] = AbsoluteQuickSlot(bar[i], own.Class);
   g_WeatherType = packet.Weather;
+  return true;
+}
+
+bool TakeEnterWorldRecord(const uint8_t* packet, uint16_t size) {
+  const auto result = DecodeEnterWorldResult(std::span<const uint8_t>(packet, size));
+  if (!result || result->SlotCode >= kEnterWorldSlotCodes || g_ObjectManager == nullptr) return false;
+  if (g_TimerManager != nullptr) g_TimerManager->SetServerTime(result->Header.ClientTick);
+  ApplyEnterWorldResult(*result, *g_ObjectManager);
+  if (result->SyncMark == kChatSyncMarkValue) {
+    g_ChatSyncEnabled = 1;
+    std::memset(g_ChatChannelsSent, 1, sizeof g_ChatChannelsSent);
+    g_ChatSyncPending = 1;
+  }
   return true;
 }

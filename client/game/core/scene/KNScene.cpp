@@ -148,6 +148,10 @@ KNScene::~KNScene() {
     if (objects != nullptr && objects->Parent == nullptr) delete objects;
     objects = nullptr;
   }
+  // The object layer's items forget themselves in the scene as they go: they must go while
+  // it is still a scene.
+  delete ObjectGroup;
+  ObjectGroup = nullptr;
   if (g_ObjectManager != nullptr) {
     g_ObjectManager->PreviousScene = nullptr;
     g_ObjectManager->PurgeRemovedNodes();

@@ -108,6 +108,8 @@ public:
   TreeNode* PickedObject = nullptr;
   int32_t ServerGroup = -1;
   int32_t ServerChannel = -1;
+  // Per character slot of the page: the cell where the character last entered a home zone.
+  int16_t ZoneEntryX[4] = {}, ZoneEntryZ[4] = {};
   char LoginTexts[300] = {};
   // The login's tags (account tag first) and the value of the account-value message.
   char AccountTag[16] = {};

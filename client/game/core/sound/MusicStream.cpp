@@ -31,6 +31,10 @@ void MusicStream::Init(int32_t volume) {
   SampleRate = 44100;
 }
 
+int32_t MusicVolumeOf(int32_t option) {
+  return option > 0 ? std::clamp((option - 100) * 30, -3000, 0) : DSBVOLUME_MIN;
+}
+
 void MusicStream::PlayState(int32_t state) {
   g_MusicState = state;
   if (state < 0 || state >= kMusicStateCount) return;

@@ -21,6 +21,10 @@ extern char MusicFallbackNames[kMusicStateCount][kMusicNameSize];
 // The state last asked for; -1 makes the field scene choose again.
 extern int32_t g_MusicState;
 
+// The player's volume in hundredths of a decibel for a music option of 0..100: 0.3 dB a
+// step below 100, down to -30 dB; 0 (or less) is silence.
+int32_t MusicVolumeOf(int32_t option);
+
 // Reads "Music.txt": a line longer than 17 characters names the file of the state of its
 // line number from character 17 on. When the file was read, fallbacks 13 and 14 become the
 // names the unpacked tracks are written to. False when there is no such file.

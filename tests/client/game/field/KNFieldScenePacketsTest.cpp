@@ -4,8 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../core/scene/SceneFixture.h"
-#include "SceneFileWriters.h"
+#include "FieldPacketsFixture.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketMinimumSize.h"
@@ -13,34 +12,6 @@
 #include "game/world/KNCamera.h"
 
 namespace {
-
-std::vector<uint8_t> Record(uint16_t type, uint16_t size, uint16_t id = 0) {
-  std::vector<uint8_t> p(size < 12 ? 12 : size);
-  WriteU16(p.data(), size);
-  WriteU16(p.data() + 4, type);
-  WriteU16(p.data() + 6, id);
-  return p;
-}
-
-class FieldPackets : public SceneFixture {
-protected:
-  FieldPackets() {
-    scenefiles::SaveFieldSceneLayout(folder.Path().string());
-    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
-    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
-  }
-  int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
-  KNHuman* AddCharacter(int32_t id) {
-    auto* human = new KNHuman(scene);
-    human->Id = id;
-    scene->CharacterGroup->AddChild(human);
-    return human;
-  }
-  KNFieldScene* scene = nullptr;
-};
 
 TEST_F(FieldPackets, AMoverOutOfViewIsAskedForAndOneInViewTakesItsRecord) {
   ASSERT_NE(scene, nullptr);

@@ -113,6 +113,15 @@ TEST_F(WindowProcedure, ASocketCloseReachesTheScenesAsPacketZero) {
   EXPECT_NE(g_CurrentScene, before) << "back to a fresh server selection";
 }
 
+TEST_F(WindowProcedure, ANoticeOfASocketClosedBeforeIsIgnored) {
+  KNScene* scene = InstallScene();
+  const platform::SocketHandle current = connection->Socket;
+  Send(kSocketMessage, current + 1, 0x20);  // the close of a socket a reconnect replaced
+  EXPECT_EQ(connection->Socket, current);
+  EXPECT_EQ(connection->HelloDone, 1);
+  EXPECT_EQ(g_CurrentScene, scene);
+}
+
 TEST_F(WindowProcedure, PacketsOfOneReceiveArriveInOrderAndNudgeTheClockOnce) {
   KNScene* scene = InstallScene();
   scene->FieldSettled = 1;
