@@ -139,6 +139,11 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1312, 1054274, 73, 85, 164, 15, 0), Label(1289, 1054274, 73, 101, 45, 15, 0),
       Label(1313, 1054274, 156, 101, 81, 15, 0), Label(1314, 1054274, 73, 117, 82, 15, 0),
       Label(1315, 1054274, 156, 117, 81, 15, 0), Label(1296, 1054274, 73, 136, 82, 15, 0),
+      // The attribute and the three skill trees, captioned by the character's class.
+      Label(5648, 1054274, 13, 271, 75, 15, 0), Label(5649, 1054274, 13, 287, 75, 15, 0),
+      Label(5650, 1054274, 13, 303, 75, 15, 0), Label(5651, 1054274, 13, 319, 75, 15, 0),
+      Label(1321, 1054274, 88, 271, 47, 15, 0), Label(1322, 1054274, 88, 287, 47, 15, 0),
+      Label(1323, 1054274, 88, 303, 47, 15, 0), Label(1324, 1054274, 88, 319, 47, 15, 0),
       Panel(1377, 1054274, 200, 4, 32, 32),
       // The scene's buttons: enter, back, and the delete button the card panel stands in for.
       Button(4612, 0, 400, 540, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
@@ -311,6 +316,9 @@ std::string WriteSoundList(const std::vector<SoundSpec>& sounds) {
 
 namespace {
 
+// The base byte of lava tiles: ground texture 170.
+constexpr uint8_t kDemoLavaBase = 160;
+
 // Field 16/16: rolling hills, green in the hollows and brown on the tops.
 terrain::FieldSpec DemoField() {
   terrain::FieldSpec field;
@@ -328,6 +336,24 @@ terrain::FieldSpec DemoField() {
       tile.base = t > 0.7 ? 1 : 0;  // bare earth on the crests
     }
   }
+  return field;
+}
+
+// Field 16/26, in the first lava zone: dark earth around a pool of lava (ground texture
+// 170, whose tiles throw sparks, embers and fire) near its south-west corner.
+terrain::FieldSpec DemoLavaField() {
+  terrain::FieldSpec field;
+  field.name = "Ember Reach";
+  field.fieldX = 16, field.fieldY = 26;
+  for (int row = 0; row < terrain::kTiles; ++row)
+    for (int column = 0; column < terrain::kTiles; ++column) {
+      terrain::TileSpec& tile = field.At(column, row);
+      const double dx = (column - 31.5) / 6, dz = (row - 13.5) / 8;
+      const bool lava = dx * dx + dz * dz < 1;
+      tile.base = lava ? kDemoLavaBase : 1;
+      tile.height = static_cast<int8_t>(lava ? 0 : 6 + (column + row) % 3);
+      tile.colour = lava ? 0xFFFFFFFF : 0xFF807060;
+    }
   return field;
 }
 
@@ -432,10 +458,12 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
   save("Env/meadow.rnt", 0xFFB0D890, 18);
   save("Env/earth.rnt", 0xFFC8B090, 24);
   save("Env/grain.rnt", 0xFFE8E8E8, 20);
+  save("Env/lava.rnt", 0xFFF05010, 40);
   ok &= Save(folder, "Env/EnvTextureList3.bin",
              texturefiles::WriteTextureList({{0, "Env\\grass.rnt", 'N'},
                                              {10, "Env\\meadow.rnt", 'N'},
                                              {11, "Env\\earth.rnt", 'N'},
+                                             {kDemoLavaBase + 10, "Env\\lava.rnt", 'N'},
                                              {256, "Env\\grain.rnt", 'N'}},
                                             512));
   return ok;
@@ -523,6 +551,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {321, "Montanhas"}, {149, "Apagar %s?"}, {200, "O nome sera pedido em seguida."}, {201, "%s foi apagado."},
       {202, "Digite o nome do personagem."}, {203, "Nome diferente."}, {204, "Nao foi possivel apagar."},
       {205, "Personagem em uma guilda."}, {206, "Aguarde..."}, {294, "Especial"}, {1131, "Tente mais tarde."},
+      // Each class's attribute and skill-tree names.
+      {242, "Vigor"}, {243, "Lamina"}, {244, "Escudo"}, {245, "Furia"},
+      {246, "Vigor"}, {247, "Fogo"}, {248, "Gelo"}, {249, "Luz"},
+      {250, "Vigor"}, {251, "Garra"}, {252, "Instinto"}, {253, "Selva"},
+      {254, "Vigor"}, {255, "Arco"}, {256, "Armadilha"}, {257, "Vento"},
       // The field's own notices: the safe area, the area panel, the countdowns.
       {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
@@ -652,6 +685,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   east.fieldX = 17;
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
+  ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
   ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
   // What stands on each: the house with a brazier beside it in view of the demo camera path.

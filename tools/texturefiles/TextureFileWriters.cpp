@@ -368,11 +368,10 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                             error));
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
-  container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Framed(32, 32, 0xFFFFFF80, 0x40FF8000), true), error));
+  container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Spot(32, 0xFFC040), true), error));
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
   container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
   container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
-  container("Effect\\flash.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFFFF4040, 0xC0FFFFFF)), error));
   // The sky's textures: the dome of each sky state (67..70), the moon's glow (2), a star
   // (56), the moon (214) and the sun's flare sprites (206, 208..213).
   const std::vector<std::pair<int32_t, uint32_t>> skyFills = {
@@ -385,6 +384,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // The demo brazier: its flame on the mesh and its warm glow on the ground (texture 118).
   container("Effect\\flame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFC060)), error));
   container("Effect\\fireglow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFF9040)), error));
+  // The nine frames of a fire's rising flames (33..41): one soft pale flame for all.
+  container("Effect\\fireflame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C8)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -402,28 +403,28 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {13, "UI\\minimap.rnt", 'N'},
                                {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'}},
                               512));
-  ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList({{0, "Effect\\spark.rns", 'A'},
-                                                                           {1, "Effect\\glow.rnt", 'A'},
-                                                                           {4, "Effect\\shade.rnt", 'A'},
-                                                                           {7, "Effect\\shade.rnt", 'A'},
-                                                                           {33, "Effect\\flash.rnt", 'A'},
-                                                                           {2, "Effect\\glow.rnt", 'A'},
-                                                                           {56, "Effect\\star.rnt", 'A'},
-                                                                           {118, "Effect\\fireglow.rnt", 'A'},
-                                                                           {300, "Effect\\flame.rnt", 'A'},
-                                                                           {67, "Effect\\sky67.rnt", 'N'},
-                                                                           {68, "Effect\\sky68.rnt", 'N'},
-                                                                           {69, "Effect\\sky69.rnt", 'N'},
-                                                                           {70, "Effect\\sky70.rnt", 'N'},
-                                                                           {206, "Effect\\flare.rnt", 'A'},
-                                                                           {208, "Effect\\flare.rnt", 'A'},
-                                                                           {209, "Effect\\flare.rnt", 'A'},
-                                                                           {210, "Effect\\flare.rnt", 'A'},
-                                                                           {211, "Effect\\flare.rnt", 'A'},
-                                                                           {212, "Effect\\flare.rnt", 'A'},
-                                                                           {213, "Effect\\flare.rnt", 'A'},
-                                                                           {214, "Effect\\moon.rnt", 'A'}},
-                                                                          512));
+  std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
+                                    {1, "Effect\\glow.rnt", 'A'},
+                                    {4, "Effect\\shade.rnt", 'A'},
+                                    {7, "Effect\\shade.rnt", 'A'},
+                                    {2, "Effect\\glow.rnt", 'A'},
+                                    {56, "Effect\\star.rnt", 'A'},
+                                    {118, "Effect\\fireglow.rnt", 'A'},
+                                    {300, "Effect\\flame.rnt", 'A'},
+                                    {67, "Effect\\sky67.rnt", 'N'},
+                                    {68, "Effect\\sky68.rnt", 'N'},
+                                    {69, "Effect\\sky69.rnt", 'N'},
+                                    {70, "Effect\\sky70.rnt", 'N'},
+                                    {206, "Effect\\flare.rnt", 'A'},
+                                    {208, "Effect\\flare.rnt", 'A'},
+                                    {209, "Effect\\flare.rnt", 'A'},
+                                    {210, "Effect\\flare.rnt", 'A'},
+                                    {211, "Effect\\flare.rnt", 'A'},
+                                    {212, "Effect\\flare.rnt", 'A'},
+                                    {213, "Effect\\flare.rnt", 'A'},
+                                    {214, "Effect\\moon.rnt", 'A'}};
+  for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
+  ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
   for (const ModelTexture& m : models) {
     container(m.file, WriteRnt(WriteTga(32, 32, Framed(32, 32, m.border, m.fill)), error));

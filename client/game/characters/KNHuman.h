@@ -538,6 +538,8 @@ private:
   bool SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender);
   void WalkNextTo(int targetCellX, int targetCellZ, int range, bool limited);
   bool SetRelationColour();
+  // In a guild that is the reference character's own or the allied guild.
+  bool InFriendlyGuild(const KNHuman* reference) const;
   void CopyMaterial();
   // Drawing steps.
   bool DrawStatue();

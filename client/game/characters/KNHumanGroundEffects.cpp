@@ -13,6 +13,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNShade.h"
+#include "game/render/RenderDevice.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -38,6 +39,8 @@ KNEffectBillBoard* GroundBillboard(int texture, int life, float size, float grow
   return board;
 }
 
+bool LowEffects() { return g_RenderDevice != nullptr && g_RenderDevice->lowEffectsOption != 0; }
+
 }  // namespace
 
 int KNHuman::StepGroundKind() {
@@ -62,7 +65,8 @@ void KNHuman::StepDust(uint32_t now, int groundKind) {
     return;
   }
   const bool allowed = CurrentFieldScene() == nullptr || (g_WeatherType != 1 && !InExemptBlock(x, z));
-  const bool raises = (Motion == 3 && Concealed == 0) || (Motion == 2 && (ClassCode == 22 || ClassCode == 20));
+  const bool runs = Motion == 3 && Concealed == 0 && !LowEffects();
+  const bool raises = runs || (Motion == 2 && (ClassCode == 22 || ClassCode == 20));
   if (!allowed || !raises || MoveSpeed <= 0) return;
   if (now - DustTime <= static_cast<uint32_t>(1000.0f / MoveSpeed)) return;
   GroundBillboard(groundKind == 8 ? 193 : 0, 2000, 0.5f, radius * 0.0012f, 0xFFFFFFFF, x, height, z);
@@ -127,7 +131,7 @@ void KNHuman::StepSlam(uint32_t now) {
       crater->SetPosition(px, pz);
     }
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3 && !LowEffects(); ++i) {
     const float r1 = static_cast<float>(std::rand() % 3 - 1), r2 = static_cast<float>(std::rand() % 3 - 1);
     GroundBillboard(inWater ? 151 : 0, 2000, 0.8f, 0.001f, 0xFFFFFFFF, px + 0.4f * i * r2, height, pz + 0.4f * i * r1);
     DustTime = now;

@@ -262,8 +262,7 @@ void KNHuman::ColourBars(bool statue, const KNHuman* local) {
   SetFill(MpBar, statue ? 0xFF0000FF : 0xFF6A5ACD);
   if (local != this && FaceItemByte7 == local->FaceItemByte7 && FaceItem < 40) SetFill(TargetBar, 0xFF00FF00);
   if (IsInSpecialZone() != 0 && g_SpecialFieldFlag == 0) SetFill(TargetBar, 0xFFFF0000);
-  const int ally = g_ObjectManager != nullptr ? static_cast<uint16_t>(g_ObjectManager->allyGuildId) : 0;
-  if (local == this || PartyMember == 1 || (GuildId != 0 && (GuildId == local->GuildId || GuildId == ally)))
+  if (local == this || PartyMember == 1 || InFriendlyGuild(local))
     SetFill(TargetBar, 0xFF006400);
 }
 

@@ -136,7 +136,7 @@ bool KNHuman::SetRelationColour() {
     BodyColor = 0x8800FF00;
   } else if (PartyMember == 1) {
     BodyColor = 0x88FF00FF;
-  } else if (GuildId != 0 && followed != nullptr && GuildId == followed->GuildId) {
+  } else if (InFriendlyGuild(followed)) {
     BodyColor = 0x8800FFFF;
   } else {
     bool friendly = false;
@@ -152,6 +152,11 @@ bool KNHuman::SetRelationColour() {
       followed->CapeMesh != nullptr && followed->Side != Side)
     BodyColor = 0x88FF0000;
   return true;
+}
+
+bool KNHuman::InFriendlyGuild(const KNHuman* reference) const {
+  const uint16_t ally = g_ObjectManager != nullptr ? static_cast<uint16_t>(g_ObjectManager->allyGuildId) : 0;
+  return GuildId != 0 && ((reference != nullptr && GuildId == reference->GuildId) || GuildId == ally);
 }
 
 void KNHuman::CopyMaterial() {

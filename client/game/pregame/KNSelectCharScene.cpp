@@ -184,6 +184,7 @@ void KNSelectCharScene::LookUpControls() {
   static constexpr uint32_t kInfoIds[16] = {1286, 1288, 1312, 1289, 1313, 1314, 1315, 1296,
                                             1316, 1317, 1318, 1319, 1321, 1322, 1323, 1324};
   for (int i = 0; i < 16; ++i) infoLabels[i] = FindAs<SText>(c, kInfoIds[i]);
+  for (int i = 0; i < 4; ++i) classAttributeCaptions[i] = FindAs<SText>(c, 5648 + static_cast<uint32_t>(i));
   mountIcon = FindAs<SPanel>(c, kIdMountIcon);
   selectedFrame = FindAs<SControl>(c, kIdSelectedFrame);
   control5654 = FindAs<SControl>(c, 5654);

@@ -184,6 +184,9 @@ public:
   // The selected character's information: name, class, the face's effect 28, level, gold,
   // the experience twice, area, then the status words 16..23.
   SText* infoLabels[16] = {};
+  // The captions of the status words 20..23: the class's names for its attribute and its
+  // three skill trees.
+  SText* classAttributeCaptions[4] = {};
   SPanel* mountIcon = nullptr;
   SControl* selectedFrame = nullptr;  // 1282
   SControl* control5654 = nullptr;

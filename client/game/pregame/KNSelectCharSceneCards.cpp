@@ -25,6 +25,9 @@ constexpr uint32_t kSpecialClassColor = 0xFFFF9C50;
 constexpr uint32_t kClassColors[4] = {0xFFD8A878, 0xFF88C8E8, 0xFFB0D488, 0xFFF0E088};
 constexpr int kAreaEntries[5] = {125, 126, 173, 321, 127};
 constexpr int kFaceEffectCode = 28;
+// Four names per class (attribute, then the three skill trees), the same the status window
+// puts beside those values in the field.
+constexpr int kClassAttributeEntry = 242;
 enum InfoLabel { kInfoName, kInfoClass, kInfoEffect, kInfoLevel, kInfoGold, kInfoExperience, kInfoExperience2, kInfoArea, kInfoStatus };
 
 SText* Label(const char* text, uint32_t color, float x, float y, float w, float h, int alignment = 0) {
@@ -172,6 +175,8 @@ void KNSelectCharScene::FillCharacterInfo() {
     std::snprintf(text, sizeof text, "%d", values[i]);
     SetLabel(infoLabels[kInfoStatus + i], text);
   }
+  const int characterClass = ClassOfFaceItem(face.ItemIndex);
+  for (int i = 0; i < 4; ++i) SetLabel(classAttributeCaptions[i], StrDef(kClassAttributeEntry + 4 * characterClass + i));
   // The icon shows the mount the character owns; its model may be another item's.
   const int mount = RecordItem(page::Equipment(pg, c, 14));
   const bool rides = IsMountItem(MountAlias(mount));

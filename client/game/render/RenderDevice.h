@@ -139,6 +139,7 @@ public:
   float lastViewRange = 0.0f;
   int32_t worldLightingCount = 0;
   int32_t lightCountOption = 0;  // how many point lights the field keeps lit (0 = all six)
+  int32_t lowEffectsOption = 0;  // 1: characters raise no running dust and no landing splash
   D3DVIEWPORT9 viewport;
   int32_t viewInsetWidth = 0, viewInsetHeight = 0;
   D3DMATRIX projection = D3DMATRIX::Identity();

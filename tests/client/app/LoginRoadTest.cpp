@@ -103,7 +103,7 @@ TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsI
 constexpr const char* kRosterAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                        "character 0 bia.character\ncharacter 2 ana.character\n";
 constexpr const char* kAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-                             "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+                             "attributes 40 12 8 5\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
 constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
 
 class CharacterRoad : public LoginRoad {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../render/DrawFixture.h"
+#include "EffectBoxMesh.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
@@ -21,6 +22,7 @@
 namespace character_testing {
 
 inline constexpr uint32_t kStartTime = 100000;
+inline constexpr size_t kViewBoundsMesh = 3;
 
 class CharacterFixture : public render_testing::DrawFixture {
 protected:
@@ -37,6 +39,9 @@ protected:
       skin.motionCount = kMaxMotions;
       std::fill(skin.frameCounts.begin(), skin.frameCounts.end(), 10u);
     }
+    // Mesh 3: the bounds every character's view test measures, wide enough that a
+    // character anywhere near the camera is in view and draws.
+    meshes.meshes[kViewBoundsMesh].mesh = testsupport::MakeBoxMesh(*device->device, 1000.0f);
     savedItems = g_ItemList;
     savedOrigin[0] = g_MoveOriginX, savedOrigin[1] = g_MoveOriginZ;
     g_MoveOriginX = g_MoveOriginZ = 0;

@@ -223,4 +223,46 @@ TEST_F(Frame, SeatsCapesAndStatues) {
   EXPECT_FLOAT_EQ(StatueYaw(1, 1), 0.0f);
 }
 
+// The splash of a class-32 slam's landing: a crater and three dust billboards, the
+// billboards left out under the render device's low-effects option.
+TEST_F(Frame, TheLowEffectsOptionLeavesOutTheLandingSplash) {
+  for (int32_t lowEffects : {0, 1}) {
+    SCOPED_TRACE(lowEffects);
+    device->lowEffectsOption = lowEffects;
+    KNHuman* h = Walker(100.5f + 10.0f * static_cast<float>(lowEffects), 100.5f);
+    h->ClassCode = 32;
+    const int before = Billboards(0);
+    h->SlamTime = Now() - 1001;
+    h->FrameMove(Now());
+    EXPECT_EQ(h->SlamTime, 0u);
+    EXPECT_EQ(Billboards(0) - before, lowEffects != 0 ? 0 : 3);
+  }
+  device->lowEffectsOption = 0;
+}
+
+// A hovered character is drawn in the guild colour when it is of the followed character's
+// guild or of the allied guild the object manager keeps; no guild is never a match.
+TEST_F(Frame, TheGuildColourTakesTheFollowedCharactersGuildAndTheAlliedOne) {
+  KNHuman* followed = Walker(100.5f, 100.5f, 1);
+  followed->GuildId = 5;
+  followed->FaceItemByte7 = 1;  // another camp than the hovered ones: not friendly by camp
+  objects->GetCamera()->SetTarget(followed);
+  struct Case {
+    uint16_t guild;
+    int16_t ally;
+    bool guildColour;
+  };
+  for (const Case& c : {Case{5, 0, true}, Case{9, 9, true}, Case{9, 0, false}, Case{9, 7, false}, Case{0, 0, false}}) {
+    SCOPED_TRACE(std::to_string(c.guild) + " ally " + std::to_string(c.ally));
+    objects->allyGuildId = c.ally;
+    KNHuman* h = Walker(102.5f, 100.5f);
+    h->GuildId = c.guild;
+    scene->Targets[0] = h;
+    h->UpdateLighting();
+    EXPECT_EQ(h->BodyColor == 0x8800FFFFu, c.guildColour) << std::hex << h->BodyColor;
+  }
+  objects->allyGuildId = 0;
+  scene->Targets[0] = nullptr;
+}
+
 }  // namespace

@@ -101,16 +101,6 @@ protected:
     for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) nodes.push_back(n);
     return nodes;
   }
-  uint32_t RenderState(D3DRENDERSTATETYPE state) {
-    uint32_t value = 0;
-    device->device->GetRenderState(state, &value);
-    return value;
-  }
-  uint32_t StageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) {
-    uint32_t value = 0;
-    device->device->GetTextureStageState(stage, type, &value);
-    return value;
-  }
   // Mesh slot `index` holds a box of `half` size around the origin: eight vertices of the
   // effects' own format (white, or `colour`) or, with `stride` 40, of the widened two-set one
   // (its bytes all 0x5A), and twelve triangles.

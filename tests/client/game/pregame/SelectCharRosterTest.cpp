@@ -269,4 +269,32 @@ TEST_F(SelectChar, TheMountIconShowsTheOwnedMountsPicture) {
   g_ItemIcons[kMount] = kept;
 }
 
+// Beside the status words 20..23 the panel names the selected character's attribute and
+// its three skill trees in the words of its class (four entries per class from 242), the
+// class taken from the face as on the cards.
+TEST_F(SelectChar, TheInformationPanelCaptionsTheAttributesByTheClass) {
+  for (int entry = 242; entry < 258; ++entry) std::snprintf(g_StrDef[entry], kStrDefEntrySize, "entry %d", entry);
+  struct Case {
+    int16_t face;
+    int firstEntry;
+  };
+  const Case cases[] = {{16, 242}, {11, 246}, {23, 250}, {19, 254}, {41, 242}, {45, 250}};
+  RosterPages pages{};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    PutCharacter(pages, i, "Ana", 0, cases[i].face);
+    WriteU16(pages[i / 4].data() + 80 + 48 * (i % 4) + 40, static_cast<uint16_t>(100 + i));
+  }
+  KNSelectCharScene& scene = WithRoster(pages);
+  NumericPasswordStage = 1;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    scene.SelectSlot(static_cast<int>(i), false);
+    SCOPED_TRACE(cases[i].face);
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_NE(scene.classAttributeCaptions[k], nullptr);
+      EXPECT_EQ(std::string(scene.classAttributeCaptions[k]->GetText()), "entry " + std::to_string(cases[i].firstEntry + k));
+    }
+    EXPECT_EQ(std::string(scene.infoLabels[12]->GetText()), std::to_string(100 + i));
+  }
+}
+
 }  // namespace

@@ -47,6 +47,18 @@ protected:
     for (size_t i = 0; i < entries.size(); ++i) slot.entries[i] = entries[i];
   }
 
+  // The device's render and texture-stage states as they stand.
+  uint32_t RenderState(D3DRENDERSTATETYPE state) {
+    uint32_t value = 0;
+    device->device->GetRenderState(state, &value);
+    return value;
+  }
+  uint32_t StageState(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) {
+    uint32_t value = 0;
+    device->device->GetTextureStageState(stage, type, &value);
+    return value;
+  }
+
   static std::vector<d3dx::SpriteVertex> Vertices(const d3d9::RecordedDraw& draw) {
     std::vector<d3dx::SpriteVertex> vertices(draw.vertices.size() / sizeof(d3dx::SpriteVertex));
     if (!vertices.empty())

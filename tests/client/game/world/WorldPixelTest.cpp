@@ -10,52 +10,26 @@
 #include <memory>
 #include <vector>
 
-#include "../render/BackBuffer.h"
-#include "../render/MeshDeviceFixture.h"
 #include "SkipWithoutGl.h"
-#include "game/core/scene/KNScene.h"
-#include "game/core/scene/ObjectManager.h"
-#include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "WorldPixelFixture.h"
 #include "game/world/KNObjectContainer.h"
-#include "game/world/KNSky.h"
 
 namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 
-class WorldPixelTest : public render_testing::MeshDeviceFixture<kWidth, kHeight> {
+class WorldPixelTest : public world_testing::WorldPixelFixture<kWidth, kHeight> {
 protected:
-  void SetUp() override {
-    MeshDeviceFixture::SetUp();
-    if (!created || HasFatalFailure()) return;
-    scene = new KNScene;
-    scene->Kind = kKindSelectServer;
-    objects->SetCurrentScene(scene);
-    objects->Root->AddChild(scene);
-  }
-  void TearDown() override {
-    objects.reset();
-    MeshDeviceFixture::TearDown();
-  }
-
   // The demo field with its objects and the overcast sky; the camera 14 units south of the
   // house and 4 up, looking a little down at it.
   void LoadDemoField() {
-    ground = new KNGround;
-    ASSERT_EQ(ground->LoadField("env\\Field1616.trn"), 1);
-    scene->Ground = scene->FieldGrounds[0] = ground;
-    scene->ObjectGroup->AddChild(ground);
+    ASSERT_NO_FATAL_FAILURE(LoadGround("env\\Field1616.trn", 1));
     container = new KNObjectContainer(ground);
     scene->FieldObjects[0] = container;
     scene->ObjectGroup->AddChild(container);
     ASSERT_EQ(container->LoadObjects("env\\Field1616.dat"), 1);
     house = container->objects[0];
     ASSERT_NE(house, nullptr);
-    sky = new KNSky;
-    scene->Sky = sky;
-    scene->AddChild(sky);
-    sky->SetSkyState(1, 0, -1);
     KNCamera& camera = *objects->GetCamera();
     camera.lockMode = 1;
     camera.eye[0] = house->x, camera.eye[1] = house->height + 4, camera.eye[2] = house->z - 14;
@@ -64,38 +38,15 @@ protected:
   }
   // Sky, ground and house, and with `effects` the field objects' effects stepped and drawn.
   std::vector<uint32_t> DrawFrame(bool effects) {
-    const KNCamera& camera = *objects->GetCamera();
-    EXPECT_EQ(sky->FrameMove(0), 1);
-    EXPECT_EQ(device->BeginFrame(true), 1);
-    device->SetViewport(0, 0, kWidth, kHeight);
-    const float at[3] = {camera.eye[0], camera.eye[1] - 0.2f, camera.eye[2] + 0.98f};
-    device->SetView(camera.eye, at);
-    device->SetLighting(1);
-    EXPECT_EQ(sky->Render(), 1);
-    ground->Render();
-    EXPECT_EQ(house->Render(), 1);
-    if (effects) {
-      Walk(container->effectHolder, [](TreeNode* n) { return n->FrameMove(0); });
-      Walk(container->effectHolder, [](TreeNode* n) { return n->Render(); });
-    }
-    const std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-    device->DrawFPS(0);
-    return pixels;
-  }
-  // The frame and render walks: children only when the node answers non-zero.
-  template <class Step>
-  static void Walk(TreeNode* node, Step step) {
-    for (TreeNode* child = node->FirstChild; child != nullptr; child = child->NextSibling)
-      if (step(child) != 0) Walk(child, step);
+    return WorldPixelFixture::DrawFrame([&] {
+      EXPECT_EQ(house->Render(), 1);
+      if (effects) StepAndDraw(container->effectHolder);
+    });
   }
   static int Brightness(uint32_t c) { return static_cast<int>((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)); }
 
-  std::unique_ptr<ObjectManager> objects = std::make_unique<ObjectManager>();
-  KNScene* scene = nullptr;
-  KNGround* ground = nullptr;
   KNObjectContainer* container = nullptr;
   KNObject* house = nullptr;
-  KNSky* sky = nullptr;
 };
 
 TEST_F(WorldPixelTest, TheHouseStandsOnTheFieldUnderTheDome) {
