@@ -56,7 +56,7 @@ bool HitsBox(const Ray& ray, float x, float y, float z, float r, float h) {
 // hit, and the twenty triangle tests are skipped for the characters away from the cursor.
 bool MissesBounds(const Ray& ray, float x, float y, float z, float r, float h) {
   const float sideR = std::fabs(r), top = std::max(y, y + h), bottom = std::min(y, y + h);
-  const float margin = 1e-3f * (1 + sideR + std::fabs(h) + std::fabs(x) + std::fabs(y) + std::fabs(z));
+  const float margin = 1e-4f + 1e-5f * (sideR + std::fabs(h) + std::fabs(x) + std::fabs(y) + std::fabs(z));
   const float low[3] = {x - sideR - margin, bottom - margin, z - sideR - margin};
   const float high[3] = {x + sideR + margin, top + margin, z + sideR + margin};
   const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
