@@ -5,15 +5,13 @@
 // adds over making them. Each pass's billboards are purged outside the timings.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
+#include "FieldBenchScene.h"
 #include "SkinnedBenchFolder.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
-#include "game/field/KNFieldScene.h"
 
 namespace {
 
@@ -23,25 +21,13 @@ constexpr int32_t kClasses[4] = {22, 56, 66, 67};
 class AuraScene {
 public:
   AuraScene() {
-    g_TimerManager = &timer_;
-    timer_.SetServerTime(100000);
-    objects_ = std::make_unique<ObjectManager>();
-    scene_ = new KNFieldScene;
-    objects_->Root->AddChild(scene_);
-    objects_->SetCurrentScene(scene_);
     for (int i = 0; i < kCharacters; ++i) {
-      auto* h = new KNHuman(scene_);
-      h->Id = 1000 + i;
+      KNHuman* h = field_.AddHuman(1000 + i);
       h->ClassCode = kClasses[i % 4];
       h->x = static_cast<float>(i), h->z = 10;
       for (int p = 0; p < kBodyPoints; ++p) h->BodyPoints[p] = {h->x, static_cast<float>(p) * 0.2f, 10};
-      scene_->CharacterGroup->AddChild(h);
       humans_.push_back(h);
     }
-  }
-  ~AuraScene() {
-    objects_.reset();
-    g_TimerManager = nullptr;
   }
   // One drawn frame's auras; the number of billboards they made.
   size_t Auras() {
@@ -60,19 +46,17 @@ public:
   }
   size_t Billboards() const {
     size_t n = 0;
-    for (TreeNode* node = scene_->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling) ++n;
+    for (TreeNode* node = field_.scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling) ++n;
     return n;
   }
   void Purge() {
-    for (TreeNode* node = scene_->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+    for (TreeNode* node = field_.scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
       MarkRemoved(node);
-    objects_->PurgeRemovedNodes();
+    field_.objects->PurgeRemovedNodes();
   }
 
 private:
-  TimerManager timer_;
-  std::unique_ptr<ObjectManager> objects_;
-  KNFieldScene* scene_ = nullptr;
+  benchsupport::FieldBenchScene field_;
   std::vector<KNHuman*> humans_;
 };
 

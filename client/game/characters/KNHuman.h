@@ -19,6 +19,14 @@ class ObjectManager;
 class KNScene;
 struct PacketMove;
 class KNShade;
+class KNEffect;
+class KNEffectBillBoard;
+class KNEffectBillBoard2;
+class KNEffectMesh;
+class KNEffectMeshRotate;
+class KNEffectSkinMesh;
+class KNSkillMagicShield;
+class KNButterFly;
 struct D3DXVECTOR3;
 struct PacketAttack;
 class SPanel;
@@ -113,9 +121,6 @@ public:
   void AuraClass67(uint32_t now);
   void AuraClass66();
   void SpawnFootprints(uint32_t now);
-
-  // Owned by the attached-effect pass (it does nothing visible yet).
-  void UpdateAttachedEffects(uint32_t now);
 
   // Server records addressed to the character: the guard (not removed, the header's ID is
   // this character's) and the switch on the type; 1 when the record was taken.
@@ -338,35 +343,66 @@ public:
   uint8_t Affect8Bit1 = 0, Affect8Bit3 = 0, Affect8Bit4 = 0;
   uint8_t CannotMove = 0, CannotAttack = 0;
 
-  // Links to effects in the scene's effect layer: not owned, released with RemoveNode.
-  TreeNode* ShieldEffects[5] = {};
-  TreeNode* AuxEffectA = nullptr;
-  TreeNode* AuxEffectB = nullptr;
-  TreeNode* HaloEffect = nullptr;
-  TreeNode* Affect57AuraA = nullptr;
-  TreeNode* Affect57AuraB = nullptr;
-  TreeNode* Affect58Aura = nullptr;
-  TreeNode* SpareFxA = nullptr;
-  TreeNode* SpareFxB = nullptr;
-  TreeNode* AuxEffectC = nullptr;
-  TreeNode* StealthMarker = nullptr;
-  TreeNode* HeadMarks[3] = {};
-  TreeNode* StatusEffects[3] = {};
-  TreeNode* HeadMeshEffect = nullptr;
-  TreeNode* OrbitEffects[2] = {};
-  TreeNode* HoverModelEffect = nullptr;
-  TreeNode* CompanionEffect = nullptr;
-  TreeNode* BodyEffectsA[kBodyEffectLinks] = {};
-  TreeNode* BodyEffectsB[kBodyEffectLinks] = {};
-  TreeNode* BodyEffectsC[kBodyEffectLinks] = {};
-  TreeNode* ButterflyEffects[4] = {};
-  TreeNode* OrbitMeshes[5] = {};
-  int32_t FireEffectRef[2] = {};  // start and flight time of the last fire effect
+  // ---- Attached effects: the per-frame pass, the skill impact visuals, the signature
+  // visuals. The slots are links to effects of the scene's effect layer (not owned): an
+  // effect that ended by itself, or went with its scene, reads null here.
+  void UpdateAttachedEffects(uint32_t now);
+  void SpawnSignatureFx6();
+  void SpawnSignatureFx7();
+  void SpawnSignatureFx8();
+  void SpawnSignatureFx9();
+
+  EffectLink<KNSkillMagicShield> ShieldEffects[5];
+  EffectLink<KNEffect> AuxEffectA, AuxEffectB, AuxEffectC;
+  EffectLink<KNEffectBillBoard2> HaloEffect, Affect57AuraA, Affect57AuraB, Affect58Aura, StealthMarker;
+  EffectLink<KNEffect> SpareFxA, SpareFxB;
+  EffectLink<KNEffectBillBoard> HeadMarks[3];
+  EffectLink<KNEffect> StatusEffects[3];
+  EffectLink<KNEffectMesh> HeadMeshEffect;
+  EffectLink<KNEffectMeshRotate> OrbitEffects[2];
+  EffectLink<KNEffectSkinMesh> HoverModelEffect, CompanionEffect;
+  EffectLink<KNEffect> BodyEffectsA[kBodyEffectLinks], BodyEffectsB[kBodyEffectLinks], BodyEffectsC[kBodyEffectLinks];
+  EffectLink<KNButterFly> ButterflyEffects[4];
+  EffectLink<KNEffectMesh> OrbitMeshes[5];
   uint32_t ShieldPulseTime = 0, DashImageTime = 0, SlashPulseTime10 = 0, TrailImageTime = 0;
   uint32_t SlashPulseTime23 = 0, FireSparkTime = 0, SlashPulseTime61 = 0, DashStartTime = 0;
   uint32_t SignatureFxStart = 0;
   int32_t SignatureFxShown = 0;
   uint8_t SignatureFxVariant = 0;
+  int32_t ProjectileStyle = 0;  // the local player's, set by the field scene's actions
+
+private:
+  void HideAllAttached();
+  void HideSkillSubset();
+  void StepPulses(uint32_t now);
+  void StepOrbitMeshes(uint32_t now);
+  void StepAuras(uint32_t now);
+  void StepStealthMarker();
+  void StepHeadMarks();
+  void StepHoverModel();
+  void StepHeadMesh();
+  void StepOrbitEffects(uint32_t now);
+  void StepCompanion();
+  void StepAfterimages(uint32_t now);
+  void StepSignatureFx(uint32_t now);
+  void PlayPendingSkill(uint32_t now);
+  void PlaySkillVisual(int skill, uint32_t now);
+  void PlayPlainVisual(int skill);
+  void PlaySkill37(uint32_t now);
+  void PlaySkill46();
+  void PlaySkinnedProjectile(int skill);
+  void PlaySkinnedBolts();
+  void PlayBoltRing();
+  void PlayArrowShot();
+  void PlayImageVolley(int skill, uint32_t now);
+  // The after-image of the character's body alone (its own look, mounted or not) for the
+  // signature visuals, posed in column `column` of its motions with the body's clock.
+  KNEffectSkinMesh* SpawnBodyImage(float tint, uint32_t life, float modelScale, int32_t column);
+  float HeadHeight() const;
+  // ---- end of the attached effects
+
+public:
+  int32_t FireEffectRef[2] = {};  // start and flight time of the last fire effect
   uint32_t SplashTime = 0, AuraTime = 0, FootprintTime = 0, SwingTime = 0, WhooshTime = 0;
   int16_t SwingSoundHand = 0, WhooshHand = 0;
   float LastMarkPoint[3] = {}, StrikePoint[3] = {};
@@ -460,7 +496,7 @@ private:
   void BuildClassEffects();
   void BuildRingEffects();
   void BuildButterflies();
-  TreeNode* AddBillboard(int texture, float sizeX, float sizeY, float sizeZ, int mode, uint32_t colour, int point,
+  KNEffectBillBoard* AddBillboard(int texture, float sizeX, float sizeY, float sizeZ, int mode, uint32_t colour, int point,
                          int fadeMode = 0);
   void SetFootprintKind();
   void MakeShieldPulses();

@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kSwitchOn57 = 103, kSwitchOn58 = 104;
 
-void ReleaseLink(TreeNode*& link) {
-  MarkRemoved(link);
-  link = nullptr;
-}
-
 // The one-shot effects of the two switches, on and off.
 struct SwitchLook {
   int texture, life;
@@ -89,10 +84,10 @@ void KNHuman::ShowAffectSwitch(int code, int on) {
   const int which = code == kSwitchOn57 ? 0 : 1;
   if (on == 0) {
     if (which == 0) {
-      ReleaseLink(Affect57AuraA);
-      ReleaseLink(Affect57AuraB);
+      ReleaseKept(Affect57AuraA);
+      ReleaseKept(Affect57AuraB);
     } else {
-      ReleaseLink(Affect58Aura);
+      ReleaseKept(Affect58Aura);
     }
   }
   ReleaseSwitchPair();
@@ -117,6 +112,6 @@ void KNHuman::ShowAffectSwitch(int code, int on) {
 }
 
 void KNHuman::ReleaseSwitchPair() {
-  ReleaseLink(SpareFxA);
-  ReleaseLink(SpareFxB);
+  ReleaseKept(SpareFxA);
+  ReleaseKept(SpareFxB);
 }

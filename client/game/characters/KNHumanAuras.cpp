@@ -7,6 +7,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/data/Weather.h"
 #include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNEffectSWSwing.h"
 #include "game/effects/KNShade.h"
 #include "game/effects/KNSkillMagicShield.h"
 #include "game/render/skin/KNSkinMesh.h"
@@ -41,8 +42,7 @@ void Drift(KNEffectBillBoard* board, float speed) {
 }
 
 // Moves a persistent aura effect onto a point and lets it update there.
-void Follow(TreeNode* link, const WorldPoint& point, float raise = 0) {
-  auto* effect = dynamic_cast<KNEffect*>(link);
+void Follow(KNEffect* effect, const WorldPoint& point, float raise = 0) {
   if (effect == nullptr || effect->Removed != 0) return;
   effect->x = point.x, effect->height = point.y + raise, effect->z = point.z;
   effect->FrameMove(0);
@@ -69,7 +69,7 @@ void KNHuman::SpawnAuras() {
   who.classCode = ClassCode;
   who.look = LookParts[0].Mesh, who.lookTexture = LookParts[0].Texture, who.thirdLook = LookParts[2].Mesh;
   who.scale = scale, who.motion = Motion, who.side = Side, who.costumeItem = CostumeItem;
-  who.hasBodyEffect = BodyEffectsA[0] != nullptr;
+  who.hasBodyEffect = static_cast<bool>(BodyEffectsA[0]);
   who.affect31 = AffectFlag31 != 0, who.invisible = Invisible != 0;
   who.zoneType = g_ZoneType;
   const WorldPoint* p = BodyPoints;
@@ -82,18 +82,18 @@ void KNHuman::SpawnAuras() {
     case 1: {
       static constexpr int kPoints[kBodyEffectLinks] = {8, 9, 1, 6, 7, 2, 3};
       static constexpr float kRaise[kBodyEffectLinks] = {0, 0, 0, 0.1f, 0.1f, 0.3f, 0.3f};
-      for (int i = 0; i < kBodyEffectLinks; ++i) Follow(BodyEffectsA[i], p[kPoints[i]], kRaise[i] * scale);
+      for (int i = 0; i < kBodyEffectLinks; ++i) Follow(BodyEffectsA[i].get(), p[kPoints[i]], kRaise[i] * scale);
       break;
     }
     case 2: AuraClass32(now); break;
-    case 3: Follow(BodyEffectsA[0], p[0]), Follow(BodyEffectsA[1], p[1]); break;
+    case 3: Follow(BodyEffectsA[0].get(), p[0]), Follow(BodyEffectsA[1].get(), p[1]); break;
     case 4:
       if (every(300))
         for (int i = 1; i <= 7; ++i) Spark(p[i], 1.5f * scale, 2500, 0xFF00AA66);
       break;
     case 5:
       if (every(300)) Spark(p[0], 0.1f * scale, 2500, 0xFFAAAAAA);
-      Follow(BodyEffectsB[1], p[8]), Follow(BodyEffectsB[2], p[9]);
+      Follow(BodyEffectsB[1].get(), p[8]), Follow(BodyEffectsB[2].get(), p[9]);
       break;
     case 6:
       if (every(300)) Spark(p[0], 0.005f * scale, 2500, 0xFFAAAAAA);
@@ -132,14 +132,14 @@ void KNHuman::SpawnAuras() {
         }
       }
       break;
-    case 14: Follow(BodyEffectsA[0], p[0]); break;
+    case 14: Follow(BodyEffectsA[0].get(), p[0]); break;
     case 15:
-      for (int i = 1; i <= 6; ++i) Follow(BodyEffectsA[i], p[i]);
+      for (int i = 1; i <= 6; ++i) Follow(BodyEffectsA[i].get(), p[i]);
       break;
     case 16:
       for (int i = 0; i < kBodyEffectLinks; ++i) {
-        if (auto* board = dynamic_cast<KNEffectBillBoard*>(BodyEffectsA[i])) board->SetColor(0xFFFF5500);
-        Follow(BodyEffectsA[i], p[i], 0.3f * scale);
+        if (auto* board = dynamic_cast<KNEffectBillBoard*>(BodyEffectsA[i].get())) board->SetColor(0xFFFF5500);
+        Follow(BodyEffectsA[i].get(), p[i], 0.3f * scale);
       }
       break;
     case 17:
@@ -151,7 +151,7 @@ void KNHuman::SpawnAuras() {
       break;
     case 18: {
       static constexpr int kPoints[4] = {6, 7, 2, 3};
-      for (int i = 0; i < 4; ++i) Follow(BodyEffectsA[i], p[kPoints[i]]);
+      for (int i = 0; i < 4; ++i) Follow(BodyEffectsA[i].get(), p[kPoints[i]]);
       break;
     }
     case 19: AuraLargeBody(); break;
@@ -167,12 +167,18 @@ void KNHuman::SpawnAuras() {
       if (MountMesh != nullptr && MountMesh->skinType == 31 && MountMesh->look[0][0] == 8) MountMesh->sparkleFlag = 1;
       break;
   }
+  // While affect 27 is on, the glow each weapon trail carries rides on its hand (the right
+  // hand's trail on point 6, the left's on point 7).
+  if (AffectFlag27 != 0 && skinMesh != nullptr) {
+    if (KNEffectSWSwing* right = skinMesh->rightTrail) Follow(right->endlessGlow.get(), p[6]);
+    if (KNEffectSWSwing* left = skinMesh->leftTrail) Follow(left->endlessGlow.get(), p[7]);
+  }
 }
 
 void KNHuman::AuraClass32(uint32_t now) {
   const LookPart& head = LookParts[0];
   if (head.Mesh == 2) {
-    for (int i = 0; i < 6; ++i) Follow(BodyEffectsA[i], BodyPoints[i], 0.5f * scale);
+    for (int i = 0; i < 6; ++i) Follow(BodyEffectsA[i].get(), BodyPoints[i], 0.5f * scale);
   } else if (head.Mesh == 1 && head.Texture == 0 && now - AuraTime > 500) {
     for (int i = 0; i < 6; ++i) {
       const WorldPoint& at = BodyPoints[i];
@@ -185,7 +191,7 @@ void KNHuman::AuraClass32(uint32_t now) {
 }
 
 void KNHuman::AuraLargeBody() {
-  if (auto* shield = dynamic_cast<KNSkillMagicShield*>(ShieldEffects[4]); shield != nullptr && AffectFlag32 == 0) {
+  if (auto* shield = ShieldEffects[4].get(); shield != nullptr && AffectFlag32 == 0) {
     AffectFlag32 = 1;
     shield->duration = 3000;
     shield->heightOffset = -static_cast<float>(platform::rand() % 50) / 100.0f;

@@ -2,6 +2,7 @@
 // made anew by every skin build after the old ones are released.
 #include <initializer_list>
 
+#include "game/characters/AttachedEffects.h"
 #include "game/characters/KNHuman.h"
 #include "game/effects/KNEffect.h"
 #include "game/effects/KNEffectBillBoard.h"
@@ -14,17 +15,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-template <size_t N>
-void Release(TreeNode* (&links)[N]) {
-  for (TreeNode*& link : links) {
-    MarkRemoved(link);
-    link = nullptr;
-  }
-}
-
 // The node linked into the effect layer, or null (and freed) without one.
 template <class T>
-TreeNode* Linked(T* effect) {
+T* Linked(T* effect) {
   if (LinkEffect(effect)) return effect;
   delete effect;
   return nullptr;
@@ -32,7 +25,7 @@ TreeNode* Linked(T* effect) {
 
 }  // namespace
 
-TreeNode* KNHuman::AddBillboard(int texture, float sizeX, float sizeY, float sizeZ, int mode, uint32_t colour,
+KNEffectBillBoard* KNHuman::AddBillboard(int texture, float sizeX, float sizeY, float sizeZ, int mode, uint32_t colour,
                                 int point, int fadeMode) {
   auto* board = CreateEffect<KNEffectBillBoard>(texture, 0, sizeX, sizeY, sizeZ, 0.0f, mode, 80);
   if (board == nullptr) return nullptr;
@@ -45,11 +38,11 @@ TreeNode* KNHuman::AddBillboard(int texture, float sizeX, float sizeY, float siz
 }
 
 void KNHuman::BuildClassEffects() {
-  Release(BodyEffectsA);
-  Release(BodyEffectsB);
-  Release(BodyEffectsC);
+  ReleaseAll(BodyEffectsA);
+  ReleaseAll(BodyEffectsB);
+  ReleaseAll(BodyEffectsC);
   if (ClassCode == 36 || ClassCode == 37) BuildRingEffects();
-  Release(ButterflyEffects);
+  ReleaseAll(ButterflyEffects);
   const LookPart head = LookParts[0];
   const float s = scale;
   if ((ClassCode == 21 && head.Mesh == 10) || (ClassCode == 28 && head.Mesh == 2) ||
@@ -70,14 +63,14 @@ void KNHuman::BuildClassEffects() {
   }
   if (ClassCode == 39)
     for (int i = 0; i < 4; ++i) BodyEffectsA[i] = AddBillboard(i < 2 ? 56 : 101, s, s, s, i < 2 ? 1 : 8, 0xFFFF5500, 0);
-  if (ClassCode == 38 && Side > 0 && BodyEffectsA[1] == nullptr) {
+  if (ClassCode == 38 && Side > 0 && !BodyEffectsA[1]) {
     static constexpr float kX[] = {0.2f, 0.8f, 0.6f, 0.6f, 0.8f, 0.8f}, kY[] = {0.3f, 1.0f, 0.8f, 0.8f, 1.0f, 1.0f};
     static constexpr int kPoints[] = {9, 1, 6, 7, 2, 3};
     const uint32_t colour = LookParts[7].Mesh == 930 ? 0xFF008855 : 0xFF005588;
     for (int i = 0; i < 6; ++i)
       BodyEffectsA[i + 1] = AddBillboard(123, s * kX[i], s * kY[i], s * kX[i], 1, colour, kPoints[i], 2);
   }
-  if (ClassCode == 33 && head.Mesh == 1 && g_ZoneType == 2 && BodyEffectsA[0] == nullptr)
+  if (ClassCode == 33 && head.Mesh == 1 && g_ZoneType == 2 && !BodyEffectsA[0])
     for (int i = 0; i < kBodyEffectLinks; ++i) BodyEffectsA[i] = AddBillboard(101, s * 2, s * 3, s * 2, 8, 0xFFFF5500, i, 2);
 }
 
@@ -117,7 +110,7 @@ void KNHuman::BuildButterflies() {
 }
 
 void KNHuman::MakeShieldPulses() {
-  Release(ShieldEffects);
+  ReleaseAll(ShieldEffects);
   if (ClassCode > 8) return;
   static constexpr int kModes[] = {2, 3, 1, 0, 4};
   KNSkillMagicShield* shields[5];

@@ -3,16 +3,24 @@
 // a character deleted without BeginRemoval leaves no pointer behind.
 #include <initializer_list>
 
+#include "game/characters/AttachedEffects.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffect.h"
+#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNEffectBillBoard2.h"
+#include "game/effects/KNEffectMesh.h"
+#include "game/effects/KNEffectMeshRotate.h"
+#include "game/effects/KNEffectSkinMesh.h"
+#include "game/effects/KNSkillMagicShield.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
+#include "game/world/KNButterFly.h"
 #include "game/world/KNCamera.h"
 
 namespace {
@@ -20,16 +28,6 @@ namespace {
 template <class T>
 void Clear(T*& link, const KNHuman* gone) {
   if (link == gone) link = nullptr;
-}
-
-void Release(TreeNode*& link) {
-  MarkRemoved(link);
-  link = nullptr;
-}
-
-template <size_t N>
-void Release(TreeNode* (&links)[N]) {
-  for (TreeNode*& link : links) Release(link);
 }
 
 }  // namespace
@@ -43,6 +41,12 @@ void KNHuman::ForgetEverywhere() {
   if (g_ObjectManager != nullptr && g_ObjectManager->GetCamera() != nullptr &&
       g_ObjectManager->GetCamera()->GetTarget() == this)
     g_ObjectManager->GetCamera()->SetTarget(nullptr);
+  // A caster's pending skill impact must not reach a character that went.
+  for (KNScene* s : {scene, OwnerScene}) {
+    if (s == nullptr || s->CharacterGroup == nullptr) continue;
+    for (TreeNode* n = s->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling)
+      if (auto* other = dynamic_cast<KNHuman*>(n); other != nullptr) Clear(other->PendingSkillTarget, this);
+  }
   auto* field = dynamic_cast<KNFieldScene*>(OwnerScene);
   if (field == nullptr) return;
   Clear(field->AttackTarget, this);
@@ -90,17 +94,21 @@ void KNHuman::ReleaseBodyTrails() {
 }
 
 void KNHuman::ReleaseEffectLinks() {
-  Release(ShieldEffects);
-  for (TreeNode** link : {&AuxEffectA, &AuxEffectB, &HaloEffect, &Affect57AuraA, &Affect57AuraB, &Affect58Aura,
-                          &SpareFxA, &SpareFxB, &AuxEffectC, &StealthMarker, &HeadMeshEffect, &HoverModelEffect,
-                          &CompanionEffect})
-    Release(*link);
-  Release(HeadMarks);
-  Release(StatusEffects);
-  Release(OrbitEffects);
-  Release(BodyEffectsA);
-  Release(BodyEffectsB);
-  Release(BodyEffectsC);
-  Release(ButterflyEffects);
-  Release(OrbitMeshes);
+  ReleaseAll(ShieldEffects);
+  for (EffectLink<KNEffect>* link : {&AuxEffectA, &AuxEffectB, &SpareFxA, &SpareFxB, &AuxEffectC})
+    ReleaseKept(*link);
+  for (EffectLink<KNEffectBillBoard2>* link : {&HaloEffect, &Affect57AuraA, &Affect57AuraB, &Affect58Aura,
+                                               &StealthMarker})
+    ReleaseKept(*link);
+  ReleaseKept(HeadMeshEffect);
+  ReleaseKept(HoverModelEffect);
+  ReleaseKept(CompanionEffect);
+  ReleaseAll(HeadMarks);
+  ReleaseAll(StatusEffects);
+  ReleaseAll(OrbitEffects);
+  ReleaseAll(BodyEffectsA);
+  ReleaseAll(BodyEffectsB);
+  ReleaseAll(BodyEffectsC);
+  ReleaseAll(ButterflyEffects);
+  ReleaseAll(OrbitMeshes);
 }

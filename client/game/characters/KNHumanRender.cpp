@@ -2,6 +2,7 @@
 // kind, the body alone or seated on its mount, the cape on the body, then the auras and the
 // labels.
 #include <initializer_list>
+#include <type_traits>
 
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/HumanDrawTables.h"
@@ -16,17 +17,21 @@
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
+#include "game/world/KNButterFly.h"
 #include "game/windows/OptionGlobals.h"
 
 namespace {
 
-void Show(TreeNode* node, int shown) {
-  if (auto* effect = dynamic_cast<KNEffect*>(node); effect != nullptr) effect->visible = shown;
+// Effects only: the butterflies' own frame step decides whether they are seen.
+template <class T>
+void Show(const EffectLink<T>& link, int shown) {
+  if constexpr (std::is_base_of_v<KNEffect, T>)
+    if (T* effect = link.get()) effect->visible = shown;
 }
 
-template <size_t N>
-void ShowAll(TreeNode* (&links)[N], int shown) {
-  for (TreeNode* link : links) Show(link, shown);
+template <class T, size_t N>
+void ShowAll(const EffectLink<T> (&links)[N], int shown) {
+  for (const EffectLink<T>& link : links) Show(link, shown);
 }
 
 // Whether the local player cannot see this invisible character at all.
@@ -63,10 +68,9 @@ int KNHuman::Render() {
 void KNHuman::HideAttachments() {
   ShowAll(BodyEffectsC, 0);
   ShowAll(BodyEffectsA, 0);
-  for (TreeNode* link : OrbitEffects) {
-    Show(link, 0);
-    if (auto* orbit = dynamic_cast<KNEffectMeshRotate*>(link); orbit != nullptr && orbit->glow)
-      orbit->glow->enabled = 0;
+  for (const EffectLink<KNEffectMeshRotate>& orbit : OrbitEffects) {
+    Show(orbit, 0);
+    if (orbit && orbit->glow) orbit->glow->enabled = 0;
   }
   ShowAll(ButterflyEffects, 0);
   for (SControl* label : {static_cast<SControl*>(HpBar), static_cast<SControl*>(MpBar),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/characters/CurrentFieldScene.h"
+#include "game/characters/HumanAfterimage.h"
 #include "game/characters/HumanRecordHelpers.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/MoveRecordPoints.h"
@@ -37,10 +38,6 @@ KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCam
 // The movement window's height at a point (byte x 0.1).
 float WindowHeight(const KNScene& scene, float px, float pz) {
   return static_cast<float>(scene.GetMoveAttribute(px, pz)) * 0.1f;
-}
-
-void CopyLook(const LookPart (&parts)[kLookParts], uint16_t (&words)[16]) {
-  for (int i = 0; i < kLookParts; ++i) words[2 * i] = parts[i].Mesh, words[2 * i + 1] = parts[i].Texture;
 }
 
 }  // namespace
@@ -137,19 +134,9 @@ void KNHuman::SpecialMoveDeparture(const PacketMove& record) {
 }
 
 void KNHuman::SpawnDashAfterimage() {
-  const float at[3] = {x, height + 0.1f, z};
-  const bool onMount = Mounted != 0 && MountMesh != nullptr;
-  auto* image = CreateEffect<KNEffectSkinMesh>(onMount ? MountType : skinType, at, at, 0, nullptr);
+  KNEffectSkinMesh* image = NewCharacterImage(*this, true);
   if (image == nullptr) return;
-  if (onMount) {
-    CopyLook(MountLook.Parts, image->appearance);
-    image->secondSkinKind = skinType;
-    CopyLook(LookParts, image->secondAppearance);
-  } else {
-    CopyLook(LookParts, image->appearance);
-  }
-  image->scale = scale;
-  image->CreateModels(ClassCode == 4 || ClassCode == 8 ? 1 : 0);
+  const bool onMount = image->secondSkinKind >= 0;
   image->travelTime = kAfterimageLife;
   // The image keeps the pose the character (and its rider) had: its own movement type
   // never picks another motion.

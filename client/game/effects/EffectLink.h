@@ -2,8 +2,25 @@
 // A kept pointer to an effect that the effect layer owns. Pieces end by their own life, by
 // another holder or with their scene, in any order and also when the server clock steps
 // back, so a holder reads, moves and ends its pieces only through a link: the effect clears
-// every link to it when it is deleted, and the link reads null from then on.
-class KNEffect;
+// every link to it when it is deleted, and the link reads null from then on. Effects are
+// link targets; so are the world objects that live in the effect layer as effects (skinned
+// figures, butterflies).
+class EffectLinkBase;
+
+// What a link can point at: keeps the links that point here and clears them when deleted.
+class LinkTarget {
+public:
+  LinkTarget(const LinkTarget&) = delete;
+  LinkTarget& operator=(const LinkTarget&) = delete;
+
+protected:
+  LinkTarget() = default;
+  ~LinkTarget();
+
+private:
+  friend class EffectLinkBase;
+  EffectLinkBase* links_ = nullptr;  // the links that point here, newest first
+};
 
 class EffectLinkBase {
 public:
@@ -13,13 +30,13 @@ public:
 protected:
   EffectLinkBase() = default;
   ~EffectLinkBase() { Reset(nullptr); }
-  void Reset(KNEffect* effect);
+  void Reset(LinkTarget* target);
 
-  KNEffect* target_ = nullptr;
+  LinkTarget* target_ = nullptr;
 
 private:
-  friend class KNEffect;
-  EffectLinkBase* next_ = nullptr;  // the next link to the same effect
+  friend class LinkTarget;
+  EffectLinkBase* next_ = nullptr;  // the next link to the same target
 };
 
 template <class T>

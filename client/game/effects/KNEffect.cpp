@@ -11,7 +11,7 @@
 
 KNEffect::KNEffect() { Tag = -1; }
 
-KNEffect::~KNEffect() {
+LinkTarget::~LinkTarget() {
   while (EffectLinkBase* link = links_) {
     links_ = link->next_;
     link->target_ = nullptr;
@@ -19,17 +19,17 @@ KNEffect::~KNEffect() {
   }
 }
 
-void EffectLinkBase::Reset(KNEffect* effect) {
+void EffectLinkBase::Reset(LinkTarget* target) {
   if (target_ != nullptr) {
     EffectLinkBase** at = &target_->links_;
     while (*at != this) at = &(*at)->next_;
     *at = next_;
   }
-  target_ = effect;
+  target_ = target;
   next_ = nullptr;
-  if (effect != nullptr) {
-    next_ = effect->links_;
-    effect->links_ = this;
+  if (target != nullptr) {
+    next_ = target->links_;
+    target->links_ = this;
   }
 }
 

@@ -2,18 +2,16 @@
 // The base of every short-lived visual effect: a node of the current scene's effect layer
 // that the frame walk steps with the server clock and the render walk draws. An effect
 // ends itself by marking itself removed; the object manager frees removed nodes after the
-// frame. Holders other than the layer keep plain pointers and never delete an effect.
+// frame. Holders other than the layer keep links (EffectLink) and never delete an effect.
 #include <cstdint>
 
 #include "game/core/scene/TreeNode.h"
 #include "game/effects/EffectLink.h"
 #include "platform/d3d9/D3D9Types.h"
 
-class KNEffect : public TreeNode {
+class KNEffect : public TreeNode, public LinkTarget {
 public:
   KNEffect();
-  // Clears every link kept to this effect.
-  ~KNEffect() override;
 
   // 1 when a scene exists and it is not the field scene, or the effect is enabled and the
   // object manager has a camera; stored in `visible`.
@@ -25,10 +23,6 @@ public:
   int32_t additiveBlend = 0;  // 1 additive, 0 alpha blending
   float scale = 1.0f;
   float x = 0, height = 0, z = 0;
-
-private:
-  friend class EffectLinkBase;
-  EffectLinkBase* links_ = nullptr;  // the links that point here, newest first
 };
 
 // Ends a node the way the object manager removes one: removed flag, the manager's

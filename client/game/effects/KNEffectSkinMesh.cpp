@@ -111,7 +111,7 @@ void KNEffectSkinMesh::InvalidateDeviceObjects() {
 
 int KNEffectSkinMesh::Render() {
   if (g_HideEffects != 0 && (kind < 3 || kind > 6)) return 1;
-  if (skinMesh == nullptr || IsInViewRange() != 1) return 1;
+  if (skinMesh == nullptr || hidden != 0 || IsInViewRange() != 1) return 1;
   RenderDevice* device = g_RenderDevice;
   if (device == nullptr || device->device == nullptr) return 1;
   D3DMATERIAL9& material = skinMesh->material;

@@ -7,11 +7,12 @@
 // under the same rules. Purged from its own scene, kinds 0 and 1 leave a follow-up.
 #include <cstdint>
 
+#include "game/effects/EffectLink.h"
 #include "game/world/KNObject.h"
 
 inline constexpr int32_t kSkinMeshEffectType = 331;
 
-class KNEffectSkinMesh : public KNObject {
+class KNEffectSkinMesh : public KNObject, public LinkTarget {
 public:
   // Points are (x, height, z). The travel time is 200 ms per whole unit from start to
   // target, 1..5000 ms.

@@ -122,7 +122,7 @@ int KNButterFly::FrameMove(uint32_t) {
 int KNButterFly::Render() {
   if (!InNearArea(*this)) return 0;
   RenderDevice* device = g_RenderDevice;
-  if (skinMesh == nullptr || visible != 1 || device == nullptr) return 1;
+  if (skinMesh == nullptr || visible != 1 || hidden != 0 || device == nullptr) return 1;
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
   if (flyKind > 0) {
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);

@@ -2,12 +2,13 @@
 // A small flying creature: flutters along one of four looping paths around the point it was
 // placed at, or around the character it accompanies (its `Target`). The constructor draws
 // its random numbers in the creature's own order, so the loader's scatter sees the same
-// sequence.
+// sequence. A character keeps links to the ones that accompany it.
 #include <cstdint>
 
+#include "game/effects/EffectLink.h"
 #include "game/world/SceneryModel.h"
 
-class KNButterFly : public SkinnedScenery {
+class KNButterFly : public SkinnedScenery, public LinkTarget {
 public:
   KNButterFly(int32_t flyType, int32_t kind, KNObject* owner);
 

@@ -127,11 +127,11 @@ TEST_F(Affects, SwitchingAffect57ShowsItsEffectsAndReleasesItsAuras) {
   EXPECT_EQ(ring->additiveBlend, 1);
   EXPECT_FLOAT_EQ(ring->height, 2.5f);
 
-  auto* aura = new KNEffectBillBoard(1, 0, 1, 1, 1, 0, 1, 80);
+  auto* aura = new KNEffectBillBoard2(1, 0, 1, 1, 1, 0, 0);
   scene->EffectGroup->AddChild(aura);
   h->Affect57AuraA = aura;
   Apply(h, {});
-  EXPECT_EQ(h->Affect57AuraA, nullptr);
+  EXPECT_EQ(h->Affect57AuraA.get(), nullptr);
   EXPECT_EQ(aura->Removed, 1);
   made = Effects();
   ASSERT_FALSE(made.empty());

@@ -8,7 +8,9 @@
 #include "game/core/data/Weather.h"
 #include "game/effects/FxSequence.h"
 #include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/KNEffectSWSwing.h"
 #include "game/effects/KNShade.h"
+#include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNGround.h"
 
 namespace {
@@ -60,7 +62,7 @@ TEST_F(Auras, PersistentAurasOnlyFollowTheirPoints) {
   const int before = Billboards(71) + Billboards(0);
   h->SpawnAuras();
   EXPECT_EQ(Billboards(71) + Billboards(0), before) << "nothing new is made";
-  auto* second = static_cast<KNEffectBillBoard*>(h->BodyEffectsA[1]);
+  auto* second = static_cast<KNEffectBillBoard*>(h->BodyEffectsA[1].get());
   EXPECT_FLOAT_EQ(second->x, 21.0f);
   EXPECT_FLOAT_EQ(second->height, 2.0f);
 }
@@ -103,6 +105,27 @@ TEST_F(Auras, Class67DarkensTheFieldAndMakesItADungeon) {
   EXPECT_EQ(Billboards(56), 2);
   EXPECT_EQ(Billboards(0), 1);
   g_ZoneType = zone, g_WeatherType = weather;
+}
+
+TEST_F(Auras, UnderAffect27TheTrailsGlowsRideOnTheHands) {
+  KNHuman* h = Creature(1, 0);
+  uint16_t look[16] = {};
+  h->skinMesh = new KNSkinMesh(look, nullptr, 0, 0, nullptr, 1, 0, 0, 0);
+  KNEffectSWSwing right, left;
+  h->skinMesh->rightTrail = &right, h->skinMesh->leftTrail = &left;
+  right.endlessGlow = CreateEffect<KNEffectBillBoard>(56, 0, 1, 1, 1, 0.0f, 1, 0);
+  left.endlessGlow = CreateEffect<KNEffectBillBoard>(56, 0, 1, 1, 1, 0.0f, 1, 0);
+  h->SpawnAuras();
+  EXPECT_FLOAT_EQ(right.endlessGlow->x, 0) << "not without the affect";
+  h->AffectFlag27 = 1;
+  h->SpawnAuras();
+  EXPECT_FLOAT_EQ(right.endlessGlow->x, 26.0f);  // point 6
+  EXPECT_FLOAT_EQ(left.endlessGlow->x, 27.0f);   // point 7
+  MarkRemoved(left.endlessGlow.get());
+  objects->PurgeRemovedNodes();
+  h->SpawnAuras();  // a glow that went is not followed
+  EXPECT_FALSE(left.endlessGlow);
+  h->skinMesh->rightTrail = h->skinMesh->leftTrail = nullptr;
 }
 
 // Under the sanitizers: the character goes while its auras and persistent effects live,

@@ -10,7 +10,9 @@
 #include "game/characters/HumanSizeTable.h"
 #include "game/characters/WeaponStance.h"
 #include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/KNSkillMagicShield.h"
 #include "game/render/skin/KNSkinMesh.h"
+#include "game/world/KNButterFly.h"
 #include "game/world/KNGround.h"
 
 namespace {
@@ -28,12 +30,12 @@ protected:
   // Every effect link the character holds.
   static std::vector<TreeNode*> Links(const KNHuman& h) {
     std::vector<TreeNode*> links;
-    auto add = [&links](TreeNode* const* first, size_t n) {
-      for (size_t i = 0; i < n; ++i)
-        if (first[i] != nullptr) links.push_back(first[i]);
+    auto add = [&links](const auto& slots) {
+      for (const auto& link : slots)
+        if (link) links.push_back(link.get());
     };
-    add(h.BodyEffectsA, 7), add(h.BodyEffectsB, 7), add(h.BodyEffectsC, 7);
-    add(h.ButterflyEffects, 4), add(h.ShieldEffects, 5);
+    add(h.BodyEffectsA), add(h.BodyEffectsB), add(h.BodyEffectsC);
+    add(h.ButterflyEffects), add(h.ShieldEffects);
     return links;
   }
 };
@@ -141,11 +143,12 @@ TEST_F(HumanLook, ShieldPulsesGoToTheLayerInTheirOrder) {
   std::vector<TreeNode*> layer;
   for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr && layer.size() < 5; n = n->NextSibling)
     layer.push_back(n);
-  EXPECT_EQ(layer, (std::vector<TreeNode*>{h->ShieldEffects[1], h->ShieldEffects[0], h->ShieldEffects[4],
-                                           h->ShieldEffects[3], h->ShieldEffects[2]}));
+  EXPECT_EQ(layer, (std::vector<TreeNode*>{h->ShieldEffects[1].get(), h->ShieldEffects[0].get(),
+                                           h->ShieldEffects[4].get(), h->ShieldEffects[3].get(),
+                                           h->ShieldEffects[2].get()}));
   KNHuman* monster = Built(9, 0);
   monster->InitObject();
-  EXPECT_EQ(monster->ShieldEffects[0], nullptr);
+  EXPECT_EQ(monster->ShieldEffects[0].get(), nullptr);
 }
 
 TEST_F(HumanLook, TheCapeAndTheMountWithTheirSeats) {
