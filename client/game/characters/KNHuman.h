@@ -101,6 +101,9 @@ public:
   // Motion effects: the sounds and small effects of the animation, and the Fx helpers of
   // the attached-effect pass.
   void UpdateMotionEffects(int groundKind);
+  // The same at the server time `now` the caller already read (the frame step reads the
+  // clock once for all its steps).
+  void UpdateMotionEffects(int groundKind, uint32_t now);
   void PlaySwingSound(int motion, int hand);
   void PlayWhooshSound(int weaponKind, int hand);
   bool SpawnSwingFx(int phase, const D3DXVECTOR3* point);
@@ -150,6 +153,8 @@ public:
 
   // Motions.
   void SetAnimation(int motion, int flag);
+  // The same with the server time the caller already read.
+  void SetAnimation(int motion, int flag, uint32_t now);
   bool IsInAttackWindup(uint32_t now);
   bool IsInAttackMotion(uint32_t now);
 

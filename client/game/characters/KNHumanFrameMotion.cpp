@@ -24,7 +24,7 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
   const bool local = IsLocalPlayer();
   if (Same(RoutePoints[segment], RoutePoints[segment + 1])) {
     if (Status.Hp > 0 && (Motion == 2 || Motion == 3)) {
-      SetAnimation(1, 1);
+      SetAnimation(1, 1, now);
       for (int i = MoveSpeed <= 10 ? segment + 1 : 0; i < kRoutePoints; ++i) RoutePoints[i] = RoutePoints[segment];
       NoRouteDigits = 0;
       UpdateMoveSpeed();
@@ -54,9 +54,9 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
       return false;
     }
     if (Status.Hp <= 0 && Motion != 11 && LeaveKind == 4) {
-      SetAnimation(12, 1);  // a dead party member lies down again every frame
+      SetAnimation(12, 1, now);  // a dead party member lies down again every frame
     } else if (Status.Hp <= 0 && Motion != 11 && Motion != 12 && LeaveKind == 1) {
-      SetAnimation(12, 0);
+      SetAnimation(12, 0, now);
     } else if (Motion == 0 || Motion == 1) {
       if (NoRouteDigits == 1 && DashMove == 1 && MoveSpeed > 6)
         for (RoutePoint& p : RoutePoints) p = RoutePoints[segment];
@@ -74,9 +74,9 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
                              : 2.0f;
   if (local && IsAttack(Motion) && IsInAttackMotion(now)) {
     SkillMotionIndex = 0;
-    SetAnimation(MoveSpeed > 2 ? 3 : 2, 1);
+    SetAnimation(MoveSpeed > 2 ? 3 : 2, 1, now);
   }
-  SetAnimation(MoveSpeed > runAbove ? 3 : 2, 1);
+  SetAnimation(MoveSpeed > runAbove ? 3 : 2, 1, now);
   return false;
 }
 
@@ -95,7 +95,7 @@ void KNHuman::StepAnimation(uint32_t now) {
   if (IsLocalPlayer() && field != nullptr && field->groundClickFlag != 0 && IsAttack(Motion) &&
       IsInAttackMotion(now)) {
     SkillMotionIndex = 0;
-    SetAnimation(MoveSpeed > 2 ? 3 : 2, 1);
+    SetAnimation(MoveSpeed > 2 ? 3 : 2, 1, now);
   }
   if (now <= MotionStartTime + static_cast<uint32_t>(4 * frames * frameTime)) return;
   EndMotion(now);
@@ -108,18 +108,18 @@ void KNHuman::EndMotion(uint32_t now) {
     return;
   }
   if (Motion == 11) {
-    SetAnimation(12, 1);
+    SetAnimation(12, 1, now);
     AnnounceDeath(now);
     return;
   }
   if (Motion == 13 || Motion == 15) {
-    SetAnimation(Motion == 13 ? 24 : 26, 1);
+    SetAnimation(Motion == 13 ? 24 : 26, 1, now);
     return;
   }
   const int j = SkillMotionIndex;
   if (SkillSequenceOn == 1 && j >= 0 && j <= 2 && SkillMotions[j + 1] != -1) {
     SkillMotionIndex = j + 1;
-    SetAnimation(SkillMotions[j + 1], 0);
+    SetAnimation(SkillMotions[j + 1], 0, now);
     return;
   }
   if (Motion == 19 || Motion == 23) StartTrails(trailFactor, now);
@@ -128,7 +128,7 @@ void KNHuman::EndMotion(uint32_t now) {
   SkillMotionIndex = -1;
   for (int32_t& m : SkillMotions) m = -1;
   ClearTrailFlags();
-  SetAnimation(1, 1);
+  SetAnimation(1, 1, now);
 }
 
 // After the dying motion: the player's notice, or how long another player's body stays.

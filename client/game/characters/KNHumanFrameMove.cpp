@@ -83,7 +83,7 @@ int KNHuman::FrameMove(uint32_t) {
   if (skinMesh == nullptr || visible == 0) return 1;
   UpdateLighting();
   StepAnimation(now);
-  UpdateMotionEffects(groundKind);
+  UpdateMotionEffects(groundKind, now);
   if (KNShade* shade = shadowLink_.get(); shade != nullptr) {
     const KNSkinMesh* model = Mounted != 0 && MountMesh != nullptr ? MountMesh : skinMesh;
     shade->SetPosition(model->x, model->z);

@@ -71,13 +71,14 @@ int KNHuman::AttackDuration() const {
   return (frames > 2 ? frames - 2 : frames) * skinMesh->frameTime * 4;
 }
 
-void KNHuman::SetAnimation(int motion, int flag) {
+void KNHuman::SetAnimation(int motion, int flag) { SetAnimation(motion, flag, EffectClock()); }
+
+void KNHuman::SetAnimation(int motion, int flag, uint32_t now) {
   if (IsRemoved() || motion == -1 || skinMesh == nullptr) return;
   if (motion < 0 || motion > 27) {
     LogOncePrintf("Motion %d has no row\r\n", motion);  // motion records carry any byte
     return;
   }
-  const uint32_t now = EffectClock();
   if (motion == 14 && (ClassCode == 34 || ClassCode == 38)) motion = 1;
   if ((motion == 19 || motion == 23) && OneOf(skinType, {3, 7, 25, 28})) motion = 14;
   if (skinType == 8 && motion == 23) motion = 4, flag = 0;

@@ -79,14 +79,15 @@ KNEffectBillBoard* Board(int texture, int life, float sx, float sy, float sz, fl
 
 }  // namespace
 
-void KNHuman::UpdateMotionEffects(int groundKind) {
+void KNHuman::UpdateMotionEffects(int groundKind) { UpdateMotionEffects(groundKind, EffectClock()); }
+
+void KNHuman::UpdateMotionEffects(int groundKind, uint32_t now) {
   if (IsRemoved() || skinMesh == nullptr) return;
   if (KNShade* shade = shadowLink_.get(); shade != nullptr && (Concealed == 1 || Invisible == 1 || ClassCode == 45))
     shade->enabled = 0;
   if (ClassCode == 45) return;
   const KNSkinMesh* model = Mounted == 1 && MountMesh != nullptr ? MountMesh : skinMesh;
   const uint32_t frame = model->currentKeyFrame;
-  const uint32_t now = EffectClock();
   if (Motion == 2 || Motion == 3) StepFootsteps(groundKind, frame, now);
   if (Motion >= 4 && Motion <= 9) StepAttackSounds(frame, now);
   if ((Motion == 10 && frame <= 1) || (Motion == 11 && (frame == 5 || frame == 6)))

@@ -1,6 +1,7 @@
 // Cursor picking: whether the pick ray hits a character (its name tag, or a box from its
 // skin size), and which character keeps the scene's hovered place: the nearest to the
 // camera's eye, never one within 1.5 of it, and a player before a summoned monster.
+#include <algorithm>
 #include <cmath>
 
 #include "game/characters/CurrentFieldScene.h"
@@ -50,6 +51,30 @@ bool HitsBox(const Ray& ray, float x, float y, float z, float r, float h) {
   return false;
 }
 
+// Whether the ray passes clear of the upright box of half-side r around (x, z), from y to
+// y + h, grown by a margin far above float rounding: then none of the box's faces can be
+// hit, and the twenty triangle tests are skipped for the characters away from the cursor.
+bool MissesBounds(const Ray& ray, float x, float y, float z, float r, float h) {
+  const float sideR = std::fabs(r), top = std::max(y, y + h), bottom = std::min(y, y + h);
+  const float margin = 1e-4f + 1e-5f * (sideR + std::fabs(h) + std::fabs(x) + std::fabs(y) + std::fabs(z));
+  const float low[3] = {x - sideR - margin, bottom - margin, z - sideR - margin};
+  const float high[3] = {x + sideR + margin, top + margin, z + sideR + margin};
+  const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+  const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+  float enter = 0, leave = HUGE_VALF;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (direction[axis] == 0) {
+      if (origin[axis] < low[axis] || origin[axis] > high[axis]) return true;
+      continue;
+    }
+    float a = (low[axis] - origin[axis]) / direction[axis], b = (high[axis] - origin[axis]) / direction[axis];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a), leave = std::min(leave, b);
+    if (enter > leave) return true;
+  }
+  return false;
+}
+
 float EyeDistance(const KNObject& o, const float eye[3]) { return std::hypot(o.x - eye[0], o.z - eye[2]); }
 
 }  // namespace
@@ -92,7 +117,8 @@ int KNHuman::HitTestCursor(int, int) {
   if (!hit && (statue == kStatueMeshLarge || statue == kStatueMeshSmall))
     hit = HitsFloor(ray, x, height, z, statue == kStatueMeshLarge ? 3.0f : 4.0f);
   if (!hit && bigBody) hit = HitsBoard(ray, x, height, z, r + 0.5f - 0.2f, h);
-  if (!hit) hit = HitsBoard(ray, x, height, z, r, h) || HitsBox(ray, x, height, z, r, h);
+  if (!hit && !MissesBounds(ray, x, height, z, r, h))
+    hit = HitsBoard(ray, x, height, z, r, h) || HitsBox(ray, x, height, z, r, h);
   if (!hit && bigBody) hit = HitsFloor(ray, x, height, z, r);
   if (hit && player == nullptr) hover = this;
 

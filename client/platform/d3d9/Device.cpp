@@ -61,6 +61,10 @@ void IDirect3DDevice9::TextureLevelUnlocked(IDirect3DTexture9& texture, uint32_t
   backend_->UploadTextureLevel(texture, level);
 }
 
+HRESULT IDirect3DDevice9::TextureLevelNeeded(IDirect3DTexture9& texture, uint32_t level) {
+  return backend_->ReadTextureLevel(texture, level);
+}
+
 void IDirect3DDevice9::BufferUnlocked(D3DBuffer& buffer) { backend_->UploadBuffer(buffer); }
 
 // Device and presentation.

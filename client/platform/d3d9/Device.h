@@ -139,6 +139,8 @@ public:
   void ResourceCreated(const IDirect3DResource9& resource);
   void ResourceDestroyed(const IDirect3DResource9& resource);
   void TextureLevelUnlocked(IDirect3DTexture9& texture, uint32_t level);
+  // A released texture level is locked again: its pixels are read back into its memory.
+  HRESULT TextureLevelNeeded(IDirect3DTexture9& texture, uint32_t level);
   void BufferUnlocked(D3DBuffer& buffer);
 
 private:

@@ -43,6 +43,9 @@ public:
 
   virtual HRESULT CreateTexture(IDirect3DTexture9& texture) = 0;
   virtual void UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) = 0;
+  // Reads a level whose system copy the backend released back into its memory (already
+  // sized). Only a backend that releases copies is ever asked.
+  virtual HRESULT ReadTextureLevel(IDirect3DTexture9&, uint32_t) { return D3DERR_INVALIDCALL; }
   virtual HRESULT CreateSurface(IDirect3DSurface9& surface) = 0;  // render targets, depth
   virtual HRESULT CreateBuffer(D3DBuffer& buffer) = 0;
   virtual void UploadBuffer(D3DBuffer& buffer) = 0;

@@ -55,8 +55,26 @@ HRESULT IDirect3DSurface9::GetDesc(D3DSURFACE_DESC* desc) const {
   return D3D_OK;
 }
 
+void IDirect3DSurface9::ReleaseMemory() {
+  if (!container_ || !lockable_ || locked_ || keepMemory_) return;
+  std::vector<uint8_t>().swap(memory_);
+  released_ = true;
+}
+
+bool IDirect3DSurface9::ReadBackMemory() {
+  memory_.resize(d3d9::SurfaceBytes(desc_.Format, desc_.Width, desc_.Height));
+  if (FAILED(container_->Device()->TextureLevelNeeded(*container_, level_))) {
+    std::vector<uint8_t>().swap(memory_);
+    return false;
+  }
+  released_ = false;
+  keepMemory_ = true;
+  return true;
+}
+
 HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t) {
   if (!locked || !lockable_ || locked_) return D3DERR_INVALIDCALL;
+  if (released_ && !ReadBackMemory()) return D3DERR_INVALIDCALL;
   size_t offset = 0;
   if (rect) {
     const uint32_t block = d3d9::DescribeFormat(desc_.Format).blockSize;

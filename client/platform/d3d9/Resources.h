@@ -65,10 +65,15 @@ public:
   IDirect3DTexture9* Container() const { return container_; }
   uint32_t Level() const { return level_; }
   uint32_t Pitch() const;
-  // System-memory pixels (empty for surfaces that only the backend holds).
+  // System-memory pixels (empty for surfaces that only the backend holds, and for a
+  // released texture level until it is locked again).
   std::vector<uint8_t>& Memory() { return memory_; }
   const std::vector<uint8_t>& Memory() const { return memory_; }
   bool Lockable() const { return lockable_; }
+  // Frees the system-memory copy of a texture level the backend holds exactly: the next
+  // lock reads the level back through the device. A level locked again after a release is
+  // one the game edits, so it keeps its copy from then on (no readback per edit).
+  void ReleaseMemory();
 
 private:
   friend class IDirect3DTexture9;
@@ -79,7 +84,10 @@ private:
   uint32_t level_ = 0;
   bool lockable_ = false;
   bool locked_ = false;
+  bool released_ = false, keepMemory_ = false;
   std::vector<uint8_t> memory_;
+
+  bool ReadBackMemory();
 };
 
 class IDirect3DTexture9 final : public IDirect3DResource9 {

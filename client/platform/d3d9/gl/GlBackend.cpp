@@ -176,6 +176,21 @@ Upload UploadOf(D3DFORMAT format) {
   return u;
 }
 
+// Formats whose texels read back from their GL storage byte for byte in the layout they
+// were uploaded in (widened 5- and 6-bit values round back to the same value; X bytes and
+// bits are stored, only sampling swizzles them to opaque). Decoded DXT blocks cannot be
+// encoded again and keep their system copy.
+bool ReadsBackExactly(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_A8B8G8R8: case D3DFMT_X8B8G8R8:
+    case D3DFMT_R5G6B5: case D3DFMT_A1R5G5B5: case D3DFMT_X1R5G5B5: case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4: case D3DFMT_A8: case D3DFMT_L8: case D3DFMT_A8L8:
+      return true;
+    default:
+      return false;
+  }
+}
+
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type) {
   switch (type) {
     case D3DPT_POINTLIST: return GL_POINTS;
@@ -501,6 +516,24 @@ void GlBackend::UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) {
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, w, h, upload.format,
                     upload.type, surface.Memory().data());
   }
+  // A managed level's pixels now live in the texture, as a driver keeps them: the system
+  // copy goes (several megabytes over a scene's pictures) and is read back if the level is
+  // locked again. Reset keeps the context and its textures, so nothing needs the copy.
+  if (texture.Pool() == D3DPOOL_MANAGED && ReadsBackExactly(texture.Format())) surface.ReleaseMemory();
+}
+
+HRESULT GlBackend::ReadTextureLevel(IDirect3DTexture9& texture, uint32_t level) {
+  auto* storage = static_cast<GlTexture*>(texture.backend.get());
+  IDirect3DSurface9& surface = texture.LevelSurface(level);
+  if (!storage || !ReadsBackExactly(texture.Format())) return D3DERR_INVALIDCALL;
+  context_->MakeCurrent();
+  FlushBatch();
+  const Upload upload = UploadOf(texture.Format());
+  state_.BindTextureToEdit(storage->name);
+  while (glGetError() != GL_NO_ERROR) {
+  }  // earlier calls were judged where they were made: only the readback's own error counts
+  glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), upload.format, upload.type, surface.Memory().data());
+  return glGetError() == GL_NO_ERROR ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlBackend::CreateSurface(IDirect3DSurface9& surface) {

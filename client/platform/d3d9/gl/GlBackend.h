@@ -37,6 +37,7 @@ public:
   void SetGammaRamp(const D3DGAMMARAMP& ramp) override;
   HRESULT CreateTexture(IDirect3DTexture9& texture) override;
   void UploadTextureLevel(IDirect3DTexture9& texture, uint32_t level) override;
+  HRESULT ReadTextureLevel(IDirect3DTexture9& texture, uint32_t level) override;
   HRESULT CreateSurface(IDirect3DSurface9& surface) override;
   HRESULT CreateBuffer(D3DBuffer& buffer) override;
   void UploadBuffer(D3DBuffer& buffer) override;

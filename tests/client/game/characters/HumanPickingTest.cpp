@@ -1,10 +1,12 @@
 // Cursor picking of characters with a fixed camera looking north along x = 100.5 and the
 // cursor in the middle of the view: the nearer of two characters keeps the hovered place
 // whatever the order of the tests, a player wins over a nearer summoned monster, nothing
-// within 1.5 of the eye is picked, and the dead are picked only for the revival skill.
+// within 1.5 of the eye is picked, the dead are picked only for the revival skill, and a
+// ray grazing the inside of a character's box still hits it.
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
+#include "game/characters/HumanSizeTable.h"
 #include "game/ui/SCursor.h"
 #include "game/world/KNCamera.h"
 
@@ -88,6 +90,28 @@ TEST_F(Picking, TheDeadArePickedOnlyForTheRevivalSkill) {
   EXPECT_EQ(dead->HitTestCursor(0, 0), 1);
   EXPECT_EQ(Hover(), dead);
   objects->SkillBar[0] = 255;
+}
+
+// The ray runs along z at x = 100.5, height 1. A character moved sideways (or down) so
+// that the ray passes just inside or just outside the side (or top) of its box: inside
+// hits, outside misses, as the box's faces decide.
+TEST_F(Picking, TheBoxIsHitUpToItsEdges) {
+  KNHuman* h = At(100, 2000);
+  const float r = SkinSizeOf(h->skinType).Radius * h->scale, top = SkinSizeOf(h->skinType).Height * h->scale;
+  ASSERT_GT(r, 0.05f);
+  ASSERT_GT(top, 1.1f);
+  const struct {
+    float dx, y;
+    int hit;
+  } cases[] = {
+      {0.95f * r, 0, 1},     {1.05f * r, 0, 0},     {-0.95f * r, 0, 1},          {-1.05f * r, 0, 0},
+      {0, 1.05f - top, 1},   {0, 0.95f - top, 0},   {0.95f * r, 1.05f - top, 1}, {0, 0.95f, 1},
+      {0, 1.05f, 0},
+  };
+  for (const auto& c : cases) {
+    h->SetPositionAlias(100.5f + c.dx, c.y, 100);
+    EXPECT_EQ(h->HitTestCursor(0, 0), c.hit) << "dx " << c.dx << " y " << c.y;
+  }
 }
 
 }  // namespace
