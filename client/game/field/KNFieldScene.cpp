@@ -167,6 +167,12 @@ int KNFieldScene::FrameMove(uint32_t time) {
     platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
   if (g_TimerManager != nullptr && g_TimerManager->GetServerTime() - g_LoopingSoundStamp > 1000)
     StopLoopingSound(kMachineSound);
+  // The player's queued action and attack lock, then the next slice of its walk.
+  if (g_TimerManager != nullptr && IsCurrent() && FieldHalted == 0) {
+    const uint32_t now = g_TimerManager->GetServerTime();
+    UpdateAutoAttackState(now);
+    SendMoveRoute(now);
+  }
   return KNScene::FrameMove(time);
 }
 

@@ -25,6 +25,10 @@ public:
 class AuctionWindow {
 public:
   void Close() {}
+  // Stand-ins until the auction list is bound: its dialog, its first row and its scroll.
+  bool DialogShown() const { return false; }
+  int32_t FirstRow() const { return 0; }
+  void ScrollList(int32_t) {}
   SControl* panel = nullptr;
 };
 
