@@ -42,6 +42,8 @@
 //                                named fields (AttackRecords.h)
 //   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
 //                                and check its inventory slot, ground item and cell
+//   expect-move "SX SZ EX EZ [DIGITS]" [ms] [id=N]   wait for a route slice (0x36C, 56
+//                                bytes) and check its start and end cells and its digits
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
 //   expect-create "NAME" CLASS SLOT [ms]   wait for a creation request (0x20F, 36 bytes)
 //   expect-chat-command "WORD" "TEXT" [ms]   wait for a slash command (0x334, 128 bytes,
