@@ -2,9 +2,8 @@
 // beside that in turn, so every press plans anew) through the scene's mouse operation,
 // which picks the terrain under the cursor and hands the point to the walk, against the
 // route search alone for the same cells; both timed in turn, with their ratio (press /
-// search). And the route
-// sender on a walking player, one call per 16 ms frame: its time per frame and the
-// allocations it makes per frame (none expected).
+// search). And the route sender on a walking player, one call per 16 ms frame: its time
+// per frame and the allocations it makes per frame (none expected).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
