@@ -70,19 +70,9 @@ protected:
   }
 
   KNHuman* Knight(float px, float pz, int32_t id) {
-    auto* human = new KNHuman(scene);
-    human->Id = id;
-    scene->CharacterGroup->AddChild(human);
-    const EquipLook look = KnightLook();
-    human->ApplyEquipment(&look);
-    human->SetFaceItem(human->FaceItem);
-    human->InitObject();
-    human->Status.Hp = 10;
-    human->Status.SpeedByte = 2;
-    human->UpdateMoveSpeed();
-    human->SetPositionAlias(px, ground->GetHeight(px, pz), pz);
-    human->SetAnimation(0, 0);
-    return human;
+    KNHuman* placed = PlaceKnight(scene, *ground, px, pz, id);
+    placed->SetAnimation(0, 0);
+    return placed;
   }
   // The camera south of the walk's middle and above it, looking north: the knight's
   // start and the point ten cells east both in view.
@@ -137,15 +127,7 @@ protected:
   std::vector<uint32_t> Draw(const std::string& name) {
     EXPECT_EQ(device->BeginFrame(true), 1);
     LookAtKnight();
-    device->SetLighting(1);
-    ground->Render();
-    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
-      if (n->FrameMove(0) != 0) n->Render();
-    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
-    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-    device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, (name + ".png").c_str());
-    return pixels;
+    return DrawWorld(*scene, *ground, name);
   }
   void Poll(unsigned buttons) {
     mouse.Queue(0, 0, 0, buttons);
