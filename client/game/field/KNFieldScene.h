@@ -428,6 +428,12 @@ public:
   void UpdateAutoAttackState(uint32_t now);
   // The attack interval: the fixed one the server set, else from the attack speed.
   uint32_t AttackInterval();
+  // The key-down keys of the field: Insert, F1..F4, F11 and the numpad motions.
+  int OnKeyDownEvent(int key) override;
+  // A numpad key (virtual keys 96..105) asks the server for a motion; 1 when taken.
+  int OnNumpadMotionKey(int key, uint32_t now);
+  // Shows inventory page 0..3 (opening the window) and marks its tab.
+  void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
   // Stand-ins until the skill, menu, NPC and window rules are bound.

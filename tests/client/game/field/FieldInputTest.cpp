@@ -489,4 +489,52 @@ TEST_F(FieldInput, TheGateAndTheNpcGuardSwallowClicks) {
   EXPECT_EQ(scene->OnMouseEvent(kLeftUp, 0, 400, 300), 1);
 }
 
+// --- The keys. ---
+
+TEST_F(FieldInput, NumpadMotionsFollowTheRestingStateAndSwallowTheirDigit) {
+  struct Row {
+    int key, state, code;  // code -1: nothing sent
+  };
+  const Row rows[] = {{101, 24, 20}, {105, 24, 25}, {105, 26, -1}, {105, 0, 13},
+                      {96, 24, -1},  {96, 26, 27},  {96, 0, 15},   {97, 13, -1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.key) + " in state " + std::to_string(row.state));
+    player->Motion = row.state, player->PendingMotionRequest = -1;
+    scene->swallowNextDigit = 0;
+    Step(600);
+    const size_t before = Sent(PacketType::MotionRequest).size();
+    EXPECT_EQ(scene->OnKeyDownEvent(row.key), 1);
+    const auto sent = Sent(PacketType::MotionRequest);
+    if (row.code < 0) {
+      EXPECT_EQ(sent.size(), before);
+      continue;
+    }
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back().size(), 20u);
+    EXPECT_EQ(ReadI16(sent.back().data() + 12), row.code);
+    EXPECT_EQ(player->PendingMotionRequest, row.code);
+    EXPECT_EQ(scene->swallowNextDigit, 1);
+  }
+  player->Motion = 0, player->PendingMotionRequest = -1;
+  scene->OnKeyDownEvent(100);
+  const size_t sent = Sent(PacketType::MotionRequest).size();
+  player->PendingMotionRequest = -1;
+  scene->OnKeyDownEvent(100);
+  EXPECT_EQ(Sent(PacketType::MotionRequest).size(), sent) << "within 500 ms of the last key action";
+}
+
+TEST_F(FieldInput, AnyKeyWithinSixSecondsOfTheQuitCountdownIsSwallowed) {
+  const uint32_t saved = g_QuitRequestTime;
+  g_QuitRequestTime = Now();
+  Step(5900);
+  EXPECT_EQ(scene->OnKeyDownEvent(101), 1);
+  EXPECT_TRUE(Sent(PacketType::MotionRequest).empty());
+  EXPECT_EQ(scene->OnKeyDownEvent(45), 1);
+  EXPECT_TRUE(Sent(PacketType::Chat).empty()) << "no time request either";
+  Step(200);
+  EXPECT_EQ(scene->OnKeyDownEvent(45), 0);
+  EXPECT_EQ(Sent(PacketType::Chat).size(), 1u) << "Insert asks for the time";
+  g_QuitRequestTime = saved;
+}
+
 }  // namespace
