@@ -2,12 +2,14 @@
 // walks, the standing report, the queued action and the attack lock; the rules that
 // decide whether a clicked character is struck, the click attack's record on the wire and
 // its local copy; the single step of a long right press, the cancelled aim, the wheel's
-// carried remainder and the input gate.
+// carried remainder and the input gate; the drop guard, the NPC clicks, the deferred
+// resurrection and the stored friends panel; the numpad motions and the key gate.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
+#include "game/ui/SGridControl.h"
+#include "game/ui/SGridControlItem.h"
 #include "game/world/KNGround.h"
 
 namespace {
@@ -535,6 +540,76 @@ TEST_F(FieldInput, AnyKeyWithinSixSecondsOfTheQuitCountdownIsSwallowed) {
   EXPECT_EQ(scene->OnKeyDownEvent(45), 0);
   EXPECT_EQ(Sent(PacketType::Chat).size(), 1u) << "Insert asks for the time";
   g_QuitRequestTime = saved;
+}
+
+TEST_F(FieldInput, DropsOfTheCursorItemKeepASecondApart) {
+  SGridControl page(0, 3, 5, 0, 0, 100, 60, 0);
+  scene->inventoryGrids[1] = &page;
+  SGridControlItem item(0, 0, new ItemData{});
+  item.column = 2, item.row = 1;
+  item.SetOwnerGrid(&page);
+  g_SCursor->carried = &item, g_SCursor->carryState = 2;
+  scene->DropCursorItem(Now());
+  Step(900);
+  scene->DropCursorItem(Now());
+  const auto drops = Sent(0x272);
+  ASSERT_EQ(drops.size(), 1u) << "the second drop came within the second";
+  EXPECT_EQ(drops[0].size(), 32u);
+  EXPECT_EQ(ReadI32(drops[0].data() + 12), 1);
+  EXPECT_EQ(ReadI32(drops[0].data() + 16), 15 + 5 + 2) << "page 1, row 1, column 2";
+  EXPECT_EQ(ReadU16(drops[0].data() + 24), 2100);
+  Step(200);
+  scene->DropCursorItem(Now());
+  EXPECT_EQ(Sent(0x272).size(), 2u);
+  g_SCursor->carried = nullptr, g_SCursor->carryState = 0;
+  scene->inventoryGrids[1] = nullptr;
+}
+
+TEST_F(FieldInput, NpcClicksAskForTheirServiceOnceASecond) {
+  CellHuman* trader = Monster(2103.5f, 2100.5f, 1500);
+  trader->Status.KindByte = 1;
+  const float point[3] = {0, -10000, 0};
+  EXPECT_EQ(scene->OnObjectClick(point, Now()), 1);
+  EXPECT_EQ(scene->OnObjectClick(point, Now() + 500), 1);
+  const auto clicks = Sent(0x27B);
+  ASSERT_EQ(clicks.size(), 1u) << "one click inside the guard";
+  EXPECT_EQ(clicks[0].size(), 16u);
+  EXPECT_EQ(ReadU16(clicks[0].data() + 12), 1500);
+  EXPECT_EQ(scene->shopNpcId, 1500);
+  Step(1500);
+  trader->Status.KindByte = 6;
+  scene->OnObjectClick(point, Now());
+  ASSERT_EQ(Sent(0x28E).size(), 1u);
+  EXPECT_EQ(ReadI32(Sent(0x28E)[0].data() + 12), 1500);
+  EXPECT_EQ(scene->npcInteractionValue, 1500);
+}
+
+TEST_F(FieldInput, AResurrectionWaitsWhileThePlayerMovesAndIsSentWhenItStands) {
+  Walk(std::string(5, '6'));
+  scene->lastSentMoveEnd[0] = 2105, scene->lastSentMoveEnd[1] = 2100;
+  scene->StartResurrection(5);
+  EXPECT_TRUE(Sent(0x3D9).empty());
+  EXPECT_EQ(scene->pendingResurrectTarget, 5) << "kept for the frame step";
+  player->Motion = 0;
+  scene->lastSentMoveEnd[0] = scene->lastSentMoveEnd[1] = 2100;
+  scene->StartResurrection(5);
+  ASSERT_EQ(Sent(0x3D9).size(), 1u);
+  EXPECT_EQ(ReadI32(Sent(0x3D9)[0].data() + 12), 5);
+  EXPECT_EQ(scene->pendingResurrectTarget, 0);
+}
+
+TEST_F(FieldInput, TheFriendsPanelDraggedOffTheWindowIsKeptInsideAndStored) {
+  SControl panel(700, -30, 200, 100);
+  scene->friendsPanel = &panel;
+  scene->ControlContainer->captured = &panel;
+  scene->OnMouseEvent(kLeftUp, 0, 10, 10);
+  scene->ControlContainer->captured = nullptr;
+  scene->friendsPanel = nullptr;
+  EXPECT_FLOAT_EQ(panel.x, 600.0f);
+  EXPECT_FLOAT_EQ(panel.y, 0.0f);
+  std::ifstream file("friend_ui.ini");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "# Posicao do painel de amigos (arraste pela barra superior)\npos_x=600.0\npos_y=0.0\n");
 }
 
 }  // namespace
