@@ -14,6 +14,7 @@
 #include "HumanRecords.h"
 #include "ItemRecords.h"
 #include "LineWords.h"
+#include "MoveRecords.h"
 #include "Records.h"
 
 namespace gameserver {
@@ -272,8 +273,12 @@ Step ParseExpect(const std::vector<std::string>& w) {
   if (w[0] == "expect-whisper") {
     s.type = kWhisperType;
     s.whisper = w[1];
-  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move" || w[0] == "expect-pick-up") {
-    s.type = w[0] == "expect-quick-slots" ? kQuickSlotType : w[0] == "expect-item-move" ? kItemMoveType : kPickUpType;
+  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move" || w[0] == "expect-pick-up" ||
+             w[0] == "expect-move") {
+    s.type = w[0] == "expect-quick-slots" ? kQuickSlotType
+             : w[0] == "expect-item-move" ? kItemMoveType
+             : w[0] == "expect-move"      ? kMoveType
+                                          : kPickUpType;
     s.recordText = w[1];
   } else if (w[0] == "expect-attack") {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
@@ -324,7 +329,7 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-pick-up" ||
+             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-pick-up" || verb == "expect-move" ||
              RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
@@ -380,6 +385,7 @@ std::string Mismatch(const Step& s, const Frame& f) {
     std::string problem;
     const bool item = f.type == kQuickSlotType || f.type == kItemMoveType;
     const std::string text = f.type == kPickUpType ? PickUpText(f, problem)
+                             : f.type == kMoveType ? MoveSliceText(f, problem)
                              : item                ? ItemRecordText(f, problem)
                                                    : CharacterRequestText(f, problem);
     if (!problem.empty()) return problem;

@@ -52,6 +52,8 @@
 //                                named fields (AttackRecords.h)
 //   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
 //                                and check its inventory slot, ground item and cell
+//   expect-move "SX SZ EX EZ [DIGITS]" [ms] [id=N]   wait for a route slice (0x36C, 56
+//                                bytes) and check its start and end cells and its digits
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
 //   expect-zone-report ZONE [ms] [id=N]   wait for the report of a home zone (0x291, 16
 //                                bytes) and check its zone

@@ -59,6 +59,11 @@ struct WalkRequest {
 
 inline constexpr int kBodyEffectLinks = 7;
 
+// Who sends an attack: the key attack and the automatic attack send the whole record
+// (the archer's shots aside); a click sends the short one-target or two-target record,
+// flashes the weapon in its local copy and hands that copy over as the scene's own.
+enum class AttackSender { Key, Automatic, Click };
+
 class KNHuman : public KNObject {
 public:
   explicit KNHuman(KNScene* owner = nullptr);
@@ -92,6 +97,9 @@ public:
   // 0 nothing done, 1 attack sent, 2 walk started.
   int AutoAttackTarget(KNHuman* target, int walk);
   void GetAttackParams(PacketAttack* out, const CharacterRecord* record, int distance);
+  // Builds, sends and plays the attack; false (nothing sent) when the target is not known
+  // or refuses it.
+  bool SendAttack(KNHuman& target, int32_t counter, int distance, AttackSender sender);
   void PickUpItem(KNItem* item);
   void PlayAttackAt(int motion, int8_t skill, float px, float pz);
   void PlayAttackOn(int motion, KNHuman* target, int16_t skill);
@@ -539,8 +547,6 @@ private:
   // Combat steps.
   void Explode();
   bool AttackRefused(const KNHuman& target) const;
-  // Builds, sends and plays the attack; false (nothing sent) when the target is not known.
-  bool SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender);
   void WalkNextTo(int targetCellX, int targetCellZ, int range, bool limited);
   bool SetRelationColour();
   // In a guild that is the reference character's own or the allied guild.

@@ -22,6 +22,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectSpark.h"
+#include "game/field/FieldRequests.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
@@ -80,6 +81,16 @@ void TraceFrom(int fromX, int fromZ, int* toX, int* toZ) {
 }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
+
+// A transformed player first tells the server where it stands: the scene's action
+// buffer as type 0x2CB with the attacker's cell.
+void SendTransformedAttack(KNFieldScene& field, int cellX, int cellZ) {
+  constexpr uint16_t kTransformedAttackType = 0x2CB;
+  constexpr int kTransformedAttackSize = 36;
+  WriteU32(field.actionPacket + 20, static_cast<uint32_t>(cellX));
+  WriteU32(field.actionPacket + 24, static_cast<uint32_t>(cellZ));
+  SendOwnRecord(field.actionPacket, kTransformedAttackSize, kTransformedAttackType);
+}
 
 // Whether the piercing shot takes a player standing behind the target.
 bool TakesPlayer(const KNHuman& local, KNHuman& other, bool autoSender) {
@@ -159,7 +170,7 @@ void KNHuman::AttackOrApproach(KNHuman* target, int force) {
   g_AttackMotionCounter = (g_AttackMotionCounter + 1) % 3;
   if (HiddenFromPlayer(*target, local)) return;
   if (distance <= range && lineHolds) {
-    if (SendAttack(*target, g_AttackMotionCounter, distance, false)) field->lastAttackTime = now;
+    if (SendAttack(*target, g_AttackMotionCounter, distance, AttackSender::Key)) field->lastAttackTime = now;
     return;
   }
   if ((field->autoAttackOn != 0 || force != 0) && (Motion == 0 || Motion == 1) && CannotMove == 0 && !ShiftHeld())
@@ -194,7 +205,7 @@ int KNHuman::AutoAttackTarget(KNHuman* target, int walk) {
   if (distance > 15 || endX == 0 || endZ == 0) return 0;
   if (distance <= range && endX == tx && endZ == tz && CellX == ax && CellZ == az) {
     g_AutoAttackMotionCounter = (g_AutoAttackMotionCounter + 1) % 3;
-    if (!SendAttack(*target, g_AutoAttackMotionCounter, distance, true)) return 0;
+    if (!SendAttack(*target, g_AutoAttackMotionCounter, distance, AttackSender::Automatic)) return 0;
     field->lastAttackTime = now;
     return 1;
   }
@@ -203,9 +214,10 @@ int KNHuman::AutoAttackTarget(KNHuman* target, int walk) {
   return 2;
 }
 
-bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool autoSender) {
+bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, AttackSender sender) {
   const CharacterRecord& record = *OwnRecord();
   KNFieldScene* field = CurrentFieldScene();
+  const bool autoSender = sender == AttackSender::Automatic, click = sender == AttackSender::Click;
   PacketAttack a;
   a.Id = a.AttackerId = static_cast<uint16_t>(Id);
   const bool ownDest = field != nullptr && field->lastSentMoveEnd[0] != 0;
@@ -214,6 +226,7 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   a.Motion = static_cast<int8_t>(4 + counter);
   GetAttackParams(&a, &record, distance);
   a.Targets[0].Id = static_cast<uint16_t>(target.Id);
+  if (click && field != nullptr && field->autoAttackOn == 1) field->AttackTarget = &target;
   auto* found = g_ObjectManager != nullptr ? dynamic_cast<KNObject*>(g_ObjectManager->FindNodeInGroup2(target.Id))
                                            : nullptr;
   if (found == nullptr) return false;
@@ -225,32 +238,41 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, bool au
   g_ChanceCursor = static_cast<uint16_t>(index + 1);
   a.TargetX = static_cast<uint16_t>(CellOf(found->x));
   a.TargetY = static_cast<uint16_t>(CellOf(found->z));
-  int size = kAttackRecordSize;
+  // A countering creature cannot be struck by a click unless the player counters too.
+  if (const auto* shielded = dynamic_cast<const KNHuman*>(found);
+      click && shielded != nullptr && shielded->ClassCode == 66 && shielded->ClassAffectFlag != 0 &&
+      CounterAffectFlag == 0)
+    return false;
+  int size = click ? kAttackSingleSize : kAttackRecordSize;
   if (record.Class == 3) {
     const bool doubleShot = (record.LearnedSkills & (1u << 21)) != 0;
     const bool piercing = (record.LearnedSkills & (1u << 6)) != 0;
     if (doubleShot) a.Type = kPacketAttackDouble;
-    if (!piercing) {
-      size = doubleShot ? kAttackDoubleSize : kAttackRecordSize;
-    } else {
-      const KNHuman* second = SecondTarget(*this, target, autoSender);
-      if (second != nullptr) a.Targets[1] = {static_cast<uint16_t>(second->Id), -2};
-      const bool twoEntries = doubleShot || second != nullptr;
+    const KNHuman* second = piercing ? SecondTarget(*this, target, autoSender) : nullptr;
+    if (second != nullptr) a.Targets[1] = {static_cast<uint16_t>(second->Id), -2};
+    const bool twoEntries = doubleShot || second != nullptr;
+    if (piercing || click) {
       a.Type = twoEntries ? kPacketAttackDouble : kPacketAttackSingle;
       size = twoEntries ? kAttackDoubleSize : kAttackSingleSize;
+    } else {
+      size = doubleShot ? kAttackDoubleSize : kAttackRecordSize;
     }
   }
+  if (click && TransformValue != 0 && (a.SkillIndex == -1 || a.SkillIndex == 104 || a.SkillIndex > 150) &&
+      field != nullptr)
+    SendTransformedAttack(*field, a.AttackerX, a.AttackerY);
   uint8_t bytes[kAttackRecordSize];
   EncodeAttack(a, bytes);
   SendPacketThrottled(bytes, size);
   // The local copy plays the attack at once; bytes past the sent length read as zero.
   std::memset(bytes + size, 0, static_cast<size_t>(kAttackRecordSize - size));
-  const uint16_t echoId = autoSender && g_ObjectManager != nullptr ? static_cast<uint16_t>(g_ObjectManager->OwnObjectId)
-                                                                   : static_cast<uint16_t>(Id);
+  uint16_t echoId = static_cast<uint16_t>(Id);
+  if (autoSender && g_ObjectManager != nullptr) echoId = static_cast<uint16_t>(g_ObjectManager->OwnObjectId);
+  if (click && g_CurrentScene != nullptr) echoId = static_cast<uint16_t>(g_CurrentScene->Id);
   WriteU16(bytes, kAttackRecordSize);
   WriteU16(bytes + 6, echoId);
   bytes[47] = 1;
-  if ((record.LearnedSkills & kSkill101Bit) != 0) bytes[48] |= 4;
+  if ((record.LearnedSkills & kSkill101Bit) != 0) bytes[48] |= click ? 8 : 4;
   if (g_CurrentScene != nullptr) g_CurrentScene->OnPacketEvent(autoSender ? kPacketAttackSingle : a.Type, bytes);
   return true;
 }

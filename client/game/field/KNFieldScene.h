@@ -87,10 +87,9 @@ public:
   void SetWeather(int type);
   // Switches the three weather objects that exist.
   void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
-  // Stand-ins until the skill and party rules are bound: casting the selected skill at a
-  // cell, ground point and target; whether a character is a dead member of the party.
+  // Stand-in until the skill rules are bound: casting the selected skill at a cell, ground
+  // point and target.
   void UseSkill(int, int, const float*, uint32_t, int, KNHuman*) {}
-  bool IsDeadPartyMember(const KNHuman*) const { return false; }
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
@@ -203,7 +202,11 @@ public:
   int32_t targetShownValues[4] = {-1, -1, -1, -1};
   float targetPanelBottom = 0, messagePanelHomeY = 0;
   int32_t messagePanelShifted = 0;
-  int32_t skillCastState[2] = {-1, -1};
+  // 0: the action queued until the player stands (1 attack the selected target, 2 cast
+  // the selected slot, 3 cast at a cell); 1: its slot; 2: when queued; 3, 4: its cell;
+  // 5: the aimed skill's slot state; 9: a cast value; 10: the slot whose ground skill is
+  // aimed (-1 none); 14: a right press that cancelled an aim, until the button is up.
+  int32_t skillCastState[15] = {-1, -1, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0};
   float skillCastParams[6] = {-1, -1, -1, -1, -1, -1};
   int32_t skillAimState[5] = {};
   uint32_t skillLastUseTime[kSkillCount] = {};
@@ -468,11 +471,11 @@ public:
   void StepAutoHunt() {}
   void StepPendingSkill(uint32_t) {}
   void UpdateSkillAimDecal() {}
-  // Stand-ins until the movement routes and the mouse actions are bound
-  // (KNFieldSceneMovementStandIns.cpp).
-  void UpdateAutoAttackState(uint32_t now);
+  // Tells the server the next slice of the player's walk, or where it stands in its cell
+  // (KNFieldSceneRoute.cpp).
   void SendMoveRoute(uint32_t now);
-  void RequestResurrection(KNHuman* target);
+  // Runs the action queued until the player stands, and the attack lock.
+  void UpdateAutoAttackState(uint32_t now);
 
   int32_t frameValueH = 0;            // automatic respawn armed (never armed by the client)
   char noticeLines[4][128] = {};      // the server's notice texts, re-posted every 3 minutes
@@ -644,6 +647,66 @@ public:
   void RefreshFriendList() {}
   int OnFriendRequest(const uint8_t*) { return 1; }
   // --- End of the field's server records. ---
+  // --- Input and movement: the mouse, the route sender and the attack lock. ---
+  int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
+  int OnMouseWheel(int x, int y, int delta) override;
+  // The steps of a click; `point` is the ground under the cursor (x, height, z), a height
+  // of -10000 meaning none.
+  int OnObjectClick(const float point[3], uint32_t now);
+  int ClickAttack(uintptr_t flags, const float point[3], uint32_t now);
+  int OnGroundClick(int screenX, const float point[3], uint32_t now);
+  int StartWalkTo(const float point[3], uint32_t now);
+  void StepToward(const float point[3]);
+  void DropCursorItem(uint32_t now);
+  bool IsDeadPartyMember(const KNHuman* human) const;
+  void StartResurrection(int32_t targetId);
+  bool IsMoveUnsettled() const;
+  // Whether the player may attack a character at all (the selection and the attack lock).
+  bool IsAttackableTarget(KNHuman* target);
+  // The key-down keys of the field: Insert, F1..F4, F11 and the numpad motions.
+  int OnKeyDownEvent(int key) override;
+  // A numpad key (virtual keys 96..105) asks the server for a motion; 1 when taken.
+  int OnNumpadMotionKey(int key, uint32_t now);
+  // Shows inventory page 0..3 (opening the window) and marks its tab.
+  void ShowInventoryPage(int page);
+  // Whether the countdowns of a quit or of the seven timed actions still hold the input.
+  bool IsInputGated(uint32_t now) const;
+  // Stand-ins until the skill, menu, NPC and window rules are bound.
+  void StopMoving() {}
+  int ClickGroundObject(uint32_t) { return 0; }
+  void CastSelectedSkill(uint32_t) {}
+  void CastGroundSkill(int, int, int) {}
+  void CancelSkillAim() { skillCastState[10] = -1; }
+  void CastAimedSkill(const float*, uint32_t) {}
+  int OnContextMenuMouse(uint32_t, int, int) { return 0; }
+  void OnNpcStatusClick(uint32_t, KNHuman*) {}
+  void ShowBuiltInPortalList(int) {}
+  int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
+  uint32_t approachTime = 0;     // the attack lock last walked toward its target
+  uint32_t mouseValue = 0;       // the right button's last fresh press
+  uint32_t mouseX = 0;           // when the cursor last moved
+  int32_t cursorX = 0, cursorY = 0;
+  int32_t resurrectionTargetId = 0;
+  int32_t wheelRemainder = 0;       // wheel units not yet a whole auction row
+  SControl* friendsPanel = nullptr; // its position is kept in "friend_ui.ini"
+
+private:
+  // The mouse event's steps (KNFieldSceneMouse.cpp).
+  bool OnDeadPlayerClick(uint32_t message, uintptr_t flags, int x, int y);
+  int OnRightRelease(bool ctrl, const float point[3], uint32_t now);
+  int OnRightPress(int x, const float point[3], uint32_t now);
+  int OnLeftPress(uintptr_t flags, const float point[3], uint32_t now);
+  bool CarriesSkillIcon() const;
+  void OpenQuestion(int entry, int32_t purpose);
+  void StartWhisperTo(const KNHuman& player);
+  // The target rules of a click attack: -1 when they let the attack go on, else the
+  // click's answer (KNFieldSceneMouseAttack.cpp).
+  int CheckClickTarget(KNHuman& target, const float point[3], uint32_t now);
+  int ApproachTarget(KNHuman& target, const float point[3], int range, uint32_t now);
+  // Cuts an attack motion past its hit point; false while the blow is still to come.
+  bool CutAttackMotion(uint32_t now);
+
+public:
 
 private:
   // --- Characters entering view, world re-entry and server transfer (helpers). ---
@@ -753,6 +816,10 @@ extern int32_t g_SpecialFieldFlag;
 extern int32_t g_PkMode;
 extern int32_t g_ClickedNpcId;
 extern int32_t g_LastMoveType;
+// 1 while mouse clicks and Escape are held back (a blocking window of the client core).
+extern int32_t g_InputSuspended;
+// The last item drop request (the drops' one-second guard).
+extern uint32_t g_LastDropTime;
 extern int32_t g_EventAreaState;
 extern int32_t g_WarState;
 extern uint16_t g_CritRollIndex;

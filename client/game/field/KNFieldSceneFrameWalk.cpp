@@ -99,7 +99,7 @@ void KNFieldScene::StepPendingResurrection(uint32_t now) {
   }
   if (Walking(*Player)) return;
   pendingResurrectTarget = 0;
-  RequestResurrection(target);
+  StartResurrection(target->Id);
 }
 
 // The automatic attack strikes the locked target whenever the interval allows and the

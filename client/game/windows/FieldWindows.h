@@ -28,6 +28,10 @@ public:
   // True when it stepped back a page and asked again.
   bool ShowEmptyPage() { return false; }
   void OnResult(const uint8_t*) {}
+  // Stand-ins until the auction list is bound: its dialog, its first row and its scroll.
+  bool DialogShown() const { return false; }
+  int32_t FirstRow() const { return 0; }
+  void ScrollList(int32_t) {}
   SControl* panel = nullptr;
   // Written by the field's auction records.
   int32_t page = 0, total = 0, rowCount = 0;

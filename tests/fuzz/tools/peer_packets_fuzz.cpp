@@ -1,6 +1,6 @@
 // The game-server peer's readers of what the client sends: the whole input is deciphered as
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
-// data report, skill-bar slots, item move, attack, pick-up), and as the text of an attack
+// data report, skill-bar slots, item move, attack, pick-up, route slice), and as the text of an attack
 // expectation. A bad record is refused with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "AttackRecords.h"
 #include "Framing.h"
 #include "ItemRecords.h"
+#include "MoveRecords.h"
 #include "Records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::uint16_t type : {gameserver::kWhisperType, gameserver::kCriticalDataType,
                                    gameserver::kQuickSlotType, gameserver::kItemMoveType,
                                    gameserver::kAttackSingleType, gameserver::kAttackDoubleType,
-                                   gameserver::kPickUpType}) {
+                                   gameserver::kPickUpType, gameserver::kMoveType}) {
     frame.type = type;
     (void)gameserver::ReadWhisper(frame);
     (void)gameserver::ReadCriticalData(frame);
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gameserver::ItemRecordText(frame, problem);
     (void)gameserver::AttackMismatch(frame, kEveryField);
     (void)gameserver::PickUpText(frame, problem);
+    (void)gameserver::MoveSliceText(frame, problem);
   }
   return 0;
 }

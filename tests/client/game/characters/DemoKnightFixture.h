@@ -4,12 +4,17 @@
 // knight's look words (face, helmet, armour, and optional hands and mount).
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "../render/BackBuffer.h"
 #include "../render/MeshDeviceFixture.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/world/KNGround.h"
 
 namespace character_testing {
 
@@ -42,6 +47,38 @@ protected:
     look.Words[7] = static_cast<uint16_t>(right);
     look.Words[14] = static_cast<uint16_t>(mountItem);
     return look;
+  }
+
+  // A knight of `scene` in its demo look, walking at two cells a second, standing on the
+  // ground at (px, pz).
+  static KNHuman* PlaceKnight(KNScene* scene, const KNGround& ground, float px, float pz, int32_t id) {
+    auto* knight = new KNHuman(scene);
+    knight->Id = id;
+    scene->CharacterGroup->AddChild(knight);
+    const EquipLook look = KnightLook();
+    knight->ApplyEquipment(&look);
+    knight->SetFaceItem(knight->FaceItem);
+    knight->InitObject();
+    knight->Status.Hp = 10;
+    knight->Status.SpeedByte = 2;
+    knight->UpdateMoveSpeed();
+    knight->SetPositionAlias(px, ground.GetHeight(px, pz), pz);
+    return knight;
+  }
+
+  // One frame of the scene's ground, effects and characters with the view already set,
+  // read back and saved as `name`.png (see SaveScreenshot).
+  std::vector<uint32_t> DrawWorld(KNScene& scene, KNGround& ground, const std::string& name) {
+    RenderDevice& target = *this->device;
+    target.SetLighting(1);
+    ground.Render();
+    for (TreeNode* n = scene.EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+      if (n->FrameMove(0) != 0) n->Render();
+    for (TreeNode* n = scene.CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(target, Width, Height);
+    target.DrawFPS(0);
+    render_testing::SaveScreenshot(pixels, Width, Height, (name + ".png").c_str());
+    return pixels;
   }
 
   std::array<ItemListEntry, kItemCount> savedItems;

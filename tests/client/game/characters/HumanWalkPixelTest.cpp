@@ -55,20 +55,7 @@ protected:
     DemoKnightFixture::TearDown();
   }
 
-  KNHuman* Knight(float px, float pz, int32_t id = 7) {
-    auto* knight = new KNHuman(scene);
-    knight->Id = id;
-    scene->CharacterGroup->AddChild(knight);
-    const EquipLook look = KnightLook();
-    knight->ApplyEquipment(&look);
-    knight->SetFaceItem(knight->FaceItem);
-    knight->InitObject();
-    knight->Status.Hp = 10;
-    knight->Status.SpeedByte = 2;
-    knight->UpdateMoveSpeed();
-    knight->SetPositionAlias(px, ground->GetHeight(px, pz), pz);
-    return knight;
-  }
+  KNHuman* Knight(float px, float pz, int32_t id = 7) { return PlaceKnight(scene, *ground, px, pz, id); }
 
   // One frame step of every knight 250 ms later, then the frame drawn.
   std::vector<uint32_t> Frame(KNHuman& knight, const std::string& name) {
@@ -87,15 +74,7 @@ protected:
     device->SetViewport(0, 0, kWidth, kHeight);
     const float at[3] = {knight.x, knight.height + 0.8f, knight.z};
     device->SetView(camera.eye, at);
-    device->SetLighting(1);
-    ground->Render();
-    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
-      if (n->FrameMove(0) != 0) n->Render();
-    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
-    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-    device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, (name + ".png").c_str());
-    return pixels;
+    return DrawWorld(*scene, *ground, name);
   }
 
   int32_t savedShadow = 0;
