@@ -8,19 +8,18 @@
 
 namespace {
 
-// Sorted by type. The login acceptance carries its storage gold at 1960. Character selection: the created and deleted answers carry a roster page
-// at 16, the world entry its whole record, the slot record its value at 24, the card
-// effect its card at 12 and the slot action its index at 16. Characters: the item slot
-// its item at 16, the said line and the chat line their texts (and the chat's channel at
-// 284), the character update its effect variant at 148, the look its mount code at 62; the
-// other character records (announcement, leave, points, inventory, heal, name colour, currency, record
-// update, the three moves, motion, trade, challenge, mesh effect, gold, affects) their last
-// field. The field: each record's last field read (the removed object's id, the storage
-// gold, prices, the quiz's last answer, the leave code, the gate's value, the 20 quick
-// slots, the counters, the named offer's name, the name-tag table, the friend list's
-// second states, a slot record, the server values); the records of the ready check,
-// resurrection, inspect, exchange and auction windows their windows' whole blocks; the
-// server transfer its ticket at 28.
+// Sorted by type. The login acceptance carries its storage gold at 1960. Character selection: the
+// created and deleted answers carry a roster page at 16, the world entry its whole record, the slot
+// record its value at 24, the card effect its card at 12 and the slot action its index at 16.
+// Characters: the item slot its item at 16, the said line and the chat line their texts (and the
+// chat's channel at 284), the character update its effect variant at 148, the look its mount code
+// at 62; the other character records (announcement, leave, points, inventory, heal, name colour,
+// currency, record update, the three moves, motion, trade, challenge, mesh effect, gold, affects)
+// their last field. The field: each record's last field read (the removed object's id, the storage
+// gold, prices, the quiz's last answer, the leave code, the gate's value, the 20 quick slots, the
+// counters, the named offer's name, the name-tag table, the friend list's second states, a slot
+// record, the server values); the records of the ready check, resurrection, inspect, exchange and
+// auction windows their windows' whole blocks; the server transfer its ticket at 28.
 constexpr PacketMinimum kMinimums[] = {
     {0x10A, 1964}, {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x165, 16}, {0x16F, 16}, {0x181, 28},
     {0x182, 24}, {0x185, 528}, {0x18A, 18}, {0x18B, 16}, {0x193, 16}, {0x1C2, 20}, {0x1C6, 268},
