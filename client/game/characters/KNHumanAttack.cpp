@@ -226,7 +226,7 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, AttackS
   a.Motion = static_cast<int8_t>(4 + counter);
   GetAttackParams(&a, &record, distance);
   a.Targets[0].Id = static_cast<uint16_t>(target.Id);
-  if (click && field != nullptr && field->autoAttackOn == 1) field->AttackTarget = &target;
+  if (click && field != nullptr && field->autoAttackOn == 1) field->autoAttackTarget = target.Id;
   auto* found = g_ObjectManager != nullptr ? dynamic_cast<KNObject*>(g_ObjectManager->FindNodeInGroup2(target.Id))
                                            : nullptr;
   if (found == nullptr) return false;

@@ -88,7 +88,7 @@ int KNFieldScene::StartWalkTo(const float point[3], uint32_t now) {
     const float at[2] = {point[0], point[2]};
     p.WalkTo(WalkRequest{moveTargetX, moveTargetY, 0, 0, at});
   }
-  AttackTarget = nullptr;
+  autoAttackTarget = 0;
   p.QueuedAttackTarget = p.QueuedSkillTarget = nullptr;
   Targets[0] = nullptr;
   pendingPickUpItem = 0;

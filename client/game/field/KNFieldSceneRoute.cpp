@@ -36,11 +36,6 @@ KNHuman* FindHuman(int32_t id) {
 
 }  // namespace
 
-uint32_t KNFieldScene::AttackInterval() {
-  if (AttackIntervalOverride != 0) return AttackIntervalOverride;
-  return static_cast<uint32_t>(std::max(1, 100000 / std::max(1, GetAttackSpeed())));
-}
-
 void KNFieldScene::SendMoveRoute(uint32_t now) {
   KNHuman* p = Player;
   if (p == nullptr || IsDeadHuman(*p) || p->IsRemoved() || OwnHp() <= 0 || rideActive != 0) return;
