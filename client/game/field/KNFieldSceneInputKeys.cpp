@@ -27,8 +27,8 @@ bool IsDead(const KNHuman& h) { return h.Dying != 0 || h.Motion == 11 || h.Motio
 
 int KNFieldScene::OnKeyDownEvent(int key) {
   const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
-  if (KNScene::OnKeyDownEvent(key) == 1) return 1;
   if (IsInputGated(now)) return 1;
+  if (KNScene::OnKeyDownEvent(key) == 1) return 1;
   if (key == kInsertKey) {
     SendChatCommand("time", "");
     return 0;

@@ -13,6 +13,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
+#include "game/world/KNGround.h"
 #include "platform/MessageLoop.h"
 
 namespace {
@@ -78,6 +79,9 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   CharacterRecord& me = app->Objects->OwnCharacter;
   me.Class = 2;
   me.Status.Hp = 100;
+  // The pre-game scenes read "cdata.bin" before the field; read inside the field it closes
+  // the client, and the quit it starts holds the field's keys.
+  g_CDataPending = 0;
   uint8_t* slots = app->Objects->SkillBar;
   std::fill(slots, slots + kQuickSlots, 255);
   slots[0] = 50, slots[1] = 110, slots[2] = 130, slots[kHighlightedColumn] = 60;
