@@ -16,6 +16,7 @@
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
 #include "game/field/GuildMarkRequest.h"
+#include "game/field/MinimapRecords.h"
 #include "game/windows/FieldWindows.h"
 
 class KNEffectBillBoard;
@@ -123,6 +124,15 @@ public:
   // both, untinting the offered items and clearing the recipes.
   void ShowItemMixWindow(bool show);
   void ShowMissionWindow(bool show);
+  // --- ---
+
+  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
+  // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
+  // minimap record, hidden until the frame step places them.
+  SText* minimapTexts[2][kMinimapRecords] = {};
+  // Stand-ins until the text lists are bound (KNFieldSceneTextListStandIns.cpp).
+  void BuildTextLists();
+  void ShowQuestTypeNames();
   // --- ---
 
   // World objects linked under the effect layer (the tree owns them).
@@ -738,6 +748,11 @@ private:
   void SendTitleCommand();
   void BuildItemButtons();
   void SaveMessageLog();
+  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
+  void SetUpMinimap();
+  void FillDescriptionLists();
+  void PlaceLayoutConstants();
+  // --- ---
 
   // Frame-step stages (KNFieldSceneFrame*.cpp); the ones answering false end the frame.
   bool StepOptionsAndWindows(uint32_t now, uint32_t time);
