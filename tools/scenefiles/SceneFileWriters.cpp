@@ -474,7 +474,7 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
 // four class showcase characters from the demo items and the classes' descriptions.
 bool SaveCharacterSelection(const std::filesystem::path& folder) {
   bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
-  ok &= Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout()));
+  ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
   ok &= Save(folder, "UI/CreCamAction.bin",
