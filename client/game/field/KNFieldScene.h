@@ -752,6 +752,9 @@ private:
   void SetUpMinimap();
   void FillDescriptionLists();
   void PlaceLayoutConstants();
+  void BuildReelPanels();
+  void PlaceImeText();
+  void ResetCameraZoomAndTextures();
   // --- ---
 
   // Frame-step stages (KNFieldSceneFrame*.cpp); the ones answering false end the frame.

@@ -71,12 +71,15 @@ int KNFieldScene::InitializeScene() {
   BuildTextLists();
   SetWeather(g_WeatherType);
   RestoreMessageLog();
+  BuildReelPanels();
   SendTitleCommand();
+  PlaceImeText();
   BuildItemButtons();
   ToggleAutoAttack();
   std::memset(actionPacket, 0, sizeof actionPacket);
   initTime = initTime2 = UINow();
   initCounter = 0;
+  ResetCameraZoomAndTextures();
   BuildBuffTexts();
   ShowQuestTypeNames();
   LogPrintf(">> Init Field Scene::End\r\n");

@@ -155,6 +155,7 @@ TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {
     ~Installed() { g_RenderDevice = nullptr; }
   } installed(&device);
   device.viewInsetWidth = 40, device.viewInsetHeight = 30;
+  objects->Camera->zoom = 7;
   KNFieldScene* scene = Enter();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(device.viewInsetHeight, 0);
@@ -223,6 +224,17 @@ TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {
       EXPECT_FLOAT_EQ(control->width, ScaleVectorX(place.width));
     }
   }
+
+  // The reel game's two panels in their window, the tip of 65768, the camera's zoom.
+  SControl* reels = scene->ControlContainer->FindControl(kReelParent);
+  for (SPanel* reel : {scene->reelPanelA, scene->reelPanelB}) {
+    ASSERT_NE(reel, nullptr);
+    EXPECT_EQ(reel->Parent, reels);
+    EXPECT_FLOAT_EQ(reel->width, 186 * g_UIScaleX);
+  }
+  EXPECT_EQ(dynamic_cast<SPanel*>(scene->ControlContainer->FindControl(65768))->hoverTip,
+            scene->ControlContainer->FindControl(65771));
+  EXPECT_FLOAT_EQ(objects->Camera->zoom, 20.0f);
 
   Leave();
   EXPECT_EQ(device.viewInsetWidth, 0);
