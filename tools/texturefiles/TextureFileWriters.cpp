@@ -78,31 +78,29 @@ std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, u
   return pixels;
 }
 
-// A soft round spot of one colour whose alpha falls from the centre to the rim: the ground
-// shade and the glows of the effects.
-std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
+// A square picture of one colour whose alpha is `alphaAt` of the distance from the centre
+// (0 at the centre, 1 at the rim).
+std::vector<uint32_t> Radial(uint32_t side, uint32_t rgb, float (*alphaAt)(float)) {
   std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
   const float half = static_cast<float>(side) / 2;
   for (uint32_t y = 0; y < side; ++y)
     for (uint32_t x = 0; x < side; ++x) {
       const float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
-      const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(edge * 255) << 24 | (rgb & 0xFFFFFF);
+      const float alpha = std::max(0.0f, alphaAt(std::sqrt(dx * dx + dy * dy)));
+      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(alpha * 255) << 24 | (rgb & 0xFFFFFF);
     }
   return pixels;
 }
 
-// A soft ring: opaque at 70 % of the radius, fading to the centre and to the edge.
+// A soft round spot whose alpha falls from the centre to the rim: the ground shade and the
+// glows of the effects.
+std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
+  return Radial(side, rgb, [](float r) { return 1.0f - r; });
+}
+
+// A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
 std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
-  const float half = static_cast<float>(side) / 2;
-  for (uint32_t y = 0; y < side; ++y)
-    for (uint32_t x = 0; x < side; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
-      const float edge = std::max(0.0f, 1.0f - std::fabs(std::sqrt(dx * dx + dy * dy) - 0.7f) / 0.3f);
-      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(edge * 255) << 24 | (rgb & 0xFFFFFF);
-    }
-  return pixels;
+  return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
 }
 
 // Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.

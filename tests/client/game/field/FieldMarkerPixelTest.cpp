@@ -52,16 +52,9 @@ protected:
   std::vector<uint32_t> Draw(const std::string& name) {
     EXPECT_EQ(device->BeginFrame(true), 1);
     KNGround& ground = *scene->Ground;
-    KNCamera& camera = *objects->GetCamera();
-    camera.lockMode = 1;
     const float h = ground.GetHeight(kStart + 1.5f, kStart);
-    camera.eye[0] = kStart + 1.5f, camera.eye[1] = h + 6.0f, camera.eye[2] = kStart - 8.0f;
-    device->SetViewport(0, 0, kWidth, kHeight);
-    const float at[3] = {kStart + 1.5f, h + 0.5f, kStart + 1.0f};
-    const float dx = at[0] - camera.eye[0], dy = at[1] - camera.eye[1], dz = at[2] - camera.eye[2];
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    camera.viewDir[0] = dx / length, camera.viewDir[1] = dy / length, camera.viewDir[2] = dz / length;
-    device->SetView(camera.eye, at);
+    const float eye[3] = {kStart + 1.5f, h + 6.0f, kStart - 8.0f}, at[3] = {kStart + 1.5f, h + 0.5f, kStart + 1.0f};
+    LookFrom(*objects->GetCamera(), eye, at);
     for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0);
     return DrawWorld(*scene, ground, name);
   }

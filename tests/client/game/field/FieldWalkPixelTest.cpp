@@ -77,16 +77,9 @@ protected:
   // The camera south of the walk's middle and above it, looking north: the knight's
   // start and the point ten cells east both in view.
   void LookAtKnight() {
-    KNCamera& camera = *objects->GetCamera();
-    camera.lockMode = 1;
     const float h = ground->GetHeight(kStart + 5, kStart);
-    camera.eye[0] = kStart + 5, camera.eye[1] = h + 8.0f, camera.eye[2] = kStart - 11.0f;
-    device->SetViewport(0, 0, kWidth, kHeight);
-    const float at[3] = {kStart + 5, h + 0.5f, kStart + 1.0f};
-    const float dx = at[0] - camera.eye[0], dy = at[1] - camera.eye[1], dz = at[2] - camera.eye[2];
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    camera.viewDir[0] = dx / length, camera.viewDir[1] = dy / length, camera.viewDir[2] = dz / length;
-    device->SetView(camera.eye, at);
+    const float eye[3] = {kStart + 5, h + 8.0f, kStart - 11.0f}, at[3] = {kStart + 5, h + 0.5f, kStart + 1.0f};
+    LookFrom(*objects->GetCamera(), eye, at);
   }
   // Puts the cursor where the terrain under it is the ground point: from the projection,
   // then a few Newton steps on the scene's own ground pick.
