@@ -566,6 +566,8 @@ public:
   // rows' name colours and the minimap records' markers (they change nothing).
   void StepPartyNameColours() {}
   void StepMinimapMarkers() {}
+  // Stand-in until the buff icons are bound: shows an affect type's picture on an icon.
+  static void SetBuffIcon(SControl*, int32_t) {}
   // Frame steps of these parts.
   void StepResurrectionBar(uint32_t now);
   void StepMessagePanelPlacement();
