@@ -436,7 +436,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {211, "Effect\\flare.rnt", 'A'},
                                     {212, "Effect\\flare.rnt", 'A'},
                                     {213, "Effect\\flare.rnt", 'A'},
-                                    {214, "Effect\\moon.rnt", 'A'}};
+                                    {214, "Effect\\moon.rnt", 'A'},
+                                    // The highlands' fireworks.
+                                    {422, "Effect\\spark.rns", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
