@@ -10,6 +10,8 @@ SCursor* g_SCursor = nullptr;
 
 namespace {
 
+constexpr uint32_t kColour = 0x77777777, kAttackColour = 0xFFFF2020;
+
 UISpriteRecord* SpriteRecordOf(SControl* control) {
   if (auto* panel = dynamic_cast<SPanel*>(control)) return panel->GetSpriteRecord();
   if (auto* model = dynamic_cast<S3DObj*>(control)) return model->GetSpriteRecord();
@@ -18,7 +20,7 @@ UISpriteRecord* SpriteRecordOf(SControl* control) {
 
 }  // namespace
 
-SCursor::SCursor(float px, float py) : SPanel(0, px, py, 32, 32, 0x77777777, 4) {
+SCursor::SCursor(float px, float py) : SPanel(0, px, py, 32, 32, kColour, 4) {
   controlType = kControlCursor;
 }
 
@@ -56,6 +58,7 @@ void SCursor::AddToDrawList(UISpriteLayer* layers, float, float, int layer, int)
   const float scale = std::clamp(g_UIScale, 1.0f, 2.0f);
   sprite.width = width * scale, sprite.height = height * scale;
   sprite.linkedLayer = layer;
+  sprite.color = attackShape != 0 ? kAttackColour : kColour;
   if (carryState == 2) {
     UISpriteRecord* record = SpriteRecordOf(carried);
     if (record == nullptr) {

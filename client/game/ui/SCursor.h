@@ -18,6 +18,8 @@ public:
   void Rescale(float factor) override;
 
   void SetState(int state) { carryState = state; }
+  // The red pointer over a character that can be attacked (drawn and shown by the system).
+  void SetAttackShape(bool on) { attackShape = on ? 1 : 0; }
   int GetState() const { return carryState; }
   // Takes an item control onto an empty cursor: 1, or 0 when one is carried already.
   int PickUp(SControl* control);
@@ -25,6 +27,7 @@ public:
   SControl* TakeCarried();
 
   int carryState = 0;  // 0 empty, 2 carrying an item
+  int attackShape = 0;
   SControl* carried = nullptr;  // not owned
   UISpriteRecord carriedSprite;
 };
