@@ -40,6 +40,13 @@ int SCursor::PickUp(SControl* control) {
   return 1;
 }
 
+void SCursor::SetAttackShape(bool on) {
+  if (on == (attackShape != 0)) return;
+  if (on) plainColour = sprite.color;
+  sprite.color = on ? kAttackColour : plainColour;
+  attackShape = on ? 1 : 0;
+}
+
 SControl* SCursor::TakeCarried() {
   SControl* control = carried;
   carried = nullptr;
@@ -58,7 +65,6 @@ void SCursor::AddToDrawList(UISpriteLayer* layers, float, float, int layer, int)
   const float scale = std::clamp(g_UIScale, 1.0f, 2.0f);
   sprite.width = width * scale, sprite.height = height * scale;
   sprite.linkedLayer = layer;
-  sprite.color = attackShape != 0 ? kAttackColour : kColour;
   if (carryState == 2) {
     UISpriteRecord* record = SpriteRecordOf(carried);
     if (record == nullptr) {

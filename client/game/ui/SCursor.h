@@ -19,7 +19,7 @@ public:
 
   void SetState(int state) { carryState = state; }
   // The red pointer over a character that can be attacked (drawn and shown by the system).
-  void SetAttackShape(bool on) { attackShape = on ? 1 : 0; }
+  void SetAttackShape(bool on);
   int GetState() const { return carryState; }
   // Takes an item control onto an empty cursor: 1, or 0 when one is carried already.
   int PickUp(SControl* control);
@@ -28,6 +28,7 @@ public:
 
   int carryState = 0;  // 0 empty, 2 carrying an item
   int attackShape = 0;
+  uint32_t plainColour = 0;  // the drawn colour to go back to when the attack shape ends
   SControl* carried = nullptr;  // not owned
   UISpriteRecord carriedSprite;
 };
