@@ -337,6 +337,39 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
     Output("import -window " + window + " " + shots + "/ready-check-ended.png");
 }
 
+// Escape on the real window refuses a shown ready check before any window takes the key:
+// the server hears answer 0, once.
+TEST_F(CharacterRoad, EscapeRefusesTheReadyCheck) {
+  Profile(true);
+  std::ofstream(folder.Path() / "ready.check") << "dungeon \"Cripta de Velmora\"\ncountdown 10\n"
+                                                   "member 77 0 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  // The server repeats its state while it waits; Escape is pressed until the answer comes.
+  bool refused = false;
+  for (int attempt = 0; attempt < 10 && !refused; ++attempt) {
+    RunScript("send dungeon-ready ready.check\nexpect 0x3D8 2500 size=16 id=77 at=12:00000000\n");
+    while (!done) {
+      Key("Escape");
+      WaitFor([&] { return done.load(); }, 1s);
+    }
+    refused = ScriptDone() && result.ok;
+  }
+  ASSERT_TRUE(refused) << Failures() << Log();
+  RunScript("send dungeon-ready ready.check\nexpect-none 0x3D8 2000\n");
+  while (!done) {
+    Key("Escape");
+    WaitFor([&] { return done.load(); }, 1s);
+  }
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << "one answer per check: " << Failures();
+}
+
 }  // namespace
 
 namespace {
