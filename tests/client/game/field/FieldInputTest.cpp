@@ -622,6 +622,19 @@ TEST_F(FieldInput, NpcClicksAskForTheirServiceOnceASecond) {
   EXPECT_EQ(scene->npcInteractionValue, 1500);
 }
 
+TEST_F(FieldInput, AClickOutsideANoticeAreaReArmsTheAreaNoticeOnceItsHoldIsOver) {
+  const float point[3] = {0, -10000, 0};
+  scene->miscState[8] = 1, scene->miscState[9] = Now() - 1000;
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 1u) << "held for 2500 ms";
+  Step(1500);
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 0u);
+  scene->miscState[8] = 1, scene->miscState[9] = 0;
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 0u) << "never held";
+}
+
 TEST_F(FieldInput, AResurrectionWaitsWhileThePlayerMovesAndIsSentWhenItStands) {
   Walk(std::string(5, '6'));
   scene->lastSentMoveEnd[0] = 2105, scene->lastSentMoveEnd[1] = 2100;
