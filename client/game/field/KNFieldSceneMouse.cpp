@@ -1,7 +1,8 @@
 // What a mouse event means in the field: the gates that swallow it, the windows that take
-// it first, the dead player's boxes, the whisper prefix, the right button's walk and
-// single step, and the left button's select, attack, drop and resurrection; the wheel over
-// the auction list; the friends panel's stored position.
+// it first, the dead player's boxes, the whisper prefix, the red pointer over a character
+// that can be struck, the right button's walk and single step, and the left button's
+// select, attack, drop and resurrection; the wheel over the auction list; the friends
+// panel's stored position.
 #include <algorithm>
 #include <cstdio>
 

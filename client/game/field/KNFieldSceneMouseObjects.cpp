@@ -1,5 +1,6 @@
-// A left click released on a character: the NPC services it asks for (shop, skill shop,
-// storage, the special boxes); and the resurrection of a dead party member.
+// A left click released: outside a notice area it re-arms the area notice; on a character,
+// the NPC services it asks for (shop, skill shop, storage, the special boxes); and the
+// resurrection of a dead party member.
 #include <cmath>
 
 #include "game/characters/KNHuman.h"
