@@ -40,6 +40,7 @@ constexpr std::array<const char*, kPictureSize> kArrow = {
 constexpr uint32_t kOutline = 0xFF000000;
 constexpr uint32_t kNormalFill = 0xFFFFFFFF;
 constexpr uint32_t kSecondFill = 0xFFE8B830;  // gold: an item is carried
+constexpr uint32_t kAttackFill = 0xFFE02020;  // red: over a character that can be attacked
 
 Cursor* s_current = nullptr;
 // The system shows s_current already: the game sets its cursor on every mouse move, and a
@@ -65,7 +66,7 @@ void MakeSystemCursor(Cursor& cursor) {
 }  // namespace
 
 std::vector<uint32_t> CursorPixels(int resource, int size) {
-  const uint32_t fill = resource == kCursorSecond ? kSecondFill : kNormalFill;
+  const uint32_t fill = resource == kCursorSecond ? kSecondFill : resource == kCursorAttack ? kAttackFill : kNormalFill;
   std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -77,7 +78,7 @@ std::vector<uint32_t> CursorPixels(int resource, int size) {
 }
 
 CursorHandle LoadCursorImage(int resource, int size) {
-  if (resource != kCursorNormal && resource != kCursorSecond) return nullptr;
+  if (resource != kCursorNormal && resource != kCursorSecond && resource != kCursorAttack) return nullptr;
   if (size <= 0) size = kDefaultCursorSize;
   auto* cursor = new Cursor;
   cursor->resource = resource;

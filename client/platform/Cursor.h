@@ -1,7 +1,8 @@
 #pragma once
-// The mouse cursor the system draws over the game's window. The program's two cursors
-// (129, the normal pointer, and 130, the pointer while an item is carried) are drawn from
-// a small built-in picture scaled to the size asked for. Without a video system (tests,
+// The mouse cursor the system draws over the game's window. The program's three cursors
+// (129, the normal pointer, 130, the pointer while an item is carried, and 131, the
+// pointer over a character that can be attacked) are drawn from a small built-in picture
+// scaled to the size asked for. Without a video system (tests,
 // the offscreen driver) the cursors still exist as handles but nothing is shown.
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@ namespace platform {
 
 inline constexpr int kCursorNormal = 129;
 inline constexpr int kCursorSecond = 130;
+inline constexpr int kCursorAttack = 131;
 inline constexpr int kDefaultCursorSize = 32;
 
 class Cursor;

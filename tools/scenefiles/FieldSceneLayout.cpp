@@ -40,6 +40,10 @@ LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
   return {6, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 100, h / 16, x, y, w, h, colour, 4, 1, 2}, {}};
 }
 
+LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y) {
+  return {3, {static_cast<int32_t>(id), 0, -1, x, y, 14, 14, static_cast<int32_t>(0xFF404040)}, {}};
+}
+
 LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
   constexpr int32_t kCell = 32;
   return {16, {static_cast<int32_t>(g.id), static_cast<int32_t>(g.parent), -1, x, y, g.columns * kCell, g.rows * kCell,
@@ -101,6 +105,10 @@ std::vector<LayoutControl> VisibleControls() {
       ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
       PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),
       {3, {static_cast<int32_t>(kPkCheckBox), 0, -1, 215, 90, 14, 14, static_cast<int32_t>(0xFF404040)}, {}},
+      // The HUD's switches the keys tick: automatic running, the N option, the character,
+      // inventory and help windows.
+      CheckOf(316, 4, 90), CheckOf(307, 22, 90), CheckOf(65790, 40, 90), CheckOf(65791, 58, 90),
+      CheckOf(65795, 76, 90),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 200, 220, 280, kWindowColour),
       PanelOf(kCharacterWindow, 0, 100, 150, 260, 400, kWindowColour),

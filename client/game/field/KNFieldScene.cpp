@@ -123,11 +123,7 @@ void KNFieldScene::ResetLayout() {
   if (control65628 != nullptr)
     control65628->SetPos((screenW - control65628->width) * 0.5f, screenH - control65628->height);
   contextMenu.CloseFrom(0);
-  if (inspectWindow.panel != nullptr && inspectWindow.panel->visible != 0) {
-    inspectWindow.Hide();
-    inspectTargetId = 0;
-    if (SControl* overlay = Control(258)) overlay->SetVisible(0);
-  }
+  if (inspectWindow.panel != nullptr && inspectWindow.panel->visible != 0) CloseInspectWindow();
   auctionWindow.Close();
   readyCheckWindow.OnLayoutReset();
   CenterResurrectionBar();

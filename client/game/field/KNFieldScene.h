@@ -739,6 +739,78 @@ public:
   int32_t resurrectionTargetId = 0;
   int32_t wheelRemainder = 0;       // wheel units not yet a whole auction row
   SControl* friendsPanel = nullptr; // its position is kept in "friend_ui.ini"
+  // --- Keyboard: the typed characters, their hotkeys, the commands, F11 and paging. ---
+  // Escape's closing order, then the field's single-key hotkeys (KNFieldSceneCharKeys.cpp).
+  int OnCharEvent(int character, intptr_t lParam) override;
+  // The commands of the Ctrl keys; only with the chat-line key type (KNFieldSceneCommands.cpp).
+  int OnCommand(int command) override;
+  // One row of the hotkey table: the characters it takes (empty: any), when it applies,
+  // and its handler, which answers 1 once the character is its own.
+  enum class HotkeyWhen : uint8_t { Always, Alive, SkillWindowShown, OutsideArenaBox };
+  struct HotkeyRow {
+    const char* characters;
+    HotkeyWhen when;
+    int (*handle)(KNFieldScene& scene, int character);
+  };
+  // The 25 rows in the order they are tried.
+  static std::span<const HotkeyRow> HotkeyRows();
+  // Closes the topmost of the windows Escape closes; false when none was open.
+  bool CloseTopWindowOnEscape();
+  void CloseInspectWindow();
+  // The single-key handlers (KNFieldSceneHotkeys.cpp).
+  int CycleChatSize(int character);
+  int OnInspectKey(int character);
+  int ToggleHelpWindow(int character);
+  int OnDisplayToggleKey(int character);
+  int OnFeedMountKey(int character);
+  int OnSkillBarSwitchKey(int character);
+  int OnQuestKey(int character);
+  int ToggleAutoRun(int character);
+  int OnQuoteKey(int character);
+  int OnSkillWindowKey(int character);
+  int OnInventoryKey(int character);
+  int OnCharacterKey(int character);
+  int OnMinimapKey(int character);
+  int OnPanelKey(int character);
+  int ToggleChatInput(int character);
+  // Shows a switch's state on its check box or toggle button, whichever the layout has.
+  void ShowSwitch(uint32_t controlId, bool on);
+  // '-': the automatic attack's next level (1 after 10) while it is on.
+  void StepAutoAttackLevel();
+  // F11: the first teleport item of the inventory starts its countdown (KNFieldSceneTeleportKey.cpp).
+  void UseTeleportItem(uint32_t now);
+  // Sizes the chat list by `chatSizeStep` and puts it (and its frame) over the chat panel.
+  void PlaceChatList();
+  // Page Up / Page Down over the chat (or the list of control 670).
+  void PageChatList(bool up);
+  // Stand-ins of the skill bar (KNFieldSceneSkillStandIns.cpp).
+  int AssignSkillHotkey(int character);
+  int OnSkillSlotKey(int character);
+  int OnSpaceAttack();
+  // Stand-ins of the HUD windows and panels (KNFieldSceneHudStandIns.cpp); the two window
+  // toggles only switch their windows, as the inventory's does (KNFieldSceneWindows.cpp).
+  void TogglePkMode();
+  int ToggleNKeyOption();
+  int OnEscapeKey();
+  void CycleCameraView();
+  void CycleMinimapMode();
+  void SetAutoAttackLevel(int32_t level);
+  void ToggleSkillWindow();
+  void ToggleCharacterWindow();
+  // Stand-ins of item use (KNFieldSceneItemStandIns.cpp): 1 when an item was used.
+  int UseHotkeyItem(int character);
+  int UseHpPotion();
+  int UseMpPotion();
+  int FeedMount();
+  // Stand-ins of the chat panel (KNFieldSceneChatStandIns.cpp).
+  void SetChatPrefix();
+  void LayoutChatPanel();
+  KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
+  int32_t pendingInspectId = 0;     // the player whose inspect answer is awaited
+  uint32_t resurrectionStart = 0;   // the resurrection the player casts on another
+  int32_t resurrectionDuration = 0;
+  SControl* resurrectionBar = nullptr;
+  // --- End of the keyboard. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).
@@ -862,6 +934,8 @@ extern uint32_t g_LoopingSoundStamp;
 void PlayFieldMusic(int32_t state);
 // 1 while the player stands in the arena box of the second home zone.
 extern int32_t g_ArenaBoxFlag;
+// The status panel's second display, switched by R on some mounts (1 at start).
+extern int32_t g_AltDisplayFlag;
 
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.

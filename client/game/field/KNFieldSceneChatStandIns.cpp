@@ -10,3 +10,6 @@ int KNFieldScene::OnWhisperPacket(const uint8_t*) { return 0; }
 int KNFieldScene::OnChatMessage(const uint8_t*) { return 1; }
 int KNFieldScene::OnNoticeTexts(const uint8_t*) { return 1; }
 int KNFieldScene::OnChatTextPacket(const uint8_t*) { return 1; }
+// The chat line's channel prefix and the channel panel's layout.
+void KNFieldScene::SetChatPrefix() {}
+void KNFieldScene::LayoutChatPanel() {}

@@ -1,5 +1,8 @@
 // The keys the field takes on key-down: the server's time (Insert), the four inventory
-// pages (F1..F4) and the numpad motions (sit, rest, the gestures).
+// pages (F1..F4), the item teleport (F11), the numpad motions (sit, rest, the gestures)
+// and the chat's paging keys.
+#include <algorithm>
+
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
@@ -10,12 +13,15 @@
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
+#include "game/ui/SListBox.h"
 #include "game/ui/UIControlType.h"
 #include "game/windows/OptionGlobals.h"
 
 namespace {
 
 constexpr int kInsertKey = 45, kF1 = 112, kF4 = 115, kF11 = 122, kNumpad0 = 96, kNumpad9 = 105;
+constexpr int kPageUp = 33, kPageDown = 34;
+constexpr uint32_t kOtherList = 670, kOtherListGate = 669;
 constexpr uint32_t kPageTabFirst = 67076;
 constexpr int kActivePageTexture = 527, kPageTexture = 528;
 constexpr uint32_t kKeyActionGuard = 500;
@@ -37,9 +43,26 @@ int KNFieldScene::OnKeyDownEvent(int key) {
     ShowInventoryPage(key - kF1);
     return 0;
   }
-  if (key == kF11) return 1;  // the item teleport is not bound yet: the key is still the field's
+  if (key == kF11) {
+    UseTeleportItem(now);
+    return 1;
+  }
   if (key >= kNumpad0 && key <= kNumpad9) return OnNumpadMotionKey(key, now);
+  if (key == kPageUp || key == kPageDown) {
+    PageChatList(key == kPageUp);
+    return 1;
+  }
   return 0;
+}
+
+// A shown list pages by its visible rows; the list of control 670 takes the keys while
+// control 669 is hidden.
+void KNFieldScene::PageChatList(bool up) {
+  const SControl* gate = Control(kOtherListGate);
+  SListBox* list = gate != nullptr && gate->visible == 0 ? As<SListBox>(kOtherList) : chatList;
+  if (list == nullptr || list->visible == 0 || list->scrollBar == nullptr) return;
+  const int32_t page = std::max(list->visibleRows, 1);
+  list->scrollBar->SetValue(list->scrollBar->GetValue() + (up ? -page : page));
 }
 
 void KNFieldScene::ShowInventoryPage(int page) {

@@ -1,7 +1,8 @@
 // What a mouse event means in the field: the gates that swallow it, the windows that take
-// it first, the dead player's boxes, the whisper prefix, the right button's walk and
-// single step, and the left button's select, attack, drop and resurrection; the wheel over
-// the auction list; the friends panel's stored position.
+// it first, the dead player's boxes, the whisper prefix, the red pointer over a character
+// that can be struck, the right button's walk and single step, and the left button's
+// select, attack, drop and resurrection; the wheel over the auction list; the friends
+// panel's stored position.
 #include <algorithm>
 #include <cstdio>
 
@@ -35,6 +36,8 @@ bool InView(int x, int y) {
   return x > 0 && y > 0 && x < static_cast<int>(g_RenderDevice->width) - g_RenderDevice->viewInsetWidth &&
          y < static_cast<int>(g_RenderDevice->height) - g_RenderDevice->viewInsetHeight;
 }
+// The outline colour of a character the player may strike.
+bool IsPureRed(uint32_t argb) { return (argb & 0x00FFFFFF) == 0x00FF0000; }
 bool CarriesItem() { return g_SCursor != nullptr && g_SCursor->carryState == 2 && g_SCursor->carried != nullptr; }
 
 // Keeps the friends panel inside the window and rewrites its small option file.
@@ -100,6 +103,8 @@ int KNFieldScene::OnMouseEvent(uint32_t message, uintptr_t flags, int x, int y) 
     p->UpdateMoveSpeed();
   }
   if (p->CannotMove == 1 || p->ActionLock == 1) return 1;
+  if (message == kMouseMove && g_SCursor != nullptr)
+    g_SCursor->SetAttackShape(hovered != nullptr && IsPureRed(hovered->BodyColor) && InView(x, y));
   const bool ctrl = (flags & kCtrlFlag) != 0;
   if (message == kRightDown && !ctrl) {
     if (mouseFirstMove == 1) mouseValue = now;

@@ -1,11 +1,13 @@
-// A left click released on a character: the NPC services it asks for (shop, skill shop,
-// storage, the special boxes); and the resurrection of a dead party member.
+// A left click released: outside a notice area it re-arms the area notice; on a character,
+// the NPC services it asks for (shop, skill shop, storage, the special boxes); and the
+// resurrection of a dead party member.
 #include <cmath>
 
 #include "game/characters/KNHuman.h"
 #include "game/characters/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldRequests.h"
 #include "game/field/KNFieldScene.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-constexpr uint32_t kNpcClickGuard = 1000;
+constexpr uint32_t kNpcClickGuard = 1000, kNoticeLatchHold = 2500;
+constexpr uint8_t kNoticeAreaBit = 0x10;
 constexpr uint16_t kClickObjectType = 0x27B, kNpcActionType = 0x28B, kServiceType = 0x28E;
 constexpr uint16_t kResurrectRequestType = 0x3D9;
 constexpr int kClickObjectSize = 16, kNpcActionSize = 20, kServiceSize = 16, kResurrectRequestSize = 16;
@@ -37,6 +40,10 @@ void SendNpcRecord(uint16_t type, int size, int32_t npcId) {
 int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
   KNHuman* t = Targets[0];
   KNHuman* p = Player;
+  // A click outside a notice area lets the next area notice show again.
+  if (p != nullptr && (miscState[9] == 0 || now - miscState[9] >= kNoticeLatchHold) &&
+      (GetWorldAttribute(CellOf(p->x), CellOf(p->z)) & kNoticeAreaBit) == 0)
+    miscState[8] = 0;
   if (t == nullptr || t->CursorOver == 0 || p == nullptr) return 1;
   const int blockX = CellOf(p->x) / 128;
   if ((blockX >= 2 && blockX <= 10 && p->z < 640) || now < lastNpcClickTime + kNpcClickGuard) return 1;

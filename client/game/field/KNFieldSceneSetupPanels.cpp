@@ -87,14 +87,7 @@ void KNFieldScene::SetUpChat() {
   if (SControl* fullScreen = Control(65566)) fullScreen->SetSize(ScreenWidth(), ScreenHeight());
   Hide(Control(65768)), Hide(Control(65771));
   if (auto* tipped = As<SPanel>(65768)) tipped->hoverTip = Control(65771);
-  // The chat list grows by the size step over the chat panel.
-  if (chatList != nullptr && control65672 != nullptr) {
-    const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
-    chatList->SetSize(control65672->width, height);
-    chatList->SetPos(control65672->x, control65672->y - height);
-    if (SControl* frame = Control(65943))
-      frame->SetPos(chatList->x, chatList->y), frame->SetSize(chatList->width + ScaleVectorX(10), height);
-  }
+  PlaceChatList();
   SelectChatChannel(0);
   Hide(Control(90128)), Hide(Control(90113));
   ApplyChatSkin(ControlContainer, chatList);
@@ -242,4 +235,14 @@ void KNFieldScene::BuildBuffTexts() {
     if (daily->captionTip != nullptr) daily->captionTip->SetText("Diaria");
     daily->SetVisible(1);
   }
+}
+
+// The chat list grows by the size step over the chat panel.
+void KNFieldScene::PlaceChatList() {
+  if (chatList == nullptr || control65672 == nullptr) return;
+  const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
+  chatList->SetSize(control65672->width, height);
+  chatList->SetPos(control65672->x, control65672->y - height);
+  if (SControl* frame = Control(65943))
+    frame->SetPos(chatList->x, chatList->y), frame->SetSize(chatList->width + ScaleVectorX(10), height);
 }

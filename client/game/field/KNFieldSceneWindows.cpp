@@ -31,6 +31,8 @@ void KNFieldScene::CloseTextInputBox() {
 }
 
 void KNFieldScene::ToggleInventoryWindow() { Toggle(inventoryWindow); }
+void KNFieldScene::ToggleCharacterWindow() { Toggle(characterWindow); }
+void KNFieldScene::ToggleSkillWindow() { Toggle(skillWindow); }
 
 void KNFieldScene::ShowTradeWindow(bool show) {
   SControl* window = ControlContainer != nullptr ? ControlContainer->FindControl(kTradeWindow) : nullptr;

@@ -10,6 +10,8 @@ SCursor* g_SCursor = nullptr;
 
 namespace {
 
+constexpr uint32_t kColour = 0x77777777, kAttackColour = 0xFFFF2020;
+
 UISpriteRecord* SpriteRecordOf(SControl* control) {
   if (auto* panel = dynamic_cast<SPanel*>(control)) return panel->GetSpriteRecord();
   if (auto* model = dynamic_cast<S3DObj*>(control)) return model->GetSpriteRecord();
@@ -18,7 +20,7 @@ UISpriteRecord* SpriteRecordOf(SControl* control) {
 
 }  // namespace
 
-SCursor::SCursor(float px, float py) : SPanel(0, px, py, 32, 32, 0x77777777, 4) {
+SCursor::SCursor(float px, float py) : SPanel(0, px, py, 32, 32, kColour, 4) {
   controlType = kControlCursor;
 }
 
@@ -36,6 +38,13 @@ int SCursor::PickUp(SControl* control) {
   carried = control;
   carryState = 2;
   return 1;
+}
+
+void SCursor::SetAttackShape(bool on) {
+  if (on == (attackShape != 0)) return;
+  if (on) plainColour = sprite.color;
+  sprite.color = on ? kAttackColour : plainColour;
+  attackShape = on ? 1 : 0;
 }
 
 SControl* SCursor::TakeCarried() {

@@ -18,6 +18,8 @@ public:
   void Rescale(float factor) override;
 
   void SetState(int state) { carryState = state; }
+  // The red pointer over a character that can be attacked (drawn and shown by the system).
+  void SetAttackShape(bool on);
   int GetState() const { return carryState; }
   // Takes an item control onto an empty cursor: 1, or 0 when one is carried already.
   int PickUp(SControl* control);
@@ -25,6 +27,8 @@ public:
   SControl* TakeCarried();
 
   int carryState = 0;  // 0 empty, 2 carrying an item
+  int attackShape = 0;
+  uint32_t plainColour = 0;  // the drawn colour to go back to when the attack shape ends
   SControl* carried = nullptr;  // not owned
   UISpriteRecord carriedSprite;
 };

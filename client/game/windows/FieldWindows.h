@@ -30,6 +30,7 @@ public:
   void OnResult(const uint8_t*) {}
   // Stand-ins until the auction list is bound: its dialog, its first row and its scroll.
   bool DialogShown() const { return false; }
+  void CloseDialog() {}
   int32_t FirstRow() const { return 0; }
   void ScrollList(int32_t) {}
   SControl* panel = nullptr;
@@ -51,6 +52,13 @@ public:
 class ExchangeWindow {
 public:
   void Close() {}
+  // Escape lets go of a selected order row; false when none was selected.
+  bool ClearSelectedRow() {
+    if (selectedRow < 0) return false;
+    selectedRow = -1;
+    return true;
+  }
+  int32_t selectedRow = -1;
   void FrameMove(uint32_t) {}
   int32_t busy = 0;  // a request is on its way
   void RefreshBook() {}

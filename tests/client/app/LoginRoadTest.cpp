@@ -122,6 +122,17 @@ protected:
     if (!enterByItself) profile += "auto_enter_char=0\n";
     std::ofstream(Game() / "ryn_login.ini") << profile;
   }
+  // The client logs in and enters Ana into the field by itself; use with ASSERT_NO_FATAL_FAILURE.
+  void EnterFieldAsAna() {
+    Profile(true);
+    Install(RYN_BINARY);
+    RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+              "expect-enter-world 2 90000\nsend enter-world ana.character\n");
+    client = Start(folder.Path() / "errors.txt");
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
+    ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  }
 };
 
 TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField) {
@@ -287,7 +298,6 @@ TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
 // The peer's ready check in the field: the window shows centred, "Pronto" sends the answer
 // the server expects once, a second click sends nothing, and the server's end hides it.
 TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
-  Profile(true);
   std::ofstream(folder.Path() / "ready.check") << "dungeon \"Cripta de Velmora\"\ncountdown 10\n"
                                                    "member 77 0 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
                                                    "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
@@ -297,13 +307,7 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
                                                       "member 77 1 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
                                                       "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
                                                       "member 14 1 52 \"Enzo\"\n";
-  Install(RYN_BINARY);
-  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world ana.character\n");
-  client = Start(folder.Path() / "errors.txt");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
-  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
   const std::string size = WindowSize(client);
   const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
   const double scale = std::min({width / 965.0, height / 600.0, 1.0});
@@ -335,6 +339,30 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
   EXPECT_TRUE(result.ok) << Failures();
   if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
     Output("import -window " + window + " " + shots + "/ready-check-ended.png");
+}
+
+// Escape on the real window refuses a shown ready check before any window takes the key:
+// the server hears answer 0, once.
+TEST_F(CharacterRoad, EscapeRefusesTheReadyCheck) {
+  std::ofstream(folder.Path() / "ready.check") << "dungeon \"Cripta de Velmora\"\ncountdown 10\n"
+                                                   "member 77 0 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n";
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
+  // The server repeats its state while it waits; Escape is pressed until the round ends.
+  const auto round = [&](const std::string& wait) {
+    RunScript("send dungeon-ready ready.check\n" + wait);
+    while (!done) {
+      Key("Escape");
+      WaitFor([&] { return done.load(); }, 1s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  bool refused = false;
+  for (int attempt = 0; attempt < 10 && !refused; ++attempt)
+    refused = round("expect 0x3D8 2500 size=16 id=77 at=12:00000000\n");
+  ASSERT_TRUE(refused) << Failures() << Log();
+  EXPECT_TRUE(round("expect-none 0x3D8 2000\n")) << "one answer per check: " << Failures();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/ready-check-escaped.png");
 }
 
 }  // namespace

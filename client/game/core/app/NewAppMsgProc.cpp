@@ -158,7 +158,8 @@ void NewApp::OnKeyDown(WPARAM key) {
 }
 
 void NewApp::OnMouse(uint32_t message, WPARAM wParam, LPARAM lParam) {
-  ShowCursorForState(g_SCursor != nullptr ? g_SCursor->GetState() : 0);
+  ShowCursorForState(g_SCursor != nullptr ? g_SCursor->GetState() : 0,
+                     g_SCursor != nullptr ? g_SCursor->attackShape : 0);
   if (Input == nullptr) return;
   int32_t x = LowWordSigned(lParam), y = HighWordSigned(lParam);
   ClientToBackBuffer(x, y);

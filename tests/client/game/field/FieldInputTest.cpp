@@ -494,6 +494,44 @@ TEST_F(FieldInput, TheGateAndTheNpcGuardSwallowClicks) {
   EXPECT_EQ(scene->OnMouseEvent(kLeftUp, 0, 400, 300), 1);
 }
 
+TEST_F(FieldInput, ThePointerTurnsRedOverACharacterItMayStrike) {
+  CellHuman* monster = Monster();
+  SCursor* cursor = scene->ControlContainer->cursor;
+  cursor->SetVisible(1);
+  cursor->sprite.textureIndex = -1;  // no cursor picture here: a plain quad stands for it
+  // The colour of the cursor's quad, drawn last over the UI.
+  const auto drawnCursor = [&] {
+    system.ClearDraws();
+    scene->ControlContainer->BuildDrawLayers();
+    objects->RenderUI();
+    return system.Draws().empty() ? 0u : Vertex(system.Draws().back(), 0).colour;
+  };
+  const uint32_t plain = drawnCursor();
+  struct Case {
+    const char* what;
+    uint32_t outline;
+    bool hovered;
+    int x;
+    bool red;
+  };
+  const Case cases[] = {
+      {"a monster outlined red", 0x88FF0000, true, 400, true},
+      {"a merchant outlined green", 0x8800FF00, true, 401, false},
+      {"nothing under the cursor", 0x88FF0000, false, 402, false},
+      {"the monster again", 0x88FF0000, true, 403, true},
+      {"outside the view", 0x88FF0000, true, 5000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    monster->BodyColor = c.outline;
+    scene->Targets[0] = c.hovered ? monster : nullptr;
+    scene->OnMouseEvent(512, 0, c.x, 300);
+    EXPECT_EQ(cursor->attackShape, c.red ? 1 : 0);
+    EXPECT_EQ(drawnCursor(), c.red ? 0xFFFF2020u : plain);
+  }
+  cursor->SetVisible(0);
+}
+
 // --- The keys. ---
 
 TEST_F(FieldInput, NumpadMotionsFollowTheRestingStateAndSwallowTheirDigit) {
@@ -582,6 +620,19 @@ TEST_F(FieldInput, NpcClicksAskForTheirServiceOnceASecond) {
   ASSERT_EQ(Sent(0x28E).size(), 1u);
   EXPECT_EQ(ReadI32(Sent(0x28E)[0].data() + 12), 1500);
   EXPECT_EQ(scene->npcInteractionValue, 1500);
+}
+
+TEST_F(FieldInput, AClickOutsideANoticeAreaReArmsTheAreaNoticeOnceItsHoldIsOver) {
+  const float point[3] = {0, -10000, 0};
+  scene->miscState[8] = 1, scene->miscState[9] = Now() - 1000;
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 1u) << "held for 2500 ms";
+  Step(1500);
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 0u);
+  scene->miscState[8] = 1, scene->miscState[9] = 0;
+  scene->OnObjectClick(point, Now());
+  EXPECT_EQ(scene->miscState[8], 0u) << "never held";
 }
 
 TEST_F(FieldInput, AResurrectionWaitsWhileThePlayerMovesAndIsSentWhenItStands) {

@@ -278,6 +278,16 @@ TEST_F(DisplayRoad, TheGameCursorFollowsTheModeTheScaleAndTheCarriedItem) {
   cursor.SetState(0);
   Send(WM_RBUTTONUP, 0, MakeLParam(5, 5));
   EXPECT_EQ(CursorResource(GetCursor()), kCursorNormal);
+  // Over a character that can be attacked the pointer turns red, unless an item is carried.
+  cursor.SetAttackShape(true);
+  Send(WM_MOUSEMOVE, 0, MakeLParam(6, 5));
+  EXPECT_EQ(CursorResource(GetCursor()), kCursorAttack);
+  cursor.SetState(2);
+  Send(WM_MOUSEMOVE, 0, MakeLParam(7, 5));
+  EXPECT_EQ(CursorResource(GetCursor()), kCursorSecond);
+  cursor.SetState(0), cursor.SetAttackShape(false);
+  Send(WM_MOUSEMOVE, 0, MakeLParam(8, 5));
+  EXPECT_EQ(CursorResource(GetCursor()), kCursorNormal);
   SetGameCursor(0);
   EXPECT_EQ(GetCursor(), nullptr);
   app->ApplyClientSize(800, 600);  // mode 0 keeps the system cursor hidden
