@@ -96,7 +96,7 @@ CONF
 # The peer: accepts the demo account's login, lists its knight in roster slot 0 and lets it
 # into the world (on a port of its own). Once the town is reported (and the camera had $pause seconds to settle
 # behind the knight), Bia comes into view and walks east and a golem arrives; after the
-# demo's picture of them Bia greets the knight in the chat and the server sends a notice. Then it waits
+# demo's picture of them Bia says a line in the chat and the server sends a notice. Then it waits
 # for the route slice of the player's click (from the knight's cell to wherever the click
 # fell) and for the client to go. Its output says when each part is done ("announced",
 # "spoken", "walked").
