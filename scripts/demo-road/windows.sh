@@ -58,3 +58,28 @@ shoot() {
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png" 2>/dev/null &&
     echo "screenshot: $shots/$name.png"
 }
+
+# Waits up to $2 seconds for process $1 to end.
+wait_gone() {
+  local pid="$1" limit="$2"
+  for _ in $(seq 1 $((limit * 4))); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# Right-clicks the ground ahead of the player in window $1, a little right of the middle
+# and above it (clear of the HUD, the chat and the player), once a second until the file
+# $2 holds the text $3 (the peer has seen the route), for up to $4 seconds. The field
+# holds the first clicks back while it settles.
+walk_until() {
+  local id="$1" file="$2" text="$3" limit="$4"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  xdotool mousemove $((X + WIDTH * 5 / 8)) $((Y + HEIGHT * 3 / 8))
+  for _ in $(seq 1 "$limit"); do
+    xdotool click 3
+    wait_text "$file" 1 "$text" && return 0
+  done
+  return 1
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -356,6 +357,10 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.account = AccountFromFile(w[1], folder);
     s.ticket = w[2];
     optionalMs(3);
+  } else if (verb == "print") {
+    NeedWords(w, 2, 2);
+    s.kind = Step::Kind::Print;
+    s.text = w[1];
   } else if (verb == "close") {
     NeedWords(w, 1, 1);
     s.kind = Step::Kind::Close;
@@ -366,6 +371,17 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
 }
 
 }  // namespace
+
+bool RecordTextMatches(std::string_view text, std::string_view expected) {
+  std::istringstream got{std::string(text)}, want{std::string(expected)};
+  std::string a, b;
+  while (true) {
+    const bool more = static_cast<bool>(got >> a), wanted = static_cast<bool>(want >> b);
+    if (more != wanted) return false;
+    if (!more) return true;
+    if (b != "*" && a != b) return false;
+  }
+}
 
 std::string Mismatch(const Step& s, const Frame& f) {
   auto check = [](const char* name, std::optional<uint32_t> want, uint32_t got) -> std::string {
@@ -389,7 +405,9 @@ std::string Mismatch(const Step& s, const Frame& f) {
                              : item                ? ItemRecordText(f, problem)
                                                    : CharacterRequestText(f, problem);
     if (!problem.empty()) return problem;
-    if (text != *s.recordText) return "\"" + text + "\", expected \"" + *s.recordText + "\"";
+    // Numbered records take "*" words; a character request holds the player's own text.
+    const bool numbered = item || f.type == kPickUpType || f.type == kMoveType;
+    if (numbered ? !RecordTextMatches(text, *s.recordText) : text != *s.recordText) return "\"" + text + "\", expected \"" + *s.recordText + "\"";
     return {};
   }
   if (!s.whisper) return {};
@@ -445,6 +463,9 @@ std::string RunStep(GamePeer& peer, const Step& s) {
       return "";
     case Step::Kind::Close:
       peer.Close();
+      return "";
+    case Step::Kind::Print:
+      std::cout << s.text << std::endl;
       return "";
     case Step::Kind::Login: return AnswerLogin(peer, *s.account, ms);
     case Step::Kind::LoginTransfer: return AnswerLogin(peer, *s.account, ms, s.ticket);

@@ -54,6 +54,9 @@
 //                                and check its inventory slot, ground item and cell
 //   expect-move "SX SZ EX EZ [DIGITS]" [ms] [id=N]   wait for a route slice (0x36C, 56
 //                                bytes) and check its start and end cells and its digits
+//                                (in the texts of expect-quick-slots, expect-item-move,
+//                                expect-pick-up and expect-move a word "*" takes any one
+//                                word: a click's end cell depends on where the camera is)
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
 //   expect-zone-report ZONE [ms] [id=N]   wait for the report of a home zone (0x291, 16
 //                                bytes) and check its zone
@@ -71,6 +74,8 @@
 //                                beginning with TICKET) and answer 0x10A; a second `accept`
 //                                takes the client's new connection first
 //   sleep ms
+//   print "text"                 write the text as a line on standard output, at once (for
+//                                a driver that waits for the session to reach a step)
 //   close                        close the connection
 //
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment; time-outs default to 10 s.
@@ -90,7 +95,7 @@ namespace gameserver {
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login, LoginTransfer };
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login, LoginTransfer, Print };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -108,6 +113,7 @@ struct Step {
   std::optional<std::string> recordText;
   std::optional<AccountDescription> account;  // Login, LoginTransfer
   std::string ticket;                         // LoginTransfer
+  std::string text;                           // Print
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument
@@ -118,6 +124,9 @@ struct ScriptResult {
   bool ok = true;
   std::vector<std::string> failures;  // "line N: ..." for each failed step
 };
+
+// Whether a record's script text meets an expected one: word by word, "*" taking any word.
+bool RecordTextMatches(std::string_view text, std::string_view expected);
 
 // Why a received packet does not meet an Expect step's checks, or empty.
 std::string Mismatch(const Step& s, const Frame& f);

@@ -49,6 +49,10 @@ public:
     return *this;
   }
   T* get() const { return static_cast<T*>(target_); }
-  T* operator->() const { return get(); }
+  // Reading through the link is for a holder that knows it is live: the cast of a
+  // reference has no null branch, where the pointer cast's would tell the optimiser that
+  // the result may be null at the very place it is used.
+  T* operator->() const { return &**this; }
+  T& operator*() const { return static_cast<T&>(*target_); }
   explicit operator bool() const { return target_ != nullptr; }
 };

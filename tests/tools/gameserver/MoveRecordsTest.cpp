@@ -75,3 +75,27 @@ TEST(MoveRecords, TheScriptStepParses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click's end cell depends on the camera: "*" takes any one word, never a missing one.
+TEST(MoveRecords, AStarTakesAnyOneWordOfTheSlice) {
+  struct Case {
+    const char* expected;
+    bool met;
+  };
+  const Case cases[] = {
+      {"2100 2101 * * *", true},         {"2100 2101 2110 2101 6666666666", true},
+      {"2100 2100 * * *", false},        {"2100 2101 * *", false},
+      {"2100 2101 * * * *", false},      {"* * * * 666", false},
+  };
+  const Frame slice = Slice("6666666666");
+  for (const Case& c : cases) {
+    const auto steps = gameserver::ParseScript("expect-move \"" + std::string(c.expected) + "\"\n");
+    EXPECT_EQ(gameserver::Mismatch(steps[0], slice).empty(), c.met) << c.expected;
+  }
+  const auto standing = gameserver::ParseScript("expect-move \"2100 2101 * *\"\n");
+  EXPECT_EQ(gameserver::Mismatch(standing[0], Slice("")), "") << "a report without digits";
+}
+
+}  // namespace

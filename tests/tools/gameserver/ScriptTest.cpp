@@ -1,9 +1,12 @@
 #include "Script.h"
 
+#include "GamePeer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -64,6 +67,7 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"send packet 1 2 zz", "line 1: not a number: 0xzz"},
       {"expect-none 0x367", "line 1: wrong count of words"},
       {"expect-zone-report", "line 1: wrong count of words"},
+      {"print", "line 1: wrong count of words"},
   };
   for (const Case& c : cases) {
     try {
@@ -73,6 +77,17 @@ TEST(Script, NamesTheLineOfABadStep) {
       EXPECT_STREQ(e.what(), c.message) << c.script;
     }
   }
+}
+
+// A driver waits for the session to reach a step by reading the peer's output.
+TEST(Script, APrintStepWritesItsLineWhenTheSessionReachesIt) {
+  gameserver::GamePeer peer;
+  std::ostringstream out;
+  std::streambuf* const kept = std::cout.rdbuf(out.rdbuf());
+  const auto result = gameserver::RunScript(peer, ParseScript("print \"campo pronto\"\nsleep 1\nprint \"a b\"\n"));
+  std::cout.rdbuf(kept);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(out.str(), "campo pronto\na b\n");
 }
 
 std::string ShippedScript(const char* name) {

@@ -351,19 +351,21 @@ TEST_F(AttachedEffects, ACharacterRemovedOrDeletedWithLiveEffectsLeavesNoLinkBeh
   KNHuman* h = StandingHuman(43, 2.5f, 2.5f);
   h->AffectFlag17 = h->AffectFlag37 = 1, h->Slot13Item = 753;
   Pass(h);
-  KNEffect* halo = h->HaloEffect.get();
+  ASSERT_TRUE(h->HaloEffect);
+  const KNEffect& halo = *h->HaloEffect;
   h->BeginRemoval();
-  EXPECT_EQ(halo->Removed, 1);
+  EXPECT_EQ(halo.Removed, 1);
   Pass(h);  // a removed character does nothing
   Purge();
   // Deleted before its effects: they stay in the layer, their links die with the character.
   KNHuman* g = StandingHuman(44, 2.5f, 2.5f);
   g->AffectFlag17 = 1, g->Slot13Item = 769;
   Pass(g);
-  KNEffect* kept = g->HaloEffect.get();
+  ASSERT_TRUE(g->HaloEffect);
+  KNEffect& kept = *g->HaloEffect;
   delete g;
-  EXPECT_EQ(kept->Removed, 0);
-  MarkRemoved(kept);
+  EXPECT_EQ(kept.Removed, 0);
+  MarkRemoved(&kept);
   Purge();
 }
 

@@ -8,12 +8,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../characters/CharacterFixture.h"
+#include "ReadFile.h"
 #include "game/characters/PacketAttack.h"
 #include "game/characters/PacketMove.h"
 #include "game/core/app/NewApp.h"
@@ -658,9 +657,7 @@ TEST_F(FieldInput, TheFriendsPanelDraggedOffTheWindowIsKeptInsideAndStored) {
   scene->friendsPanel = nullptr;
   EXPECT_FLOAT_EQ(panel.x, 600.0f);
   EXPECT_FLOAT_EQ(panel.y, 0.0f);
-  std::ifstream file("friend_ui.ini");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "# Posicao do painel de amigos (arraste pela barra superior)\npos_x=600.0\npos_y=0.0\n");
+  EXPECT_EQ(testsupport::ReadFile("friend_ui.ini"), "# Posicao do painel de amigos (arraste pela barra superior)\npos_x=600.0\npos_y=0.0\n");
 }
 
 }  // namespace

@@ -143,11 +143,12 @@ TEST_F(GroundItem, AGradeOneItemGlowsUnderItWithItsName) {
   Ability(500, 38, 1);
   KNItem* item = Drop(500, 100.5f, 100.5f);
   ASSERT_NE(Glow(item), nullptr);
-  EXPECT_EQ(Layer().front(), Glow(item)) << "the first child of the effect layer";
-  EXPECT_EQ(Glow(item)->vertices[0].colour, 0xFF000066u);
-  EXPECT_EQ(Glow(item)->Target, item) << "it follows the item";
-  EXPECT_FLOAT_EQ(Glow(item)->heightOffset, 0.1f);
-  EXPECT_EQ(Glow(item)->additiveBlend, 1);
+  const KNEffectBillBoard2& glow = *item->groundGlow;
+  EXPECT_EQ(Layer().front(), &glow) << "the first child of the effect layer";
+  EXPECT_EQ(glow.vertices[0].colour, 0xFF000066u);
+  EXPECT_EQ(glow.Target, item) << "it follows the item";
+  EXPECT_FLOAT_EQ(glow.heightOffset, 0.1f);
+  EXPECT_EQ(glow.additiveBlend, 1);
   EXPECT_STREQ(item->nameLabel->GetText(), "item500");
   EXPECT_EQ(item->labelColor, kNeutral);
   EXPECT_EQ(item->nameLabel->visible, 0);
@@ -185,7 +186,7 @@ TEST_F(GroundItem, Item1727HangsItsTwentyEightLightsByTheTable) {
   size_t lights = 0;
   for (const EffectLink<KNEffectBillBoard>& light : tree->decorations) lights += light ? 1 : 0;
   ASSERT_EQ(lights, static_cast<size_t>(kItemLights));
-  const KNEffectBillBoard& high = *tree->decorations[4].get();
+  const KNEffectBillBoard& high = *tree->decorations[4];
   EXPECT_FLOAT_EQ(high.height, 32.779f) << "one light 32.779 units above the item";
   EXPECT_FLOAT_EQ(high.x, 100.5f - 0.056f);
   EXPECT_FLOAT_EQ(high.z, 100.5f + 1.841f);
