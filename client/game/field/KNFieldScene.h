@@ -114,7 +114,8 @@ public:
   // Embedded windows.
   OnMenu contextMenu;
   InspectWindow inspectWindow;
-  int32_t inspectTargetId = 0;
+  int32_t inspectTargetId = 0;   // the player whose equipment the inspect window shows
+  int32_t pendingInspectId = 0;  // the player whose inspect answer is awaited
   AuctionWindow auctionWindow;
   ReadyCheckWindow readyCheckWindow;
   ExchangeWindow exchangeWindow;
@@ -567,9 +568,6 @@ public:
   };
   ChatChannelPanel chatChannelPanel;
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
-  // Stand-in until the chat panel is bound: writes the selected channel's prefix into the
-  // chat line.
-  void SetChatPrefix() {}
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
   // Stand-ins until the party window and the minimap's marker texts are bound: the party
@@ -806,10 +804,6 @@ public:
   void SetChatPrefix();
   void LayoutChatPanel();
   KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
-  int32_t pendingInspectId = 0;     // the player whose inspect answer is awaited
-  uint32_t resurrectionStart = 0;   // the resurrection the player casts on another
-  int32_t resurrectionDuration = 0;
-  SControl* resurrectionBar = nullptr;
   // --- End of the keyboard. ---
 
 private:

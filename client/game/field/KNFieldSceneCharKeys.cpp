@@ -10,6 +10,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SProgressBar.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/windows/SettingsPanel.h"
 

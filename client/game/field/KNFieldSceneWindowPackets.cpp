@@ -34,8 +34,9 @@ int KNFieldScene::OnDungeonRefusedPacket(const uint8_t* packet) {
 // equipment window, a cell over each of its equipment slots (the face, slot 0, has none).
 int KNFieldScene::OnInspectPacket(const uint8_t* packet) {
   const auto id = static_cast<int32_t>(ReadU32(packet + 12));
-  if (id == 0 || id != inspectTargetId) return 1;
-  inspectTargetId = 0;
+  if (id == 0 || id != pendingInspectId) return 1;
+  pendingInspectId = 0;
+  inspectTargetId = id;
   SGridControl* cells[kInspectSlots] = {};
   for (int slot = 1; slot < kInspectSlots; ++slot) cells[slot] = As<SGridControl>(fieldcontrols::kEquipmentSlotGrid[slot]);
   inspectWindow.Create(ControlContainer, inventoryWindow, cells);

@@ -307,14 +307,16 @@ TEST_F(FieldPackets, NamedOfferInspectAndExchangeBook) {
   EXPECT_EQ(Send(offer), 1);
   EXPECT_EQ(std::string(scene->serverText), std::string(15, 'N'));
 
-  scene->inspectTargetId = 600;
+  scene->pendingInspectId = 600;
   auto inspect = Record(0x3E1, 200);
   WriteU32(inspect.data() + 12, 601);
   EXPECT_EQ(Send(inspect), 1);
-  EXPECT_EQ(scene->inspectTargetId, 600) << "only the player asked about";
+  EXPECT_EQ(scene->pendingInspectId, 600) << "only the player asked about";
+  EXPECT_EQ(scene->inspectTargetId, 0);
   WriteU32(inspect.data() + 12, 600);
   EXPECT_EQ(Send(inspect), 1);
-  EXPECT_EQ(scene->inspectTargetId, 0);
+  EXPECT_EQ(scene->pendingInspectId, 0);
+  EXPECT_EQ(scene->inspectTargetId, 600) << "the window shows the player asked about";
 
   auto book = Record(0x3E3, 900);
   WriteU32(book.data() + 12, 11);

@@ -109,11 +109,12 @@ TEST_F(Inspect, OnlyTheCharacterAskedAboutIsShownBesideTheEquipmentWindow) {
   const auto record = InspectRecord(0, "", {11, 100, 101, 40, 41});
   EXPECT_EQ(Send(record), 1);
   EXPECT_EQ(window().panel, nullptr) << "nobody asked";
-  scene->inspectTargetId = 501;
+  scene->pendingInspectId = 501;
   EXPECT_EQ(Send(record), 1);
   ASSERT_NE(window().panel, nullptr);
   EXPECT_EQ(window().panel->visible, 1);
-  EXPECT_EQ(scene->inspectTargetId, 0);
+  EXPECT_EQ(scene->pendingInspectId, 0);
+  EXPECT_EQ(scene->inspectTargetId, 501);
   EXPECT_EQ(window().inspectedId, 501u);
   EXPECT_EQ(window().cells[0], nullptr) << "the face has no cell";
   EXPECT_EQ(Text(window().nameLabel), "Caio Brandao Luz");
@@ -134,21 +135,21 @@ TEST_F(Inspect, OnlyTheCharacterAskedAboutIsShownBesideTheEquipmentWindow) {
 }
 
 TEST_F(Inspect, GuildLevelAndACoveredHead) {
-  scene->inspectTargetId = 501;
+  scene->pendingInspectId = 501;
   Send(InspectRecord(40, "Lobos", {}));
   EXPECT_EQ(Text(window().levelLabel), "Nível 41");
   EXPECT_EQ(Text(window().guildLabel), "Guilda: Lobos");
-  scene->inspectTargetId = 501;
+  scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100, 101}, 18, 21));
   EXPECT_EQ(ItemIn(1), 0) << "the face's ability 18 of 21 hides slot 1";
   EXPECT_EQ(ItemIn(2), 101);
-  scene->inspectTargetId = 501;
+  scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100, 101}));
   EXPECT_EQ(ItemIn(1), 100) << "each record refreshes the cells in place";
 }
 
 TEST_F(Inspect, TheCellsOnlyHover) {
-  scene->inspectTargetId = 501;
+  scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100}));
   InspectGrid* cell = window().cells[1];
   ASSERT_NE(cell, nullptr);
