@@ -153,17 +153,23 @@ void KNShade::LayOnGround(float px, float pz, int c, int d, bool lifted) {
     }
 }
 
-// The texture centred on (px, pz) and turned by textureAngle.
+// The texture centred on (px, pz) and turned by textureAngle. Each column shares its x
+// and each row its z, so their offsets are worked out once a column and once a row.
 void KNShade::PlaceTexture(float px, float pz) {
   if (textureAngle != textureAngleSeen_) {
     textureAngleSeen_ = textureAngle;
     cosAngle_ = std::cos(textureAngle), sinAngle_ = std::sin(textureAngle);
   }
   const int n = gridCells;
-  for (int i = 0; i < vertexCount; ++i) {
-    EffectVertex& v = vertices[i];
-    const float dx = (v.x - px) / static_cast<float>(2 * n), dz = (v.z - pz) / static_cast<float>(2 * n);
-    v.u = cosAngle_ * dx - sinAngle_ * dz - 0.5f;
-    v.v = -sinAngle_ * dx - cosAngle_ * dz - 0.5f;
+  const auto span = static_cast<float>(2 * n);
+  float dx[kMaxGridCells + 1];
+  for (int k = 0; k <= n; ++k) dx[k] = (vertices[VertexIndex(0, k)].x - px) / span;
+  for (int r = 0; r <= n; ++r) {
+    const float dz = (vertices[VertexIndex(r, 0)].z - pz) / span;
+    for (int k = 0; k <= n; ++k) {
+      EffectVertex& v = vertices[VertexIndex(r, k)];
+      v.u = cosAngle_ * dx[k] - sinAngle_ * dz - 0.5f;
+      v.v = -sinAngle_ * dx[k] - cosAngle_ * dz - 0.5f;
+    }
   }
 }
