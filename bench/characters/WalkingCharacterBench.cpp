@@ -179,15 +179,15 @@ private:
 };
 
 // Frames of the crowd and of its models in turn (whichever runs first pays for the cold
-// caches); counters per frame and their ratio.
+// caches), timed in processor time; counters per frame and their ratio.
 void MeasureFrames(benchmark::State& state, WalkingCrowd& crowd, bool drawModels) {
   double frame = 0, models = 0;
   bool charactersFirst = true;
   int shown = benchsupport::kCrowd;
   for (auto _ : state) {
-    if (charactersFirst) frame += benchsupport::Seconds([&] { crowd.StepCharacters(); });
-    models += benchsupport::Seconds([&] { crowd.StepModels(drawModels); });
-    if (!charactersFirst) frame += benchsupport::Seconds([&] { crowd.StepCharacters(); });
+    if (charactersFirst) frame += benchsupport::CpuSeconds([&] { crowd.StepCharacters(); });
+    models += benchsupport::CpuSeconds([&] { crowd.StepModels(drawModels); });
+    if (!charactersFirst) frame += benchsupport::CpuSeconds([&] { crowd.StepCharacters(); });
     charactersFirst = !charactersFirst;
     shown = std::min(shown, crowd.Shown());
     crowd.KeepWalking();
