@@ -188,11 +188,15 @@ TEST_F(Shade, AMovedShadeLiesAsANewOneWouldAndSeesTheTerrainChange) {
     SCOPED_TRACE(std::to_string(px) + ", " + std::to_string(pz));
     moved->SetPosition(px, pz);
     KNShade* fresh = Make(3);
-    fresh->textureAngle = 0.3f;
+    fresh->textureAngle = moved->textureAngle;
     fresh->SetPosition(px, pz);
     for (int i = 0; i < moved->vertexCount; ++i) {
       const EffectVertex &m = moved->vertices[i], &f = fresh->vertices[i];
-      EXPECT_EQ(m.x, f.x), EXPECT_EQ(m.y, f.y), EXPECT_EQ(m.z, f.z), EXPECT_EQ(m.u, f.u), EXPECT_EQ(m.v, f.v);
+      EXPECT_EQ(m.x, f.x);
+      EXPECT_EQ(m.y, f.y);
+      EXPECT_EQ(m.z, f.z);
+      EXPECT_EQ(m.u, f.u);
+      EXPECT_EQ(m.v, f.v);
     }
   };
   // Within a cell, onto the raised cell and off it, across grid lines, turned on the way.
