@@ -2,33 +2,29 @@
 // mounts, class effects and shield pulses): InitObject on each, against building the same
 // body, cape and mount models directly. Reports both times per pass and their ratio
 // (init_object / models): what the look rules and the effect links add over the models;
-// and the same for classes that make no effects, which leaves the look rules alone. Then
-// 200 characters walking their routes: a frame step and a draw of each (labels, auras and
-// effect passes being stand-ins; the draw without a device poses the models) against the
-// frame step and pose of their body models alone (frame / models).
+// and the same for classes that make no effects, which leaves the look rules alone. The
+// walking crowd's frame is in WalkingCharacterBench.cpp.
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
-#include "SceneFileWriters.h"
+#include "CharacterLooks.h"
+#include "SkinnedBenchFolder.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "SkinnedBenchFolder.h"
 
 namespace {
 
-constexpr int kCharacters = 200;
 constexpr int kBones = 40;
+
+using benchsupport::Look;
 
 // A model made anew in place of the previous one and built.
 void Rebuild(std::unique_ptr<KNSkinMesh>& model, const uint16_t* look, const uint8_t* grades, int32_t skin,
@@ -38,27 +34,6 @@ void Rebuild(std::unique_ptr<KNSkinMesh>& model, const uint16_t* look, const uin
   model->Build();
 }
 
-// One look of the mix: class, skin, helm, costume, side, mount.
-struct Look {
-  int32_t classCode, skin;
-  int16_t helm, costume;
-  int8_t side;
-  int32_t mountType;
-};
-
-constexpr Look kLooks[] = {
-    {1, 0, 0, 0, 1, 0},      {2, 1, 0, 0, 0, 0},    {4, 0, 3504, 0, 2, 0}, {8, 1, 0, 0, 0, 29},
-    {1, 0, 0, 4160, 0, 0},   {36, 0, 0, 0, 0, 0},   {21, 2, 0, 0, 0, 0},   {39, 0, 0, 0, 0, 29},
-    {38, 1, 0, 0, 3, 0},     {100, 29, 0, 0, 0, 0},
-};
-// The same skins, helms, costumes, capes and mounts with classes that make no body effects
-// and no shield pulses: the look rules alone.
-constexpr Look kPlainLooks[] = {
-    {9, 0, 0, 0, 1, 0},      {12, 1, 0, 0, 0, 0},   {9, 0, 3504, 0, 2, 0}, {12, 1, 0, 0, 0, 29},
-    {9, 0, 0, 4160, 0, 0},   {12, 0, 0, 0, 0, 0},   {9, 2, 0, 0, 0, 0},    {12, 0, 0, 0, 0, 29},
-    {9, 1, 0, 0, 3, 0},      {100, 29, 0, 0, 0, 0},
-};
-
 class CharacterScene {
 public:
   template <size_t N>
@@ -66,24 +41,12 @@ public:
     g_MeshManager = &manager_;
     g_TimerManager = &timer_;
     timer_.SetServerTime(100000);
-    timer_.SmoothedTime = 100000;
     if (manager_.InitBoneAnimation() != 1) throw std::runtime_error("skin table not loaded");
     objects_ = std::make_unique<ObjectManager>();
     scene_ = new KNFieldScene;
     objects_->Root->AddChild(scene_);
     objects_->SetCurrentScene(scene_);
-    for (int i = 0; i < kCharacters; ++i) {
-      const Look& l = looks[static_cast<size_t>(i) % N];
-      auto* h = new KNHuman(scene_);
-      h->Id = 1 + i;
-      h->ClassCode = l.classCode, h->skinType = l.skin, h->HelmItem = l.helm, h->CostumeItem = l.costume;
-      h->Side = l.side, h->CapeCode = 3;
-      h->Mounted = l.mountType != 0, h->MountType = l.mountType;
-      h->Status.Hp = 10;
-      for (int p = 0; p < kLookParts; ++p) h->LookParts[p] = {static_cast<uint16_t>(i % 5), 1};
-      scene_->CharacterGroup->AddChild(h);
-      humans_.push_back(h);
-    }
+    humans_ = benchsupport::AddCrowd(*scene_, looks);
   }
   ~CharacterScene() {
     objects_.reset();
@@ -106,41 +69,6 @@ public:
       if (h.MountMesh != nullptr) Rebuild(models_[i][2], look, h.LookGrades, h.MountType, nullptr, 1);
     }
   }
-  // Every character on a route 40 cells long, started now.
-  void StartWalks() {
-    for (KNHuman* h : humans_) {
-      const float startX = 100.5f + static_cast<float>(h->Id % 20), startZ = 100.5f + static_cast<float>(h->Id / 20);
-      h->SetPositionAlias(startX, 0, startZ);
-      int count = 0;
-      h->BuildRoute("8888888888888888888888888888888888888888", h->RoutePoints, &count, startX, startZ, startX,
-                    startZ + 40);
-      h->RouteCount = count;
-      h->MoveSpeed = 2;
-      h->RouteStartTime = timer_.GetServerTime();
-      h->visible = 1;
-    }
-  }
-  // One frame of every character: its frame step and its draw.
-  void StepCharacters() {
-    timer_.SmoothedTime += 17;
-    for (KNHuman* h : humans_) {
-      h->visible = 1;  // in view: the draw's view test has no camera here and would say not
-      h->FrameMove(0);
-      h->Render();
-      PoseBody(*h->skinMesh);
-    }
-  }
-  // The same frame of the body models alone.
-  void StepModels() {
-    for (KNHuman* h : humans_) {
-      h->skinMesh->FrameMove();
-      PoseBody(*h->skinMesh);
-    }
-  }
-  static void PoseBody(KNSkinMesh& model) {
-    model.PlaceRoot(0, 1, 0);
-    model.UpdatePose();
-  }
   // The effects the last builds released leave with the purge, outside the timing.
   void Purge() { objects_->PurgeRemovedNodes(); }
 
@@ -152,7 +80,7 @@ private:
   KNFieldScene* scene_ = nullptr;
   std::vector<KNHuman*> humans_;
   std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>> models_ =
-      std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>>(kCharacters);
+      std::vector<std::array<std::unique_ptr<KNSkinMesh>, 3>>(benchsupport::kCrowd);
 };
 
 template <size_t N>
@@ -178,28 +106,11 @@ void Measure(benchmark::State& state, const Look (&looks)[N]) {
 }
 
 // Look rules, class effects and shield pulses.
-void BM_InitObjectOfVariedLooks(benchmark::State& state) { Measure(state, kLooks); }
+void BM_InitObjectOfVariedLooks(benchmark::State& state) { Measure(state, benchsupport::kLooks); }
 BENCHMARK(BM_InitObjectOfVariedLooks)->Unit(benchmark::kMillisecond);
 
 // The look rules alone.
-void BM_InitObjectWithoutEffects(benchmark::State& state) { Measure(state, kPlainLooks); }
+void BM_InitObjectWithoutEffects(benchmark::State& state) { Measure(state, benchsupport::kPlainLooks); }
 BENCHMARK(BM_InitObjectWithoutEffects)->Unit(benchmark::kMillisecond);
-
-// 200 characters walking: frame step and draw against their body models' step and pose.
-void BM_WalkingCharacterFrame(benchmark::State& state) {
-  CharacterScene scene(kPlainLooks);
-  scene.InitObjects();
-  scene.StartWalks();
-  double frame = 0, models = 0;
-  for (auto _ : state) {
-    frame += benchsupport::Seconds([&] { scene.StepCharacters(); });
-    models += benchsupport::Seconds([&] { scene.StepModels(); });
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frame / n * 1000;
-  state.counters["models_ms"] = models / n * 1000;
-  state.counters["ratio"] = frame / models;
-}
-BENCHMARK(BM_WalkingCharacterFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // What the character benches share: a game folder with one skeleton and one motion for the
-// skin types they build (made current for the bench's life), and a stopwatch.
+// skin types they build (made current for the bench's life), and two stopwatches.
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -20,6 +21,20 @@ double Seconds(F&& f) {
   const auto start = std::chrono::steady_clock::now();
   f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds of this thread's processor time `f` takes: on a machine shared by many builds the
+// time the thread waits for a processor stays out of it.
+template <class F>
+double CpuSeconds(F&& f) {
+  const auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double start = now();
+  f();
+  return now() - start;
 }
 
 inline void SaveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

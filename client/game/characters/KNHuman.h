@@ -152,7 +152,8 @@ public:
   int FrameMove(uint32_t time) override;
   int Render() override;
   int HitTestCursor(int, int) override;
-  void UpdateLighting();
+  // The body's material and relation colour for this frame; `now` is the frame's server time.
+  void UpdateLighting(uint32_t now);
   bool IsRemoved() const { return RemovedTime != 0; }
 
   // Look and skin building.

@@ -64,7 +64,13 @@ void SparkChain(const WorldPoint* points, int first, uint32_t colour) {
 
 void KNHuman::SpawnAuras() {
   if (IsRemoved()) return;
-  const uint32_t now = EffectClock();
+  // Most characters wear no timed aura: the clock is read only when a rule asks for it.
+  uint32_t time = 0;
+  bool timeRead = false;
+  const auto now = [&]() {
+    if (!timeRead) time = EffectClock(), timeRead = true;
+    return time;
+  };
   AuraSubject who;
   who.classCode = ClassCode;
   who.look = LookParts[0].Mesh, who.lookTexture = LookParts[0].Texture, who.thirdLook = LookParts[2].Mesh;
@@ -74,8 +80,8 @@ void KNHuman::SpawnAuras() {
   who.zoneType = g_ZoneType;
   const WorldPoint* p = BodyPoints;
   auto every = [&](uint32_t period) {
-    if (now - AuraTime <= period) return false;
-    AuraTime = now;
+    if (now() - AuraTime <= period) return false;
+    AuraTime = now();
     return true;
   };
   switch (AuraRule(who)) {
@@ -85,7 +91,7 @@ void KNHuman::SpawnAuras() {
       for (int i = 0; i < kBodyEffectLinks; ++i) Follow(BodyEffectsA[i].get(), p[kPoints[i]], kRaise[i] * scale);
       break;
     }
-    case 2: AuraClass32(now); break;
+    case 2: AuraClass32(now()); break;
     case 3: Follow(BodyEffectsA[0].get(), p[0]), Follow(BodyEffectsA[1].get(), p[1]); break;
     case 4:
       if (every(300))
@@ -101,7 +107,7 @@ void KNHuman::SpawnAuras() {
     case 7:
       if (every(100)) SparkChain(p, ClassCode == 30 ? 1 : 2, 0xFFFF6666);
       break;
-    case 8: SpawnFootprints(now); break;
+    case 8: SpawnFootprints(now()); break;
     case 9:
       if (every(1000)) {
         for (int i = 0; i < 6; ++i) {
@@ -156,7 +162,7 @@ void KNHuman::SpawnAuras() {
     }
     case 19: AuraLargeBody(); break;
     case 20: AuraClass66(); break;
-    case 21: AuraClass67(now); break;
+    case 21: AuraClass67(now()); break;
     case 22:
       if (every(800)) {
         if (auto* glint = AuraBoard(56, 200, 0.1f, 0.1f, 0.1f, 0.0f, 0xFFFF5500, true, p[10].x, p[10].y, p[10].z))

@@ -81,7 +81,7 @@ int KNHuman::FrameMove(uint32_t) {
   StepFootprints(now, groundKind);
   StepGlow(now);
   if (skinMesh == nullptr || visible == 0) return 1;
-  UpdateLighting();
+  UpdateLighting(now);
   StepAnimation(now);
   UpdateMotionEffects(groundKind, now);
   if (KNShade* shade = shadowLink_.get(); shade != nullptr) {

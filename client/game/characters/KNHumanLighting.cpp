@@ -5,7 +5,6 @@
 
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/KNSkinMesh.h"
@@ -42,13 +41,12 @@ bool NearLight(const KNScene& scene, float px, float pz, const D3DCOLORVALUE& su
 
 }  // namespace
 
-void KNHuman::UpdateLighting() {
+void KNHuman::UpdateLighting(uint32_t now) {
   RenderDevice* device = g_RenderDevice;
   if (IsRemoved() || skinMesh == nullptr || device == nullptr) return;
   const KNScene* current = g_CurrentScene;
   D3DMATERIAL9& m = skinMesh->material;
   const D3DCOLORVALUE sun = device->lights[0].Diffuse, ambient = device->lights[0].Specular;
-  const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
   if (CurrentFieldScene() == nullptr) {
     if (Selected != 0 && (current == nullptr || current->Kind != kKindSelectChar)) {
       m.Diffuse = m.Specular = m.Emissive = Rgb(1, 1, 1);

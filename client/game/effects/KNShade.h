@@ -9,6 +9,7 @@
 #include "game/effects/KNEffect.h"
 
 class KNEffectBillBoard;
+class KNGround;
 class KNObject;
 
 class KNShade : public KNEffect {
@@ -53,7 +54,23 @@ public:
   KNEffectBillBoard* owner = nullptr;  // the billboard that carries this shade, if any
 
 private:
+  // What the grid's corners and heights were laid from: the field, the terrain edit count,
+  // the first column and row, and the one-unit cell under the centre (which may lift it).
+  struct GroundKey {
+    const KNGround* ground = nullptr;
+    uint32_t terrainEdits = 0;
+    int column = 0, row = 0, cellX = 0, cellZ = 0;
+    bool laid = false;
+    bool operator==(const GroundKey&) const = default;
+  };
+  GroundKey KeyAt(float px, float pz, int column, int row) const;
+  void LayOnGround(float px, float pz, int column, int row, bool lifted);
+  void PlaceTexture(float px, float pz);
+
   void Fade(uint32_t now);
   void SetAllColours(uint32_t argb);
   int VertexIndex(int row, int column) const { return row * (gridCells + 1) + column; }
+
+  GroundKey laidOn_;
+  float textureAngleSeen_ = 0, cosAngle_ = 1, sinAngle_ = 0;
 };

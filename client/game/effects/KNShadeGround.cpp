@@ -107,19 +107,40 @@ float KNShade::GroundHeightAt(float x, float z) {
 int KNShade::SetPosition(float px, float pz) {
   if (!vertices) return 0;
   x = px, height = 0, z = pz;
-  const int n = gridCells, half = n / 2;
+  const int half = gridCells / 2;
   const int c = FirstLine(Near(px), half), d = FirstLine(Near(pz), half);
-  const float cosA = std::cos(textureAngle), sinA = std::sin(textureAngle);
   const KNScene* scene = g_CurrentScene;
-  const bool hasGround = CurrentGround() != nullptr;
+  // A lifted shade climbs from the heights it already has: it is laid again every time.
   const bool lifted = scene != nullptr && scene->Kind == kKindSelectChar && additiveBlend == 1;
+  const GroundKey key = KeyAt(px, pz, c, d);
+  if (lifted || !(key == laidOn_)) {
+    LayOnGround(px, pz, c, d, lifted);
+    laidOn_ = key;
+  }
+  PlaceTexture(px, pz);
+  return 1;
+}
+
+KNShade::GroundKey KNShade::KeyAt(float px, float pz, int column, int row) const {
+  const KNGround* g = CurrentGround();
+  GroundKey key{g, g_TerrainEdits, column, row, 0, 0, true};
+  if (g != nullptr) {
+    // The cell SampleGroundHeight reads the raised heights at.
+    key.cellX = static_cast<int>(Near(px) - kFieldSize * static_cast<float>(g->fieldX));
+    key.cellZ = static_cast<int>(Near(pz) - kFieldSize * static_cast<float>(g->fieldY));
+  }
+  return key;
+}
+
+// The grid's corners and their heights, which change only with the first column and row,
+// the cell under the centre and the terrain.
+void KNShade::LayOnGround(float px, float pz, int c, int d, bool lifted) {
+  const int n = gridCells;
+  const bool hasGround = CurrentGround() != nullptr;
   for (int r = 0; r <= n; ++r)
     for (int k = 0; k <= n; ++k) {
       EffectVertex& v = vertices[VertexIndex(r, k)];
       v.x = static_cast<float>(c + k) * 2, v.z = static_cast<float>(d + r) * 2;
-      const float dx = (v.x - px) / static_cast<float>(2 * n), dz = (v.z - pz) / static_cast<float>(2 * n);
-      v.u = cosA * dx - sinA * dz - 0.5f;
-      v.v = -sinA * dx - cosA * dz - 0.5f;
       if (hasGround) {
         float h = 0;
         if (SampleGroundHeight(true, &h, v.x, v.z, px, pz)) v.y = h + kLift;
@@ -130,5 +151,25 @@ int KNShade::SetPosition(float px, float pz) {
         if (InTiles(tx) && InTiles(tz)) v.y = kLift;
       }
     }
-  return 1;
+}
+
+// The texture centred on (px, pz) and turned by textureAngle. Each column shares its x
+// and each row its z, so their offsets are worked out once a column and once a row.
+void KNShade::PlaceTexture(float px, float pz) {
+  if (textureAngle != textureAngleSeen_) {
+    textureAngleSeen_ = textureAngle;
+    cosAngle_ = std::cos(textureAngle), sinAngle_ = std::sin(textureAngle);
+  }
+  const int n = gridCells;
+  const auto span = static_cast<float>(2 * n);
+  float dx[kMaxGridCells + 1];
+  for (int k = 0; k <= n; ++k) dx[k] = (vertices[VertexIndex(0, k)].x - px) / span;
+  for (int r = 0; r <= n; ++r) {
+    const float dz = (vertices[VertexIndex(r, 0)].z - pz) / span;
+    for (int k = 0; k <= n; ++k) {
+      EffectVertex& v = vertices[VertexIndex(r, k)];
+      v.u = cosAngle_ * dx[k] - sinAngle_ * dz - 0.5f;
+      v.v = -sinAngle_ * dx[k] - cosAngle_ * dz - 0.5f;
+    }
+  }
 }

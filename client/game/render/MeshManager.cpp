@@ -44,12 +44,13 @@ KNMesh* MeshManager::GetMesh(uint32_t index, int textureList, uint32_t timeToLiv
     slot.mesh->Load(slot.name);  // a mesh that fails stays, drawing nothing, until aged out
   }
   slot.mesh->textureList = textureList;
-  slot.mesh->lastUse = platform::timeGetTime();
+  slot.mesh->lastUse = useStamp != 0 ? useStamp : platform::timeGetTime();
   slot.mesh->timeToLive = timeToLive;
   return slot.mesh;
 }
 
 void MeshManager::AgeMeshes(uint32_t now) {
+  useStamp = now;
   if (lastMeshAgeing + kAgeingInterval > now) return;
   lastMeshAgeing = now;
   for (MeshSlot& slot : meshes) {

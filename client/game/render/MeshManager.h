@@ -66,16 +66,22 @@ public:
 
   // Fills the slot names from "Mesh\MeshList.txt"; false when the file cannot be opened.
   bool ReadMeshList();
-  // The slot's mesh, created on first use and stamped with the time-to-live; null past
-  // the last slot.
+  // The slot's mesh, created on first use and stamped with the time-to-live and the time
+  // of use (the last ageing call's, read from the clock before the first); null past the
+  // last slot.
   KNMesh* GetMesh(uint32_t index, int textureList, uint32_t timeToLive);
-  // At most once every 1200 ms: deletes every mesh unused for longer than its time-to-live.
+  // Called every frame with the clock; at most once every 1200 ms it deletes every mesh
+  // unused for longer than its time-to-live.
   void AgeMeshes(uint32_t now);
   // Deletes every static mesh and empties the part cache (before a device reset and at
   // the end).
   void ReleaseAll();
 
   uint32_t lastMeshAgeing = 0;
+  // The clock at the last ageing call (0 before the first): the frames stamp every use
+  // with it rather than read the clock for each of the many lookups a frame makes. A
+  // mesh so ages at most one frame early.
+  uint32_t useStamp = 0;
   std::array<MeshSlot, kMeshSlotCount> meshes{};
   std::array<MeshSlot, kPartSlotCount> parts{};
   std::array<SkinRecord, kSkinTypeCount> skins{};

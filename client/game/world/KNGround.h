@@ -43,6 +43,7 @@ public:
   enum Edge { kWest = 0, kEast = 1, kSouth = 2, kNorth = 3 };
 
   KNGround();
+  ~KNGround() override;
 
   // 1 when read; 0 (and nothing changed) when the file cannot be opened or is not a whole
   // field.
@@ -128,6 +129,10 @@ extern D3DXVECTOR3 lastPick;
 // The minimap zoom: 0.6 for the small map, 1.5 enlarged.
 extern float g_MinimapScale;
 extern uint8_t g_FieldEdgesTried;
+// Counts every change to the heights, walk heights or links of any field (loads, edges,
+// seams, footprints, fields made or deleted): what keeps ground heights sampled earlier
+// knows, by a changed count, to sample again.
+extern uint32_t g_TerrainEdits;
 
 // The zone type of field (x, y): 0 plain, 1 and 2 lava, 3, 4, 5.
 int ZoneTypeOf(int x, int y);

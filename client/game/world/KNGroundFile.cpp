@@ -19,6 +19,7 @@
 
 uint8_t g_CData[8192] = {};
 int32_t g_CDataPending = 1;
+uint32_t g_TerrainEdits = 0;
 D3DXVECTOR3 lastPick{0, kOutsideField, 0};
 uint8_t g_FieldEdgesTried = 0;
 
@@ -76,9 +77,12 @@ KNGround::KNGround() {
   groundMaterial.Diffuse = {1, 1, 1, 0};
   groundMaterial.Specular = {1, 1, 1, 0};
   groundMaterial.Emissive = {0.3f, 0.3f, 0.3f, 0};
+  ++g_TerrainEdits;
   if (g_CDataPending == 1 && !ReadCriticalData()) return;
   g_ZoneType = 0;
 }
+
+KNGround::~KNGround() { ++g_TerrainEdits; }
 
 int KNGround::LoadField(const char* path) {
   std::vector<uint8_t> bytes;
@@ -93,6 +97,7 @@ int KNGround::LoadField(const char* path) {
     LogPrintf("Contact Support MAPERROR: %s\r\n", path);
     return 0;
   }
+  ++g_TerrainEdits;
   std::memset(fieldName, 0, sizeof fieldName);
   if (nameLength > 0) {
     std::memcpy(fieldName, bytes.data() + 1, nameLength);
@@ -222,6 +227,7 @@ void KNGround::CopySeamNorth(KNGround& north) const {
 
 int KNGround::AttachNeighbour(KNGround* other) {
   if (other == nullptr) return 0;
+  ++g_TerrainEdits;
   westField = eastField = southField = northField = nullptr;
   if (other->fieldX == fieldX + 1) {
     eastField = other, other->westField = this;

@@ -112,6 +112,7 @@ int KNObject::StampFootprint(KNGround* ground, float localX, float localZ) {
   if (ground == nullptr) return 0;
   // A footprint number past the table stamps nothing rather than reading past it.
   if (param2 < 0 || param2 >= kFootprintCount) return 1;
+  ++g_TerrainEdits;
   const uint8_t* mask = g_ObjectFootprints + static_cast<size_t>(param2) * kFootprintSide * kFootprintSide;
   const float theta = 3.14159265f + angle;
   const float c = std::cos(theta), s = std::sin(theta);

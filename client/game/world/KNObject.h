@@ -10,6 +10,7 @@
 
 #include "game/core/scene/TreeNode.h"
 
+class KNCamera;
 class KNGround;
 class KNMesh;
 class KNScene;
@@ -86,6 +87,8 @@ public:
 
 private:
   int CellBit(int bit, int reportCode);
+  // IsOnScreen with the mesh and camera already looked up.
+  int OnScreen(const KNMesh& mesh, const KNCamera& camera) const;
   void StepFade(int occlusion);
   bool InFadeBlock() const;
   void ApplyMaterial() const;

@@ -60,25 +60,29 @@ int KNObject::IsInViewRange() {
   const D3DXVECTOR3 eye = Eye(*camera), dir = ViewDirection(*camera);
   const D3DXVECTOR3 d(x - eye.x, height - eye.y, z - eye.z);
   if (D3DXVec3Length(&d) <= mesh->radius) return visible = 1;
-  if (D3DXVec3Dot(&d, &dir) > 0) return visible = IsOnScreen();
+  if (D3DXVec3Dot(&d, &dir) > 0) return visible = OnScreen(*mesh, *camera);
   return visible = 0;
 }
 
 int KNObject::IsOnScreen() {
-  KNMesh* mesh = Mesh();
-  KNCamera* camera = Camera();
-  RenderDevice* device = g_RenderDevice;
-  if (mesh == nullptr || camera == nullptr || device == nullptr) return 0;
-  const D3DXVECTOR3 eye = Eye(*camera);
+  const KNMesh* mesh = Mesh();
+  const KNCamera* camera = Camera();
+  return mesh != nullptr && camera != nullptr ? OnScreen(*mesh, *camera) : 0;
+}
+
+int KNObject::OnScreen(const KNMesh& mesh, const KNCamera& camera) const {
+  const RenderDevice* device = g_RenderDevice;
+  if (device == nullptr) return 0;
+  const D3DXVECTOR3 eye = Eye(camera);
   const float range = device->GetViewRange();
-  if (std::hypot(x - eye.x, z - eye.z) > range + mesh->radius) return 0;
+  if (std::hypot(x - eye.x, z - eye.z) > range + mesh.radius) return 0;
   D3DXVECTOR3 points[9] = {{x, height, z}};
   if (type == 3) {
-    const float r = mesh->radius, sx = r * mesh->scaleXZ * scale, sy = r * mesh->scaleY * scale;
+    const float r = mesh.radius, sx = r * mesh.scaleXZ * scale, sy = r * mesh.scaleY * scale;
     for (int i = 0; i < 8; ++i)
       points[i + 1] = {x + (i & 1 ? sx : -sx), height + (i & 4 ? sy : -sy), z + (i & 2 ? sx : -sx)};
   } else {
-    const BoundsBox b = MeshBox(*mesh, x, z, height);
+    const BoundsBox b = MeshBox(mesh, x, z, height);
     for (int i = 0; i < 8; ++i) points[i + 1] = {i & 1 ? b.x1 : b.x0, i & 4 ? b.hb : b.ha, i & 2 ? b.zb : b.za};
   }
   const D3DVIEWPORT9& viewport = device->viewport;

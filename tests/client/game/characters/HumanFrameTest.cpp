@@ -258,7 +258,7 @@ TEST_F(Frame, TheGuildColourTakesTheFollowedCharactersGuildAndTheAlliedOne) {
     KNHuman* h = Walker(102.5f, 100.5f);
     h->GuildId = c.guild;
     scene->Targets[0] = h;
-    h->UpdateLighting();
+    h->UpdateLighting(timer.GetServerTime());
     EXPECT_EQ(h->BodyColor == 0x8800FFFFu, c.guildColour) << std::hex << h->BodyColor;
   }
   objects->allyGuildId = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "EffectFixture.h"
 #include "game/core/Log.h"
@@ -173,6 +174,53 @@ TEST_F(Shade, PointsBeyondTheFieldComeFromLinkedNeighbours) {
   scene->Ground = nullptr;
   EXPECT_FALSE(KNShade::SampleGroundHeight(false, &h, 150, 150, 150, 150));
   EXPECT_FLOAT_EQ(KNShade::GroundHeightAt(140, 500), 0.0f);
+}
+
+// A shade that follows its caster lays its grid on the ground again only when the first
+// cell, the one-unit cell under it or the terrain changes: at every step it must lie as a
+// shade placed there anew, and a changed terrain must reach it even within one cell.
+TEST_F(Shade, AMovedShadeLiesAsANewOneWouldAndSeesTheTerrainChange) {
+  Level(*ground, 10);
+  ground->walkHeights[20][21] = 15;  // a raised one-unit cell on the way
+  KNShade* moved = Make(3);
+  moved->textureAngle = 0.3f;
+  const auto expectLikeNew = [&](float px, float pz) {
+    SCOPED_TRACE(std::to_string(px) + ", " + std::to_string(pz));
+    moved->SetPosition(px, pz);
+    KNShade* fresh = Make(3);
+    fresh->textureAngle = moved->textureAngle;
+    fresh->SetPosition(px, pz);
+    for (int i = 0; i < moved->vertexCount; ++i) {
+      const EffectVertex &m = moved->vertices[i], &f = fresh->vertices[i];
+      EXPECT_EQ(m.x, f.x);
+      EXPECT_EQ(m.y, f.y);
+      EXPECT_EQ(m.z, f.z);
+      EXPECT_EQ(m.u, f.u);
+      EXPECT_EQ(m.v, f.v);
+    }
+  };
+  // Within a cell, onto the raised cell and off it, across grid lines, turned on the way.
+  for (const float step : {20.1f, 20.4f, 21.2f, 21.7f, 22.3f, 23.9f, 24.2f}) expectLikeNew(step, 20.5f);
+  moved->textureAngle = 1.1f;
+  expectLikeNew(24.3f, 20.6f);
+
+  // The same point after the fields change: a field linked east, another field current.
+  ground->fieldX = ground->fieldY = 1;
+  KNShade* edge = Make(4);
+  edge->SetPosition(254.5f, 150.5f);  // columns 252 .. 260: the last two past the field
+  const float before = edge->vertices[4].y;
+  KNGround east;
+  east.fieldX = 2, east.fieldY = 1;
+  Level(east, 30);
+  ASSERT_EQ(1, ground->AttachNeighbour(&east));
+  edge->SetPosition(254.6f, 150.5f);
+  EXPECT_FLOAT_EQ(edge->vertices[4].y, 3.05f) << "was " << before;
+  EXPECT_FLOAT_EQ(edge->vertices[0].y, 1.05f);
+  scene->Ground = &east;
+  edge->SetPosition(254.7f, 150.5f);
+  EXPECT_FLOAT_EQ(edge->vertices[0].y, 1.05f) << "the west tiles from the old field, now the neighbour";
+  ground->eastField = nullptr;
+  scene->Ground = ground.get();
 }
 
 TEST_F(Shade, WithoutGroundOnlyVerticesOverTheFirstFieldAreLaid) {

@@ -262,4 +262,19 @@ TEST_F(MeshTables, MeshesAreAgedAfterTheirTimeToLive) {
   EXPECT_EQ(nullptr, meshes.meshes[3047].mesh);
 }
 
+TEST_F(MeshTables, UsesBetweenAgeingCallsTakeTheTimeOfTheLastCall) {
+  clock.ms = 10'000;
+  KNMesh* mesh = meshes.GetMesh(3047, 0, 180'000);
+  ASSERT_NE(nullptr, mesh);
+  EXPECT_EQ(10'000u, mesh->lastUse) << "before the first ageing call the clock is read";
+  meshes.AgeMeshes(20'000);
+  clock.ms = 25'000;
+  ASSERT_EQ(mesh, meshes.GetMesh(3047, 0, 180'000));
+  EXPECT_EQ(20'000u, mesh->lastUse);
+  meshes.AgeMeshes(20'000 + 180'000);  // its time-to-live from the stamp: kept
+  EXPECT_EQ(mesh, meshes.meshes[3047].mesh);
+  meshes.AgeMeshes(20'000 + 181'200);
+  EXPECT_EQ(nullptr, meshes.meshes[3047].mesh);
+}
+
 }  // namespace
