@@ -17,7 +17,7 @@ struct FieldSpec {
 
 constexpr FieldSpec kFields[] = {
     {"AttackerX", 34, 2, true},      {"AttackerY", 36, 2, true},    {"TargetX", 38, 2, false},
-    {"TargetY", 40, 2, false},       {"AttackerId", 42, 2, false},  {"AttackSerial", 44, 2, false},
+    {"TargetY", 40, 2, false},       {"AttackerId", 42, 2, false},  {"Reserved44", 44, 2, false},
     {"Motion", 46, 1, true},         {"LocalOnly", 47, 1, false},   {"Flags", 48, 1, false},
     {"ProjectileKind", 49, 1, false}, {"AttackerMp", 52, 4, true},  {"SkillIndex", 56, 2, true},
     {"Target0", 60, 2, false},       {"Damage0", 64, 4, true},      {"Target1", 68, 2, false},

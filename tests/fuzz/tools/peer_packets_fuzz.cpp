@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   frame.body.assign(data, data + size);
   static const gameserver::AttackFields kEveryField = gameserver::ParseAttackFields(
-      "AttackerX=0 AttackerY=0 TargetX=0 TargetY=0 AttackerId=0 AttackSerial=0 Motion=0 LocalOnly=0 Flags=0 "
+      "AttackerX=0 AttackerY=0 TargetX=0 TargetY=0 AttackerId=0 Reserved44=0 Motion=0 LocalOnly=0 Flags=0 "
       "ProjectileKind=0 AttackerMp=0 SkillIndex=0 Target0=0 Damage0=0 Target1=0 Damage1=0");
   try {
     (void)gameserver::ParseAttackFields(std::string(input.begin(), input.end()));

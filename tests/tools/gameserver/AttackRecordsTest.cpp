@@ -41,7 +41,7 @@ Frame PickUp(int32_t kind, int32_t slot, uint16_t reserved = 0, size_t size = 28
 
 TEST(AttackRecords, NamedFieldsAreCheckedAtTheirOffsets) {
   const auto want = gameserver::ParseAttackFields(
-      "TargetX=2101 AttackerId=77 AttackSerial=1024 Motion=5 SkillIndex=-1 Target0=1001 Damage0=-2");
+      "TargetX=2101 AttackerId=77 Reserved44=1024 Motion=5 SkillIndex=-1 Target0=1001 Damage0=-2");
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 168), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 72), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39E, 80), want));
