@@ -395,10 +395,10 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
 
 }  // namespace
 
-// The fight road: the server announces a monster beside Ana; two clicks on it select it
-// and attack (the client's record reaches the peer), the peer answers with the result and
-// the monster's blow back: the numbers rise over both and the bars drop.
-TEST_F(CharacterRoad, AClickedMonsterIsAttackedAndTheResultsShowTheirDamage) {
+// The fight road: the server announces a monster beside Ana, then the results of a blow
+// of the monster on Ana and of Ana's critical hit on it: the numbers rise over both, the
+// HUD's bar drops, and the client asks for neither character (both are in view).
+TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
   Profile(true);
   std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
   std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
@@ -413,6 +413,15 @@ TEST_F(CharacterRoad, AClickedMonsterIsAttackedAndTheResultsShowTheirDamage) {
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  std::this_thread::sleep_for(6s);
-  if (shots != nullptr) Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/golem.png");
+  // For the picture only: the camera settles behind Ana first.
+  if (shots != nullptr) std::this_thread::sleep_for(6s);
+  RunScript("send attack 0x39D 1500 77:60\nsend attack 0x39D 77 flags=2 1500:35\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  // The numbers rise for about a second.
+  for (int i = 0; shots != nullptr && i < 4; ++i)
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/fight" + std::to_string(i) + ".png");
+  RunScript("expect-none 0x369 1500\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
 }
