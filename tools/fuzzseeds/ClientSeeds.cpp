@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "AttackRecords.h"
 #include "CharacterDescription.h"
 #include "CharacterRecords.h"
 #include "CharacterRequests.h"
@@ -543,6 +544,38 @@ void FieldEntrySeeds(Seeds& seeds) {
 
 // Own-character records of the peer's descriptions, with look words and refine bytes
 // after some; fixed mount look codes behind a status byte.
+// Attack results among the own character 7, player 500 and monster 1500: every type, a
+// miss, halves and a bonus, a critical, heals, an attacker out of view, skills with effects
+// (chained, area, the meteor rain), numbers outside the skill table, and cut records.
+void AttackResultSeeds(Seeds& seeds) {
+  using namespace gameserver;
+  auto result = [](const std::vector<std::string>& words) { return Plain(AttackResult(ParseAttackResult(words))); };
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  auto& attack = seeds["attack_results"];
+  attack["types"] = join({result({"0x39D", "1500", "7:35"}), result({"0x39E", "7", "flags=5", "1500:130", "500:30"}),
+                          result({"0x367", "500", "skill=47", "7:10", "1500:-3", "500:20", "7:5"})});
+  attack["miss-critical-double"] = join({result({"0x39D", "1500", "7:-4"}), result({"0x39D", "7", "flags=3", "1500:1001"}),
+                                         result({"0x39D", "7", "skill=48", "motion=12", "1500:9"})});
+  attack["heals-and-out-of-view"] = join({result({"0x39D", "500", "skill=30", "7:-50"}),
+                                          result({"0x39D", "7", "skill=30", "local=1", "500:-20"}),
+                                          result({"0x39D", "1600", "skill=64", "500:5"}), result({"0x39D", "1600", "7:5"})});
+  attack["skills"] = join({result({"0x367", "500", "skill=33", "motion=-3", "1500:10", "7:10"}),
+                           result({"0x367", "1500", "skill=110", "point=104,100", "7:10", "1600:1"}),
+                           result({"0x367", "500", "skill=17", "1500:10"}), result({"0x39D", "1500", "skill=26", "7:10"}),
+                           result({"0x39D", "500", "skill=86", "1500:10"}), result({"0x39D", "500", "skill=99", "1500:10"})});
+  attack["outside-the-table"] = join({result({"0x39D", "500", "skill=32767", "7:10"}),
+                                      result({"0x39D", "500", "skill=-300", "1500:10"}),
+                                      result({"0x39D", "500", "skill=300", "1500:2000000"})});
+  Bytes cut = result({"0x367", "500", "1500:10"});
+  cut.resize(163);
+  cut[0] = 163;
+  attack["short-records"] = join({cut, Bytes{67, 0, 0, 0, 0x9D, 0x03, 0xF4, 0x01, 0, 0, 0, 0}, Bytes(55, 0)});
+}
+
 void CharacterSeeds(Seeds& seeds) {
   auto record = [](std::string_view description) {
     tools::ByteWriter w;
@@ -569,6 +602,7 @@ void CharacterSeeds(Seeds& seeds) {
   MoveSeeds(seeds);
   LookChatSeeds(seeds);
   HumanPacketSeeds(seeds);
+  AttackResultSeeds(seeds);
 }
 
 }  // namespace

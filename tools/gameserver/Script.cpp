@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "AttackRecords.h"
 #include "CharacterDescription.h"
 #include "CharacterRequests.h"
 #include "DungeonRecords.h"
@@ -182,6 +183,7 @@ Frame CreateHumanLine(const std::vector<std::string>& w, const std::filesystem::
 }
 
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
+  if (w.size() > 1 && w[1] == "attack") return AttackResult(ParseAttackResult({w.begin() + 2, w.end()}));
   NeedWords(w, 2, 12);
   if (w[1] == "create-human") {
     NeedWords(w, 3, 8);

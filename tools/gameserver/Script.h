@@ -34,6 +34,9 @@
 //   send create-human FILE [id=N] [tile X Y] [arrival=K]   0x364: the character described
 //                                in FILE comes into view (id and tile default to the
 //                                file's own-id and tile; id 1000 and above is a monster)
+//   send attack TYPE ATTACKER [skill=S] [motion=M] [flags=F] [local=L] [point=X,Y]
+//               [interval=I] [mp=V] ID:DAMAGE...   0x367 / 0x39D / 0x39E: an attack result
+//                                (13, 1 or 2 target entries; skill -1, motion 4, else 0)
 //   send server-transfer ID "TICKET" ACCOUNT   0x52A: the client moves to the channel of
 //                                the ticket ("*2") and logs in with the account again
 //   send-raw HEX                 bytes as they are (no framing)

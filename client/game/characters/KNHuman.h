@@ -337,6 +337,13 @@ public:
   float PendingSkillPointX = 0, PendingSkillPointY = 0, PendingSkillPointZ = 0;
   KNHuman* PendingSkillTarget = nullptr;
   int32_t PendingSkill = 0, PendingSkillParam = 0;
+  // --- Written by the attack results (the field scene's handler). ---
+  uint16_t LastAttackerId = 0;    // the last character whose blow reached this one
+  uint8_t HitMark = 0;            // 1: every blow shows a mark over the character
+  uint8_t BusyFlag = 0;           // 1: the meteor rain does not push the player back
+  uint32_t LastPushBackTime = 0;  // the player's last push-back
+  int32_t RepeatCritical = 0;     // the player's: 1 when the last damage shown was critical
+  // --- End of the attack results' words. ---
 
   // Affects and the per-affect switches the look and motion rules read.
   AffectList Affects;

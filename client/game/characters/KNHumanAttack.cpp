@@ -232,7 +232,7 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, AttackS
   if (found == nullptr) return false;
   a.Targets[0].Damage = -2;
   // The serial is the roll index as read; the roll itself wraps into the table.
-  a.AttackSerial = g_ChanceCursor;
+  a.Reserved44 = g_ChanceCursor;
   const uint16_t index = g_ChanceCursor >= 1024 ? static_cast<uint16_t>(g_ChanceCursor & 1023) : g_ChanceCursor;
   a.Flags = 1000 - g_ChanceTable[index] < 4 * record.Byte810 ? 2 : 0;
   g_ChanceCursor = static_cast<uint16_t>(index + 1);
@@ -269,11 +269,8 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, AttackS
   uint16_t echoId = static_cast<uint16_t>(Id);
   if (autoSender && g_ObjectManager != nullptr) echoId = static_cast<uint16_t>(g_ObjectManager->OwnObjectId);
   if (click && g_CurrentScene != nullptr) echoId = static_cast<uint16_t>(g_CurrentScene->Id);
-  WriteU16(bytes, kAttackRecordSize);
-  WriteU16(bytes + 6, echoId);
-  bytes[47] = 1;
-  if ((record.LearnedSkills & kSkill101Bit) != 0) bytes[48] |= click ? 8 : 4;
-  if (g_CurrentScene != nullptr) g_CurrentScene->OnPacketEvent(autoSender ? kPacketAttackSingle : a.Type, bytes);
+  const bool flash = (record.LearnedSkills & kSkill101Bit) != 0;
+  EchoAttack(bytes, echoId, flash ? (click ? 8 : 4) : 0);
   return true;
 }
 

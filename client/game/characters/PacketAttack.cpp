@@ -4,6 +4,9 @@
 
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
+#include "game/core/net/PacketType.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
 
 void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
   std::memset(bytes, 0, kAttackRecordSize);
@@ -13,7 +16,7 @@ void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
   WriteU16(bytes + 38, a.TargetX);
   WriteU16(bytes + 40, a.TargetY);
   WriteU16(bytes + 42, a.AttackerId);
-  WriteU16(bytes + 44, a.AttackSerial);
+  WriteU16(bytes + 44, a.Reserved44);
   bytes[46] = static_cast<uint8_t>(a.Motion);
   bytes[47] = a.LocalOnly;
   bytes[48] = a.Flags;
@@ -24,6 +27,27 @@ void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
     WriteU16(bytes + 60 + 8 * k, a.Targets[k].Id);
     WriteU32(bytes + 64 + 8 * k, static_cast<uint32_t>(a.Targets[k].Damage));
   }
+}
+
+int AttackRecordSize(uint16_t type) {
+  switch (type) {
+    case PacketType::Attack1: return kAttackRecordSize;
+    case PacketType::Attack2: return kAttackSingleSize;
+    case PacketType::Attack3: return kAttackDoubleSize;
+    default: return 0;
+  }
+}
+
+void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags) {
+  if (g_CurrentScene == nullptr) return;
+  uint8_t copy[kAttackRecordSize];
+  std::memcpy(copy, bytes, kAttackRecordSize);
+  const uint16_t type = PacketTypeField(copy);
+  WriteU16(copy, static_cast<uint16_t>(AttackRecordSize(type)));
+  WriteU16(copy + 6, headerId);
+  copy[47] = 1;
+  copy[48] |= addFlags;
+  g_CurrentScene->OnPacketEvent(type, copy);
 }
 
 void EncodePickUpItem(const PacketPickUpItem& p, uint8_t bytes[kPickUpItemSize]) {

@@ -1,8 +1,9 @@
 #pragma once
 // The player's attack and pick-up requests as the client sends them. One attack layout
 // serves both types; a type-0x39D record goes out as 168 or 72 bytes, a 0x39E record as
-// 80 (one or two target entries), and the local copy handed to the scene is always the
-// whole 168. Offsets from the packet start, header included; unlisted bytes are 0.
+// 80 (one or two target entries). The local copy handed to the scene for display holds
+// the whole 168 bytes with the size of its type. Offsets from the packet start, header
+// included; unlisted bytes are 0.
 #include <cstdint>
 
 inline constexpr uint16_t kPacketAttackSingle = 0x39D;
@@ -26,7 +27,7 @@ struct PacketAttack {
   uint16_t TargetX = 0;      // 38: the target's cell
   uint16_t TargetY = 0;      // 40
   uint16_t AttackerId = 0;   // 42
-  uint16_t AttackSerial = 0; // 44: the roll index as read, before it wraps (0..1024)
+  uint16_t Reserved44 = 0;   // 44: the client's roll index as read, before it wraps (0..1024)
   int8_t Motion = 4;         // 46: 4 + the sender's motion counter
   uint8_t LocalOnly = 0;     // 47: 1 in the copy the client plays itself
   uint8_t Flags = 0;         // 48: 2 critical; the local copy adds 4 with skill 101
@@ -43,6 +44,13 @@ extern int32_t g_AutoAttackMotionCounter;
 
 // The whole 168-byte record.
 void EncodeAttack(const PacketAttack& attack, uint8_t bytes[kAttackRecordSize]);
+// The size of an attack type's record as the field reads it: 168 (0x367), 72 (0x39D) or
+// 80 (0x39E); 0 for another type.
+int AttackRecordSize(uint16_t type);
+// Hands the current scene a copy of an attack record the client made, for its own
+// display: the record's size for its type, `headerId` as the header ID, marked local and
+// with `addFlags` added to its flags. The record itself is not changed.
+void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags);
 
 struct PacketPickUpItem {
   uint16_t Id = 0;             // header ID: the picker

@@ -225,7 +225,7 @@ public:
   int32_t swallowNextDigit = 0;
   uint32_t lastAttackTime = 0;
   uint32_t AttackIntervalOverride = 0;  // ms; 0 = from the attack speed
-  uint16_t attackStatusWord = 0;
+  int32_t attackStatusWord = 0;  // the own hit points as the HUD shows them (at most 100000)
   int32_t attackStatusValue = 0;
   uint32_t screenFlashStart = 0;
   float screenFlashDuration = 2000.0f;
@@ -686,8 +686,20 @@ public:
   int OnMarketListPacket(const uint8_t* packet);
   int OnShopPrice(const uint8_t* packet);
   int OnListRows28Packet(const uint8_t* packet);
-  // Attack results (stand-in).
+  // --- Attack results and attack effects (KNFieldSceneAttack*.cpp, KNFieldSceneWeaponTrail.cpp). ---
+  // An attack, skill use or heal in view (0x367, 0x39D, 0x39E), or the client's own copy
+  // of an attack it sent: 1, or 0 for a record too short or a direct hit more than 20
+  // cells from the player.
   int OnAttackResult(const uint8_t* packet);
+  // The player's new experience and CP: stored, and their gain and loss shown over the
+  // player and in the chat.
+  void ShowExpCpChange(uint32_t expLow, uint32_t expHigh, int32_t cp);
+  // The texture (and mark) of the attacker's two weapon trails for a skill byte.
+  void SetWeaponTrail(KNHuman* attacker, uint8_t skill);
+  // Stand-in until the item use is bound: the mount display flag's toggle.
+  void ToggleMountFlag() {}
+  char attackScratch[64] = {};  // the name of the last character that hit the player
+  // --- End of the attack results. ---
   // Window operations the records call (stand-ins until the windows are bound).
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool) {}
@@ -934,6 +946,9 @@ extern int32_t g_AltDisplayFlag;
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.
 std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, int32_t currentDay);
+
+// The mount display flag (1 at start); the push-back of the meteor rain switches it on.
+extern int32_t g_MountFlag;
 
 // Process-wide values the field scene's constructor resets.
 extern int32_t g_AutoHuntMode;  // the automatic-hunt mode, 0 (off) to 3

@@ -187,7 +187,7 @@ void KNFieldScene::EchoSkill99(uint32_t now) {
   keyWalkActive = 0;
   uint8_t record[kAttackRecordSize];
   BuildSkill99Record(record, 1);
-  OnPacketEvent(kPacketAttackSingle, record);
+  EchoAttack(record, static_cast<uint16_t>(Id), 0);
 }
 
 // The channel chosen in the channel window, or else the kept item use.

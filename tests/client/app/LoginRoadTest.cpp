@@ -422,3 +422,34 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
 }
 
 }  // namespace
+
+// The fight road: the server announces a monster beside Ana, then the results of a blow
+// of the monster on Ana and of Ana's critical hit on it: the numbers rise over both, the
+// HUD's bar drops, and the client asks for neither character (both are in view).
+TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
+  Profile(true);
+  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+  std::ofstream(folder.Path() / "fighter.character")
+      << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
+         "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
+            "send create-human golem.character id=1500 tile 2049 2050\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  // For the picture only: the camera settles behind Ana first.
+  if (shots != nullptr) std::this_thread::sleep_for(6s);
+  RunScript("send attack 0x39D 1500 77:60\nsend attack 0x39D 77 flags=2 1500:35\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  // The numbers rise for about a second.
+  for (int i = 0; shots != nullptr && i < 4; ++i)
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/fight" + std::to_string(i) + ".png");
+  RunScript("expect-none 0x369 1500\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+}

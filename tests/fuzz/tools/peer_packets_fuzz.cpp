@@ -1,7 +1,8 @@
 // The game-server peer's readers of what the client sends: the whole input is deciphered as
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
-// data report, skill-bar slots, item move, attack, pick-up, route slice), and as the text of an attack
-// expectation. A bad record is refused with a `problem`; none reads outside its body.
+// data report, skill-bar slots, item move, attack, pick-up, route slice), as the text of an
+// attack expectation and as the words of an attack result to send. A bad record is refused
+// with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,6 +13,7 @@
 #include "AttackRecords.h"
 #include "Framing.h"
 #include "ItemRecords.h"
+#include "LineWords.h"
 #include "MoveRecords.h"
 #include "Records.h"
 
@@ -22,10 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   frame.body.assign(data, data + size);
   static const gameserver::AttackFields kEveryField = gameserver::ParseAttackFields(
-      "AttackerX=0 AttackerY=0 TargetX=0 TargetY=0 AttackerId=0 AttackSerial=0 Motion=0 LocalOnly=0 Flags=0 "
+      "AttackerX=0 AttackerY=0 TargetX=0 TargetY=0 AttackerId=0 Reserved44=0 Motion=0 LocalOnly=0 Flags=0 "
       "ProjectileKind=0 AttackerMp=0 SkillIndex=0 Target0=0 Damage0=0 Target1=0 Damage1=0");
   try {
     (void)gameserver::ParseAttackFields(std::string(input.begin(), input.end()));
+  } catch (const std::invalid_argument&) {
+  }
+  try {  // the words of a "send attack" line
+    (void)gameserver::AttackResult(gameserver::ParseAttackResult(gameserver::Words(std::string(input.begin(), input.end()))));
   } catch (const std::invalid_argument&) {
   }
   for (const std::uint16_t type : {gameserver::kWhisperType, gameserver::kCriticalDataType,

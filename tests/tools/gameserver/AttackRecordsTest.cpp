@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "AttackRecords.h"
+#include "LineWords.h"
 #include "Script.h"
 
 namespace {
@@ -41,7 +42,7 @@ Frame PickUp(int32_t kind, int32_t slot, uint16_t reserved = 0, size_t size = 28
 
 TEST(AttackRecords, NamedFieldsAreCheckedAtTheirOffsets) {
   const auto want = gameserver::ParseAttackFields(
-      "TargetX=2101 AttackerId=77 AttackSerial=1024 Motion=5 SkillIndex=-1 Target0=1001 Damage0=-2");
+      "TargetX=2101 AttackerId=77 Reserved44=1024 Motion=5 SkillIndex=-1 Target0=1001 Damage0=-2");
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 168), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 72), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39E, 80), want));
@@ -92,6 +93,48 @@ TEST(AttackRecords, ScriptsExpectThem) {
   EXPECT_EQ(0x270, steps[1].type);
   EXPECT_EQ("32 3001 2100 2101", steps[1].recordText);
   EXPECT_THROW(gameserver::ParseScript("expect-attack \"Nothing=1\"\n"), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AttackResultRecords, TheSentResultHasItsTypesSizeAndFields) {
+  struct Case {
+    const char* line;
+    uint16_t type;
+    size_t size;
+  };
+  for (const Case& c : {Case{"0x367 500 7:10", 0x367, 168}, Case{"0x39D 500 7:10", 0x39D, 72},
+                        Case{"0x39E 500 7:10 1500:-3", 0x39E, 80}}) {
+    const Frame f = gameserver::AttackResult(gameserver::ParseAttackResult(gameserver::Words(c.line)));
+    EXPECT_EQ(f.type, c.type) << c.line;
+    EXPECT_EQ(f.Size(), c.size) << c.line;
+  }
+  const Frame f = gameserver::AttackResult(gameserver::ParseAttackResult(gameserver::Words(
+      "0x39E 1001 skill=-1 motion=-2 flags=6 local=1 point=2101,2102 interval=900 mp=40 77:130 78:-30")));
+  auto at = [&f](size_t offset) { return f.body[offset - 12]; };
+  auto u16 = [&](size_t offset) { return static_cast<uint16_t>(at(offset) | (at(offset + 1) << 8)); };
+  auto i32 = [&](size_t offset) {
+    return static_cast<int32_t>(u16(offset) | (static_cast<uint32_t>(u16(offset + 2)) << 16));
+  };
+  EXPECT_EQ(f.id, 1001);
+  const std::vector<std::pair<size_t, int64_t>> fields = {
+      {38, u16(38) - 2101}, {40, u16(40) - 2102}, {42, u16(42) - 1001}, {46, at(46) - 0xFE}, {47, at(47) - 1},
+      {48, at(48) - 6},     {50, u16(50) - 900},  {52, i32(52) - 40},   {56, u16(56) - 0xFFFF}, {60, u16(60) - 77},
+      {64, i32(64) - 130},  {68, u16(68) - 78},   {72, i32(72) + 30}};
+  for (const auto& [offset, difference] : fields) EXPECT_EQ(difference, 0) << "offset " << offset;
+}
+
+TEST(AttackResultRecords, BadLinesAreRefused) {
+  for (const char* bad : {"0x39D", "0x39C 5 7:1", "0x39D 5 7:1 8:1", "0x39D 5 speed=3", "0x39D 5 point=3",
+                          "0x39D 5 7:x", "0x39D 70000 7:1", "0x39D 5 skill=40000"})
+    EXPECT_THROW(gameserver::ParseAttackResult(gameserver::Words(bad)), std::invalid_argument) << bad;
+}
+
+TEST(AttackResultRecords, TheScriptStepParses) {
+  EXPECT_NO_THROW(gameserver::ParseScript("send attack 0x367 500 skill=33 7:1 8:2 9:3 10:4 11:5 12:6 13:7 14:8 "
+                                          "15:9 16:10 17:11 18:12 19:13\n"));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
 TEST_F(CombatLoopback, AClickOnAMonsterInRangeSendsTheWholeRecordAndPlaysItsCopy) {
   player->AttackOrApproach(monster, 0);
   Expect(
-      "expect-attack \"AttackerX=2100 AttackerY=2100 TargetX=2101 TargetY=2100 AttackerId=77 AttackSerial=0 "
+      "expect-attack \"AttackerX=2100 AttackerY=2100 TargetX=2101 TargetY=2100 AttackerId=77 Reserved44=0 "
       "Motion=5 LocalOnly=0 Flags=0 ProjectileKind=0 AttackerMp=-1 SkillIndex=-1 Target0=1001 Damage0=-2 "
       "Target1=0 Damage1=0\" 10000 id=77 size=168\n");
   EXPECT_EQ(scene->AutoAttackHuman(), monster);
@@ -131,7 +131,7 @@ TEST_F(CombatLoopback, TheSerialWrapsAt1024AndTheRollTableWithIt) {
   player->AttackOrApproach(monster, 0);
   Step(1001);
   player->AttackOrApproach(monster, 0);
-  Expect("expect-attack \"AttackSerial=1024 Flags=2 Motion=5\"\nexpect-attack \"AttackSerial=1 Flags=0 Motion=6\"\n");
+  Expect("expect-attack \"Reserved44=1024 Flags=2 Motion=5\"\nexpect-attack \"Reserved44=1 Flags=0 Motion=6\"\n");
   EXPECT_EQ(g_ChanceCursor, 2);
 }
 
