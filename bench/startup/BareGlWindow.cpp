@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
+
+#include "PeakMemory.h"
 
 namespace {
 
@@ -35,15 +35,6 @@ void DrawOneTriangle() {
   glGenVertexArrays(1, &vertexArray);
   glBindVertexArray(vertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-// VmHWM of /proc/self/status, in KiB.
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
 }
 
 }  // namespace
