@@ -3,6 +3,9 @@
 // to the first frame of the server-selection scene, their ratios to the bare window's
 // first frame (medians), and from inside the client the GL calls per draw, the vertex
 // attribute arrays toggled per draw and the peak resident memory at server selection.
+// A third process, the bare window drawing one triangle with a one-line program first,
+// shows the floor any drawing client stands on here: its time and peak memory, and the
+// client's ratios to it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -40,9 +43,9 @@ double Median(std::vector<double> values) {
 }
 
 // Runs a program to its end; false when it fails.
-bool Run(const fs::path& program, const fs::path& output) {
+bool Run(const fs::path& program, const fs::path& output, const char* argument = nullptr) {
   const std::string path = program.string();
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!output.empty()) posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -62,6 +65,19 @@ std::map<std::string, double> ReadValues(const fs::path& file) {
   return values;
 }
 
+// Runs the bare window (with `argument`): the milliseconds from its start to its frame
+// shown, and its peak memory in MiB.
+bool RunBareWindow(const fs::path& folder, const char* argument, double& shownMs, double& peakMib) {
+  const fs::path output = folder / "bare.txt";
+  const int64_t start = Now();
+  if (!Run(BARE_WINDOW, output, argument)) return false;
+  long long shown = 0, peakKib = 0;
+  std::ifstream(output) >> shown >> peakKib;
+  shownMs = static_cast<double>(shown - start) / 1e6;
+  peakMib = static_cast<double>(peakKib) / 1024;
+  return true;
+}
+
 void BM_StartupAgainstBareWindow(benchmark::State& state) {
   testsupport::TempFolder folder;
   const fs::path game = folder.Path() / "game";
@@ -78,19 +94,25 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
   std::vector<double> bare, first, scene, firstRatio, sceneRatio, perDraw, toggles, peak;
+  std::vector<double> drawn, firstToDrawn, sceneToDrawn, barePeak, drawnPeak;
   for (auto _ : state) {
-    const fs::path shown = folder.Path() / "bare.txt";
-    int64_t start = Now();
-    if (!Run(BARE_WINDOW, shown)) {
+    double bareMs = 0, barePeakMib = 0;
+    if (!RunBareWindow(folder.Path(), nullptr, bareMs, barePeakMib)) {
       state.SkipWithError("the bare window did not run");
       return;
     }
-    long long bareShown = 0;
-    std::ifstream(shown) >> bareShown;
-    bare.push_back(static_cast<double>(bareShown - start) / 1e6);
+    bare.push_back(bareMs);
+    barePeak.push_back(barePeakMib);
+    double drawnMs = 0, drawnPeakMib = 0;
+    if (!RunBareWindow(folder.Path(), "drawn", drawnMs, drawnPeakMib)) {
+      state.SkipWithError("the drawing bare window did not run");
+      return;
+    }
+    drawn.push_back(drawnMs);
+    drawnPeak.push_back(drawnPeakMib);
 
     fs::remove(game / "startup.txt");
-    start = Now();
+    const int64_t start = Now();
     if (!Run(game / "RYN", {})) {
       state.SkipWithError("the client did not run to server selection");
       return;
@@ -100,6 +122,8 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
     scene.push_back((v.at("scene_ns") - static_cast<double>(start)) / 1e6);
     firstRatio.push_back(first.back() / bare.back());
     sceneRatio.push_back(scene.back() / bare.back());
+    firstToDrawn.push_back(first.back() / drawn.back());
+    sceneToDrawn.push_back(scene.back() / drawn.back());
     perDraw.push_back(v.at("calls_per_frame") / std::max(1.0, v.at("draws_per_frame")));
     toggles.push_back(v.at("toggles_per_frame") / std::max(1.0, v.at("draws_per_frame")));
     peak.push_back(v.at("peak_kib") / 1024);
@@ -113,6 +137,11 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   state.counters["gl_calls_per_draw"] = Median(perDraw);
   state.counters["attribute_toggles_per_draw"] = Median(toggles);
   state.counters["peak_mib"] = Median(peak);
+  state.counters["bare_peak_mib"] = Median(barePeak);
+  state.counters["drawn_window_ms"] = Median(drawn);
+  state.counters["drawn_peak_mib"] = Median(drawnPeak);
+  state.counters["first_frame_ratio_to_drawn"] = Median(firstToDrawn);
+  state.counters["scene_ratio_to_drawn"] = Median(sceneToDrawn);
 }
 BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(7)->Unit(benchmark::kMillisecond);
 

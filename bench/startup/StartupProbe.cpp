@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <string>
 
 #include "FrameHookClock.h"
 #include "GlCallCounter.h"
+#include "PeakMemory.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/app/WinMain.h"
 #include "game/core/scene/KNScene.h"
@@ -24,15 +24,6 @@ constexpr uint32_t kCountFrom = 31, kCountTo = 60;
 int64_t Now() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-// VmHWM of /proc/self/status, in KiB.
-long PeakKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
 }
 
 class Watch {

@@ -881,6 +881,8 @@ struct GlBackend::ShaderProgram {
   GLint vertexConstants = -1, pixelConstants = -1, fixup = -1, alphaFunc = -1, alphaRef = -1;
   GLint fogMode = -1, fogColour = -1, fogParams = -1, bumpEnv = -1;
   uint32_t vertexConstantCount = 0, pixelConstantCount = 0;
+  // The constant arrays' elements have consecutive locations, so they go by changed span.
+  bool vertexConstantSpans = false, pixelConstantSpans = false;
   bool fixedVertices = false;  // attributes at the generated program's locations
   std::vector<platform::shader::VertexInput> inputs;
   UniformCache uniforms;  // of the d3d_ uniforms (the generated half keeps its own)
@@ -888,6 +890,32 @@ struct GlBackend::ShaderProgram {
     if (owned) glDeleteProgram(owned);
   }
 };
+
+namespace {
+
+// How many elements of a translated shader's constant array are loaded.
+GLsizei UploadedConstants(uint32_t arraySize, uint32_t registers) {
+  return static_cast<GLsizei>(std::min(arraySize, registers));
+}
+
+// Whether the elements of array `name` (at `at`, `count` long) sit at at, at + 1, ...: true
+// of Mesa and of every driver we know, but not promised for arrays without explicit
+// locations, so it is asked once per program.
+bool ConsecutiveElements(GLuint program, const char* name, GLint at, GLsizei count) {
+  if (at < 0 || count <= 1) return false;
+  const std::string last = std::string(name) + "[" + std::to_string(count - 1) + "]";
+  return glGetUniformLocation(program, last.c_str()) == at + count - 1;
+}
+
+void LoadConstants(UniformCache& uniforms, GLint at, GLsizei count, bool spans, const float* values) {
+  if (count <= 0) return;
+  if (spans)
+    uniforms.Vec4Span(at, count, values);
+  else
+    uniforms.Floats(at, 4, count, values);
+}
+
+}  // namespace
 
 GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
                                                       const VertexLayout& layout) {
@@ -931,6 +959,10 @@ GlBackend::ShaderProgram* GlBackend::ShaderProgramFor(const DeviceState& state,
     program->bumpEnv = glGetUniformLocation(p, "d3d_BumpEnv");
     program->vertexConstantCount = vertex ? vertex->translated.floatConstantArraySize : 0;
     program->pixelConstantCount = pixel ? pixel->translated.floatConstantArraySize : 0;
+    program->vertexConstantSpans = ConsecutiveElements(p, "d3d_VC", program->vertexConstants,
+                                                       UploadedConstants(program->vertexConstantCount, kVertexShaderConstants));
+    program->pixelConstantSpans = ConsecutiveElements(p, "d3d_PC", program->pixelConstants,
+                                                      UploadedConstants(program->pixelConstantCount, kPixelShaderConstants));
     program->fixedVertices = vertex == nullptr;
     if (vertex) program->inputs = vertex->translated.inputs;
     for (int unit = 0; unit < 16; ++unit) {
@@ -999,14 +1031,10 @@ bool GlBackend::PrepareShaders(const DeviceState& state, const DrawCall& draw) {
   // Direct3D pixel centres, rows stored top first.
   const float fixup[4] = {1.0f / static_cast<float>(vp.Width), -1.0f / static_cast<float>(vp.Height), -1.0f, 0.0f};
   uniforms.Floats(program->fixup, 4, 1, fixup);
-  if (program->vertexConstantCount)
-    uniforms.Floats(program->vertexConstants, 4,
-                    static_cast<GLsizei>(std::min<uint32_t>(program->vertexConstantCount, kVertexShaderConstants)),
-                    state.vertexConstants[0].data());
-  if (program->pixelConstantCount)
-    uniforms.Floats(program->pixelConstants, 4,
-                    static_cast<GLsizei>(std::min<uint32_t>(program->pixelConstantCount, kPixelShaderConstants)),
-                    state.pixelConstants[0].data());
+  LoadConstants(uniforms, program->vertexConstants, UploadedConstants(program->vertexConstantCount, kVertexShaderConstants),
+                program->vertexConstantSpans, state.vertexConstants[0].data());
+  LoadConstants(uniforms, program->pixelConstants, UploadedConstants(program->pixelConstantCount, kPixelShaderConstants),
+                program->pixelConstantSpans, state.pixelConstants[0].data());
   const auto& rs = state.renderStates;
   uniforms.Int(program->alphaFunc,
                rs[D3DRS_ALPHATESTENABLE] ? static_cast<GLint>(rs[D3DRS_ALPHAFUNC]) : GLint{D3DCMP_ALWAYS});

@@ -4,11 +4,15 @@
 
 namespace d3d9::gl {
 
-bool UniformCache::Changed(GLint at, const void* value, size_t bytes) {
-  if (at < 0) return false;
+std::vector<unsigned char>& UniformCache::Held(GLint at) {
   const auto slot = static_cast<size_t>(at);
   if (slot >= held_.size()) held_.resize(slot + 1);
-  std::vector<unsigned char>& held = held_[slot];
+  return held_[slot];
+}
+
+bool UniformCache::Changed(GLint at, const void* value, size_t bytes) {
+  if (at < 0) return false;
+  std::vector<unsigned char>& held = Held(at);
   if (held.size() == bytes && std::memcmp(held.data(), value, bytes) == 0) return false;
   held.assign(static_cast<const unsigned char*>(value), static_cast<const unsigned char*>(value) + bytes);
   return true;
@@ -22,6 +26,28 @@ void UniformCache::Floats(GLint at, int columns, GLsizei count, const float* val
     case 3: glUniform3fv(at, count, values); break;
     default: glUniform4fv(at, count, values); break;
   }
+}
+
+void UniformCache::Vec4Span(GLint at, GLsizei count, const float* values) {
+  if (at < 0 || count <= 0) return;
+  constexpr size_t kElement = sizeof(float) * 4;
+  const auto elements = static_cast<size_t>(count);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values);
+  std::vector<unsigned char>& held = Held(at);
+  if (held.size() != kElement * elements) {
+    held.assign(bytes, bytes + kElement * elements);
+    glUniform4fv(at, count, values);
+    return;
+  }
+  const auto same = [&](size_t i) { return std::memcmp(&held[kElement * i], bytes + kElement * i, kElement) == 0; };
+  size_t first = 0;
+  while (first < elements && same(first)) ++first;
+  if (first == elements) return;
+  size_t last = elements - 1;
+  while (same(last)) --last;
+  const size_t span = last - first + 1;
+  std::memcpy(&held[kElement * first], bytes + kElement * first, kElement * span);
+  glUniform4fv(at + static_cast<GLint>(first), static_cast<GLsizei>(span), values + 4 * first);
 }
 
 void UniformCache::Matrix3(GLint at, const float* values) {

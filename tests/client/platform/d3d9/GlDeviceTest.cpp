@@ -627,6 +627,50 @@ TEST_F(GlDeviceTest, PixelShaderReadsFixedVertexProcessing) {
   texture->Release();
 }
 
+// The backend loads only the span of constants that changed since the program's last draw:
+// each step below changes constants at one end, both ends or the middle of what the shader
+// reads, sets some to what they already hold, or puts back values of two steps before.
+TEST_F(GlShaderDrawTest, ConstantsChangedInAnySpanReachTheShader) {
+  IDirect3DVertexShader9* adding = nullptr;
+  const auto tokens = Assembled("vs_1_1\ndcl_position v0\nm4x4 oPos, v0, c0\nadd r0, c5, c9\nadd oD0, r0, c7\n");
+  ASSERT_EQ(D3D_OK, device->CreateVertexShader(tokens.data(), &adding));
+  device->SetVertexShader(adding);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  const D3DMATRIX identity = D3DMATRIX::Identity();
+  D3DMATRIX half = identity;  // the quad shrunk to the middle half of the target
+  half._11 = half._22 = 0.5f;
+  struct Step {
+    const D3DMATRIX* transform;  // c0..c3, or null to leave them
+    float c5[4], c7[4], c9[4];   // colours to set; a negative red leaves the register
+    D3DCOLOR centre, corner;
+  } steps[] = {
+      {&identity, {0.25f, 0, 0, 1}, {0, 0, 0, 0}, {0, 0.25f, 0, 0}, 0xFF404000, 0xFF404000},
+      {nullptr, {-1}, {-1}, {0, 0, 0.5f, 0}, 0xFF400080, 0xFF400080},           // the last one
+      {nullptr, {-1}, {-1}, {0, 0.25f, 0, 0}, 0xFF404000, 0xFF404000},          // back again
+      {nullptr, {0.5f, 0, 0, 1}, {-1}, {0, 0, 0.25f, 0}, 0xFF800040, 0xFF800040},  // both ends
+      {nullptr, {-1}, {0, 0.5f, 0, 0}, {-1}, 0xFF808040, 0xFF808040},           // the middle
+      {nullptr, {0.5f, 0, 0, 1}, {0, 0.5f, 0, 0}, {0, 0, 0.25f, 0}, 0xFF808040, 0xFF808040},  // same
+      {&half, {-1}, {-1}, {0.25f, 0, 0, 0}, 0xFFC08000, 0xFF000000},            // c0 and c9
+      {&identity, {-1}, {0, 0, 0, 0}, {-1}, 0xFFC00000, 0xFFC00000},            // c0 and c7
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    if (step.transform) device->SetVertexShaderConstantF(0, step.transform->Data(), 4);
+    if (step.c5[0] >= 0) device->SetVertexShaderConstantF(5, step.c5, 1);
+    if (step.c7[0] >= 0) device->SetVertexShaderConstantF(7, step.c7, 1);
+    if (step.c9[0] >= 0) device->SetVertexShaderConstantF(9, step.c9, 1);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    DrawClipQuad(0xFFFFFFFF);
+    EXPECT_TRUE(ColourNear(device.Centre(), step.centre)) << "step " << i;
+    EXPECT_TRUE(ColourNear(device.Pixel(2, 2), step.corner)) << "step " << i;
+  }
+  device->SetVertexShader(vertexShader);
+  adding->Release();
+}
+
 TEST_F(GlShaderDrawTest, UntranslatableShaderIsRefused) {
   const uint32_t garbage[] = {0xFFFE0101, 0x12345678, 0x0000FFFF};
   IDirect3DVertexShader9* shader = nullptr;
