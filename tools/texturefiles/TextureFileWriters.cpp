@@ -92,6 +92,16 @@ std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
   return pixels;
 }
 
+// One colour whose alpha rises from nothing at the top row to full at the bottom one.
+std::vector<uint32_t> Rising(uint32_t width, uint32_t height, uint32_t rgb) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto alpha = static_cast<uint32_t>((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 255);
+    std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * width), width, alpha << 24 | (rgb & 0xFFFFFF));
+  }
+  return pixels;
+}
+
 // Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
 std::vector<uint32_t> GlyphStrip() {
   constexpr uint32_t kWidth = 256, kHeight = 16;
@@ -106,12 +116,14 @@ std::vector<uint32_t> GlyphStrip() {
 constexpr uint32_t kControlCell = 16;
 enum ControlCell : int32_t {
   kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
-  kSelectedRowCell, kHoverRowCell, kBadgeCell, kCellCount
+  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kCellCount
 };
 // Rows draw their highlight over their text: the selected row's is a see-through gold, the
-// others' is clear, so every row's text shows.
-constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8, 0xFF303848,
-                                                      0xFF604830, 0xFF203060, 0x60C09020, 0x00000000, 0xFFC03030};
+// others' is clear, so every row's text shows. The name tag's plate is white: the tag
+// tints it with its own colour.
+constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8,
+                                                      0xFF303848, 0xFF604830, 0xFF203060, 0x60C09020,
+                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF};
 
 std::vector<uint32_t> ControlCells() {
   constexpr uint32_t kSide = 4 * kControlCell;
@@ -386,6 +398,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\fireglow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFF9040)), error));
   // The nine frames of a fire's rising flames (33..41): one soft pale flame for all.
   container("Effect\\fireflame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C8)), error));
+  // The arrival flash's tube (textures 51 and 52 of its kinds 0 and 1): pale light,
+  // strongest at the ground.
+  container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -422,7 +437,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {211, "Effect\\flare.rnt", 'A'},
                                     {212, "Effect\\flare.rnt", 'A'},
                                     {213, "Effect\\flare.rnt", 'A'},
-                                    {214, "Effect\\moon.rnt", 'A'}};
+                                    {214, "Effect\\moon.rnt", 'A'},
+                                    {51, "Effect\\flash.rnt", 'A'},
+                                    {52, "Effect\\flash.rnt", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
@@ -443,9 +460,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     sets.push_back(glyphs);
   }
   // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
-  // arrows, thumb and track, the message box and notice panel, list rows and their badge.
+  // arrows, thumb and track, the message box and notice panel, list rows and their badge,
+// the plate of the characters' name tags.
   sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
   sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
+  sets.push_back(ControlSet(12, "Name tag", {kTagCell}));
   sets.push_back(ControlSet(151, "Row badge", {kBadgeCell}));
   sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));
   sets.push_back(ControlSet(175, "Scroll down", {kArrowCell, kArrowCell, kArrowCell}));
