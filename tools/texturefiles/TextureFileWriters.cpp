@@ -488,4 +488,42 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   return ok;
 }
 
+namespace {
+
+// Paints a framed rectangle into a picture `width` pixels wide.
+void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill);
+  for (int row = 0; row < h; ++row)
+    std::copy_n(&cell[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
+                &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
+}
+
+}  // namespace
+
+bool SaveCharStateSkin(const std::filesystem::path& folder) {
+  constexpr uint32_t kWidth = 1024, kHeight = 512;
+  constexpr uint32_t kGold = 0xFFC8A040, kClear = 0x00000000;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, kClear);
+  const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+    PaintFramed(pixels, kWidth, x, y, w, h, border, fill);
+  };
+  paint(2, 2, 580, 146, kGold, 0xE0201810);  // the frame
+  for (int i = 0; i < 12; ++i) {
+    const int x = i < 4 ? 586 + 106 * i : 2 + 106 * (i - 4), y = i < 4 ? 2 : 152;
+    paint(x, y, 102, 100, kGold, 0xFF000000 | (0x30 + 0x10 * static_cast<uint32_t>(i)) << 8 | 0x608060);
+  }
+  paint(2, 256, 391, 25, 0xFF801010, 0xFFE03030);    // bar A
+  paint(397, 256, 391, 25, 0xFF102080, 0xFF3060E0);  // bar B
+  paint(2, 285, 391, 25, 0xFF804010, 0xFFF09030);    // bar A's other pictures
+  paint(397, 285, 391, 25, 0xFF501070, 0xFFA040D0);
+  paint(2, 314, 391, 25, 0xFF106010, 0xFF30C040);
+  paint(397, 314, 391, 25, kGold, 0x20FFFFFF);        // the overlay: a rim over the fill
+  paint(2, 343, 240, 30, kGold, 0xE0201810);          // the small bar's frame
+  paint(246, 343, 211, 11, 0xFF807010, 0xFFF0D030);  // its fill
+  paint(461, 343, 211, 11, kGold, 0x10FFFFFF);        // its cap
+  std::string error;
+  const Bytes file = WriteRnt(WriteTga(kWidth, kHeight, pixels), error);
+  return !file.empty() && Save(folder, "NUI\\charstate.rnt", file);
+}
+
 }  // namespace texturefiles
