@@ -102,6 +102,33 @@ std::vector<uint32_t> Rising(uint32_t width, uint32_t height, uint32_t rgb) {
   return pixels;
 }
 
+// Paints a framed rectangle into a picture `width` pixels wide.
+void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill);
+  for (int row = 0; row < h; ++row)
+    std::copy_n(&cell[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
+                &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
+}
+
+// The small windows' skin (UI texture 309): a window's top, middle and bottom pieces at
+// x 258 and a button at (36, 105).
+std::vector<uint32_t> WindowSkinPicture() {
+  std::vector<uint32_t> pixels(512 * 256, 0);
+  PaintFramed(pixels, 512, 258, 0, 252, 46, 0xFFC8A040, 0xF0282018);
+  PaintFramed(pixels, 512, 258, 46, 252, 64, 0xF0282018, 0xF0282018);
+  PaintFramed(pixels, 512, 258, 110, 252, 62, 0xFFC8A040, 0xF0282018);
+  PaintFramed(pixels, 512, 36, 105, 93, 20, 0xFFC8A040, 0xFF403020);
+  return pixels;
+}
+
+// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443).
+std::vector<uint32_t> CloseButtonPicture() {
+  std::vector<uint32_t> pixels(64 * 464, 0);
+  PaintFramed(pixels, 64, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
+  PaintFramed(pixels, 64, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
+  return pixels;
+}
+
 // Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
 std::vector<uint32_t> GlyphStrip() {
   constexpr uint32_t kWidth = 256, kHeight = 16;
@@ -378,6 +405,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                        Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
                                                               kControlCellColours[kBoxCell])),
                                             error));
+  container("UI\\windowskin.rnt", WriteRnt(WriteTga(512, 256, WindowSkinPicture()), error));
+  container("UI\\closebutton.rnt", WriteRnt(WriteTga(64, 464, CloseButtonPicture()), error));
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Spot(32, 0xFFC040), true), error));
@@ -416,7 +445,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kServerFormTexture, "UI\\serverform.rnt", 'A'},
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'},
-                               {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'}},
+                               {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
+                               {238, "UI\\closebutton.rnt", 'A'},
+                               {309, "UI\\windowskin.rnt", 'A'}},
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
@@ -487,18 +518,6 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
 }
-
-namespace {
-
-// Paints a framed rectangle into a picture `width` pixels wide.
-void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill) {
-  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill);
-  for (int row = 0; row < h; ++row)
-    std::copy_n(&cell[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
-                &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
-}
-
-}  // namespace
 
 bool SaveCharStateSkin(const std::filesystem::path& folder) {
   constexpr uint32_t kWidth = 1024, kHeight = 512;

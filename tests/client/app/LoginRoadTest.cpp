@@ -10,6 +10,7 @@
 #include "GamePeer.h"
 #include "Script.h"
 #include "SkipWithoutGl.h"
+#include "TextureFileWriters.h"
 #include "TlsServer.h"
 #include "ReadFile.h"
 
@@ -302,6 +303,8 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
                                                       "member 77 1 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
                                                       "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
                                                       "member 14 1 52 \"Enzo\"\n";
+  // The field in the optional status-frame skin's look.
+  ASSERT_TRUE(texturefiles::SaveCharStateSkin(Game()));
   Install(RYN_BINARY);
   RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
             "expect-enter-world 2 90000\nsend enter-world ana.character\n");
