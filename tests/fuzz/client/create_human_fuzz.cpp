@@ -11,22 +11,14 @@
 
 #include "FieldCharacters.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/PacketCreateHuman.h"
 #include "game/core/net/ProtocolConstants.h"
-#include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "platform/testing/ScriptedClock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  g_TimerManager = &timer;
-  timer.SetServerTime(100000);
-  static RecordingConnection& connection = *new RecordingConnection;
-  g_PacketSocket = &connection;
+  fuzz::FieldFuzzSession session;
   std::vector<uint8_t> packet(data, data + std::min<std::size_t>(size, 65535));
   packet.resize(std::max<std::size_t>(packet.size(), kPacketHeaderSize), 0);
   WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));
@@ -37,13 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dynamic_cast<KNHuman&>(*objects->FindNodeInGroup2(1500)).LeaveKind = 0;
     for (int pass = 0; pass < 2; ++pass) {
       objects->OnPacketEvent(kCreateHumanType, packet.data());
-      clock.Advance(16);
+      session.clock.Advance(16);
       fuzz::StepCharacters(*objects, *scene);
     }
   }
-  connection.Queued.clear();
-  connection.sockets.sent.clear();
-  g_PacketSocket = nullptr;
-  g_TimerManager = nullptr;
   return 0;
 }

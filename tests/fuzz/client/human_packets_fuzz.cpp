@@ -12,16 +12,13 @@
 #include "FieldCharacters.h"
 #include "PlainPackets.h"
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SText.h"
-#include "platform/testing/ScriptedClock.h"
 
 namespace {
 
@@ -51,14 +48,7 @@ void BuildWindows(KNFieldScene& scene) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  platform::testing::ScriptedClock clock;
-  TimerManager timer;
-  g_TimerManager = &timer;
-  timer.SetServerTime(100000);
-  static RecordingConnection& connection = *new RecordingConnection;
-  connection.Queued.clear();
-  connection.sockets.sent.clear();
-  g_PacketSocket = &connection;
+  fuzz::FieldFuzzSession session;
   {
     auto objects = std::make_unique<ObjectManager>();
     KNFieldScene* scene = fuzz::MakeFieldWithCharacters(*objects);
@@ -66,11 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& packet : fuzz::PlainPackets(data, size)) {
       WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
       objects->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
-      clock.Advance(16);
+      session.clock.Advance(16);
       fuzz::StepCharacters(*objects, *scene);
     }
   }
-  g_PacketSocket = nullptr;
-  g_TimerManager = nullptr;
   return 0;
 }
