@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "SceneFileWriters.h"
 #include "TimedInTurn.h"
@@ -27,6 +29,12 @@ public:
     std::filesystem::current_path(folder_);
     scenefiles::SaveFieldSceneLayout(folder_.string());
     scenefiles::SaveEmptyField(folder_.string(), 16, 16);
+    // The mixing recipes set-up reads; the built field needs no critical data (as in
+    // the tests). Without them every set-up would open an error box.
+    const std::vector<uint8_t> mixes = scenefiles::DemoMixList();
+    std::ofstream(folder_ / "Mixlist.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(mixes.data()), static_cast<std::streamsize>(mixes.size()));
+    g_CDataPending = 0;
     g_TimerManager = &timer_;
     objects_ = std::make_unique<ObjectManager>();
     objects_->OwnCharacter.TileX = objects_->OwnCharacter.TileY = 2100;

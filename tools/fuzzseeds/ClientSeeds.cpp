@@ -295,8 +295,9 @@ void SceneFileSeeds(Seeds& seeds) {
 
   const std::string colours = scenefiles::WriteColorLines({{0xFFFFFF, "Primeira"}, {0xFFCC00, "Dourada"}});
   const std::string numbered = scenefiles::WriteNumberedLines({{1, {0xFFFFFF, "Um"}, }, {3, {0x00FF00, "Tres"}}});
-  for (uint8_t reader = 0; reader < 5; ++reader) {
-    const std::string& file = reader < 2 ? colours : numbered;
+  const std::string descriptions = scenefiles::WriteColorLines({{0x9B9B9B, "Cinza"}, {0xCC9900, "Ouro"}}) + "FF0000Colada\n";
+  for (uint8_t reader = 0; reader < 6; ++reader) {
+    const std::string& file = reader == 5 ? descriptions : reader < 2 ? colours : numbered;
     seeds["text_lists"]["reader-" + std::to_string(reader)] = Selected(reader, FromText(file));
   }
 

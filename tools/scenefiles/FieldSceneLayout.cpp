@@ -2,10 +2,12 @@
 // with its bars, the bottom bar with the skill bars and item-hotkey cells, the chat and
 // the message log), the windows set-up hides with their item grids, and every further
 // control set-up looks up as an invisible panel.
+#include <cmath>
 #include <set>
 
 #include "SceneFileWriters.h"
 #include "game/field/FieldSceneControls.h"
+#include "game/field/FieldSetUpValues.h"
 
 namespace scenefiles {
 
@@ -43,6 +45,14 @@ LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
   constexpr int32_t kCell = 32;
   return {16, {static_cast<int32_t>(g.id), static_cast<int32_t>(g.parent), -1, x, y, g.columns * kCell, g.rows * kCell,
                g.rows, g.columns, g.equipSlotBit}, {}};
+}
+
+// The x set-up gives a control of the fixed-x table, at the design size's UI scale.
+int32_t FixedXOf(uint32_t id) {
+  constexpr float kDesignScale = 1.20625f;
+  for (const fieldlayout::FixedX& place : fieldlayout::kFixedX)
+    if (place.id == id) return static_cast<int32_t>(std::lround(place.x * kDesignScale));
+  return 0;
 }
 
 LayoutControl CellOf(uint32_t id, uint32_t parent, int32_t x, int32_t y) {
@@ -111,15 +121,19 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kReelParent, 0, 380, 200, 400, 220, kWindowColour),
       PanelOf(kHudButtonPanel, 0, 820, 700, 60, 30, kFrameColour),
       PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour),
+      // The mixing descriptions' window and the skill master's description list.
+      PanelOf(6432, 0, 300, 150, 420, 300, kWindowColour),
+      ListOf(kMixDescriptionList, 6432, 10, 10, 400, 280, static_cast<int32_t>(0x00000000)),
+      ListOf(kSkillMasterList, kSkillShopWindow, 10, 290, 200, 16, static_cast<int32_t>(0x00000000)),
   };
   AddItemMixWindow(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
-  int skillBar = 0, hotkey = 0, equipment = 0, other = 0;
+  int skillBar = 0, equipment = 0, other = 0;
   for (const GridSpec& g : Grids()) {
     if (g.parent == kHudBar && g.columns == 10) {
-      c.push_back(GridOf(g, 24, 4 + 34 * skillBar++));
+      c.push_back(GridOf(g, FixedXOf(g.id), 4 + 34 * skillBar++));
     } else if (g.parent == kHudBar) {
-      c.push_back(GridOf(g, 370 + 34 * hotkey++, 19));
+      c.push_back(GridOf(g, FixedXOf(g.id), 19));
     } else if (g.parent == kCharacterWindow) {
       c.push_back(GridOf(g, 10 + 40 * (equipment % 6), 40 + 40 * (equipment / 6)));
       ++equipment;

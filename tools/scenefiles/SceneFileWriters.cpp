@@ -475,7 +475,7 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
 // four class showcase characters from the demo items and the classes' descriptions.
 bool SaveCharacterSelection(const std::filesystem::path& folder) {
   bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
-  ok &= Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout()));
+  ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
   ok &= Save(folder, "UI/CreCamAction.bin",
@@ -709,7 +709,13 @@ bool SaveCharacterSet(const std::string& folder) {
 }
 
 bool SaveFieldSceneLayout(const std::string& folder) {
-  return Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout()));
+  // The mixing window's and the skill master's descriptions come with the layout.
+  const std::string mixing = WriteColorLines({{0xFFCC00, "Mistura de itens"},
+                                              {0xFFFFFF, "Coloque os ingredientes nas celulas e pressione Misturar."},
+                                              {0x9B9B9B, "O preco da mistura aparece abaixo da receita."}});
+  const std::string skills = WriteColorLines({{0xFFFFFF, "Escolha uma habilidade para aprender."}});
+  return Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout())) &&
+         Save(folder, "UI/mix4desc.txt", mixing) && Save(folder, "UI/descskillm.txt", skills);
 }
 
 bool SaveEmptyField(const std::string& folder, int x, int y) {

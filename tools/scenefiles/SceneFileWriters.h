@@ -56,6 +56,8 @@ std::vector<LayoutControl> SelectCharLayout();
 // item grids (each equipment grid with its slot's bit), and every other control the
 // scene's set-up looks up as an invisible panel.
 std::vector<LayoutControl> FieldSceneLayout();
+// The layout, with the description lists its windows fill ("UI\mix4desc.txt",
+// "UI\descskillm.txt").
 bool SaveFieldSceneLayout(const std::string& folder);
 
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").

@@ -78,16 +78,16 @@ std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, u
   return pixels;
 }
 
-// A soft round spot of one colour whose alpha falls from the centre to the rim: the ground
-// shade and the glows of the effects.
-std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
+// A square picture of one colour whose alpha is `alphaAt` of the distance from the centre
+// (0 at the centre, 1 at the rim).
+std::vector<uint32_t> Radial(uint32_t side, uint32_t rgb, float (*alphaAt)(float)) {
   std::vector<uint32_t> pixels(static_cast<size_t>(side) * side);
   const float half = static_cast<float>(side) / 2;
   for (uint32_t y = 0; y < side; ++y)
     for (uint32_t x = 0; x < side; ++x) {
       const float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
-      const float edge = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(edge * 255) << 24 | (rgb & 0xFFFFFF);
+      const float alpha = std::max(0.0f, alphaAt(std::sqrt(dx * dx + dy * dy)));
+      pixels[static_cast<size_t>(y) * side + x] = static_cast<uint32_t>(alpha * 255) << 24 | (rgb & 0xFFFFFF);
     }
   return pixels;
 }
@@ -127,6 +127,17 @@ std::vector<uint32_t> CloseButtonPicture() {
   PaintFramed(pixels, 64, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
   PaintFramed(pixels, 64, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
   return pixels;
+}
+
+// A soft round spot whose alpha falls from the centre to the rim: the ground shade and the
+// glows of the effects.
+std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
+  return Radial(side, rgb, [](float r) { return 1.0f - r; });
+}
+
+// A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
+std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
+  return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
 }
 
 // Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
@@ -425,6 +436,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // The demo brazier: its flame on the mesh and its warm glow on the ground (texture 118).
   container("Effect\\flame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFC060)), error));
   container("Effect\\fireglow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFF9040)), error));
+  // The click-to-walk ring under the marker (texture 232), white for the scene's tint.
+  container("Effect\\marker.rnt", WriteRnt(WriteTga(32, 32, Ring(32, 0xFFFFFF)), error));
   // The nine frames of a fire's rising flames (33..41): one soft pale flame for all.
   container("Effect\\fireflame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C8)), error));
   // The arrival flash's tube (textures 51 and 52 of its kinds 0 and 1): pale light,
@@ -456,6 +469,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {2, "Effect\\glow.rnt", 'A'},
                                     {56, "Effect\\star.rnt", 'A'},
                                     {118, "Effect\\fireglow.rnt", 'A'},
+                                    {232, "Effect\\marker.rnt", 'A'},
                                     {300, "Effect\\flame.rnt", 'A'},
                                     {67, "Effect\\sky67.rnt", 'N'},
                                     {68, "Effect\\sky68.rnt", 'N'},
@@ -470,7 +484,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {213, "Effect\\flare.rnt", 'A'},
                                     {214, "Effect\\moon.rnt", 'A'},
                                     {51, "Effect\\flash.rnt", 'A'},
-                                    {52, "Effect\\flash.rnt", 'A'}};
+                                    {52, "Effect\\flash.rnt", 'A'},
+                                    // The highlands' fireworks.
+                                    {422, "Effect\\spark.rns", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};

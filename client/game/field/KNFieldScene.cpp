@@ -68,6 +68,8 @@ KNFieldScene::KNFieldScene() {
 KNFieldScene::~KNFieldScene() {
   savedGridIndex = -1;
   SaveMessageLog();
+  // The special store's view reserve ends with the field.
+  if (g_RenderDevice != nullptr) g_RenderDevice->viewInsetWidth = 0;
   StopLoopingSound(kFieldAmbientSound);
   StopLoopingSound(kMachineSound);
   // The music goes on into another field scene and into server selection.

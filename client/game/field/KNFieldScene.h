@@ -16,6 +16,7 @@
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
 #include "game/field/GuildMarkRequest.h"
+#include "game/field/MinimapRecords.h"
 #include "game/windows/FieldWindows.h"
 
 class KNEffectBillBoard;
@@ -35,6 +36,7 @@ class SPanel;
 class SProgressBar;
 class SText;
 class SettingsPanel;
+class TouchHud;
 struct ChatSkin;
 struct PacketCreateHuman;
 struct CharacterRecord;
@@ -123,6 +125,15 @@ public:
   // both, untinting the offered items and clearing the recipes.
   void ShowItemMixWindow(bool show);
   void ShowMissionWindow(bool show);
+  // --- ---
+
+  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
+  // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
+  // minimap record, hidden until the frame step places them.
+  SText* minimapTexts[2][kMinimapRecords] = {};
+  // Stand-ins until the text lists are bound (KNFieldSceneTextListStandIns.cpp).
+  void BuildTextLists();
+  void ShowQuestTypeNames();
   // --- ---
 
   // World objects linked under the effect layer (the tree owns them).
@@ -538,6 +549,45 @@ public:
   uint32_t buffRefreshValue[kBuffIconTexts] = {};
   int32_t buffIconOption = 0;  // the buff bar refreshes its icons
 
+  // --- Frame step: the HUD parts it moves (KNFieldSceneFrameHud.cpp), the chat panel's
+  // channel list, the arena's show (KNFieldSceneFrameArena.cpp). ---
+  // The resurrection the player casts on someone: its bar fills over the duration and
+  // goes 3000 ms after it ended.
+  SProgressBar* resurrectionBar = nullptr;
+  uint32_t resurrectionStart = 0;
+  int32_t resurrectionDuration = 0;
+  // The chat panel's channel list: its eight buttons with the highlight panel behind each,
+  // and the hint shown in the empty line (laid out by the chat panel; null until then).
+  struct ChatChannelPanel {
+    SButton* buttons[8] = {};
+    SText* texts[8] = {};
+    SPanel* panels[8] = {};
+    SText* hint = nullptr;
+    int32_t laidOut = 0;
+  };
+  ChatChannelPanel chatChannelPanel;
+  int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
+  // Stand-in until the chat panel is bound: writes the selected channel's prefix into the
+  // chat line.
+  void SetChatPrefix() {}
+  // The touch HUD of a touch screen (none on the desktop).
+  TouchHud* touchHud = nullptr;
+  // Stand-ins until the party window and the minimap's marker texts are bound: the party
+  // rows' name colours and the minimap records' markers (they change nothing).
+  void StepPartyNameColours() {}
+  void StepMinimapMarkers() {}
+  // Stand-in until the buff icons are bound: shows an affect type's picture on an icon.
+  static void SetBuffIcon(SControl*, int32_t) {}
+  // Frame steps of these parts.
+  void StepResurrectionBar(uint32_t now);
+  void StepMessagePanelPlacement();
+  void StepHeldAttributeButtons(uint32_t now);
+  void StepArenaPass(uint32_t now);
+  void StepHighlandShow(int x, int z, uint32_t now);
+  void FireArenaShow(int texture, uint32_t now);
+  void ShootArrowVolley();
+  // --- ---
+
   // --- The field's server records: the type table and the handlers it names. ---
   using PacketHandler = int (KNFieldScene::*)(const uint8_t* packet);
   struct PacketRow {
@@ -738,6 +788,14 @@ private:
   void SendTitleCommand();
   void BuildItemButtons();
   void SaveMessageLog();
+  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
+  void SetUpMinimap();
+  void FillDescriptionLists();
+  void PlaceLayoutConstants();
+  void BuildReelPanels();
+  void PlaceImeText();
+  void ResetCameraZoomAndTextures();
+  // --- ---
 
   // Frame-step stages (KNFieldSceneFrame*.cpp); the ones answering false end the frame.
   bool StepOptionsAndWindows(uint32_t now, uint32_t time);

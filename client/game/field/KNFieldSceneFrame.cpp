@@ -19,6 +19,7 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SMessagePanel.h"
+#include "game/ui/TouchHud.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNItem.h"
 #include "platform/Clock.h"
@@ -32,7 +33,6 @@ constexpr int kMachineSound = 6;
 constexpr uint32_t kSettleMs = 3000, kNoticeRepostMs = 180000, kRespawnWaitMs = 180000;
 constexpr uint32_t kKeepAliveMs = 250000;
 constexpr uint32_t kNoticeRepostColour = 0xFFFFF6A6;
-constexpr float kCompassOffset = 2.3561945f;  // 3 pi / 4
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -63,7 +63,9 @@ int KNFieldScene::FrameMove(uint32_t time) {
   if (areaPanel != nullptr && areaPanel->visible != 0 && areaPanelKind == 11 && OwnCharacterRecord() != nullptr &&
       OwnCharacterRecord()->Status.Hp > 0)
     areaPanel->SetVisible(0);
+  StepHeldAttributeButtons(now);
   StepCompass();
+  StepMinimapMarkers();
   StepClickMarker(now);
   StepSafeArea(x, z);
   StepArenaZone(x, z, now);
@@ -82,6 +84,7 @@ int KNFieldScene::FrameMove(uint32_t time) {
   StepAmbientSounds(x, z);
   StepSky(x, z, now);
   StepAmbientEffects(x, z, now);
+  StepHighlandShow(x, z, now);
   StepSkillCooldowns(now);
   RefreshToggleSkillIcons();
   StepBlankChatLine(now);
@@ -91,6 +94,7 @@ int KNFieldScene::FrameMove(uint32_t time) {
   StepFixedSpots();
   if (clickFrameFlag == 1) clickFrameFlag = 0;
   StepKeepAlive();
+  StepPartyNameColours();
   return 1;
 }
 
@@ -101,10 +105,12 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
     LoadCombatTune();
     g_CombatTuneLoadTime = now;
   }
+  if (touchHud != nullptr) touchHud->Update();
   KNScene::FrameMove(time);
   SyncChatPanel();
   auctionWindow.FrameMove(now);
   readyCheckWindow.FrameStep(now);
+  StepResurrectionBar(now);
   RefreshHudCounters();
   UpdateMountDropPanel(now);
   exchangeWindow.FrameMove(now);
@@ -123,6 +129,7 @@ bool KNFieldScene::StepPlayerState(uint32_t now) {
   StepScriptedRide(now);
   RefreshBuffIcons(now);
   RefreshTargetPanel();
+  StepMessagePanelPlacement();
   UpdateAutoAttackState(now);
   StepPendingSkill(now);
   UpdateSkillAimDecal();
@@ -181,10 +188,6 @@ void KNFieldScene::StepNoticeRepost(uint32_t now) {
     if (noticeLines[i][0] != '\0')
       AddSystemTextToChat(std::string_view(noticeLines[i], strnlen(noticeLines[i], sizeof noticeLines[i])),
                           kNoticeRepostColour);
-}
-
-void KNFieldScene::StepCompass() {
-  compassAngle = Player->angle - kCompassOffset;
 }
 
 // The click-to-walk marker turns once a second and its billboard breathes with it.

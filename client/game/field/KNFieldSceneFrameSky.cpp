@@ -164,5 +164,6 @@ void KNFieldScene::StepAmbientEffects(int x, int z, uint32_t now) {
   } else {
     StopLoopingSound(kAmbientSound);
   }
+  StepArenaPass(now);
   frameValueI = now;
 }

@@ -79,6 +79,7 @@ void KNFieldScene::StepBuffTimers(uint32_t now) {
       if (j == 0) text->SetTextColor(BuffColour(left));
     }
     if (buffIcons[j] != nullptr) buffIcons[j]->SetVisible(1);
+    if (buffIconOption != 0) SetBuffIcon(buffIcons[j], type);
   }
 }
 

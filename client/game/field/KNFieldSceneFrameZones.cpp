@@ -41,6 +41,7 @@ constexpr Rect kFieldMusicAreaA{2048, 1792, 2688, 2304};
 constexpr int kTownMusic[] = {1, 3, 1, 7, 9, 11};
 constexpr int kSafeAreaText = 42;
 constexpr uint32_t kArenaClockMs = 900000;
+constexpr uint32_t kSharedOverlay = 258;
 
 }  // namespace
 
@@ -179,4 +180,6 @@ void KNFieldScene::CloseBorderShop() {
   if (shopListPending != 0) return;  // the shop still waits for its list
   CloseTextInputBox();
   borderShopPanel->SetVisible(0);
+  // The shop dimmed the scene behind its shared overlay; closing the shop lifts it.
+  if (SControl* overlay = Control(kSharedOverlay)) overlay->SetVisible(0);
 }

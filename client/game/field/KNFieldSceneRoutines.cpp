@@ -14,7 +14,9 @@
 #include "game/effects/KNSkillPoison.h"
 #include "game/effects/KNSkillThunderBolt.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/SButton.h"
 #include "game/ui/SCursor.h"
+#include "game/ui/SEditableText.h"
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SListBox.h"
 #include "game/world/KNCannon.h"
@@ -29,6 +31,8 @@ constexpr float kPi = 3.14159265f;
 constexpr int kStormStrikes = 10;
 constexpr float kStormHeight = -6.8f;
 constexpr uint32_t kDropSlotHoverMs = 300;
+constexpr uint32_t kChatChannelButtonPanel = 90113, kChatChannelList = 90128;
+constexpr uint32_t kPressedChannelColour = 0x30FFE8A0;
 
 bool In(int v, int low, int high) { return v >= low && v <= high; }
 
@@ -65,13 +69,27 @@ void KNFieldScene::ApplyPlayerEquipmentLook() {
 }
 
 // The chat's parts follow its list: the input bar shows with it, the channel bar while
-// either is open.
+// either is open; the hint shows in an empty line without the focus, and taking the
+// focus in an empty line starts it with the channel's prefix.
 void KNFieldScene::SyncChatPanel() {
-  if (control65672 == nullptr || control65672->visible == 0 || control65671 == nullptr || chatList == nullptr) return;
-  if (chatList->visible != 0) control65671->SetVisible(1);
-  const bool open = chatList->visible != 0 || control65671->visible != 0;
+  auto* edit = dynamic_cast<SEditableText*>(control65671);
+  if (control65672 == nullptr || control65672->visible == 0 || edit == nullptr || chatList == nullptr) return;
+  if (chatChannelBar == nullptr) chatChannelBar = Control(kChatChannelButtonPanel);
+  if (chatChannelPopup == nullptr) chatChannelPopup = Control(kChatChannelList);
+  if (chatList->visible != 0) edit->SetVisible(1);
+  const bool open = chatList->visible != 0 || edit->visible != 0;
   if (chatChannelBar != nullptr) chatChannelBar->SetVisible(open ? 1 : 0);
   if (!open && chatChannelPopup != nullptr) chatChannelPopup->SetVisible(0);
+  const bool empty = edit->GetEditText()[0] == '\0';
+  if (edit->focused != 0 && chatEditFocused == 0 && empty) SetChatPrefix();
+  chatEditFocused = edit->focused;
+  if (SText* hint = chatChannelPanel.hint) hint->SetVisible(edit->focused == 0 && empty ? 1 : 0);
+  if (chatChannelPopup == nullptr || chatChannelPopup->visible == 0) return;
+  for (int i = 0; i < 8; ++i)
+    if (SPanel* panel = chatChannelPanel.panels[i])
+      panel->sprite.color = chatChannelPanel.buttons[i] != nullptr && chatChannelPanel.buttons[i]->pressed != 0
+                                ? kPressedChannelColour
+                                : 0;
 }
 
 // The mount's drop slot beside the equipment panel, while a mount food can go there.

@@ -14,6 +14,7 @@
 #include "game/field/FieldSceneControls.h"
 #include "game/core/data/Weather.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SListBox.h"
@@ -33,6 +34,8 @@ int KNFieldScene::InitializeScene() {
   if (LoadLayout("UI\\FieldScene2.txt") == 0) LogPrintf("Field layout not loaded\r\n");
   if (ControlContainer == nullptr) ControlContainer = new SControlContainer(this);
   SetLoadingProgress(25);
+  // No HUD reserve below the view in the field.
+  if (g_RenderDevice != nullptr) g_RenderDevice->viewInsetHeight = 0;
   LookUpControls();
   BuildQuizPanel();
   SetUpChat();
@@ -43,13 +46,16 @@ int KNFieldScene::InitializeScene() {
   std::memset(slashHistoryWords, 0, sizeof slashHistoryWords);
   BuildClockTexts();
   SetUpWindows();
+  FillDescriptionLists();
   BuildTargetPanel();
   ApplyCharStateSkin();
   noticeTime = UINow();
   noticeState = 0;
   LoadFieldOfRecord();
+  LoadMinimapData();
   CreateOwnCharacter();
   SetUpGrids();
+  PlaceLayoutConstants();
   PlaceRecordItems();
   FinishOwnCharacter();
   RefreshStatusDisplay(0);
@@ -58,18 +64,24 @@ int KNFieldScene::InitializeScene() {
   AdjustSkillTable();
   LoadFieldObjects();
   CreateWorldEffects();
+  SetUpMinimap();
   // The items, cannons and gates on the ground.
   ThirdGroup = new TreeNode(0);
   AddChild(ThirdGroup);
+  BuildTextLists();
   SetWeather(g_WeatherType);
   RestoreMessageLog();
+  BuildReelPanels();
   SendTitleCommand();
+  PlaceImeText();
   BuildItemButtons();
   ToggleAutoAttack();
   std::memset(actionPacket, 0, sizeof actionPacket);
   initTime = initTime2 = UINow();
   initCounter = 0;
+  ResetCameraZoomAndTextures();
   BuildBuffTexts();
+  ShowQuestTypeNames();
   LogPrintf(">> Init Field Scene::End\r\n");
   g_LookRefreshPending = 1;
   return 1;

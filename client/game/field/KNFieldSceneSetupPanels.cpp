@@ -86,6 +86,7 @@ void KNFieldScene::SetUpChat() {
   WithoutEvents(Control(65566)), WithoutEvents(Control(625));
   if (SControl* fullScreen = Control(65566)) fullScreen->SetSize(ScreenWidth(), ScreenHeight());
   Hide(Control(65768)), Hide(Control(65771));
+  if (auto* tipped = As<SPanel>(65768)) tipped->hoverTip = Control(65771);
   // The chat list grows by the size step over the chat panel.
   if (chatList != nullptr && control65672 != nullptr) {
     const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
@@ -238,6 +239,7 @@ void KNFieldScene::BuildBuffTexts() {
   }
   if (auto* daily = As<SButton>(1054278)) {
     daily->SetCaption("Diaria");
+    if (daily->captionTip != nullptr) daily->captionTip->SetText("Diaria");
     daily->SetVisible(1);
   }
 }

@@ -1,5 +1,6 @@
 // Set-up of the field scene's world: the field of the own character's tile, the own
 // character, the skill table's adjustments, sun, sky, markers and weather.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +20,9 @@
 #include "game/effects/KNEffectMesh.h"
 #include "game/effects/KNSkillAimDecal.h"
 #include "game/field/FieldScenePlacing.h"
+#include "game/field/FieldSetUpValues.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/RenderDevice.h"
 #include "game/ui/SText.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -170,12 +173,27 @@ int KNFieldScene::RefreshEquipSlot4Refine() {
 
 void KNFieldScene::CreateWorldEffects() {
   CreateWeather();
-  groundMarkerMesh = new KNEffectMesh(316, 0xFF111188, 1, 0.0f);
-  attackMarkerMesh = new KNEffectMesh(317, 0xFFFF0000, 0, 0.0f);
+  // The click marker keeps its mesh's own texture and glows additively.
+  groundMarkerMesh = new KNEffectMesh(kGroundMarkerMesh, kGroundMarkerColour, 0, 0.0f);
+  groundMarkerMesh->additiveBlend = 1;
+  attackMarkerMesh = new KNEffectMesh(kAttackMarkerMesh, kAttackMarkerColour, 0, 0.0f);
+  // The ring under the marker: endless, its brightness shimmering with the clock; the
+  // frame step sizes it.
+  groundMarkerBillboard = new KNEffectBillBoard2(kGroundMarkerTexture, 0, 1.0f, 1.0f, 1.0f, 0.0f, 0);
+  groundMarkerBillboard->additiveBlend = 1;
+  groundMarkerBillboard->SetColor(kGroundMarkerTint);
   skillAimDecal = new KNSkillAimDecal;
   for (KNEffect* effect : {static_cast<KNEffect*>(groundMarkerMesh), static_cast<KNEffect*>(attackMarkerMesh),
-                           static_cast<KNEffect*>(skillAimDecal)}) {
+                           static_cast<KNEffect*>(groundMarkerBillboard), static_cast<KNEffect*>(skillAimDecal)}) {
     effect->enabled = 0;
     EffectGroup->AddChild(effect);
   }
+  if (g_RenderDevice != nullptr) ApplySetUpLighting(*g_RenderDevice);
+}
+
+// The sun light white and the second light's red and green lowered until the sky's first
+// step sets the field's own colours.
+void ApplySetUpLighting(RenderDevice& device) {
+  std::copy_n(kSetUpLighting, 4, device.sunLightColour);
+  std::copy_n(kSetUpLighting + 4, 2, device.secondLightColour);
 }

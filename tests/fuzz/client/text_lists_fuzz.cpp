@@ -1,5 +1,5 @@
-// The UI's text list files (colour lines and numbered lines, "UI\QuestMessage.txt"). The
-// first byte picks the reader, the rest is the file.
+// The UI's text list files (colour lines and numbered lines, "UI\QuestMessage.txt", the
+// field's description lists). The first byte picks the reader, the rest is the file.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fuzz::World();
-  const uint8_t reader = data[0] % 5;
+  const uint8_t reader = data[0] % 6;
   const char* name = reader == 4 ? "UI\\QuestMessage.txt" : "UI\\FuzzList.txt";
   fuzz::WriteGameFile(name, data + 1, size - 1);
   auto list = std::make_unique<SListBox>(0, 100, 10, 0.0f, 0.0f, 200.0f, 100.0f, 0xFFFFFFFF, 0, 1, 0);
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       MarkNumberedEntries(table, name, 1);
       break;
     }
+    case 5: LoadTextListFile(list.get(), name); break;
     default: {
       char text[512];
       for (int quest : {1, 7, 250}) ReadQuestMessage(text, quest, quest % 3);

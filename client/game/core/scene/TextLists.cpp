@@ -29,8 +29,9 @@ uint32_t ParseColorColumn(const char* line) {
   return std::sscanf(Head(line, 6).c_str(), "%x", &color) == 1 ? color : 0;
 }
 
-void AddRow(SListBox& list, const char* text, uint32_t color) {
-  list.AddItem(new SListBoxItem(text, color, 0, 0, list.width, 16, 0x77777777, 1));
+// A row `width` wide; 0 makes it as wide as the list.
+void AddRow(SListBox& list, const char* text, uint32_t color, float width = 0) {
+  list.AddItem(new SListBoxItem(text, color, 0, 0, width > 0 ? width : list.width, 16, 0x77777777, 1));
 }
 
 void ScrollToTop(SListBox& list) {
@@ -54,16 +55,36 @@ uint32_t TextListColor(uint32_t parsed) {
   return parsed | 0xFF000000u;
 }
 
-int FillListFromColorText(SListBox* list, const char* fileName) {
+namespace {
+
+// A row per colour line of the first 100 lines, `rowWidth` wide (0: the list's width).
+int FillColorRows(SListBox* list, const char* fileName, uint32_t (*colorRule)(uint32_t), float rowWidth) {
   DataFile file = OpenDataFile(fileName, "rt");
   if (!file || list == nullptr) return 0;
   char line[256];
   for (int i = 0; i < kMaxLines && NextLine(file.get(), line); ++i) {
-    const uint32_t color = TextListColor(ParseColorColumn(line));
-    if (std::strlen(line) > 6 && line[6] == ' ') AddRow(*list, line + 6, color);
+    const uint32_t color = colorRule(ParseColorColumn(line));
+    if (std::strlen(line) > 6 && line[6] == ' ') AddRow(*list, line + 6, color, rowWidth);
   }
   ScrollToTop(*list);
   return 1;
+}
+
+}  // namespace
+
+int FillListFromColorText(SListBox* list, const char* fileName) {
+  return FillColorRows(list, fileName, TextListColor, 0);
+}
+
+uint32_t DescriptionListColor(uint32_t parsed) {
+  const uint32_t rgb = parsed & 0xFFFFFF;
+  if (rgb == 0x9B9B9B || rgb == 0xCC9900) parsed = 0xFFFF00;
+  return parsed | 0xFF000000u;
+}
+
+int LoadTextListFile(SListBox* list, const char* fileName) {
+  constexpr float kRowWidth = 400;
+  return FillColorRows(list, fileName, DescriptionListColor, kRowWidth);
 }
 
 int FillListFromColorTextRange(SListBox* list, const char* fileName, int first, int last) {

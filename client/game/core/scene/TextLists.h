@@ -10,6 +10,9 @@ class SListBox;
 
 // Appends a row per colour line (of the first 100 lines); the list is not cleared.
 int FillListFromColorText(SListBox* list, const char* fileName);
+// The field's description lists: as FillListFromColorText, with rows 400 wide and both
+// golds and the grey shown yellow (DescriptionListColor).
+int LoadTextListFile(SListBox* list, const char* fileName);
 // Clears the list, then appends the colour lines whose line index is first..last.
 int FillListFromColorTextRange(SListBox* list, const char* fileName, int first, int last);
 // Clears the list, then appends a row per numbered line, greyed when not usable yet.
@@ -21,3 +24,6 @@ int MarkNumberedEntries(uint8_t* table, const char* fileName, uint8_t mark);
 
 // The colour rule of every reader: two golds become one, and the row is opaque.
 uint32_t TextListColor(uint32_t parsed);
+// The description lists' colour rule: 0x9B9B9B and 0xCC9900 become yellow 0xFFFF00; the
+// row is opaque.
+uint32_t DescriptionListColor(uint32_t parsed);

@@ -2,7 +2,9 @@
 // The pixel tests of the demo knight: the mesh device over the tools' demo game folder with
 // the bone animations, item list and animation sounds read, an object manager, and the
 // knight's look words (face, helmet, armour, and optional hands and mount).
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
 
 namespace character_testing {
@@ -64,6 +67,18 @@ protected:
     knight->UpdateMoveSpeed();
     knight->SetPositionAlias(px, ground.GetHeight(px, pz), pz);
     return knight;
+  }
+
+  // The scene camera fixed at `eye`, looking at `at`: the view the device draws and the
+  // characters' view-range tests and the picking read.
+  void LookFrom(KNCamera& camera, const float eye[3], const float at[3]) {
+    camera.lockMode = 1;
+    std::copy_n(eye, 3, camera.eye);
+    this->device->SetViewport(0, 0, Width, Height);
+    const float dx = at[0] - eye[0], dy = at[1] - eye[1], dz = at[2] - eye[2];
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    camera.viewDir[0] = dx / length, camera.viewDir[1] = dy / length, camera.viewDir[2] = dz / length;
+    this->device->SetView(camera.eye, at);
   }
 
   // One frame of the scene's ground, effects and characters with the view already set,

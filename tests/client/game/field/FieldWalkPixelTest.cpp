@@ -3,8 +3,9 @@
 // demo knight standing on field 16/16, is picked on the terrain, starts the walk and puts
 // the click marker there; the frame step then tells the peer the route slice (start, end
 // and digits), and nothing while the knight stood. Two left presses on a monster beside
-// the knight select it and send the attack record. With RYN_SCREENSHOTS set the frames
-// are saved as "field-walk-*.png".
+// the knight select it and send the attack record. The arena's show bursts its fireworks
+// over the screen and flies its arrows past the knight. With RYN_SCREENSHOTS set the
+// frames are saved as "field-walk-*.png" and "field-arena-show.png".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,16 +78,9 @@ protected:
   // The camera south of the walk's middle and above it, looking north: the knight's
   // start and the point ten cells east both in view.
   void LookAtKnight() {
-    KNCamera& camera = *objects->GetCamera();
-    camera.lockMode = 1;
     const float h = ground->GetHeight(kStart + 5, kStart);
-    camera.eye[0] = kStart + 5, camera.eye[1] = h + 8.0f, camera.eye[2] = kStart - 11.0f;
-    device->SetViewport(0, 0, kWidth, kHeight);
-    const float at[3] = {kStart + 5, h + 0.5f, kStart + 1.0f};
-    const float dx = at[0] - camera.eye[0], dy = at[1] - camera.eye[1], dz = at[2] - camera.eye[2];
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    camera.viewDir[0] = dx / length, camera.viewDir[1] = dy / length, camera.viewDir[2] = dz / length;
-    device->SetView(camera.eye, at);
+    const float eye[3] = {kStart + 5, h + 8.0f, kStart - 11.0f}, at[3] = {kStart + 5, h + 0.5f, kStart + 1.0f};
+    LookFrom(*objects->GetCamera(), eye, at);
   }
   // Puts the cursor where the terrain under it is the ground point: from the projection,
   // then a few Newton steps on the scene's own ground pick.
@@ -193,6 +187,27 @@ TEST_F(FieldWalkPixelTest, TwoLeftClicksOnAMonsterBesideTheKnightSendAnAttack) {
   Poll(kLeft);
   Poll(0);
   Expect("expect-attack \"AttackerId=77 Target0=1001 Damage0=-2 AttackerMp=-1\" 10000 id=77 size=72\n");
+}
+
+TEST_F(FieldWalkPixelTest, TheArenaShowBurstsFiveFireworksOverTheScreen) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const std::vector<uint32_t> before = Frame("field-arena-before");
+  scene->FireArenaShow(422, timer.GetServerTime());
+  scene->ShootArrowVolley();
+  std::vector<uint32_t> show;
+  for (int i = 0; i < 15; ++i) show = Frame("field-arena-show");
+  // The demo's highland firework is an orange spark: orange bursts across the upper half.
+  const auto bursts = [](const std::vector<uint32_t>& pixels) {
+    int n = 0;
+    for (size_t i = 0; i < pixels.size() / 2; ++i) {
+      const uint32_t r = pixels[i] >> 16 & 0xFF, g = pixels[i] >> 8 & 0xFF, b = pixels[i] & 0xFF;
+      n += r > 0xB0 && g > 0x60 && g < r && b < 0x80 ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_LT(bursts(before), 50);
+  EXPECT_GT(bursts(show), 500) << "the fireworks show";
+  EXPECT_EQ(scene->frameTimerC, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The field scene object and its set-up over the made layout: initial state, the field of
-// the record's tile, the items in their grids, the skill-bar selection, the message log's
+// The field scene object and its set-up over the made layout: initial state, the markers,
+// lights, minimap, description lists and layout constants, the field of the record's
+// tile, the items in their grids, the skill-bar selection, the message log's
 // way through a scene change, the title command, the experience copy and the re-layout.
 #include <cstring>
 #include <string>
@@ -11,14 +12,21 @@
 #include "game/core/loading/LoadingScreen.h"
 #include "game/core/net/ChatCommand.h"
 #include "game/field/FieldChatSkin.h"
+#include "game/core/data/MoveWindow.h"
+#include "game/effects/KNEffectBillBoard2.h"
+#include "game/effects/KNEffectMesh.h"
 #include "game/field/FieldSceneControls.h"
+#include "game/field/FieldSetUpValues.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/GridRules.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
+#include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
+#include "game/ui/SPanel.h"
+#include "game/ui/SText.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObject.h"
@@ -138,6 +146,98 @@ TEST_F(FieldSceneTest, SetUpBuildsTheSceneBehindTheLoadingScreen) {
   EXPECT_EQ(ReadU16(objects->FixedMessages[0] + 6), 77);
   EXPECT_EQ(objects->TradeMessage[146], 0xFF);
   EXPECT_EQ(objects->TradeMessage[147], 0);
+}
+
+TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {
+  RenderDevice device(800, 600, 32, 0);
+  struct Installed {
+    explicit Installed(RenderDevice* d) { g_RenderDevice = d; }
+    ~Installed() { g_RenderDevice = nullptr; }
+  } installed(&device);
+  device.viewInsetWidth = 40, device.viewInsetHeight = 30;
+  objects->Camera->zoom = 7;
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(device.viewInsetHeight, 0);
+  EXPECT_EQ(device.viewInsetWidth, 40) << "the store's reserve lasts while the field does";
+
+  // The click markers wait hidden in the effect layer; the ring is tinted.
+  struct Marker {
+    KNEffect* effect;
+    int32_t additive;
+  };
+  for (const Marker& m : {Marker{scene->groundMarkerMesh, 1}, Marker{scene->groundMarkerBillboard, 1}}) {
+    ASSERT_NE(m.effect, nullptr);
+    EXPECT_EQ(m.effect->Parent, scene->EffectGroup);
+    EXPECT_EQ(m.effect->enabled, 0);
+    EXPECT_EQ(m.effect->additiveBlend, m.additive);
+  }
+  EXPECT_EQ(scene->groundMarkerMesh->meshIndex, 316);
+  EXPECT_EQ(scene->groundMarkerMesh->colour, 0xFF111188u);
+  EXPECT_EQ(scene->groundMarkerMesh->animation, 0) << "the mesh keeps its own texture";
+  EXPECT_EQ(scene->attackMarkerMesh->meshIndex, 317);
+  const KNEffectBillBoard2& ring = *scene->groundMarkerBillboard;
+  EXPECT_EQ(ring.texture, 232);
+  EXPECT_EQ(ring.life, 0);
+  EXPECT_EQ(ring.vertices[0].colour, 0xFF9999AAu);
+  EXPECT_EQ(ring.channels[1], 0x99);
+  EXPECT_EQ(ring.channels[3], 0xAA);
+
+  // Six lighting values: the sun light white with alpha 0, the second light's red and green.
+  const float lighting[6] = {device.sunLightColour[0], device.sunLightColour[1], device.sunLightColour[2],
+                             device.sunLightColour[3], device.secondLightColour[0], device.secondLightColour[1]};
+  for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(lighting[i], kSetUpLighting[i]) << i;
+  EXPECT_FLOAT_EQ(device.secondLightColour[2], 0.69f) << "blue stays";
+
+  // The minimap: a hidden, tinted diamond holding a marker and a label per place.
+  auto* minimap = dynamic_cast<SPanel*>(scene->ControlContainer->FindControl(kMinimapPanel));
+  ASSERT_NE(minimap, nullptr);
+  EXPECT_EQ(scene->mapPanel, minimap);
+  EXPECT_EQ(minimap->visible, 0);
+  EXPECT_EQ(minimap->acceptsMouse, 0);
+  EXPECT_FLOAT_EQ(minimap->sprite.rotation, -0.785398f);
+  EXPECT_EQ(minimap->sprite.color, 0x80FFFFFFu);
+  for (SText* text : {scene->minimapTexts[0][0], scene->minimapTexts[1][kMinimapRecords - 1]}) {
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Parent, minimap);
+    EXPECT_EQ(text->visible, 0);
+    EXPECT_EQ(text->acceptsMouse, 0);
+  }
+  EXPECT_STREQ(dynamic_cast<SText*>(scene->ControlContainer->FindControl(65611))->GetText(), "Ana");
+
+  // The mixing descriptions from "UI\mix4desc.txt", the grey line in yellow.
+  auto* mixing = dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(kMixDescriptionList));
+  ASSERT_NE(mixing, nullptr);
+  ASSERT_EQ(mixing->rowCount, 3);
+  EXPECT_EQ(mixing->GetItem(2)->TextColor(), 0xFFFFFF00u);
+  auto* skills = dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(kSkillMasterList));
+  ASSERT_NE(skills, nullptr);
+  EXPECT_EQ(skills->rowCount, 1);
+
+  // The layout constants, scaled for the screen.
+  for (const fieldlayout::FixedX& place : fieldlayout::kFixedX) {
+    SCOPED_TRACE(place.id);
+    SControl* control = scene->ControlContainer->FindControl(place.id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_FLOAT_EQ(control->x, ScaleVectorX(place.x));
+    if (place.width > 0) {
+      EXPECT_FLOAT_EQ(control->width, ScaleVectorX(place.width));
+    }
+  }
+
+  // The reel game's two panels in their window, the tip of 65768, the camera's zoom.
+  SControl* reels = scene->ControlContainer->FindControl(kReelParent);
+  for (SPanel* reel : {scene->reelPanelA, scene->reelPanelB}) {
+    ASSERT_NE(reel, nullptr);
+    EXPECT_EQ(reel->Parent, reels);
+    EXPECT_FLOAT_EQ(reel->width, 186 * g_UIScaleX);
+  }
+  EXPECT_EQ(dynamic_cast<SPanel*>(scene->ControlContainer->FindControl(65768))->hoverTip,
+            scene->ControlContainer->FindControl(65771));
+  EXPECT_FLOAT_EQ(objects->Camera->zoom, 20.0f);
+
+  Leave();
+  EXPECT_EQ(device.viewInsetWidth, 0);
 }
 
 TEST_F(FieldSceneTest, TheFieldComesFromTheRecordsTileAndATileOffTheMapFormsNoName) {

@@ -29,6 +29,24 @@ TEST_F(TextLists, ColourLinesBecomeRowsWithTheColourRule) {
   EXPECT_EQ(FillListFromColorText(nullptr, "UI\\Classes.txt"), 0);
 }
 
+TEST_F(TextLists, DescriptionListsShowGoldAndGreyInYellowWithRowsOfTheirOwnWidth) {
+  std::string text = "9b9b9b Welcome\nff0000 Welcome\nff0000Welcome\ncc9900 gold\nC7B377 other gold\n";
+  for (int i = 5; i < 150; ++i) text += "00FF00 line " + std::to_string(i) + "\n";
+  folder.Write("UI/mix4desc.txt", text);
+  EXPECT_EQ(LoadTextListFile(&list, "UI\\mix4desc.txt"), 1);
+  ASSERT_EQ(list.rowCount, 99) << "the first 100 lines, one of them without its blank";
+  const auto rows = Rows();
+  EXPECT_EQ(std::vector(rows.begin(), rows.begin() + 4),
+            (std::vector<std::pair<std::string, uint32_t>>{{" Welcome", 0xFFFFFF00},
+                                                          {" Welcome", 0xFFFF0000},
+                                                          {" gold", 0xFFFFFF00},
+                                                          {" other gold", 0xFFC7B377}}));
+  EXPECT_STREQ(list.rows[98]->GetText(), " line 99");
+  EXPECT_FLOAT_EQ(list.rows[0]->width, 400);
+  EXPECT_EQ(LoadTextListFile(&list, "UI\\Missing.txt"), 0);
+  EXPECT_EQ(LoadTextListFile(nullptr, "UI\\mix4desc.txt"), 0);
+}
+
 TEST_F(TextLists, RangesPageThroughTheFile) {
   std::vector<std::pair<uint32_t, std::string>> lines;
   for (int i = 0; i < 30; ++i) lines.emplace_back(0xFFFFFF, "portal" + std::to_string(i));
