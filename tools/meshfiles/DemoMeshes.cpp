@@ -342,6 +342,32 @@ StaticMesh Flame() {
   return mesh;
 }
 
+// The flash of a character arriving (mesh 703): an open tube of light 1.2 across and 2.5
+// high, in format 0x142 so the flash can write its brightness into the vertices. The flash
+// turns the mesh's negative first axis upright, so the tube runs from x 0 down to -2.5;
+// its texture (the effect sets it by the flash's kind) is brightest at the ground.
+StaticMesh StartFlash() {
+  StaticMesh mesh;
+  mesh.format = 0x142;
+  mesh.stride = 24;
+  constexpr int kSegments = 16;
+  constexpr float kRadius = 0.6f, kHigh = 2.5f, kPi = 3.14159265358979323846f;
+  for (int s = 0; s <= kSegments; ++s) {
+    const float around = 2 * kPi * s / kSegments, u = static_cast<float>(s) / kSegments;
+    const float y = kRadius * std::cos(around), z = kRadius * std::sin(around);
+    AppendColouredVertex(mesh.vertices, {0, y, z}, 0xFFFFFFFF, u, 1);
+    AppendColouredVertex(mesh.vertices, {-kHigh, y, z}, 0xFFFFFFFF, u, 0);
+  }
+  for (int s = 0; s < kSegments; ++s) {
+    const auto a = static_cast<uint16_t>(2 * s);
+    for (const int i : {0, 1, 2, 1, 3, 2}) mesh.indices.push_back(static_cast<uint16_t>(a + i));
+  }
+  const auto vertices = static_cast<uint32_t>(mesh.vertices.size() / mesh.stride);
+  mesh.subsets.push_back({0, 0, static_cast<uint32_t>(mesh.indices.size() / 3), 0, vertices});
+  mesh.textureNames.push_back("flash");
+  return mesh;
+}
+
 void Check(bool ok, const std::string& error) {
   if (!ok) throw std::runtime_error("demo mesh source: " + error);
 }
@@ -375,6 +401,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   files.emplace_back("Mesh/floor01.msh", WriteStaticMesh(floor));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
+  files.emplace_back("Effect/startflash.msh", WriteStaticMesh(StartFlash()));
   for (const auto& [name, source] :
        {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
     StaticMesh weapon;

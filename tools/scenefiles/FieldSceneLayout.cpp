@@ -18,6 +18,7 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
+constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 
 LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
   return {1, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, colour, 4, 0}, {}};
@@ -83,14 +84,17 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
 // The HUD and the windows, parents first.
 std::vector<LayoutControl> VisibleControls() {
   std::vector<LayoutControl> c = {
-      // The status frame at the top left: the HP and MP bars with their text pairs.
-      PanelOf(kStatusFrame, 0, 4, 4, 330, 80, kFrameColour),
-      PanelOf(kHpTextParent, kStatusFrame, 4, 4, 72, 72, static_cast<int32_t>(0xFF2C3446)),
-      BarOf(kStatusBar1, kStatusFrame, 78, 29, 245, 20, 0xFFC02020),
-      BarOf(kStatusBar2, kStatusFrame, 78, 52, 245, 20, 0xFF2050D0),
-      TextOf(65614, kStatusFrame, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65615, kStatusFrame, 0, 0, 60, 16, 0xFFFFFFFF),
-      TextOf(65616, kStatusFrame, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65617, kStatusFrame, 0, 0, 60, 16, 0xFFFFFFFF),
-      TextOf(65611, kStatusFrame, 80, 6, 160, 16, 0xFFFFE8A0),
+      // The status frame at the top left, in a clear box of its own as the skin expects: the
+      // HP and MP bars with their text pairs, then the frame's picture, which a parent lists
+      // first and so draws under them.
+      PanelOf(kStatusBox, 0, 4, 4, 330, 80, kInvisible),
+      PanelOf(kHpTextParent, kStatusBox, 4, 4, 72, 72, static_cast<int32_t>(0xFF2C3446)),
+      BarOf(kStatusBar1, kStatusBox, 78, 29, 245, 20, 0xFFC02020),
+      BarOf(kStatusBar2, kStatusBox, 78, 52, 245, 20, 0xFF2050D0),
+      TextOf(65614, kStatusBox, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65615, kStatusBox, 0, 0, 60, 16, 0xFFFFFFFF),
+      TextOf(65616, kStatusBox, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65617, kStatusBox, 0, 0, 60, 16, 0xFFFFFFFF),
+      TextOf(65611, kStatusBox, 80, 6, 160, 16, 0xFFFFE8A0),
+      PanelOf(kStatusFrame, kStatusBox, 0, 0, 330, 80, kFrameColour),
       // The bottom bar: the two skill bars' buttons and the automatic attack's switch.
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
       ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),

@@ -383,6 +383,7 @@ std::vector<MotionBlock> DemoMotions() {
 }
 constexpr float kDemoHouseX = 70, kDemoHouseZ = 47;  // field-local
 constexpr int32_t kDemoBrazierType = 506;  // also the number of its flame mesh
+constexpr int32_t kStartFlashMesh = 703;    // the flash of a character arriving
 
 terrain::FieldObjectSpec DemoHouse() {
   terrain::FieldSpec field = DemoField();
@@ -655,6 +656,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                             {kDemoSwordMesh, "mesh\\sword01.msh"},
                             {kDemoShieldMesh, "mesh\\shield01.msh"},
                             {kDemoBrazierType, "effect\\brazier.msh"},
+                            {kStartFlashMesh, "effect\\startflash.msh"},
                             {kDemoHouseType, "mesh\\house01.msh"},
                             {kDemoFloorType, "mesh\\floor01.msh"}}));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));

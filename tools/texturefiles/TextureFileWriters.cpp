@@ -92,6 +92,43 @@ std::vector<uint32_t> Radial(uint32_t side, uint32_t rgb, float (*alphaAt)(float
   return pixels;
 }
 
+// One colour whose alpha rises from nothing at the top row to full at the bottom one.
+std::vector<uint32_t> Rising(uint32_t width, uint32_t height, uint32_t rgb) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto alpha = static_cast<uint32_t>((static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 255);
+    std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * width), width, alpha << 24 | (rgb & 0xFFFFFF));
+  }
+  return pixels;
+}
+
+// Paints a framed rectangle into a picture `width` pixels wide.
+void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill);
+  for (int row = 0; row < h; ++row)
+    std::copy_n(&cell[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
+                &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
+}
+
+// The small windows' skin (UI texture 309): a window's top, middle and bottom pieces at
+// x 258 and a button at (36, 105).
+std::vector<uint32_t> WindowSkinPicture() {
+  std::vector<uint32_t> pixels(512 * 256, 0);
+  PaintFramed(pixels, 512, 258, 0, 252, 46, 0xFFC8A040, 0xF0282018);
+  PaintFramed(pixels, 512, 258, 46, 252, 64, 0xF0282018, 0xF0282018);
+  PaintFramed(pixels, 512, 258, 110, 252, 62, 0xFFC8A040, 0xF0282018);
+  PaintFramed(pixels, 512, 36, 105, 93, 20, 0xFFC8A040, 0xFF403020);
+  return pixels;
+}
+
+// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443).
+std::vector<uint32_t> CloseButtonPicture() {
+  std::vector<uint32_t> pixels(64 * 464, 0);
+  PaintFramed(pixels, 64, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
+  PaintFramed(pixels, 64, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
+  return pixels;
+}
+
 // A soft round spot whose alpha falls from the centre to the rim: the ground shade and the
 // glows of the effects.
 std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
@@ -117,12 +154,14 @@ std::vector<uint32_t> GlyphStrip() {
 constexpr uint32_t kControlCell = 16;
 enum ControlCell : int32_t {
   kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
-  kSelectedRowCell, kHoverRowCell, kBadgeCell, kCellCount
+  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kCellCount
 };
 // Rows draw their highlight over their text: the selected row's is a see-through gold, the
-// others' is clear, so every row's text shows.
-constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8, 0xFF303848,
-                                                      0xFF604830, 0xFF203060, 0x60C09020, 0x00000000, 0xFFC03030};
+// others' is clear, so every row's text shows. The name tag's plate is white: the tag
+// tints it with its own colour.
+constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8,
+                                                      0xFF303848, 0xFF604830, 0xFF203060, 0x60C09020,
+                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF};
 
 std::vector<uint32_t> ControlCells() {
   constexpr uint32_t kSide = 4 * kControlCell;
@@ -377,6 +416,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                        Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
                                                               kControlCellColours[kBoxCell])),
                                             error));
+  container("UI\\windowskin.rnt", WriteRnt(WriteTga(512, 256, WindowSkinPicture()), error));
+  container("UI\\closebutton.rnt", WriteRnt(WriteTga(64, 464, CloseButtonPicture()), error));
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Spot(32, 0xFFC040), true), error));
@@ -399,6 +440,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\marker.rnt", WriteRnt(WriteTga(32, 32, Ring(32, 0xFFFFFF)), error));
   // The nine frames of a fire's rising flames (33..41): one soft pale flame for all.
   container("Effect\\fireflame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C8)), error));
+  // The arrival flash's tube (textures 51 and 52 of its kinds 0 and 1): pale light,
+  // strongest at the ground.
+  container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -414,7 +458,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kServerFormTexture, "UI\\serverform.rnt", 'A'},
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'},
-                               {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'}},
+                               {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
+                               {238, "UI\\closebutton.rnt", 'A'},
+                               {309, "UI\\windowskin.rnt", 'A'}},
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
@@ -437,6 +483,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {212, "Effect\\flare.rnt", 'A'},
                                     {213, "Effect\\flare.rnt", 'A'},
                                     {214, "Effect\\moon.rnt", 'A'},
+                                    {51, "Effect\\flash.rnt", 'A'},
+                                    {52, "Effect\\flash.rnt", 'A'},
                                     // The highlands' fireworks.
                                     {422, "Effect\\spark.rns", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
@@ -459,9 +507,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     sets.push_back(glyphs);
   }
   // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
-  // arrows, thumb and track, the message box and notice panel, list rows and their badge.
+  // arrows, thumb and track, the message box and notice panel, list rows and their badge,
+// the plate of the characters' name tags.
   sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
   sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
+  sets.push_back(ControlSet(12, "Name tag", {kTagCell}));
   sets.push_back(ControlSet(151, "Row badge", {kBadgeCell}));
   sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));
   sets.push_back(ControlSet(175, "Scroll down", {kArrowCell, kArrowCell, kArrowCell}));
@@ -483,6 +533,32 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}, {7, 200, 0, 100, 100, 0, 0}}});
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
+}
+
+bool SaveCharStateSkin(const std::filesystem::path& folder) {
+  constexpr uint32_t kWidth = 1024, kHeight = 512;
+  constexpr uint32_t kGold = 0xFFC8A040, kClear = 0x00000000;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, kClear);
+  const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+    PaintFramed(pixels, kWidth, x, y, w, h, border, fill);
+  };
+  paint(2, 2, 580, 146, kGold, 0xE0201810);  // the frame
+  for (int i = 0; i < 12; ++i) {
+    const int x = i < 4 ? 586 + 106 * i : 2 + 106 * (i - 4), y = i < 4 ? 2 : 152;
+    paint(x, y, 102, 100, kGold, 0xFF000000 | (0x30 + 0x10 * static_cast<uint32_t>(i)) << 8 | 0x608060);
+  }
+  paint(2, 256, 391, 25, 0xFF801010, 0xFFE03030);    // bar A
+  paint(397, 256, 391, 25, 0xFF102080, 0xFF3060E0);  // bar B
+  paint(2, 285, 391, 25, 0xFF804010, 0xFFF09030);    // bar A's other pictures
+  paint(397, 285, 391, 25, 0xFF501070, 0xFFA040D0);
+  paint(2, 314, 391, 25, 0xFF106010, 0xFF30C040);
+  paint(397, 314, 391, 25, kGold, 0x20FFFFFF);        // the overlay: a rim over the fill
+  paint(2, 343, 240, 30, kGold, 0xE0201810);          // the small bar's frame
+  paint(246, 343, 211, 11, 0xFF807010, 0xFFF0D030);  // its fill
+  paint(461, 343, 211, 11, kGold, 0x10FFFFFF);        // its cap
+  std::string error;
+  const Bytes file = WriteRnt(WriteTga(kWidth, kHeight, pixels), error);
+  return !file.empty() && Save(folder, "NUI\\charstate.rnt", file);
 }
 
 }  // namespace texturefiles

@@ -81,4 +81,9 @@ inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 25
 // model textures follow the model list's first entry.
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {});
 
+// The optional status-frame skin "NUI\charstate.rnt" (1024 x 512): the frame picture, twelve
+// portraits, the two bars' fills (red, blue) and the first bar's three other pictures
+// (orange, purple, green), the bar overlay, the small bar's frame, fill (yellow) and cap.
+bool SaveCharStateSkin(const std::filesystem::path& folder);
+
 }  // namespace texturefiles

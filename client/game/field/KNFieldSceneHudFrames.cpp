@@ -73,11 +73,15 @@ void KNFieldScene::BuildTargetPanel() {
 }
 
 int KNFieldScene::ApplyCharStateSkin() {
-  SControl* const parts[11] = {control69634,         Control(69636),         Control(65621),
-                               Control(65623),       Control(65625),         Control(65613),
-                               Control(69635),       statusFrameControls[0], statusFrameControls[1],
-                               statusFrameControls[2], statusFrameControls[3]};
-  const bool skinned = CharStateHud::ApplySkin(parts, 11);
+  CharStateHud hud;
+  hud.frame = dynamic_cast<SPanel*>(control69634), hud.portrait = As<SPanel>(69636);
+  hud.barA = As<SProgressBar>(65621), hud.barB = As<SProgressBar>(65623), hud.smallBar = As<SProgressBar>(65625);
+  hud.levelLabel = Control(65613), hud.nameLabel = Control(69635);
+  for (int i = 0; i < 2; ++i) {
+    hud.valuesA[i] = dynamic_cast<SText*>(statusFrameControls[i]);
+    hud.valuesB[i] = dynamic_cast<SText*>(statusFrameControls[2 + i]);
+  }
+  const bool skinned = CharStateHud::ApplySkin(&hud);
   if (skinned) return 1;
   // The built-in look: the bars at fixed places, each text pair centred on its bar.
   const struct { uint32_t bar, left, right; float y; } bars[2] = {{65621, 65614, 65615, 29}, {65623, 65616, 65617, 52}};

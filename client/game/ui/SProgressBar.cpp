@@ -75,10 +75,16 @@ void SProgressBar::AddToDrawList(UISpriteLayer* layers, float parentX, float par
   DrawFill(layers, parentX + x, parentY + y, layer);
 }
 
+void SProgressBar::SetCropOrigin(float originX, float originY) {
+  entryX = originX, entryY = originY;
+  ownOrigin = true;
+}
+
 bool SProgressBar::BeginCrop() {
   const UITextureSetEntry* shared = SharedEntry(FillSet(), fillEntry);
   if (shared == nullptr) return false;
   crop = *shared;
+  if (ownOrigin) crop.x = static_cast<int32_t>(entryX), crop.y = static_cast<int32_t>(entryY);
   return true;
 }
 
@@ -156,6 +162,7 @@ void UseTextureSet(SProgressBar* bar, int32_t setIndex, float width, float margi
   bar->entryH = static_cast<float>(entry->height);
   bar->entryX = static_cast<float>(entry->x);
   bar->entryY = static_cast<float>(entry->y);
+  bar->ownOrigin = false;
   bar->sprite.textureIndex = -2;
   bar->sprite.color = 0;
   bar->Update();

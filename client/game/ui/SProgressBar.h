@@ -23,6 +23,9 @@ public:
   virtual int32_t GetValue() { return value; }
   virtual int32_t GetMax() { return maximum; }
   virtual void Reserved() {}
+  // Crops the fill from (x, y) of the set's texture in place of the entry's own origin
+  // (a skin's other pictures of the same bar); the shared entry stays as it is.
+  void SetCropOrigin(float originX, float originY);
 
   int32_t mode;
   int32_t value;
@@ -36,6 +39,7 @@ public:
   UITextureSetEntry crop;         // the rectangle this bar shows of that entry
   int32_t cropSet = -1;           // the bar's private set holding `crop`, -1 none yet
   uint64_t cropOwner = 0;         // serial of the texture manager holding `cropSet`
+  bool ownOrigin = false;         // the crop starts at (entryX, entryY), not at the entry's
 
 private:
   // The fill's set number, or -1 when the fill is a plain quad (or beyond the table).

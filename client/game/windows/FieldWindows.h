@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/windows/CItemMix.h"
+#include "game/windows/CharStateHud.h"
 #include "game/windows/CMission.h"
 #include "game/windows/InspectWindow.h"
 #include "game/windows/OnMenu.h"
@@ -71,24 +72,6 @@ public:
   int32_t bookReceived = 0;
 };
 
-// The skinned character-state HUD: false when no skin is there (the scene then places
-// the bars itself).
-namespace CharStateHud {
-inline bool ApplySkin(SControl* const*, int) { return false; }
-}  // namespace CharStateHud
-
-// A ready-made skinned target frame's eight parts; false when there is no skin.
-struct TargetFrameParts {
-  SPanel* panel = nullptr;
-  SPanel* face = nullptr;
-  SProgressBar* hpBar = nullptr;
-  SProgressBar* mpBar = nullptr;
-  SText* hpText = nullptr;
-  SText* mpText = nullptr;
-  SText* levelText = nullptr;
-  SText* nameText = nullptr;
-};
-inline bool ApplyTargetFrameSkin(SControlContainer*, TargetFrameParts*) { return false; }
 
 // Centres the resurrection bar; stand-in until the resurrection messages land.
 inline void CenterResurrectionBar() {}

@@ -35,9 +35,11 @@ SText* Label(SPanel* parent, float x, float y, float w, float h, uint32_t colour
 // could not be made.
 int32_t SetTexture(int set) { return set > 0 ? -set : -2; }
 
-// A skin piece that only draws.
+// A skin piece that only draws, when its set could be made.
 void AddSkinPiece(SPanel* parent, int set, float x, float y, float w, float h) {
-  auto* piece = new SPanel(SetTexture(set), x, y, w, h, kWhite, 0);
+  if (set <= 0) return;  // no set to show: a plain piece would be a white box
+  // Kind 4 draws the set's picture stretched over the panel; kind 0 is a text record.
+  auto* piece = new SPanel(SetTexture(set), x, y, w, h, kWhite, 4);
   piece->acceptsMouse = 0;
   parent->AddChild(piece);
 }
@@ -64,7 +66,10 @@ void ReadyCheckWindow::Create(SControlContainer* root) {
     const float y = 52.0f + 18.0f * static_cast<float>(i);
     rowName[i] = Label(window, 18, y, 104, 16, kTextColour, 0);
     rowLevel[i] = Label(window, 124, y, 46, 16, kDimColour, 0);
-    rowState[i] = Label(window, 172, y, 62, 16, kDimColour, 2);
+    // Right-aligned by the drawn width, in the small font: "Aguardando" in the normal one
+    // is wider than its 62 pixels and ran over the level column.
+    rowState[i] = Label(window, 172, y, 62, 16, kDimColour, 5);
+    rowState[i]->fonts[0].SetSmallFont();
   }
   countdown = Label(window, 18, 146, 216, 16, kTextColour, 1);
   readyButton = AddButton(window, 18, 180, 104, 20, "Pronto", kReadyButton, &readyCaption);

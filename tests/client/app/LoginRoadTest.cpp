@@ -10,6 +10,7 @@
 #include "GamePeer.h"
 #include "Script.h"
 #include "SkipWithoutGl.h"
+#include "TextureFileWriters.h"
 #include "TlsServer.h"
 #include "ReadFile.h"
 
@@ -103,8 +104,8 @@ TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsI
 constexpr const char* kRosterAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                        "character 0 bia.character\ncharacter 2 ana.character\n";
 constexpr const char* kAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-                             "attributes 40 12 8 5\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
+                             "attributes 40 12 8 5\nhp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
 
 class CharacterRoad : public LoginRoad {
 protected:
@@ -196,9 +197,14 @@ TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   if (shots != nullptr) {
-    // The arrival flash lasts three seconds: the picture is taken within the first.
+    // The arrival flash lasts three seconds: the picture is taken within the first, with
+    // the pointer over the monster, whose tag shows only then.
+    Output("xdotool mousemove --window " + std::to_string(ClientWindow(client)) + " 442 325");
     std::this_thread::sleep_for(700ms);
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/announced.png");
+    // The tag stands in the flash's light: a second picture once the flash is gone.
+    std::this_thread::sleep_for(3s);
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/announced-tag.png");
   }
   RunScript(move500 + move1500 + "expect-none 0x369 3000\n"
             "send server-transfer 77 \"*2\" jogador\naccept 90000\nlogin-transfer roster.txt \"*2\" 90000\n"
@@ -307,6 +313,8 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
                                                       "member 77 1 41 \"Ana\"\nmember 5 1 40 \"Bia\"\n"
                                                       "member 9 2 7 \"Caio\"\nmember 12 0 33 \"Duda\"\n"
                                                       "member 14 1 52 \"Enzo\"\n";
+  // The field in the optional status-frame skin's look.
+  ASSERT_TRUE(texturefiles::SaveCharStateSkin(Game()));
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
   const std::string size = WindowSize(client);
   const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);

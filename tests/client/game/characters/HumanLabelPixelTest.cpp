@@ -20,6 +20,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemData.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/core/data/ScreenProjection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/skin/KNSkinMesh.h"
@@ -34,6 +35,9 @@
 #include "game/world/KNGround.h"
 #include "game/world/KNItem.h"
 #include "game/world/KNObjectContainer.h"
+#include "game/windows/OptionGlobals.h"
+#include "CharacterDescription.h"
+#include "HumanRecords.h"
 
 namespace {
 
@@ -81,8 +85,9 @@ protected:
     return knight;
   }
 
-  // Ground and knight from in front of it and above, then the interface over them.
-  std::vector<uint32_t> Draw(KNHuman& knight, const char* name) {
+  // Ground and knight from in front of it and above, then the interface over them; the
+  // scene's characters and effects too when asked.
+  std::vector<uint32_t> Draw(KNHuman& knight, const char* name, bool everyone = false) {
     KNCamera& camera = *objects->GetCamera();
     camera.lockMode = 1;
     camera.distance = 0;
@@ -99,6 +104,12 @@ protected:
     device->SetLighting(1);
     ground->Render();
     knight.Render();
+    if (everyone) {
+      for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling)
+        if (n != &knight) n->FrameMove(0), n->Render();
+      for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
+        if (n->FrameMove(0) != 0) n->Render();
+    }
     for (TreeNode* item = ItemGroupFirst(); item != nullptr; item = item->NextSibling) {
       item->FrameMove(0);
       item->Render();
@@ -110,6 +121,15 @@ protected:
     device->DrawFPS(0);
     if (name != nullptr) render_testing::SaveScreenshot(pixels, kWidth, kHeight, name);
     return pixels;
+  }
+  // The peer's announcement of the character described by `text`, at a cell of the field.
+  KNHuman* Announce(const char* text, uint16_t id, int cellX, int cellZ, uint16_t arrival) {
+    gameserver::CreateHumanFields fields;
+    fields.id = id, fields.arrival = arrival;
+    fields.tileX = static_cast<int16_t>(cellX), fields.tileZ = static_cast<int16_t>(cellZ);
+    const gameserver::Frame record = gameserver::CreateHuman(gameserver::ParseCharacterDescription(text), fields);
+    EXPECT_EQ(scene->OnPacketEvent(0x364, Plain(record).data()), 1);
+    return dynamic_cast<KNHuman*>(objects->FindNodeInGroup2(id));
   }
   TreeNode* ItemGroupFirst() const { return scene->ThirdGroup != nullptr ? scene->ThirdGroup->FirstChild : nullptr; }
 
@@ -187,6 +207,72 @@ TEST_F(HumanLabelPixelTest, ASwordTheServerDropsLiesBesideTheKnight) {
     if (!Near(bare[i], withSword[i], 10)) ++changed;
   }
   EXPECT_GT(changed, 150) << "the sword's model on the ground";
+}
+
+}  // namespace
+
+namespace {
+
+// A player the server announces beside the knight shows its name while it lives; one
+// announced without hit points is dead and shows none.
+TEST_F(HumanLabelPixelTest, AnAnnouncedLivingPlayerShowsItsName) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const int cellX = static_cast<int>(ground->originX) + 40, cellZ = static_cast<int>(ground->originZ) + 40;
+  KNHuman* knight = OwnKnight(cellX + 0.5f, cellZ + 0.5f);
+  objects->OwnObjectId = 77;
+  const struct { const char* text; uint16_t id; bool named; } cases[] = {
+      {"name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\n", 500, true},
+      {"name \"Caio\"\nclass 1\nlevel 9\nequip 0 11\nequip 2 101\n", 501, false}};
+  for (const auto& c : cases) {
+    KNHuman* other = Announce(c.text, c.id, cellX + 2, cellZ + 1, 0);
+    ASSERT_NE(other, nullptr);
+    const std::vector<uint32_t> pixels = Draw(*knight, c.named ? "announced-player.png" : nullptr, true);
+    EXPECT_EQ(other->NameTag->visible, c.named ? 1 : 0) << other->Name;
+    if (!c.named) continue;
+    int bright = 0;
+    for (float y = other->NameTag->y; y < other->NameTag->y + 16; ++y)
+      for (float x = other->NameTag->x; x < other->NameTag->x + other->NameTag->width; ++x)
+        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+            (pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] >> 8 & 0xFF) > 200)
+          ++bright;
+    EXPECT_GT(bright, 10) << "the name's letters";
+  }
+}
+
+// A monster announced as appearing stands in a tube of pale light at its feet: the frame
+// with effects is brighter there than the same frame with effects hidden.
+TEST_F(HumanLabelPixelTest, AnAnnouncedMonsterAppearsInAFlashAtItsFeet) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const int cellX = static_cast<int>(ground->originX) + 40, cellZ = static_cast<int>(ground->originZ) + 40;
+  KNHuman* knight = OwnKnight(cellX + 0.5f, cellZ + 0.5f);
+  objects->OwnObjectId = 77;
+  constexpr uint16_t kAppearing = 2;
+  KNHuman* golem = Announce("name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n", 1500, cellX - 2, cellZ - 1, kAppearing);
+  ASSERT_NE(golem, nullptr);
+  g_HideEffects = 1;
+  Draw(*knight, nullptr, true);  // the characters take their first poses
+  g_HideEffects = 0;
+  clock.ms += 500;  // the flash is brightest half way through its three seconds
+  const std::vector<uint32_t> flash = Draw(*knight, "announced-monster-flash.png", true);
+  g_HideEffects = 1;
+  const std::vector<uint32_t> plain = Draw(*knight, nullptr, true);
+  g_HideEffects = 0;
+  int brighter = 0;
+  double sumX = 0;
+  for (size_t i = 0; i < flash.size(); ++i) {
+    const auto channel = [](uint32_t c, int shift) { return static_cast<int>(c >> shift & 0xFF); };
+    if (channel(flash[i], 0) > channel(plain[i], 0) + 40 && channel(flash[i], 8) > channel(plain[i], 8) + 40) {
+      ++brighter;
+      sumX += static_cast<double>(i % kWidth);
+    }
+  }
+  ASSERT_GT(brighter, 150) << "the flash's light";
+  const float feet[3] = {golem->x, golem->height, golem->z};
+  const auto* view = reinterpret_cast<const float(*)[4]>(device->view.Data());
+  const auto* projection = reinterpret_cast<const float(*)[4]>(device->projection.Data());
+  const ProjectedPoint p = ProjectPoint(view, projection, feet);
+  ASSERT_TRUE(p.valid);
+  EXPECT_NEAR(sumX / brighter, (p.x + 1) * kWidth / 2, 30) << "round the monster";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The dungeon ready check in the field scene: what a state record shows, the one answer
 // per check by button or Escape, the countdown and the 5 s staleness, the refusal notices.
+#include <memory>
 #include <string>
 
 #include "FieldWindowFixture.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SText.h"
@@ -72,6 +74,30 @@ TEST_F(ReadyCheck, TheFirstRecordBuildsAndCentresTheWindowWithItsRows) {
   EXPECT_EQ(Text(window().countdown), "Tempo: 10 s");
   EXPECT_FALSE(window().Answered());
   EXPECT_EQ(window().readyButton->enabled, 1);
+}
+
+// The window's three skin pieces draw their sets' pictures; without sets there are none
+// (a plain piece would draw a white box).
+TEST_F(ReadyCheck, TheSkinPiecesShowTheirSetsOrAreLeftOut) {
+  const auto pieces = [&] {
+    std::vector<const SPanel*> found;
+    for (TreeNode* n = window().window->FirstChild; n != nullptr; n = n->NextSibling)
+      if (auto* p = dynamic_cast<SPanel*>(n); p != nullptr && dynamic_cast<SButton*>(n) == nullptr && p->acceptsMouse == 0)
+        found.push_back(p);
+    return found;
+  };
+  for (const bool withSets : {false, true}) {
+    std::unique_ptr<TextureManager> textures = withSets ? std::make_unique<TextureManager>() : nullptr;
+    ASSERT_EQ(Send(ReadyRecord("Cripta", 10, 1, {{kOwnId, 0, 41, "Ana"}})), 1);
+    const std::vector<const SPanel*> found = pieces();
+    EXPECT_EQ(found.size(), withSets ? 3u : 0u);
+    for (const SPanel* p : found) {
+      EXPECT_LT(p->sprite.textureIndex, -2) << "a set's picture";
+      EXPECT_EQ(p->sprite.kind, 4);
+    }
+    delete window().window;  // the next record builds it again, with or without sets
+    window().window = nullptr;
+  }
 }
 
 TEST_F(ReadyCheck, MemberCountsAndNamesStayInsideTheirFields) {
