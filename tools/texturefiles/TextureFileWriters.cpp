@@ -110,17 +110,6 @@ void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, in
                 &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
 }
 
-// The small windows' skin (UI texture 309): a window's top, middle and bottom pieces at
-// x 258 and a button at (36, 105).
-std::vector<uint32_t> WindowSkinPicture() {
-  std::vector<uint32_t> pixels(512 * 256, 0);
-  PaintFramed(pixels, 512, 258, 0, 252, 46, 0xFFC8A040, 0xF0282018);
-  PaintFramed(pixels, 512, 258, 46, 252, 64, 0xF0282018, 0xF0282018);
-  PaintFramed(pixels, 512, 258, 110, 252, 62, 0xFFC8A040, 0xF0282018);
-  PaintFramed(pixels, 512, 36, 105, 93, 20, 0xFFC8A040, 0xFF403020);
-  return pixels;
-}
-
 // The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443).
 std::vector<uint32_t> CloseButtonPicture() {
   std::vector<uint32_t> pixels(64 * 464, 0);
@@ -238,21 +227,20 @@ std::vector<uint32_t> LoginFramePicture() {
   return pixels;
 }
 
-// The character scene's card panel picture: a card (93 x 20 at (36, 105)), a bright frame
+// The small windows' skin (UI texture 309), which the character scene's card panel, the
+// captioned buttons and the ready check share: a card (93 x 20 at (36, 105)), a bright frame
 // for the hovered and selected card (the same size at (36, 130)) and the panel's
 // top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258).
 std::vector<uint32_t> CharacterPanelPicture() {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
-  const auto blit = [&](uint32_t left, uint32_t top, uint32_t w, uint32_t h, uint32_t border, uint32_t fill) {
-    const std::vector<uint32_t> piece = Framed(w, h, border, fill);
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) pixels[(top + y) * kCharacterPanelWidth + left + x] = piece[y * w + x];
+  const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill) {
+    PaintFramed(pixels, kCharacterPanelWidth, x, y, w, h, border, fill);
   };
-  blit(36, 105, 93, 20, 0xFFB08840, 0xE0302418);
-  blit(36, 130, 93, 20, 0xFFFFE080, 0x00000000);
-  blit(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
-  blit(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
-  blit(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
+  paint(36, 105, 93, 20, 0xFFB08840, 0xE0302418);
+  paint(36, 130, 93, 20, 0xFFFFE080, 0x00000000);
+  paint(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
+  paint(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
+  paint(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
   return pixels;
 }
 
@@ -416,7 +404,6 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                        Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
                                                               kControlCellColours[kBoxCell])),
                                             error));
-  container("UI\\windowskin.rnt", WriteRnt(WriteTga(512, 256, WindowSkinPicture()), error));
   container("UI\\closebutton.rnt", WriteRnt(WriteTga(64, 464, CloseButtonPicture()), error));
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
@@ -459,8 +446,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'},
                                {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
-                               {238, "UI\\closebutton.rnt", 'A'},
-                               {309, "UI\\windowskin.rnt", 'A'}},
+                               {238, "UI\\closebutton.rnt", 'A'}},
+
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},

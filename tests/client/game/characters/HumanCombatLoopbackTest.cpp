@@ -95,7 +95,7 @@ TEST_F(CombatLoopback, AClickOnAMonsterInRangeSendsTheWholeRecordAndPlaysItsCopy
   ASSERT_EQ(echo().echoes.size(), 1u);
   const EchoScene::Echo& copy = echo().echoes[0];
   EXPECT_EQ(copy.type, 0x39D);
-  EXPECT_EQ(copy.size, 168);
+  EXPECT_EQ(copy.size, 72) << "the local copy takes its type's size";
   EXPECT_EQ(copy.id, 77);
   EXPECT_EQ(copy.localOnly, 1);
   EXPECT_EQ(copy.flags, 4) << "skill 101 marks the local copy";

@@ -127,7 +127,8 @@ protected:
     for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (auto* s = dynamic_cast<FxSequence*>(n))
         for (int id = 0; id < kFxSequenceDefCount; ++id)
-          if (s->definition.steps == g_FxSequenceDefs[id].steps) ids.insert(ids.begin(), id);
+          if (s->definition.steps == g_FxSequenceDefs[id].steps) ids.push_back(id);
+    std::reverse(ids.begin(), ids.end());  // the group holds the newest first
     return ids;
   }
   std::vector<std::vector<uint8_t>> Sent(uint16_t type) const {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Found.h"
 #include "SceneFileWriters.h"
 #include "../core/scene/SceneFixture.h"
 #include "game/characters/KNHuman.h"
@@ -203,7 +204,7 @@ TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {
     EXPECT_EQ(text->visible, 0);
     EXPECT_EQ(text->acceptsMouse, 0);
   }
-  EXPECT_STREQ(dynamic_cast<SText*>(scene->ControlContainer->FindControl(65611))->GetText(), "Ana");
+  EXPECT_STREQ(testsupport::Found(dynamic_cast<SText*>(scene->ControlContainer->FindControl(65611)))->GetText(), "Ana");
 
   // The mixing descriptions from "UI\mix4desc.txt", the grey line in yellow.
   auto* mixing = dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(kMixDescriptionList));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../core/scene/SceneFixture.h"
+#include "Found.h"
 #include "SceneFileWriters.h"
 #include "TextureFileWriters.h"
 #include "game/field/KNFieldScene.h"
@@ -40,7 +41,7 @@ protected:
     objects.reset();  // the scene's bars free their crops in this texture manager
     textures.reset();
   }
-  SProgressBar* Bar(uint32_t id) const { return dynamic_cast<SProgressBar*>(Piece(id)); }
+  SProgressBar* Bar(uint32_t id) const { return testsupport::Found(dynamic_cast<SProgressBar*>(Piece(id))); }
   // A control the skin added to the status box.
   SControl* Piece(uint32_t id) const {
     for (TreeNode* n = box->FirstChild; n != nullptr; n = n->NextSibling)
@@ -153,7 +154,7 @@ TEST_F(CharStateField, WithoutASmallBarTheFollowPanelsFollowNothing) {
   CharStateHud hud = Hud();
   hud.smallBar = small;
   ASSERT_TRUE(CharStateHud::ApplySkin(&hud));
-  EXPECT_EQ(dynamic_cast<FollowPanel*>(Piece(kSmallBarCapId))->followed, small);
+  EXPECT_EQ(testsupport::Found(dynamic_cast<FollowPanel*>(Piece(kSmallBarCapId)))->followed, small);
   EXPECT_FLOAT_EQ(small->y, 87.45f * g_UIScaleY);
 }
 
