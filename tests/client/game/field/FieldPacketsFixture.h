@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../core/scene/SceneFixture.h"
-#include "SceneFileWriters.h"
+#include "TestField.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
@@ -32,12 +32,7 @@ class FieldPackets : public SceneFixture {
 protected:
   FieldPackets() {
     objects = std::make_unique<SceneChangeRecorder>();
-    scenefiles::SaveFieldSceneLayout(folder.Path().string());
-    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
-    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    scene = EnterTestField(*objects, folder.Path().string());
   }
   int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
   KNHuman* AddCharacter(int32_t id) {

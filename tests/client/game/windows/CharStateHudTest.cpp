@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../core/scene/SceneFixture.h"
+#include "../field/TestField.h"
 #include "Found.h"
 #include "SceneFileWriters.h"
 #include "TextureFileWriters.h"
@@ -26,12 +27,7 @@ protected:
     if (withSkin) {
       ASSERT_TRUE(texturefiles::SaveCharStateSkin(folder.Path()));
     }
-    scenefiles::SaveFieldSceneLayout(folder.Path().string());
-    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
-    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    scene = EnterTestField(*objects, folder.Path().string());
     ASSERT_NE(scene, nullptr);
     frame = dynamic_cast<SPanel*>(scene->control69634);
     ASSERT_NE(frame, nullptr);

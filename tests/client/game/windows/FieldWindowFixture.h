@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../core/scene/SceneFixture.h"
-#include "SceneFileWriters.h"
+#include "../field/TestField.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 
@@ -13,12 +13,7 @@ class FieldWindowFixture : public SceneFixture {
 public:
   static constexpr int32_t kOwnId = 77;
   FieldWindowFixture() {
-    scenefiles::SaveFieldSceneLayout(folder.Path().string());
-    scenefiles::SaveEmptyField(folder.Path().string(), 16, 16);
-    objects->OwnCharacter.TileX = objects->OwnCharacter.TileY = 2100;
-    objects->OwnObjectId = kOwnId;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    scene = EnterTestField(*objects, folder.Path().string());
     socket.Queued.clear();
   }
   static std::vector<uint8_t> Record(uint16_t type, uint16_t size) {
