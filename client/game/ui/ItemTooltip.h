@@ -9,6 +9,7 @@
 class KNFieldScene;
 class SGridControl;
 class SGridControlItem;
+class SPanel;
 class SText;
 struct ItemData;
 
@@ -40,6 +41,8 @@ struct TooltipSpot {
   float x, y;
 };
 TooltipSpot TooltipPosition(float cx, float cy, float w, float h, float screenWidth, float screenHeight);
+// Moves the panel to its spot beside the cursor.
+void PlaceTooltip(SPanel& panel);
 
 // The title's percentage per refine level 1..8; 0 for every other level.
 int32_t RefineBonusPercent(int32_t level);
@@ -89,5 +92,7 @@ int32_t SaleValue(int32_t itemIndex, int32_t price);
 std::string ItemName(int32_t itemIndex);
 // The item's list price; 0 without a row.
 int32_t ItemPrice(int32_t itemIndex);
+// The class names of the bits 0..3 of a class mask, one after the other.
+std::string ClassNames(int32_t mask);
 // The value of the item's '=' pair when it is the first pair; 0 without one.
 int32_t FirstPairAmount(const ItemData& item);

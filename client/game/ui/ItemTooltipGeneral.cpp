@@ -189,13 +189,6 @@ struct PassState {
   bool equipOk;
 };
 
-std::string ClassNames(int32_t mask) {
-  std::string names;
-  for (int bit = 0; bit < 4; ++bit)
-    if ((mask & (1 << bit)) != 0) names += Entry(121 + bit);
-  return names;
-}
-
 void AddFirstPassRow(TooltipBuild& b, const PassState& st, int k) {
   const ItemData* item = &b.item;
   const int c = kAbilityRowCodes[k];
@@ -383,6 +376,13 @@ void AddTail(TooltipBuild& b, const ItemFacts& f) {
 }
 
 }  // namespace
+
+std::string ClassNames(int32_t mask) {
+  std::string names;
+  for (int bit = 0; bit < 4; ++bit)
+    if ((mask & (1 << bit)) != 0) names += Entry(121 + bit);
+  return names;
+}
 
 int BuildGeneralTooltip(TooltipBuild& b, SGridControlItem* gridItem) {
   KNFieldScene& scene = b.scene;

@@ -11,6 +11,8 @@
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SPanel.h"
 
+class KNFieldScene;
+
 struct CellPosition {
   int32_t column = -1, row = -1;
   bool operator==(const CellPosition&) const = default;
@@ -69,6 +71,8 @@ public:
   // while a panel exists and for items it does not describe, 2 with no item or no panel,
   // else 1 with the panel placed beside the pointer.
   int BuildItemTooltip(int32_t column, int32_t row, bool inside);
+  // The rows of the dispatched tooltip (help, slot record, contained item or general).
+  int FillTooltip(KNFieldScene& scene, SGridControlItem* gridItem, const ItemData& item);
   // The price text of a kind-9 grid's priceValue; false for other kinds.
   bool FormatPrice(std::string& out) const;
 

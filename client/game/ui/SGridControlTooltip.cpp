@@ -46,7 +46,14 @@ std::string Bounded(const char* text, size_t size) {
   return std::string(text, strnlen(text, size));
 }
 
+// The help and slot-record tooltips fill only some rows: the others must not keep the
+// previous item's texts.
+void ClearRows(KNFieldScene& scene) {
+  for (SText* row : scene.TooltipRows) SetTooltipRowText(row, "");
+}
+
 void ShowHelpRecord(KNFieldScene& scene, const MixHelpRecord& record, int32_t t, bool sceneHelp) {
+  ClearRows(scene);
   std::string title = Bounded(record.Name, sizeof record.Name);
   if (sceneHelp && t >= kSceneHelpTitleFrom) title = StrDef(kSceneHelpTitleEntry);
   SetTooltipRow(scene.TooltipTitle, title, kTipLilac);
@@ -83,6 +90,8 @@ void ShowPriceOfGrid(KNFieldScene& scene, SGridControl& grid) {
 
 int ShowSlotRecordOrAsk(KNFieldScene& scene, SGridControl& grid, SGridControlItem* gridItem, const ItemData& item) {
   const int32_t key = SlotRecordKey(item);
+  ClearRows(scene);
+  SetTooltipRow(scene.TooltipTitle, ItemName(kSlotRecordItem), kTipPaleYellow);
   int slot = -1;
   if (g_ObjectManager != nullptr)
     for (int i = 0; i < kSlotRecords && slot < 0; ++i)
@@ -228,6 +237,12 @@ void ShowSlotRecordTooltip(int slot) {
   SetTooltipRow(scene->TooltipRows[9], FillFormat("%s : %d", {std::string(StrDef(358)), SlotRecordStageCount(ReadU16(r + 54))}), kTipWhite);
 }
 
+void PlaceTooltip(SPanel& panel) {
+  const float cx = g_SCursor != nullptr ? g_SCursor->x : 0, cy = g_SCursor != nullptr ? g_SCursor->y : 0;
+  const TooltipSpot spot = TooltipPosition(cx, cy, panel.width, panel.height, ScreenWidth(), ScreenHeight());
+  panel.SetPos(spot.x, spot.y);
+}
+
 std::string FormatPriceText(int32_t v) {
   const int32_t a = v % 10000, b = (v / 10000) % 10000, c = v / 100000000;
   const std::string A = std::to_string(a), B = FillFormat(StrDef(283), {b}), C = FillFormat(StrDef(282), {c});
@@ -265,21 +280,28 @@ int SGridControl::BuildItemTooltip(int32_t column, int32_t row, bool inside) {
   const int32_t t = item->ItemIndex;
   if (t == 4998 || t == 4999) return 1;
 
-  const float cx = g_SCursor != nullptr ? g_SCursor->x : 0, cy = g_SCursor != nullptr ? g_SCursor->y : 0;
-  const TooltipSpot spot = TooltipPosition(cx, cy, panel->width, panel->height, ScreenWidth(), ScreenHeight());
-  panel->SetPos(spot.x, spot.y);
+  PlaceTooltip(*panel);
   panel->SetVisible(1);
   g_TooltipKeepAlive = 1;
-  TooltipBuild build{*scene, *this, *item, t, UINow()};
+  const int result = FillTooltip(*scene, gridItem, *item);
+  // The panel was refitted to the last item's rows before these were written; fitted to
+  // its own rows it is placed again, so that it never cuts its last row off.
+  RefitTooltipPanel(scene);
+  PlaceTooltip(*panel);
+  return result;
+}
 
+int SGridControl::FillTooltip(KNFieldScene& scene, SGridControlItem* gridItem, const ItemData& item) {
+  const int32_t t = item.ItemIndex;
   if ((t >= kMixHelpFirst && t < kSceneHelpFirst) || (t >= kSceneHelpFirst && t < kSceneHelpEnd)) {
     const bool sceneHelp = t >= kSceneHelpFirst;
-    ShowHelpRecord(*scene, sceneHelp ? SceneHelpRecord(*scene, t - kSceneHelpFirst) : std::as_const(g_MixHelp)[static_cast<size_t>(t)], t, sceneHelp);
+    ShowHelpRecord(scene, sceneHelp ? SceneHelpRecord(scene, t - kSceneHelpFirst) : std::as_const(g_MixHelp)[static_cast<size_t>(t)], t, sceneHelp);
     g_TooltipItem = gridItem;
     g_FieldHoverItemIndex = static_cast<int16_t>(t);
     return 1;
   }
-  if (t == kSlotRecordItem && item->Effects[0].Code == ';') return ShowSlotRecordOrAsk(*scene, *this, gridItem, *item);
-  if (t == kContainerItem && SlotRecordKey(*item) != 0) return ShowContainedItem(*scene, *this, SlotRecordKey(*item));
+  if (t == kSlotRecordItem && item.Effects[0].Code == ';') return ShowSlotRecordOrAsk(scene, *this, gridItem, item);
+  if (t == kContainerItem && SlotRecordKey(item) != 0) return ShowContainedItem(scene, *this, SlotRecordKey(item));
+  TooltipBuild build{scene, *this, item, t, UINow()};
   return BuildGeneralTooltip(build, gridItem);
 }

@@ -123,13 +123,6 @@ int WeatherKind(const KNFieldScene& scene) {
   return g_WeatherType;
 }
 
-std::string ClassNames(int32_t mask) {
-  std::string names;
-  for (int bit = 0; bit < 4; ++bit)
-    if ((mask & (1 << bit)) != 0) names += StrDef(121 + bit);
-  return names;
-}
-
 void AddSkillNumberRows(TooltipBuild& b, int s, const SkillDataEntry& e, const CharacterRecord* me) {
   b.SetRow(0, FillFormat(StrDef(49), {e.Range}), kTipGreen);
   if (s == 22 || s == 31) {

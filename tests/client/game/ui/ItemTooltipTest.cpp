@@ -274,6 +274,8 @@ TEST_F(ItemTooltip, SlotRecordShownFromItsSlotOrAskedFor) {
   EXPECT_TRUE(Sent(0x2CD).empty());
 
   Show(3443, {{';', 1}, {0, 3}});
+  EXPECT_EQ(Title(), "Selo");
+  EXPECT_EQ(Row(0), "") << "the rows of the last record do not stay while the record is asked for";
   const auto asked = Sent(0x2CD);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].size(), 16u);
@@ -293,6 +295,9 @@ TEST_F(ItemTooltip, ContainedItemShowsItsNameAndPrice) {
 }
 
 TEST_F(ItemTooltip, MixAndSceneHelpRecords) {
+  SetItem(530, "Luva", 0, {}, 70);
+  Show(530, {}, kGridShop);
+  ASSERT_NE(Row(13), "");
   MixHelpRecord& mix = g_MixHelp[10005];
   std::snprintf(mix.Name, sizeof mix.Name, "Mistura");
   mix.LineCodes[0] = 0xFFF0;
@@ -305,6 +310,7 @@ TEST_F(ItemTooltip, MixAndSceneHelpRecords) {
   EXPECT_EQ(Row(2), "Duas pocoes") << "mix help from row 2";
   EXPECT_EQ(Colour(2), 0xFFFFFFF0u) << "the colour word sign-extended";
   EXPECT_EQ(Row(3), std::string(33, ' '));
+  EXPECT_EQ(Row(13), "") << "rows the help does not reach lose the last item's texts";
 
   MixHelpRecord help;
   std::snprintf(help.Name, sizeof help.Name, "Missao");
