@@ -220,6 +220,7 @@ TEST_F(FieldWalkPixelTest, TheServersCannonStandsBesideTheKnightAndFires) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   scene->ThirdGroup = new TreeNode(0);
   scene->AddChild(scene->ThirdGroup);
+  Frame("field-cannon-before");  // the knight's first step
   const std::vector<uint32_t> before = Frame("field-cannon-before");
   // The server's ground record: the demo cannon item three cells east of the knight.
   std::vector<uint8_t> record(30);
@@ -235,13 +236,16 @@ TEST_F(FieldWalkPixelTest, TheServersCannonStandsBesideTheKnightAndFires) {
   auto* cannon = dynamic_cast<KNCannon*>(objects->FindNodeInGroup3(4001));
   ASSERT_NE(cannon, nullptr) << "an item whose model is mesh 1607 is a cannon";
   ASSERT_NE(cannon->Mesh(), nullptr) << "the folder's mesh 1607";
+  Frame("field-cannon");  // its first step lights its material
   const std::vector<uint32_t> standing = Frame("field-cannon");
   int changed = 0;
   for (size_t i = 0; i < standing.size(); ++i) changed += standing[i] != before[i];
   EXPECT_GT(changed, 400) << "the cannon shows";
-  // Fired: a yellow flash at its mouth.
+  // Fired: 30 ms into the shot, a yellow flash at its mouth.
   cannon->fireOnce = 1;
-  const std::vector<uint32_t> shot = Frame("field-cannon-shot");
+  Frame("field-cannon-fire");
+  clock.ms += 30;
+  const std::vector<uint32_t> shot = Draw("field-cannon-shot");
   const auto bright = [](const std::vector<uint32_t>& pixels) {
     int n = 0;
     for (const uint32_t p : pixels) n += (p >> 16 & 0xFF) > 0xD0 && (p >> 8 & 0xFF) > 0xB0 ? 1 : 0;
