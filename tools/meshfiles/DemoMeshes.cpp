@@ -14,35 +14,6 @@ namespace meshfiles {
 
 namespace {
 
-// A house: a box with a gable roof, walls and roof in two subsets. The faces wind so that
-// they face outward once the writer turns the file's y-up axes into the mesh's z-up ones.
-constexpr const char* kHouseObj = R"(# house01
-v -2 0 -2
-v 2 0 -2
-v 2 3 -2
-v -2 3 -2
-v -2 0 2
-v 2 0 2
-v 2 3 2
-v -2 3 2
-v 0 5 -2
-v 0 5 2
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-usemtl house01
-f 4/4 3/3 2/2 1/1
-f 7/4 8/3 5/2 6/1
-f 8/4 4/3 1/2 5/1
-f 3/4 7/3 6/2 2/1
-f 9/3 3/2 4/1
-f 10/3 8/2 7/1
-usemtl roof01
-f 9/4 10/3 7/2 3/1
-f 10/4 9/3 4/2 8/1
-)";
-
 // The character scene's stage: a flat square of 16 x 16 units, seen from both sides.
 constexpr const char* kFloorObj = R"(# floor01
 v -8 0 -8
@@ -312,7 +283,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   std::string error;
   StaticMesh house;
-  CheckSource(StaticMeshFromObj(kHouseObj, house, error), error);
+  CheckSource(StaticMeshFromObj(GableHouseObj("house01", 2, 3, 5), house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   StaticMesh floor;
   CheckSource(StaticMeshFromObj(kFloorObj, floor, error), error);

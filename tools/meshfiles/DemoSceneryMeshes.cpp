@@ -10,42 +10,14 @@ namespace meshfiles {
 
 namespace {
 
-// The cottage: walls of 1.6 x 1.6 units and a gable roof, the faces wound like the demo
-// house's. The game puts a kind-2 house's single smoke puff 1.0 unit from its middle, just
-// above its foot, so an oven stands there against the wall.
-constexpr const char* kCottageObj = R"(# cottage (house 274)
-v -0.8 0 -0.8
-v 0.8 0 -0.8
-v 0.8 1.6 -0.8
-v -0.8 1.6 -0.8
-v -0.8 0 0.8
-v 0.8 0 0.8
-v 0.8 1.6 0.8
-v -0.8 1.6 0.8
-v 0 2.5 -0.8
-v 0 2.5 0.8
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-usemtl house01
-f 4/4 3/3 2/2 1/1
-f 7/4 8/3 5/2 6/1
-f 8/4 4/3 1/2 5/1
-f 3/4 7/3 6/2 2/1
-f 9/3 3/2 4/1
-f 10/3 8/2 7/1
-usemtl roof01
-f 9/4 10/3 7/2 3/1
-f 10/4 9/3 4/2 8/1
-)";
-
-// The oven at the smoke's place: for a house turned by yaw 0 the puff stands at
+// The cottage: walls of 1.6 x 1.6 units and a gable roof. The game puts a kind-2 house's
+// single smoke puff 1.0 unit from its middle, just above its foot, so an oven stands there
+// against the wall: for a house turned by yaw 0 the puff stands at
 // (-cos a, sin a) x 1.0 with a = -1.346397, which is (-0.22, -0.97) in the world and
 // (-0.22, 0.97) in the OBJ's axes (the world's z is the OBJ's -z).
 std::string CottageSource() {
   int first = 11, normal = 1;
-  return kCottageObj + BoxesObj("roof01", {{-0.22f, 0.97f, 0.15f, 0.2f, 0.17f, 0.15f}}, first, normal);
+  return GableHouseObj("house01", 0.8f, 1.6f, 2.5f) + BoxesObj("roof01", {{-0.22f, 0.97f, 0.15f, 0.2f, 0.17f, 0.15f}}, first, normal);
 }
 
 // The cottage's lit windows (mesh 281): thin panes just outside two walls and the gable

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include "SkinSource.h"
 
@@ -26,6 +27,20 @@ std::string PartBox(int ref, float x, float y, float z, float hx, float hy, floa
             std::to_string(first + f[2]) + "\n";
   first += 8;
   return text;
+}
+
+std::string GableHouseObj(const char* wallMaterial, float half, float walls, float ridge) {
+  std::string text;
+  const auto corner = [&text](float x, float y, float z) {
+    text += "v " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\n";
+  };
+  for (const float z : {-half, half})
+    for (const auto& [x, y] : {std::pair{-half, 0.0f}, {half, 0.0f}, {half, walls}, {-half, walls}}) corner(x, y, z);
+  corner(0, ridge, -half);
+  corner(0, ridge, half);
+  return text + "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl " + wallMaterial +
+         "\nf 4/4 3/3 2/2 1/1\nf 7/4 8/3 5/2 6/1\nf 8/4 4/3 1/2 5/1\nf 3/4 7/3 6/2 2/1\nf 9/3 3/2 4/1\nf 10/3 8/2 7/1\n"
+         "usemtl roof01\nf 9/4 10/3 7/2 3/1\nf 10/4 9/3 4/2 8/1\n";
 }
 
 std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes) {

@@ -20,6 +20,12 @@ struct UvRect {
 // advances past the box.
 std::string PartBox(int ref, float x, float y, float z, float hx, float hy, float hz, int& first, UvRect uv = {});
 
+// A house as OBJ text: a square box of walls `half` units each way from its middle and
+// `walls` high, under a gable roof whose ridge runs along the OBJ's z at `ridge`; the walls
+// show `wallMaterial`, the roof "roof01". The faces wind so that they face
+// outward once the writer turns the file's y-up axes into the mesh's z-up ones. Ten corners.
+std::string GableHouseObj(const char* wallMaterial, float half, float walls, float ridge);
+
 // A box in a static mesh's own axes (z up), centre and half sizes.
 struct MeshBox {
   float cx, cy, cz, hx, hy, hz;

@@ -56,8 +56,8 @@ std::vector<terrain::FieldObjectSpec> DemoSceneryObjects(const terrain::FieldSpe
   // Ahead of the demo knight as the field's camera first looks (north), which is also where
   // the server selection's camera path starts (kSceneryView): grass at his feet, the cottage
   // and the tree on the slope, the sea in the basin below with the ship on it. The cottage
-  // turns its oven, where the smoke rises, to the south.
-  std::vector<terrain::FieldObjectSpec> objects = {Standing(field, kCottageType, 56, 62, 5.9f),
+  // turns its oven, where the smoke rises, to the south-east.
+  std::vector<terrain::FieldObjectSpec> objects = {Standing(field, kCottageType, 56, 62, 5.27f),
                                                    Standing(field, kTreeType, 47, 64, 0)};
   for (const auto& [x, z] : {std::pair{50.5f, 56.0f}, {53.0f, 57.5f}, {55.0f, 55.5f}, {49.0f, 58.0f}, {52.0f, 59.5f}})
     objects.push_back(Standing(field, kGrassType, x, z));
