@@ -640,12 +640,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   }
   ok &= SaveCharacterSelection(folder);
   ok &= Save(folder, "UI/DemoCamAction4.bin",
-             // Over field 16/16: eight seconds over the scenery, then round to the demo house,
-             // turning slowly while it drifts north-east.
+             // Over field 16/16: sixteen seconds over the scenery, then round to the demo
+             // house, turning slowly while it drifts north-east.
              WriteCameraPath({{0, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
-                              {8000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
-                              {12000, 0, 2100, 0, 2080, 0.8f, -0.45f},
-                              {32000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
+                              {16000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
+                              {20000, 0, 2100, 0, 2080, 0.8f, -0.45f},
+                              {40000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
   ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
