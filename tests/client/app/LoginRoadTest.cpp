@@ -136,6 +136,24 @@ protected:
     ASSERT_TRUE(result.ok) << Failures() << Log();
     ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   }
+  // Ana (own id 77) enters at (2048, 2050), outside the town, with `weapon` as her sword's
+  // line, and the server announces the golem (id 1500, 900 hit points, with the `golem`
+  // lines) on the cell east of her; use with ASSERT_NO_FATAL_FAILURE.
+  void EnterBesideTheGolem(const std::string& weapon, const std::string& golem) {
+    Profile(true);
+    std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n" << golem;
+    std::ofstream(folder.Path() / "fighter.character")
+        << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 7\n" << weapon
+        << "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+    Install(RYN_BINARY);
+    RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+              "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
+              "send create-human golem.character id=1500 tile 2049 2050\n");
+    client = Start(folder.Path() / "errors.txt");
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
+  }
 };
 
 TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField) {
@@ -437,19 +455,7 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
 // of the monster on Ana and of Ana's critical hit on it: the numbers rise over both, the
 // HUD's bar drops, and the client asks for neither character (both are in view).
 TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
-  Profile(true);
-  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
-  std::ofstream(folder.Path() / "fighter.character")
-      << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-         "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-  Install(RYN_BINARY);
-  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
-            "send create-human golem.character id=1500 tile 2049 2050\n");
-  client = Start(folder.Path() / "errors.txt");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
   const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
   // For the picture only: the camera settles behind Ana first.
   if (shots != nullptr) std::this_thread::sleep_for(6s);
@@ -505,20 +511,8 @@ int RimmedWhitePixels(pid_t pid, int x, int y, int width, int height) {
 // server reads the attack and answers with its result, and the golem's bar drops while the
 // number rises over it.
 TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
-  Profile(true);
-  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nvalue4 1\nhp 900 900\nequip 0 317\n";
   // The sword's own pair gives it a reach of one cell.
-  std::ofstream(folder.Path() / "fighter.character")
-      << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1 27 1\nequip 7 7\n"
-         "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-  Install(RYN_BINARY);
-  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
-            "send create-human golem.character id=1500 tile 2049 2050\n");
-  client = Start(folder.Path() / "errors.txt");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 1\n", "value4 1\n"));
   const std::string window = std::to_string(ClientWindow(client));
   const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
   const auto shoot = [&](const std::string& name) {
