@@ -108,7 +108,7 @@ void ExchangeWindow::FrameMove(uint32_t now) {
     statusLine->SetText("");
   }
   if (armedAction >= 0 && now - armedTime > kDisarmMs) CancelConfirm();
-  if (busy == 0 && (lastBookRequest == 0 || now - lastBookRequest > kBookPollMs)) RequestBook();
+  if (busy == 0 && now - lastBookRequest > kBookPollMs) RequestBook();
   if (PlayerGold() != shownGold || g_PlatinumBalance != shownPlatinum) {
     RefreshBalances();
     RefreshTotal();
@@ -126,7 +126,7 @@ void ExchangeWindow::SendWord(uint16_t type, int32_t value) {
 
 void ExchangeWindow::RequestBook() {
   const uint32_t now = UINow();
-  if (lastBookRequest != 0 && now - lastBookRequest < kBookSpacingMs) return;
+  if (now - lastBookRequest < kBookSpacingMs) return;
   lastBookRequest = now;
   SendWord(kExchangeBookRequestType, 0);
 }
@@ -313,7 +313,8 @@ int ExchangeWindow::OnControlEvent(uint32_t id, int code) {
       TradeNow(static_cast<int32_t>(id - kFirstAction));
     } else if (code == 0 && (id == kCancelSell || id == kCancelBuy)) {
       CancelConfirm();
-      const ExchangeOwnOrder* order = FindOwnOrder(ReadExchangeBook(book), id == kCancelSell ? kSellSide : kBuySide);
+      const ExchangeBook b = ReadExchangeBook(book);
+      const ExchangeOwnOrder* order = FindOwnOrder(b, id == kCancelSell ? kSellSide : kBuySide);
       if (order != nullptr && BeginRequest()) SendWord(kExchangeCancelType, order->id);
     }
   }
@@ -376,7 +377,8 @@ void ExchangeWindow::CancelConfirm() {
 
 void ExchangeWindow::OpenOrderPanel(int32_t action) {
   const bool buy = action == kBuyOrder;
-  if (FindOwnOrder(ReadExchangeBook(book), buy ? kBuySide : kSellSide) != nullptr) {
+  const ExchangeBook b = ReadExchangeBook(book);
+  if (FindOwnOrder(b, buy ? kBuySide : kSellSide) != nullptr) {
     ShowWindowNotice(buy ? "Você já tem uma ordem de compra aberta. Cancele-a para criar outra."
                          : "Você já tem uma ordem de venda aberta. Cancele-a para criar outra.");
     return;
