@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/ui/SButton.h"
+#include "game/ui/SControlContainer.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
 #include "game/windows/TimedNotice.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int32_t kNoticeMs = 3000;
 constexpr uint32_t kCaptionColour = 0xFFE8DCC0, kWhite = 0xFFFFFFFF;
+constexpr int32_t kWindowLayer = 26;
 
 }  // namespace
 
@@ -85,9 +87,7 @@ SButton* AddCaptionedButton(IEventListener* listener, float x, SControl* parent,
   SText* label = nullptr;
   if (caption != nullptr) {
     // Linked before the button, so drawn over it.
-    label = new SText(-2, caption, kCaptionColour, x, y + 2, w, h - 2, 0, 0, 1, 1);
-    label->acceptsMouse = 0;
-    parent->AddChild(label);
+    label = AddLabel(parent, x, y + 2, w, h - 2, kCaptionColour, 1, caption);
   }
   if (captionOut != nullptr) *captionOut = label;
   auto* button = new SButton(SetTextureArgument(textureSet), x, y, w, h, kWhite, 1, nullptr);
@@ -105,6 +105,38 @@ void PlaceTradingWindow(SControl* window) {
 }
 
 int32_t SetTextureArgument(int set) { return set > 0 ? -set : -2; }
+
+SPanel* AddTradingWindow(SControlContainer* container, float w, float h) {
+  auto* window = new SPanel(-2, 0, 0, w, h, 0, 0);
+  window->draggable = 1;
+  window->fixedPlacement = 1;
+  window->drawLayer = kWindowLayer;
+  container->AddControl(window);
+  return window;
+}
+
+SText* AddLabel(SControl* parent, float x, float y, float w, float h, uint32_t colour, int32_t alignment, const char* text) {
+  auto* label = new SText(-2, text, colour, x, y, w, h, 0, 0, 1, alignment);
+  label->acceptsMouse = 0;
+  parent->AddChild(label);
+  return label;
+}
+
+SButton* AddCloseButton(IEventListener* listener, SControl* parent, int32_t textureSet, float x, float y, uint32_t id) {
+  auto* close = new SButton(SetTextureArgument(textureSet), x, y, 17, 17, kWhite, 1, nullptr);
+  close->SetControlID(id);
+  close->SetEventListener(listener);
+  parent->AddChild(close);
+  return close;
+}
+
+NumberEdit* AddNumberBox(SControl* parent, IEventListener* listener, uint32_t id, float x, float y) {
+  auto* box = new NumberEdit(-2, "", 10, 0, kCaptionColour, x, y, 104, 16, 0, 0, 1, 0);
+  box->SetControlID(id);
+  box->SetEventListener(listener);
+  parent->AddChild(box);
+  return box;
+}
 
 int NumberEdit::OnCharEvent(int character, intptr_t lParam) {
   if (focused == 0) return 0;

@@ -11,6 +11,8 @@
 class IEventListener;
 class SButton;
 class SControl;
+class SControlContainer;
+class SPanel;
 class SText;
 
 // The most a player may type or trade at once, in gold.
@@ -36,6 +38,17 @@ SButton* AddCaptionedButton(IEventListener* listener, float x, SControl* parent,
 
 // The top-level window's place in the free area: centred across, two fifths down.
 void PlaceTradingWindow(SControl* window);
+// A hidden-to-be window of the given size, draggable by its title band, on the windows'
+// draw layer, added to the container.
+SPanel* AddTradingWindow(SControlContainer* container, float w, float h);
+// A label of text style 1 without background that takes no mouse.
+SText* AddLabel(SControl* parent, float x, float y, float w, float h, uint32_t colour, int32_t alignment,
+                const char* text = "");
+// The 17 x 17 close button.
+SButton* AddCloseButton(IEventListener* listener, SControl* parent, int32_t textureSet, float x, float y, uint32_t id);
+class NumberEdit;
+// A number box of at most 10 characters, 104 x 16.
+NumberEdit* AddNumberBox(SControl* parent, IEventListener* listener, uint32_t id, float x, float y);
 // The UI texture-set argument of a control for a set number: -set, or no texture (-2).
 int32_t SetTextureArgument(int set);
 
