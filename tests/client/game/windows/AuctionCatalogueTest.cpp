@@ -7,25 +7,12 @@
 #include <string>
 
 #include "game/core/data/GameTables.h"
+#include "TestItems.h"
 #include "game/windows/AuctionCatalogue.h"
 
 namespace {
 
-class AuctionCatalogue : public ::testing::Test {
-protected:
-  ~AuctionCatalogue() override {
-    for (int index : used) g_ItemList[static_cast<size_t>(index)] = ItemListEntry{};
-  }
-  ItemListEntry& Item(int index, const char* name, uint32_t mask = 0) {
-    used.push_back(index);
-    ItemListEntry& e = g_ItemList[static_cast<size_t>(index)];
-    e = ItemListEntry{};
-    std::strncpy(e.Name, name, sizeof e.Name - 1);
-    e.PositionMask = mask;
-    return e;
-  }
-  std::vector<int> used;
-};
+class AuctionCatalogue : public ::testing::Test, protected TestItems {};
 
 TEST(AuctionSearchKey, FoldsAccentsInBothEncodingsAndDropsTheRest) {
   const std::pair<const char*, const char*> cases[] = {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FieldWindowFixture.h"
+#include "TestItems.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
@@ -59,7 +60,7 @@ std::vector<uint8_t> Listed(int32_t type, int32_t code, int32_t bought = 0, int3
   return p;
 }
 
-class Auction : public FieldWindowFixture {
+class Auction : public FieldWindowFixture, protected TestItems {
 protected:
   Auction() {
     Item(kSword, "Espada_Longa", 64);
@@ -70,17 +71,6 @@ protected:
     npc->x = scene->Player->x + 5;
     npc->z = scene->Player->z - 5;
     scene->CharacterGroup->AddChild(npc);
-  }
-  ~Auction() override {
-    for (int index : used) g_ItemList[static_cast<size_t>(index)] = ItemListEntry{};
-  }
-  ItemListEntry& Item(int index, const char* name, uint32_t mask) {
-    used.push_back(index);
-    ItemListEntry& e = g_ItemList[static_cast<size_t>(index)];
-    e = ItemListEntry{};
-    std::strncpy(e.Name, name, sizeof e.Name - 1);
-    e.PositionMask = mask;
-    return e;
   }
   AuctionWindow& window() { return scene->auctionWindow; }
   void Step(uint32_t ms) {
@@ -113,7 +103,6 @@ protected:
   }
 
   KNObject* npc = nullptr;
-  std::vector<int> used;
 };
 
 TEST_F(Auction, OpensAtItsAuctioneerAsksTheFirstPageAndClosesAwayFromIt) {
