@@ -23,6 +23,7 @@
 #include "ShaderAssembler.h"
 #include "TableWriters.h"
 #include "TextureFileWriters.h"
+#include "TradingRecords.h"
 #include "TerrainWriters.h"
 #include "FieldObjectWriter.h"
 #include "common/ByteWriter.h"
@@ -625,6 +626,51 @@ void CharacterSeeds(Seeds& seeds) {
   ItemTooltipSeeds(seeds);
 }
 
+// A server record of a type with a body of zeros and a few i32 values at packet offsets.
+gameserver::Frame Record(uint16_t type, size_t size, std::initializer_list<std::pair<size_t, int32_t>> values) {
+  gameserver::Frame f;
+  f.type = type;
+  f.body.assign(size - gameserver::kHeaderSize, 0);
+  for (const auto& [at, value] : values)
+    for (size_t i = 0; i < 4; ++i) f.body[at - gameserver::kHeaderSize + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  return f;
+}
+
+// The trading windows' records, after the selector of the windows' state.
+void TradingSeeds(Seeds& seeds) {
+  const auto input = [](uint8_t state, std::initializer_list<gameserver::Frame> frames) {
+    Bytes out{state};
+    for (const auto& f : frames) {
+      const Bytes plain = Plain(f);
+      out.insert(out.end(), plain.begin(), plain.end());
+    }
+    return out;
+  };
+  const auto page = gameserver::ParseAuctionPage(
+      "page 0\ntotal 25\nrow 7 1 3 1234567 125 0 \"Bia\" 41 5\nrow 8 1 30 10 3000 1 \"Ana\" 61 30\n"
+      "row 9 6499 2 0 -5 0 \"ABCDEFGHIJKLMNOP\"\n");
+  auto pastTheEnd = gameserver::ParseAuctionPage("page 7\ntotal 41\ncount 99\n");
+  const auto book = gameserver::ParseOrderBook(
+      "ask 900 10 10\nask 950 20 0\nbid 800 100 30\nown 41 1 10 6 900 61\nown 42 0 30 30 800 1440\n"
+      "waiting 1234 3\nlast 875\n");
+  const auto wild = gameserver::ParseOrderBook("ask-count 11\nbid-count -3\nown-count 21\nask 2147483647 -1 5\n");
+  const auto listed = [](int32_t type, int32_t code) {
+    return Record(0x3F9, 28, {{12, type}, {16, code}, {20, 2}, {24, 1}});
+  };
+  const auto result = [](int32_t type, int32_t code) {
+    return Record(0x3E7, 36, {{12, type}, {16, code}, {20, 7}, {24, 1000}, {28, 0}, {32, 0}});
+  };
+  seeds["trading_windows"]["auction-page"] =
+      input(1, {gameserver::AuctionOrders(page), Record(0x3FC, 24, {{12, 1}, {16, 120}, {20, 5}}), listed(1010, 0)});
+  seeds["trading_windows"]["page-past-the-end"] = input(0, {gameserver::AuctionOrders(pastTheEnd), listed(1013, 77)});
+  seeds["trading_windows"]["box-page"] =
+      input(2, {Record(0x3F7, 504, {{12, -1}, {16, 1500}, {20, 99}, {24, 5}, {28, 0}, {40, 2000000000}, {44, 2}}),
+                listed(1016, 0)});
+  seeds["trading_windows"]["catalogue"] = input(4, {gameserver::AuctionOrders(page), Record(0x3FA, 16, {{12, 1001}})});
+  seeds["trading_windows"]["order-book"] =
+      input(8, {gameserver::ExchangeBook(book), result(996, 0), gameserver::ExchangeBook(wild), result(997, 5), result(996, 1)});
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -642,6 +688,7 @@ Seeds ClientSeeds(const std::string& repository) {
   FontSeeds(seeds);
   CharacterSeeds(seeds);
   FieldEntrySeeds(seeds);
+  TradingSeeds(seeds);
   return seeds;
 }
 

@@ -1,25 +1,11 @@
 #include "DungeonRecords.h"
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
+#include "BodyWriters.h"
 #include "LineWords.h"
 
 namespace gameserver {
-namespace {
-
-void PutU16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-  b[at] = static_cast<uint8_t>(v), b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void PutI32(std::vector<uint8_t>& b, size_t at, int32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i));
-}
-void PutText(std::vector<uint8_t>& b, size_t at, const std::string& text, size_t width) {
-  std::memcpy(b.data() + at, text.data(), std::min(text.size(), width));
-}
-
-}  // namespace
 
 DungeonCheck ParseDungeonCheck(std::string_view text) {
   DungeonCheck check;

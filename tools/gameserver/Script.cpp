@@ -18,6 +18,7 @@
 #include "LineWords.h"
 #include "MoveRecords.h"
 #include "Records.h"
+#include "TradingRecords.h"
 
 namespace gameserver {
 namespace {
@@ -182,6 +183,16 @@ Frame CreateHumanLine(const std::vector<std::string>& w, const std::filesystem::
   return CreateHuman(character, fields);
 }
 
+// A record described in a file; a bad description names the file.
+template <class Make>
+Frame RecordFromFile(const std::filesystem::path& path, Make make) {
+  try {
+    return make(ReadTextFile(path));
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(path.string() + " " + e.what());
+  }
+}
+
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   if (w.size() > 1 && w[1] == "attack") return AttackResult(ParseAttackResult({w.begin() + 2, w.end()}));
   NeedWords(w, 2, 12);
@@ -208,12 +219,15 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
   }
   if (w[1] == "dungeon-ready") {
     NeedWords(w, 3, 3);
-    const std::filesystem::path path = folder / w[2];
-    try {
-      return DungeonReady(ParseDungeonCheck(ReadTextFile(path)));
-    } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(path.string() + " " + e.what());
-    }
+    return RecordFromFile(folder / w[2], [](const std::string& text) { return DungeonReady(ParseDungeonCheck(text)); });
+  }
+  if (w[1] == "auction-page") {
+    NeedWords(w, 3, 3);
+    return RecordFromFile(folder / w[2], [](const std::string& text) { return AuctionOrders(ParseAuctionPage(text)); });
+  }
+  if (w[1] == "order-book") {
+    NeedWords(w, 3, 3);
+    return RecordFromFile(folder / w[2], [](const std::string& text) { return ExchangeBook(ParseOrderBook(text)); });
   }
   if (w[1] == "char-list") {
     NeedWords(w, 3, 4);

@@ -24,6 +24,8 @@
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
 //   send dungeon-ready FILE      0x3DB ready check described in FILE (DungeonRecords.h)
+//   send auction-page FILE       0x3F1 auction page described in FILE (TradingRecords.h)
+//   send order-book FILE         0x3E3 platinum order book described in FILE (TradingRecords.h)
 //   send dungeon-refused N       0x3DC end of the ready check with reason N
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send move ID KIND SX SZ DX DZ "DIGITS" [speed] [type]   a move record (0x36C unless

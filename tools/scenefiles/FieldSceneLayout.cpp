@@ -99,6 +99,8 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
       ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
       ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
+      // The platinum exchange's button.
+      ButtonOf(65794, kHudBar, 22, 44, 16, 16),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, 744, 300, 20, kFrameColour),

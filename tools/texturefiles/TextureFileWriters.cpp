@@ -113,11 +113,25 @@ void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, in
                 &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
 }
 
-// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443).
+// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443); and
+// the trading windows' item cell at (631, 209).
+constexpr uint32_t kCloseButtonWidth = 672, kCloseButtonHeight = 464;
 std::vector<uint32_t> CloseButtonPicture() {
-  std::vector<uint32_t> pixels(64 * 464, 0);
-  PaintFramed(pixels, 64, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
-  PaintFramed(pixels, 64, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
+  std::vector<uint32_t> pixels(kCloseButtonWidth * kCloseButtonHeight, 0);
+  PaintFramed(pixels, kCloseButtonWidth, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
+  PaintFramed(pixels, kCloseButtonWidth, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
+  PaintFramed(pixels, kCloseButtonWidth, 631, 209, 37, 37, 0xFF806030, 0xC0181410);
+  return pixels;
+}
+
+// The windows' box ("UI\CommonBox.rnt", 492 x 420): the body above row 388, the bottom
+// strip below it.
+constexpr uint32_t kCommonBoxWidth = 492, kCommonBoxHeight = 420;
+std::vector<uint32_t> CommonBoxPicture() {
+  std::vector<uint32_t> pixels(kCommonBoxWidth * kCommonBoxHeight, 0);
+  PaintFramed(pixels, kCommonBoxWidth, 0, 0, 492, 388, 0xFFC8A040, 0xF0201812);
+  PaintFramed(pixels, kCommonBoxWidth, 2, 2, 488, 22, 0xFF806030, 0xF0302418);
+  PaintFramed(pixels, kCommonBoxWidth, 0, 388, 492, 32, 0xFFC8A040, 0xF0281C14);
   return pixels;
 }
 
@@ -234,6 +248,7 @@ std::vector<uint32_t> CharacterPanelPicture() {
   paint(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
   paint(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
   paint(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
+  paint(110, 51, 114, 17, 0xFF806030, 0xF0100C08);  // the trading windows' text box
   return pixels;
 }
 
@@ -398,7 +413,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                                        Framed(kMessageBoxWidth, kMessageBoxHeight, 0xFF000000,
                                                               kControlCellColours[kBoxCell])),
                                             error));
-  container("UI\\closebutton.rnt", WriteRnt(WriteTga(64, 464, CloseButtonPicture()), error));
+  container("UI\\closebutton.rnt", WriteRnt(WriteTga(kCloseButtonWidth, kCloseButtonHeight, CloseButtonPicture()), error));
+  container("UI\\CommonBox.rnt", WriteRnt(WriteTga(kCommonBoxWidth, kCommonBoxHeight, CommonBoxPicture()), error));
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Spot(32, 0xFFC040), true), error));

@@ -162,6 +162,10 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
   if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
   if (controlId == InspectWindow::kCloseButton) inspectWindow.Hide();
+  if (controlId == ExchangeWindow::kToggleControl) {
+    exchangeWindow.Create(ControlContainer);
+    exchangeWindow.Toggle();
+  }
   return 1;
 }
 

@@ -604,7 +604,6 @@ public:
   // The counter text: written, and (`stamp`) shown from now on; placed at the top right.
   void ShowCounterText(const char* text, bool stamp);
   void PlaceCounterText();
-  void FinishAuctionPage(const char* emptyText);
   // --- Objects on the ground (the item group). ---
   struct GroundRecord {
     float x = 0, z = 0;  // the cell's middle

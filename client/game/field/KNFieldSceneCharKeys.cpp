@@ -136,7 +136,7 @@ bool KNFieldScene::CloseTopWindowOnEscape() {
     return true;
   }
   if (Shown(exchangeWindow.panel)) {
-    if (!exchangeWindow.ClearSelectedRow()) exchangeWindow.Close();
+    if (!exchangeWindow.CloseOrderPanel()) exchangeWindow.Close();
     return true;
   }
   return false;

@@ -1,7 +1,5 @@
 // Field records for the embedded windows: the dungeon ready check, the inspect window,
 // the platinum exchange and the auction house.
-#include <algorithm>
-#include <cstring>
 
 #include "game/core/data/LittleEndian.h"
 #include "game/field/FieldSceneControls.h"
@@ -10,11 +8,8 @@
 
 namespace {
 
-constexpr int kAuctionRowSize = 44, kAuctionRows = 20, kAuctionBoxBytes = 480;
-constexpr int32_t kAuctionBoxPage = 4;
 constexpr int32_t kFirstAuctioneerId = 1000;
 
-bool IsShown(const SControl* panel) { return panel != nullptr && panel->visible != 0; }
 
 
 }  // namespace
@@ -45,18 +40,7 @@ int KNFieldScene::OnInspectPacket(const uint8_t* packet) {
 }
 
 int KNFieldScene::OnExchangeBookPacket(const uint8_t* packet) {
-  uint8_t* book = exchangeWindow.book;
-  std::memcpy(book, packet, sizeof(exchangeWindow.book));
-  const auto clampCount = [book](int offset, int32_t most) { WriteU32(book + offset, std::clamp(ReadI32(book + offset), 0, most)); };
-  clampCount(12, 10);
-  clampCount(176, 10);
-  clampCount(340, 20);
-  exchangeWindow.bookReceived = 1;
-  if (IsShown(exchangeWindow.panel)) {
-    exchangeWindow.RefreshBook();
-    exchangeWindow.RefreshOwnOrders();
-    exchangeWindow.RefreshForm();
-  }
+  exchangeWindow.OnBook(packet);
   return 1;
 }
 
@@ -65,36 +49,13 @@ int KNFieldScene::OnExchangeResultPacket(const uint8_t* packet) {
   return 1;
 }
 
-// A page of the auction list arrived: an empty page says so unless the window asks again.
-void KNFieldScene::FinishAuctionPage(const char* emptyText) {
-  AuctionWindow& w = auctionWindow;
-  if (w.requestFlag != 0 || w.ShowEmptyPage()) return;
-  w.statusText = w.total != 0 ? "" : emptyText;
-  w.scrollPosition = 0;
-  w.selections[0] = w.selections[1] = -1;
-  w.RefreshList();
-}
-
 int KNFieldScene::OnAuctionOrdersPacket(const uint8_t* packet) {
-  AuctionWindow& w = auctionWindow;
-  if (!IsShown(w.panel) || w.pageKind == kAuctionBoxPage) return 1;
-  w.page = std::max(0, ReadI32(packet + 16));
-  w.total = std::max(0, ReadI32(packet + 20));
-  w.rowCount = std::clamp(ReadI32(packet + 24), 0, kAuctionRows);
-  std::memcpy(w.orderRows, packet + 28, sizeof(w.orderRows));
-  for (auto& row : w.orderRows) row[kAuctionRowSize - 1] = 0;
-  FinishAuctionPage("Nenhuma ordem.");
+  auctionWindow.OnOrdersPage(packet);
   return 1;
 }
 
 int KNFieldScene::OnAuctionBoxPacket(const uint8_t* packet) {
-  AuctionWindow& w = auctionWindow;
-  if (!IsShown(w.panel) || w.pageKind != kAuctionBoxPage) return 1;
-  w.page = std::max(0, ReadI32(packet + 12));
-  w.total = std::max(0, ReadI32(packet + 16));
-  w.rowCount = std::clamp(ReadI32(packet + 20), 0, kAuctionRows);
-  std::memcpy(w.boxRows, packet + 24, kAuctionBoxBytes);
-  FinishAuctionPage("Caixa vazia.");
+  auctionWindow.OnBoxPage(packet);
   return 1;
 }
 
@@ -106,16 +67,12 @@ int KNFieldScene::OnAuctionListedPacket(const uint8_t* packet) {
 int KNFieldScene::OnAuctionOpenPacket(const uint8_t* packet) {
   const int32_t auctioneer = ReadI32(packet + 12);
   if (auctioneer < kFirstAuctioneerId) return 1;
-  if (auctionWindow.panel == nullptr) auctionWindow.Create(ControlContainer);
+  if (!auctionWindow.IsBuilt()) auctionWindow.Create(ControlContainer);
   auctionWindow.Open(auctioneer);
   return 1;
 }
 
 int KNFieldScene::OnAuctionBestBidPacket(const uint8_t* packet) {
-  AuctionWindow& w = auctionWindow;
-  if (!IsShown(w.panel) || w.sellFormOpen == 0 || ReadI32(packet + 12) != w.askedListing) return 1;
-  w.bestBidPrice = std::max(0, ReadI32(packet + 16));
-  w.bestBidQuantity = std::max(0, ReadI32(packet + 20));
-  w.ShowBestBid();
+  auctionWindow.OnBestBid(packet);
   return 1;
 }

@@ -13,6 +13,8 @@
 #include "game/windows/DungeonReadyRecords.h"
 #include "game/windows/SettingsSkin.h"
 #include "game/windows/TimedNotice.h"
+#include "game/windows/TradingHelpers.h"
+#include "game/windows/TradingSkin.h"
 
 namespace {
 
@@ -31,19 +33,6 @@ SText* Label(SPanel* parent, float x, float y, float w, float h, uint32_t colour
   return label;
 }
 
-// A panel's texture argument for a UI texture set: -set, or no texture for a set that
-// could not be made.
-int32_t SetTexture(int set) { return set > 0 ? -set : -2; }
-
-// A skin piece that only draws, when its set could be made.
-void AddSkinPiece(SPanel* parent, int set, float x, float y, float w, float h) {
-  if (set <= 0) return;  // no set to show: a plain piece would be a white box
-  // Kind 4 draws the set's picture stretched over the panel; kind 0 is a text record.
-  auto* piece = new SPanel(SetTexture(set), x, y, w, h, kWhite, 4);
-  piece->acceptsMouse = 0;
-  parent->AddChild(piece);
-}
-
 }  // namespace
 
 void ReadyCheckWindow::Create(SControlContainer* root) {
@@ -57,7 +46,7 @@ void ReadyCheckWindow::Create(SControlContainer* root) {
 
   title = Label(window, 30, 9, 192, 16, kTitleColour, 1);
   const int closeSkin = LoadSettingsSkin().closeButton;
-  closeButton = new SButton(SetTexture(closeSkin), 225, 10, 17, 17, kWhite, 1, nullptr);
+  closeButton = new SButton(SetTextureArgument(closeSkin), 225, 10, 17, 17, kWhite, 1, nullptr);
   closeButton->greyWhenDisabled = 1;
   closeButton->SetControlID(kCloseButton);
   closeButton->SetEventListener(this);
@@ -82,20 +71,8 @@ void ReadyCheckWindow::Create(SControlContainer* root) {
 
 SButton* ReadyCheckWindow::AddButton(SPanel* parent, float x, float y, float w, float h, const char* caption,
                                      uint32_t id, SText** captionLabel) {
-  if (caption != nullptr) {
-    // Linked before the button, so drawn over it.
-    SText* label = Label(parent, x, y + 2, w, h - 2, kTextColour, 1);
-    label->acceptsMouse = 0;
-    label->SetText(caption);
-    if (captionLabel != nullptr) *captionLabel = label;
-  }
   const int skin = FindOrCreateFramedUITextureSet(kSkinTexture, 36, 105, 93, 20);
-  auto* button = new SButton(SetTexture(skin), x, y, w, h, kWhite, 1, nullptr);
-  button->greyWhenDisabled = 1;
-  button->SetControlID(id);
-  button->SetEventListener(this);
-  parent->AddChild(button);
-  return button;
+  return AddCaptionedButton(this, x, parent, skin, y, w, h, caption, id, captionLabel);
 }
 
 bool ReadyCheckWindow::IsVisible() const { return window != nullptr && window->visible != 0; }

@@ -393,6 +393,76 @@ TEST_F(CharacterRoad, EscapeRefusesTheReadyCheck) {
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/ready-check-escaped.png");
 }
 
+// Pixels of the trading windows' gold text (0xFFD860, which the font draws a little lighter)
+// in a rectangle of the client's window.
+int GoldTextPixels(pid_t client, double x, double y, double w, double h) {
+  return PixelsInWindow(client, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h),
+                        [](int64_t c) {
+                          const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+                          return r > 0xF0 && g > 0xD0 && b > 0x50 && b < 0x90 ? 1 : 0;
+                        });
+}
+
+// The auctioneer stands beside Ana and the server opens the auction house: the window asks
+// the first page the peer expects, lists the peer's page (its gold prices show), and ">"
+// asks the next page. The exchange button then opens the platinum exchange, which asks
+// the book; the peer's book fills its columns.
+TEST_F(CharacterRoad, TheAuctionListsThePeersPageAndTheExchangeShowsItsBook) {
+  std::ofstream(folder.Path() / "leiloeiro.character") << "name \"Leiloeiro\"\nlevel 50\nhp 900 900\nequip 0 317\n";
+  std::string page = "page 0\ntotal 25\n";
+  const char* const names[] = {"Bia", "Caio", "Duda", "Enzo"};
+  for (int i = 0; i < 20; ++i)
+    page += "row " + std::to_string(100 + i) + " " + std::to_string(i % 3 == 0 ? 1 : i % 3 == 1 ? 7 : 412) + " " +
+            std::to_string(1 + i % 5) + " " + std::to_string(1234567 + 1000 * i) + " " + std::to_string(30 + 97 * i) + " " +
+            (i == 2 ? "1" : "0") + " \"" + names[i % 4] + "\"" + (i % 3 == 0 ? " 41 5" : "") + "\n";
+  std::ofstream(folder.Path() / "page.txt") << page;
+  std::ofstream(folder.Path() / "book.txt") << "ask 1050 40 0\nask 1100 25 10\nask 1200 300 0\nbid 1000 60 0\nbid 950 15 15\n"
+                                                "bid 900 120 0\nown 41 0 15 15 950 1440\nwaiting 12500 3\nlast 1020\n";
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
+  RunScript("send create-human leiloeiro.character id=1001 tile 2051 2050\nsend packet 0x3FA 0 E9030000\n"
+            "expect 0x3F0 5000 size=60 id=77 at=12:00000000,16:00000000,20:00000000,24:ffffffff,28:00000000,32:00\n"
+            "send auction-page page.txt\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  const double scale = std::min({width / 965.0, height / 600.0, 1.0});
+  const double left = (width - 640 * scale) * 0.5, top = (height - 420 * scale) * 0.4;
+  // The rows' prices and totals in their gold colour.
+  const auto gold = [&] { return GoldTextPixels(client, left + 350 * scale, top + 92 * scale, 250 * scale, 272 * scale); };
+  const bool listed = WaitFor([&] { return gold() > 200; }, 60s);
+  const std::string window = std::to_string(ClientWindow(client));
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + window + " " + shots + "/auction.png");
+  ASSERT_TRUE(listed) << gold() << Log();
+  // ">" asks the second page.
+  const auto click = [&](double x, double y, const std::string& wait) {
+    Output("xdotool mousemove --window " + window + " " + std::to_string(static_cast<int>(x)) + " " +
+           std::to_string(static_cast<int>(y)));
+    RunScript(wait);
+    while (!done) {
+      Output("xdotool click 1");
+      WaitFor([&] { return done.load(); }, 2s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  EXPECT_TRUE(click(left + 382 * scale, top + 376 * scale, "expect 0x3F0 30000 size=60 id=77 at=16:01000000\n"))
+      << Failures() << Log();
+  // Escape closes the auction; the exchange's button on the HUD bar (at (244, 742) of the
+  // layout's 1024 x 768) opens the exchange, which asks the book.
+  Key("Escape");
+  EXPECT_TRUE(click(252.0 * width / 1024, 750.0 * height / 768, "expect 0x3E2 30000 size=16 id=77\n"))
+      << Failures() << Log();
+  RunScript("send order-book book.txt\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  // The book's columns: the asks' salmon and the bids' green titles, and its gold prices.
+  const double exLeft = (width - 492 * scale) * 0.5, exTop = (height - 420 * scale) * 0.4;
+  const auto prices = [&] { return GoldTextPixels(client, exLeft + 14 * scale, exTop + 104 * scale, 460 * scale, 150 * scale); };
+  EXPECT_TRUE(WaitFor([&] { return prices() > 100; }, 30s)) << prices() << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + window + " " + shots + "/exchange.png");
+}
+
 }  // namespace
 
 namespace {

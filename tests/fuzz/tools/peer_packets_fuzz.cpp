@@ -1,7 +1,8 @@
 // The game-server peer's readers of what the client sends: the whole input is deciphered as
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
 // data report, skill-bar slots, item move, attack, pick-up, route slice), as the text of an
-// attack expectation and as the words of an attack result to send. A bad record is refused
+// attack expectation, as the words of an attack result to send and as the description of an
+// auction page and of an order book. A bad record is refused
 // with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "LineWords.h"
 #include "MoveRecords.h"
 #include "Records.h"
+#include "TradingRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
@@ -28,6 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "ProjectileKind=0 AttackerMp=0 SkillIndex=0 Target0=0 Damage0=0 Target1=0 Damage1=0");
   try {
     (void)gameserver::ParseAttackFields(std::string(input.begin(), input.end()));
+  } catch (const std::invalid_argument&) {
+  }
+  try {  // an auction page and an order book described in a file
+    (void)gameserver::AuctionOrders(gameserver::ParseAuctionPage(std::string(input.begin(), input.end())));
+  } catch (const std::invalid_argument&) {
+  }
+  try {
+    (void)gameserver::ExchangeBook(gameserver::ParseOrderBook(std::string(input.begin(), input.end())));
   } catch (const std::invalid_argument&) {
   }
   try {  // the words of a "send attack" line

@@ -89,7 +89,7 @@ TEST_F(FieldKeys, EscapeClosesTheTopmostWindowOfItsOrderOneAtATime) {
   auto* exchange = new SPanel(-1, 0, 0, 10, 10, 0, 4);
   ui->AddControl(exchange);
   scene->exchangeWindow.panel = exchange;
-  scene->exchangeWindow.selectedRow = 1;
+  scene->exchangeWindow.orderAction = 1;
 
   struct Step {
     const char* closes;
@@ -104,7 +104,7 @@ TEST_F(FieldKeys, EscapeClosesTheTopmostWindowOfItsOrderOneAtATime) {
        [&] { return scene->resurrectionTargetId == 0 && Sent(0x3DA).size() == 1 && Sent(0x3DA)[0].size() == 12; }},
       // Closing is the auction window's own; the test puts its panel away for the next step.
       {"auction", [&] { return auction->SetVisible(0), true; }},
-      {"exchange row let go", [&] { return scene->exchangeWindow.selectedRow == -1; }},
+      {"exchange order panel closed", [&] { return scene->exchangeWindow.orderAction == -1; }},
   };
   for (size_t i = 0; i < std::size(order); ++i) {
     SCOPED_TRACE(order[i].closes);
