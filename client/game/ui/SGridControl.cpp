@@ -8,11 +8,14 @@
 #include "game/core/data/ItemRules.h"
 #include "game/render/MeshManager.h"
 #include "game/render/mesh/KNMesh.h"
+#include "game/ui/GridActionSupport.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/UILayout.h"
+
+using gridaction::PlayerMayEquip;
 
 namespace {
 
@@ -23,15 +26,6 @@ constexpr float kModelFit = 0.3f;
 constexpr uint32_t kHandGridId = 65556;
 constexpr int32_t kSecondHandSlot = 6;
 constexpr int32_t kSecondHandBit = 1 << kSecondHandSlot;
-
-// The rules for wearing take the class value from the face item's class mask.
-bool PlayerMayEquip(const ItemData* item, int32_t slot) {
-  const CharacterRecord* me = OwnCharacterRecord();
-  if (me == nullptr) return false;
-  const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
-  const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
-  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
-}
 
 bool Covers(const SGridControlItem* item, int32_t column, int32_t row) {
   return column >= item->column && column < item->column + item->widthCells && row >= item->row &&

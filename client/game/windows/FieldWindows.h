@@ -4,6 +4,7 @@
 // doing nothing visible.
 #include <cstdint>
 
+#include "game/core/data/ItemData.h"
 #include "game/windows/CItemMix.h"
 #include "game/windows/CharStateHud.h"
 #include "game/windows/CMission.h"
@@ -32,6 +33,10 @@ public:
   // Stand-ins until the auction list is bound: its dialog, its first row and its scroll.
   bool DialogShown() const { return false; }
   void CloseDialog() {}
+  // Stand-ins until the auction dialog is bound: the sell form and an inventory item
+  // offered to it (slot 0..59 with its page offset).
+  void OpenSellDialog(const uint8_t*) {}
+  void OnItemDropped(int32_t, const ItemData&) {}
   int32_t FirstRow() const { return 0; }
   void ScrollList(int32_t) {}
   SControl* panel = nullptr;
