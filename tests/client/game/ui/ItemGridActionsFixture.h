@@ -18,6 +18,7 @@
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
+#include "game/core/net/SendPacket.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/ItemGridRules.h"
 #include "game/ui/ItemRequests.h"
@@ -70,6 +71,7 @@ protected:
     objects->OwnCharacter.Status.Hp = objects->OwnCharacter.Status.MaxHp = 100;  // entering resets the record
     g_EventTranslator = &keys;
     ForgetLastItemRequest();
+    g_LastSentType = 0;  // an attack of an earlier test would hold the casts back
     socket.Queued.clear();
     clock.Advance(100000);
   }

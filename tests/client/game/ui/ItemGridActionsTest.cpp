@@ -2,6 +2,7 @@
 // the grids and the own record, and the bytes they send.
 #include "ItemGridActionsFixture.h"
 
+#include "game/characters/PacketAttack.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SListBox.h"
@@ -348,6 +349,235 @@ TEST_F(GridActions, ShiftOnAStackOpensTheSplitBox) {
   Mouse(Page(1), kLeftPress, 3, 0);
   keys.Shift = 0;
   EXPECT_EQ(nullptr, g_PendingGridItem) << "a single item does not split";
+}
+
+// A grid of its own with the given id and kind, added to the container.
+SGridControl* AddGrid(KNFieldScene* field, uint32_t id, int32_t kind, int32_t columns = 1, int32_t rows = 1) {
+  auto* grid = new SGridControl(-1, rows, columns, 600, 10, 32.0f * static_cast<float>(columns),
+                                32.0f * static_cast<float>(rows), 0);
+  grid->SetControlID(id);
+  grid->gridKind = kind;
+  field->GetControlContainer()->AddControl(grid);
+  return grid;
+}
+
+TEST_F(GridActions, SkillWindowCastsKeepTheirCooldownIntervalAndMana) {
+  constexpr int kSkill = 5;
+  SkillDataEntry& e = g_SkillData[kSkill];
+  e = SkillDataEntry{};
+  e.Word28 = 1, e.Delay = 3, e.ManaCost = 10, e.MaxTargets = 1;
+  objects->OwnCharacter.Class = 0;
+  objects->OwnCharacter.LearnedSkills = 1u << kSkill;
+  objects->OwnCharacter.Status.Mp = 100;
+  objects->OwnObjectId = 77;
+  SGridControl* cell = AddGrid(field, 65580, kGridPlain);
+  Put(cell, Data(5000 + kSkill), 0, 0);
+  KNHuman* me = field->Player;
+  me->Motion = 0;
+  auto casts = [&] { return Sent(kPacketAttackSingle).size(); };
+
+  Mouse(cell, kRightPress, 0, 0);
+  auto sent = Sent(kPacketAttackSingle);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(72u, sent[0].size());
+  EXPECT_EQ(static_cast<uint16_t>(me->x), ReadU16(sent[0].data() + 34));
+  EXPECT_EQ(static_cast<uint16_t>(me->z), ReadU16(sent[0].data() + 36));
+  EXPECT_EQ(77, ReadU16(sent[0].data() + 42));
+  EXPECT_EQ(0xFF, sent[0][46]) << "no motion";
+  EXPECT_EQ(0, sent[0][47]) << "not the local copy";
+  EXPECT_EQ(0xFFFFFFFFu, ReadU32(sent[0].data() + 52));
+  EXPECT_EQ(kSkill, ReadU16(sent[0].data() + 56));
+  EXPECT_EQ(77, ReadU16(sent[0].data() + 60));
+  EXPECT_EQ(0xFFFFFFFFu, ReadU32(sent[0].data() + 64));
+  EXPECT_EQ(UINow(), field->skillLastUseTime[kSkill]);
+  EXPECT_EQ(UINow(), field->lastAttackTime);
+
+  clock.Advance(2999);
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(1u, casts()) << "the 3 s cool-down";
+  field->equipSlot4Refine = 9;
+  me->AffectFlag8 = 1;
+  clock.Advance(0);
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(2u, casts()) << "haste and the speed affect take 2 s off";
+  clock.Advance(999);
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(2u, casts()) << "never within a second";
+  clock.Advance(1);
+  field->AttackIntervalOverride = 1500;
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(2u, casts()) << "the attack interval";
+  clock.Advance(501);
+  objects->OwnCharacter.Status.Mp = 9;
+  const int32_t lines = field->chatList->rowCount;
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(2u, casts()) << "short of mana";
+  EXPECT_EQ(lines + 1, field->chatList->rowCount);
+  objects->OwnCharacter.Status.Mp = 10;
+  me->Motion = 3;
+  Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(2u, casts()) << "running";
+  me->Motion = 0;
+  e.MaxTargets = 2;
+  Mouse(cell, kRightPress, 0, 0);
+  auto doubles = Sent(kPacketAttackDouble);
+  ASSERT_EQ(1u, doubles.size());
+  EXPECT_EQ(80u, doubles[0].size());
+  EXPECT_EQ(0, field->selectedTargetId);
+}
+
+TEST_F(GridActions, TheToggleSkillsCastFromTheirGridAndShowTheirOwnCopy) {
+  objects->OwnCharacter.LearnedSkills = 1u << 31;  // skill 103
+  objects->OwnObjectId = 77;
+  SGridControl* toggles = AddGrid(field, 65598, kGridPlain, 2, 1);
+  Put(toggles, Data(5103), 0, 0);
+  Put(toggles, Data(5105), 1, 0);
+  Mouse(toggles, kLeftPress, 1, 0);
+  EXPECT_TRUE(Sent(kPacketAttackSingle).empty()) << "skill 104 is not learned";
+  clock.Advance(600);
+  Mouse(toggles, kLeftPress, 0, 0);
+  auto sent = Sent(kPacketAttackSingle);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(103, ReadU16(sent[0].data() + 56));
+  EXPECT_EQ(UINow(), field->skillLastUseTime[103]);
+  EXPECT_EQ(UINow(), field->lastAttackTime);
+}
+
+TEST_F(GridActions, AnOfferToTheTradeTakesTheFirstEmptyCellAndGoesToTheServer) {
+  for (int i = 0; i < 15; ++i)
+    if (field->GetControlContainer()->FindControl(8448 + static_cast<uint32_t>(i)) == nullptr)
+      AddGrid(field, 8448 + static_cast<uint32_t>(i), kGridPlain);
+  auto* first = dynamic_cast<SGridControl*>(field->GetControlContainer()->FindControl(8448));
+  ASSERT_NE(nullptr, first);
+  Put(first, Data(kShield), 0, 0);
+  Page(2)->gridKind = kGridTrade;
+  SGridControlItem* potion = Put(Page(2), Data(kPotion, 7), 3, 1);
+  objects->TradeMessage[152] = 1;
+  EXPECT_EQ(1, Page(2)->OnCellRelease(3, 1));
+  auto offers = Sent(0x383);
+  ASSERT_EQ(1u, offers.size());
+  EXPECT_EQ(156u, offers[0].size());
+  EXPECT_EQ(kPotion, ReadU16(offers[0].data() + 12 + 8)) << "offer 1: cell 0 was taken";
+  EXPECT_EQ(7, offers[0][12 + 8 + 3]);
+  EXPECT_EQ(38, offers[0][132 + 1]);
+  EXPECT_EQ(0, offers[0][152]) << "the own confirmation is withdrawn";
+  EXPECT_EQ(kLentColour, potion->sprite.color);
+  EXPECT_EQ(2, Page(2)->OnCellRelease(3, 1)) << "a lent item is not offered twice";
+  EXPECT_EQ(1u, Sent(0x383).size());
+}
+
+TEST_F(GridActions, WindowBTakesOnlyWhatItsCellsAllow) {
+  SGridControl* cells[3];
+  for (int i = 0; i < 3; ++i) cells[i] = AddGrid(field, 6436 + static_cast<uint32_t>(i), kGridItemWindowB);
+  Page(0)->gridKind = kGridInventoryForB;
+  auto refine = [](ItemData d, uint8_t level) {
+    d.Effects[1] = {43, level};  // the refine pair
+    return d;
+  };
+  Define(700, "Cape", 1 << 9, {{112, 1}, {87, 6}});
+  Define(701, "Ring", 2, {{112, 1}, {87, 6}});
+  Define(702, "Cape of war", 1 << 9, {{112, 0}, {87, 6}});
+  g_ItemList[700].Class = 45;
+  struct Case {
+    int16_t item;
+    uint8_t refine;
+    const char* notice;  // null: taken
+  };
+  SetString(273, "n273"), SetString(302, "n302"), SetString(276, "n276"), SetString(192, "n192");
+  const Case cases[] = {{702, 9, "n273"}, {701, 9, "n276"}, {700, 8, "n192"}, {700, 9, nullptr}};
+  for (const Case& c : cases) {
+    Page(0)->Clear();
+    SGridControlItem* item = Put(Page(0), refine(Data(c.item), c.refine), 0, 0);
+    field->NoticePanel->SetVisible(0);
+    EXPECT_EQ(1, Page(0)->OnCellRelease(0, 0));
+    SCOPED_TRACE(c.item);
+    if (c.notice != nullptr) {
+      EXPECT_NE(0, field->NoticePanel->visible);
+      EXPECT_EQ(nullptr, cells[0]->GetItemAt(0, 0));
+    } else {
+      EXPECT_NE(nullptr, cells[0]->GetItemAt(0, 0));
+      EXPECT_EQ(kLentColour, item->sprite.color);
+      EXPECT_EQ(700, ReadU16(objects->FixedMessages[1] + 12));
+      EXPECT_EQ(0, objects->FixedMessages[1][76]);
+    }
+  }
+}
+
+TEST_F(GridActions, TypedStonesWaitForTheirTextAndAreUsedUpWhenItWentOut) {
+  Define(110, "Name stone", 0, {{38, 239}});
+  SGridControl* body = Equipment(4);
+  ASSERT_NE(nullptr, body);
+  Put(body, Data(kSword), 0, 0);
+  g_ItemList[kSword].PositionMask = 16;
+  SGridControlItem* stone = Put(Page(0), Data(110), 1, 1);
+  PickUp(Page(0), 1, 1);
+  Mouse(body, kMove, 0, 0);
+  EXPECT_EQ(kVerdictApply, body->dropVerdict);
+  Mouse(body, kLeftRelease, 0, 0);
+  EXPECT_TRUE(Sent(kPacketItemUse).empty()) << "the text comes first";
+  EXPECT_EQ(body, field->pendingDropGrid);
+  EXPECT_EQ(11, field->textInputPurpose);
+  EXPECT_EQ(514, body->pendingMessage);
+  EXPECT_EQ(stone, cursor()->carried);
+  EXPECT_EQ(2, body->CommitCursorDrop());
+  EXPECT_TRUE(Sent(kPacketItemUse).empty()) << "the scene sent its own request";
+  EXPECT_EQ(nullptr, Page(0)->GetItemAt(1, 1));
+  EXPECT_EQ(0, objects->OwnCharacter.Inventory[6].ItemIndex);
+  EXPECT_EQ(nullptr, cursor()->carried);
+}
+
+TEST_F(GridActions, AStoneOfTheWrongGradeIsRefusedWithANotice) {
+  Define(4016, "Grade stone", 0, {{38, 190}});
+  Define(kHelmet, "Helmet", 4, {{18, 0xFF}, {87, 3}, {38, 0}});
+  Put(Page(1), Data(kHelmet), 2, 2);
+  Put(Page(0), Data(4016), 0, 0);
+  PickUp(Page(0), 0, 0);
+  Mouse(Page(1), kMove, 2, 2);
+  EXPECT_EQ(kVerdictAccept, Page(1)->dropVerdict) << "an inventory page takes any item";
+  Page(1)->dropVerdict = kVerdictRefused;
+  field->NoticePanel->SetVisible(0);
+  EXPECT_EQ(2, Page(1)->OnCursorDrop(2, 2, kLeftRelease, 0));
+  EXPECT_NE(0, field->NoticePanel->visible);
+  EXPECT_TRUE(Sent(kPacketItemUse).empty());
+  EXPECT_TRUE(Sent(kPacketItemMove).empty());
+  Page(1)->dropVerdict = kVerdictAccept;
+  EXPECT_EQ(2, Page(1)->OnCursorDrop(2, 2, kLeftRelease, 0));
+  EXPECT_EQ(1u, Sent(kPacketItemUse).size()) << "applied on a blue verdict";
+}
+
+TEST_F(GridActions, PreviewSlotsShowOneCopyAndConfirmDropsAsk) {
+  SGridControl* preview = AddGrid(field, 90000, 19, 2, 2);
+  field->previewGrids[1] = preview;
+  Define(400, "Robe", 0, {});
+  Put(Page(0), Data(400), 0, 0);
+  Put(preview, Data(401), 1, 1);
+  PickUp(Page(0), 0, 0);
+  EXPECT_EQ(2, preview->OnCursorDrop(0, 1, kLeftRelease, 0));
+  ASSERT_EQ(1u, preview->items.size()) << "the old preview goes";
+  EXPECT_EQ(400, preview->items[0]->GetItemData()->ItemIndex);
+  EXPECT_EQ(nullptr, cursor()->carried);
+  EXPECT_NE(nullptr, Page(0)->GetItemAt(0, 0)) << "the item itself stays";
+  Put(Page(0), Data(kPotion), 1, 0);
+  PickUp(Page(0), 1, 0);
+  EXPECT_EQ(1, preview->OnCursorDrop(0, 0, kLeftRelease, 0));
+  EXPECT_EQ(1u, preview->items.size()) << "no preview for a potion";
+
+  SGridControl* confirm = AddGrid(field, 90001, kGridConfirmDrop);
+  PickUp(Page(0), 1, 0);
+  EXPECT_EQ(2, confirm->OnCursorDrop(0, 0, kLeftRelease, 0));
+  EXPECT_EQ(740, box()->GetContext());
+  EXPECT_EQ(Page(0)->GetItemAt(1, 0), g_PendingGridItem);
+}
+
+TEST_F(GridActions, TheSkillShopAsksToLearnWithTheItemAndNpcInItsTarget) {
+  SGridControl* shop = field->skillShopGrid;
+  ASSERT_NE(nullptr, shop);
+  shop->gridKind = kGridSkillShop;
+  g_ClickedNpcId = 512;
+  Put(shop, Data(5007), 1, 0);
+  Mouse(shop, kLeftPress, 1, 0);
+  EXPECT_EQ(4, box()->GetContext());
+  EXPECT_EQ(5007 * 65536 + 512, box()->TargetId);
 }
 
 }  // namespace
