@@ -12,6 +12,9 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/input/EventTranslator.h"
+#include "game/ui/SCursor.h"
 #include "game/ui/SGridControl.h"
 #include "game/world/KNGround.h"
 #include "platform/MessageLoop.h"
@@ -89,6 +92,117 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   app->Objects->SetCurrentScene(field);
   field->InitializeScene();
   app->Objects->Root->AddChild(field);
+
+  const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
+
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? ""
+                                                                     : outcome.result.failures[0]);
+  EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
+}
+
+// A field whose pages, shop and storage get items once connected; the same frame then
+// drags, buys, sells, uses and transfers through the grids the way the pointer does.
+class ItemActionField : public KNFieldScene {
+public:
+  int FrameMove(uint32_t time) override {
+    if (!acted && ConnectToServer("127.0.0.1") != platform::kNoSocket) {
+      acted = true;
+      Act();
+    }
+    return KNFieldScene::FrameMove(time);
+  }
+
+  static void Define(int16_t index, uint32_t mask, std::vector<std::pair<int16_t, int16_t>> effects) {
+    ItemListEntry& row = g_ItemList[static_cast<size_t>(index)];
+    row = ItemListEntry{};
+    row.PositionMask = mask;
+    for (size_t i = 0; i < effects.size(); ++i) row.Effects[i] = {effects[i].first, effects[i].second};
+  }
+  static SGridControlItem* Put(SGridControl* grid, int16_t index, uint8_t amount, int32_t column, int32_t row) {
+    auto* data = new ItemData;
+    data->ItemIndex = index;
+    data->Effects[0] = {61, amount};
+    auto* item = new SGridControlItem(0, 0, data);
+    grid->PlaceItem(item, column, row);
+    return item;
+  }
+  // The pointer's messages at a cell's middle.
+  static void At(SGridControl* grid, uint32_t message, int32_t column, int32_t row) {
+    const int w = static_cast<int>(grid->width) / grid->columns, h = static_cast<int>(grid->height) / grid->rows;
+    grid->OnMouseEvent(message, 0, static_cast<int>(grid->x) + column * w + w / 2,
+                       static_cast<int>(grid->y) + row * h + h / 2);
+  }
+
+  void Act() {
+    Define(100, 0, {});                 // a plain stack
+    Define(3468, 0, {{38, 1}});         // a remedy, used by a right click
+    SGridControl* page0 = inventoryGrids[0];
+    SGridControl* page1 = inventoryGrids[1];
+    for (SGridControl* g : inventoryGrids) g->Clear();
+    for (SGridControl* g : storageGrids) g->Clear();
+    currentInventoryGrid = page0, currentStorageGrid = storageGrids[0];
+    Put(page0, 100, 3, 0, 0);
+    Put(page1, 3468, 5, 2, 1);
+    // Drag page 0's stack to page 1, cell (4, 2).
+    At(page0, 514, 0, 0);
+    At(page1, 514, 4, 2);
+    if (g_SCursor != nullptr) g_SCursor->TakeCarried();
+    // A right click uses the remedy at page 1, cell (2, 1): slot 22.
+    At(page1, 516, 2, 1);
+    // Buying the shop's cell (4, 1) from NPC 300 into page 0's free first cell.
+    g_ClickedNpcId = 300;
+    shopGrid->Clear();
+    shopGrid->gridKind = kGridShop;
+    Put(shopGrid, 100, 1, 4, 1);
+    At(shopGrid, 513, 4, 1);
+    // Selling the stack of page 0 with Ctrl to merchant 300.
+    shopGrid->merchantId = 300;
+    g_SCursor->PickUp(page0->GetItemAt(0, 0));
+    g_EventTranslator->Ctrl = 1;
+    shopGrid->OnCursorDrop(0, 0, 514, 0);
+    // The same stack to the storage with a Ctrl release (the storage window shown).
+    ShowStorageWindow(true);
+    At(page0, 514, 0, 0);
+    g_EventTranslator->Ctrl = 0;
+  }
+
+  bool acted = false;
+};
+
+TEST(ItemGridLoopback, ThePeerReadsTheMovesUsesBuysSalesAndTransfersOfTheGrids) {
+  testsupport::TempFolder folder;
+  peersession::PrepareEnvironment(folder.Path());
+  const auto game = folder.Path() / "game";
+  ASSERT_TRUE(scenefiles::MakeGameFolder(game.string(), "127.0.0.1"));
+
+  gameserver::GamePeer peer;
+  g_GameServerPort = peer.Port();
+  const auto steps = gameserver::ParseScript(
+      "accept 30000\n"
+      // Move: destination inventory slot 29, source inventory slot 0, no storage NPC.
+      "expect 0x376 30000 id=42 size=20 at=12:011d0100,16:00000000\n"
+      // Use: inventory slot 22 alone, at the player's cell.
+      "expect 0x373 30000 id=42 size=36 at=12:01000000160000000000000000000000,32:00000000\n"
+      // Buy: NPC 300, shop slot 27, into inventory slot 5 (page 0's first free cell, down
+      // the first column).
+      "expect 0x379 30000 id=42 size=24 at=12:2c011b000500,18:000000000000\n"
+      // Sale: merchant 300, inventory, slot 0.
+      "expect 0x37A 30000 id=42 size=20 at=12:2c01010000000000\n"
+      // Transfer: storage slot 0 from inventory slot 0.
+      "expect 0x376 30000 id=42 size=20 at=12:02000100\n"
+      "close\nsleep 300\n");
+
+  NewApp* app = peersession::StartClient(game);
+  ASSERT_NE(app, nullptr);
+  app->Objects->OwnObjectId = 42;
+  app->Objects->OwnCharacter.Status.Hp = 100;
+  g_CDataPending = 0;
+  auto* field = new ItemActionField;
+  app->Objects->SetCurrentScene(field);
+  field->InitializeScene();
+  app->Objects->Root->AddChild(field);
+  app->Objects->OwnCharacter.Status.Hp = app->Objects->OwnCharacter.Status.MaxHp = 100;
 
   const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
 
