@@ -28,6 +28,7 @@ constexpr int kRefusalSound = 33;
 constexpr int kPositionMaskAbility = 17;
 constexpr int32_t kFirstWholeItem = 2330, kLastWholeItem = 2389;
 constexpr int kStorageSlots = 128;
+constexpr uint32_t kItemUseGapMs = 200;
 
 }  // namespace
 
@@ -76,6 +77,19 @@ int32_t AbilityOf(SGridControlItem* item, int code) {
 std::string ItemName(SGridControlItem* item) {
   const ItemListEntry* row = FindItemRow(IndexOf(item));
   return row != nullptr ? std::string(row->Name, strnlen(row->Name, sizeof row->Name)) : std::string();
+}
+
+bool SinceAtLeast(uint32_t now, uint32_t stamp, uint32_t ms) {
+  return stamp == 0 || now - stamp >= ms;
+}
+
+bool ItemUseGapPassed(uint32_t now) {
+  const KNFieldScene* field = FieldScene();
+  return field == nullptr || SinceAtLeast(now, field->lastItemUseTime, kItemUseGapMs);
+}
+
+void StampItemUse(uint32_t now) {
+  if (KNFieldScene* field = FieldScene()) field->lastItemUseTime = now;
 }
 
 void Ask(const std::string& text, int32_t purpose, const char* secondLine, int32_t targetId) {

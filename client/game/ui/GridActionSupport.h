@@ -37,6 +37,13 @@ int32_t AbilityOf(SGridControlItem* item, int code);
 // The item-list name of an item (empty without a row), bounded.
 std::string ItemName(SGridControlItem* item);
 
+// Whether `ms` have passed since `stamp` (0: never), by unsigned difference.
+bool SinceAtLeast(uint32_t now, uint32_t stamp, uint32_t ms);
+// Whether the 200 ms between two item uses have passed (always outside the field), and
+// the stamp of a use.
+bool ItemUseGapPassed(uint32_t now);
+void StampItemUse(uint32_t now);
+
 // The current scene's question box with a text, purpose and second line, shown.
 void Ask(const std::string& text, int32_t purpose, const char* secondLine, int32_t targetId = 0);
 // The current scene's notice panel showing string-table entry `entry` for `ms`.

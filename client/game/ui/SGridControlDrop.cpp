@@ -31,7 +31,6 @@ constexpr int kWeaponKindAbility = 21, kGradeAbility = 87;
 constexpr int32_t kTypedTextPurpose = 11, kSalePurpose = 890, kConfirmDropPurpose = 740;
 constexpr int kSaleEntry = 342, kSaleSecondEntry = 343, kConfirmDropEntry = 18;
 constexpr int kTypedTextEntry = 405, kRefusedStoneEntry = 303;
-constexpr uint32_t kItemUseGapMs = 200;
 constexpr uint32_t kSecondSkillBar = 65645;
 constexpr int32_t kSkillBarOffset = 10;
 constexpr int32_t kHighlightedIcon = 200;
@@ -70,16 +69,6 @@ bool AppliesByDrop(const DropContext& c, uint32_t verdict) {
 // The stone refused for the target (a refined-stone drop on a non-blue verdict).
 bool StoneRefused(const DropContext& c, uint32_t verdict) {
   return c.r == 190 && c.dk == 1 && verdict != kVerdictAccept && c.target != nullptr;
-}
-
-// Whether the 200 ms item-use gap has passed; false also stamps nothing.
-bool ItemUseGapPassed(uint32_t now) {
-  KNFieldScene* field = FieldScene();
-  return field == nullptr || field->lastItemUseTime == 0 || now - field->lastItemUseTime >= kItemUseGapMs;
-}
-
-void StampItemUse(uint32_t now) {
-  if (KNFieldScene* field = FieldScene()) field->lastItemUseTime = now;
 }
 
 // The carried item's source: its slot kind and its slot without the page offset.

@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint32_t kFirstSkillCell = 65574, kLastSkillCell = 65597;
 constexpr int kUseKindAbility = 38, kMaskAbility = 17;
-constexpr uint32_t kItemUseGapMs = 200, kCastFloorMs = 1000;
+constexpr uint32_t kCastFloorMs = 1000;
 constexpr int kNoManaEntry = 30;
 constexpr int kUseSound = 54;
 constexpr int32_t kItemSkill = 83;
@@ -47,10 +47,6 @@ int32_t ManaLevel(int32_t skill, const CharacterRecord& me) {
   if (skill >= 96) return me.Status.Level;
   const int32_t group = (skill - 24 * me.Class) / 8;
   return group >= 0 && group < 3 ? me.Status.Attributes[1 + group] : 0;
-}
-
-bool SinceAtLeast(uint32_t now, uint32_t stamp, uint32_t ms) {
-  return stamp == 0 || now - stamp >= ms;
 }
 
 // The skill window's click cast: its table rules, its cool-down with the haste and the
@@ -101,14 +97,6 @@ PacketItemUse PlainUse(const Use& u) {
   use.SrcKind = 1, use.SrcSlot = u.slot;
   if (u.player != nullptr) use.X = static_cast<int16_t>(u.player->x), use.Y = static_cast<int16_t>(u.player->z);
   return use;
-}
-
-bool ItemUseGapPassed(const Use& u) {
-  return u.field == nullptr || SinceAtLeast(u.now, u.field->lastItemUseTime, kItemUseGapMs);
-}
-
-void StampItemUse(const Use& u) {
-  if (u.field != nullptr) u.field->lastItemUseTime = u.now;
 }
 
 // Uses the item up by one and refreshes the status; the last one clears its record.
@@ -163,9 +151,9 @@ void UseClickUsable(const Use& u) {
     Ask(StrDef(356), kItemPromptPurpose, nullptr, CellTarget(u));
   }
   if (u.index == 4030) {
-    if (!ItemUseGapPassed(u)) return;
+    if (!ItemUseGapPassed(u.now)) return;
     SendOwnValueRecord(kPacketSpecialItemUse, kPacketSpecialItemUseSize, 0);
-    StampItemUse(u);
+    StampItemUse(u.now);
     return;
   }
   if ((u.index >= 4132 && u.index <= 4139) || u.index == 4906) return;
@@ -189,16 +177,16 @@ void UseByRightClick(const Use& u) {
   if (u.index == 3207 && field != nullptr && (field->storageWindow == nullptr || field->storageWindow->visible == 0))
     field->ShowStorageWindow(true);
   if (u.index >= 3468 && u.index <= 3471) {
-    if (PotionBlocked(u) || !ItemUseGapPassed(u)) return;
+    if (PotionBlocked(u) || !ItemUseGapPassed(u.now)) return;
     SendItemUse(PlainUse(u));
     UseUpByRightClick(u);
-    StampItemUse(u);
+    StampItemUse(u.now);
     return;
   }
   if (u.index == 3467) {
-    if (PotionBlocked(u) || !ItemUseGapPassed(u)) return;
+    if (PotionBlocked(u) || !ItemUseGapPassed(u.now)) return;
     SendItemUse(PlainUse(u));
-    StampItemUse(u);
+    StampItemUse(u.now);
     return;
   }
   // The last of a delayed-use stack is gone with its use: no further check may touch it.
@@ -212,10 +200,10 @@ void UseByRightClick(const Use& u) {
     return;
   }
   if (u.index == 3442) {
-    if (!ItemUseGapPassed(u) || field == nullptr) return;
+    if (!ItemUseGapPassed(u.now) || field == nullptr) return;
     if (field->itemCallPanel != nullptr) field->itemCallPanel->SetVisible(1);
     field->itemCallCell[0] = u.column, field->itemCallCell[1] = u.row;
-    StampItemUse(u);
+    StampItemUse(u.now);
     if (g_EventTranslator != nullptr) g_EventTranslator->RightPressUsed = 1;
     return;
   }
@@ -295,7 +283,7 @@ void SGridControl::OnCellRightPress(int32_t column, int32_t row, bool inside) {
       (gridKind != kGridPlain && gridKind != kGridShopInventory))
     return;
   const uint32_t now = UINow();
-  if (!SinceAtLeast(now, field->lastItemUseTime, kItemUseGapMs)) return;
+  if (!ItemUseGapPassed(now)) return;
   SGridControlItem* item = GetItemAt(column, row);
   if (DataOf(item) == nullptr) return;
   UseByRightClick(Use{field, player, item, column, row, ItemSlot(item, true), AbilityOf(item, kUseKindAbility),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "../core/app/PeerSession.h"
 #include "SceneFileWriters.h"
@@ -60,7 +61,10 @@ public:
   bool connectTried = false;
 };
 
-TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
+// Runs the client with the field scene `make` builds, once `prepare` has set the player
+// data (own object 42), against the peer's script, and checks that every step held.
+void RunFieldAgainstPeer(const char* script, const std::function<void(ObjectManager&)>& prepare,
+                         const std::function<KNFieldScene*()>& make) {
   testsupport::TempFolder folder;
   peersession::PrepareEnvironment(folder.Path());
   const auto game = folder.Path() / "game";
@@ -68,30 +72,22 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
 
   gameserver::GamePeer peer;
   g_GameServerPort = peer.Port();
-  // Class 2: class skills 50 and 110 go as 2 and 86; 130 and the empty 255 as they are.
-  const auto steps = gameserver::ParseScript(
-      "accept 30000\n"
-      "expect-quick-slots \"2 86 130 255 255 255 255 255 255 255 "
-      "255 255 255 255 255 255 255 255 255 255\" 30000 id=42 size=32\n"
-      "expect-none 0x378 500\n"
-      "close\nsleep 300\n");
+  const auto steps = gameserver::ParseScript(script);
 
   NewApp* app = peersession::StartClient(game);
   ASSERT_NE(app, nullptr);
   app->Objects->OwnObjectId = 42;
-  CharacterRecord& me = app->Objects->OwnCharacter;
-  me.Class = 2;
-  me.Status.Hp = 100;
   // The pre-game scenes read "cdata.bin" before the field; read inside the field it closes
   // the client, and the quit it starts holds the field's keys.
   g_CDataPending = 0;
-  uint8_t* slots = app->Objects->SkillBar;
-  std::fill(slots, slots + kQuickSlots, 255);
-  slots[0] = 50, slots[1] = 110, slots[2] = 130, slots[kHighlightedColumn] = 60;
-  auto* field = new SkillBarField;
+  app->Objects->OwnCharacter.Status.Hp = 100;
+  prepare(*app->Objects);
+  KNFieldScene* field = make();
   app->Objects->SetCurrentScene(field);
   field->InitializeScene();
   app->Objects->Root->AddChild(field);
+  // Set-up takes the record's values; the grids act only for a living player.
+  app->Objects->OwnCharacter.Status.Hp = app->Objects->OwnCharacter.Status.MaxHp = 100;
 
   const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
 
@@ -99,6 +95,23 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
   EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? ""
                                                                      : outcome.result.failures[0]);
   EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
+}
+
+TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
+  // Class 2: class skills 50 and 110 go as 2 and 86; 130 and the empty 255 as they are.
+  RunFieldAgainstPeer(
+      "accept 30000\n"
+      "expect-quick-slots \"2 86 130 255 255 255 255 255 255 255 "
+      "255 255 255 255 255 255 255 255 255 255\" 30000 id=42 size=32\n"
+      "expect-none 0x378 500\n"
+      "close\nsleep 300\n",
+      [](ObjectManager& objects) {
+        objects.OwnCharacter.Class = 2;
+        uint8_t* slots = objects.SkillBar;
+        std::fill(slots, slots + kQuickSlots, 255);
+        slots[0] = 50, slots[1] = 110, slots[2] = 130, slots[kHighlightedColumn] = 60;
+      },
+      [] { return new SkillBarField; });
 }
 
 // A field whose pages, shop and storage get items once connected; the same frame then
@@ -171,14 +184,7 @@ public:
 };
 
 TEST(ItemGridLoopback, ThePeerReadsTheMovesUsesBuysSalesAndTransfersOfTheGrids) {
-  testsupport::TempFolder folder;
-  peersession::PrepareEnvironment(folder.Path());
-  const auto game = folder.Path() / "game";
-  ASSERT_TRUE(scenefiles::MakeGameFolder(game.string(), "127.0.0.1"));
-
-  gameserver::GamePeer peer;
-  g_GameServerPort = peer.Port();
-  const auto steps = gameserver::ParseScript(
+  RunFieldAgainstPeer(
       "accept 30000\n"
       // Move: destination inventory slot 29, source inventory slot 0, no storage NPC.
       "expect 0x376 30000 id=42 size=20 at=12:011d0100,16:00000000\n"
@@ -191,25 +197,8 @@ TEST(ItemGridLoopback, ThePeerReadsTheMovesUsesBuysSalesAndTransfersOfTheGrids) 
       "expect 0x37A 30000 id=42 size=20 at=12:2c01010000000000\n"
       // Transfer: storage slot 0 from inventory slot 0.
       "expect 0x376 30000 id=42 size=20 at=12:02000100\n"
-      "close\nsleep 300\n");
-
-  NewApp* app = peersession::StartClient(game);
-  ASSERT_NE(app, nullptr);
-  app->Objects->OwnObjectId = 42;
-  app->Objects->OwnCharacter.Status.Hp = 100;
-  g_CDataPending = 0;
-  auto* field = new ItemActionField;
-  app->Objects->SetCurrentScene(field);
-  field->InitializeScene();
-  app->Objects->Root->AddChild(field);
-  app->Objects->OwnCharacter.Status.Hp = app->Objects->OwnCharacter.Status.MaxHp = 100;
-
-  const peersession::Outcome outcome = peersession::RunWithPeer(app, peer, steps);
-
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_TRUE(outcome.result.ok) << (outcome.result.failures.empty() ? ""
-                                                                     : outcome.result.failures[0]);
-  EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
+      "close\nsleep 300\n",
+      [](ObjectManager&) {}, [] { return new ItemActionField; });
 }
 
 }  // namespace
