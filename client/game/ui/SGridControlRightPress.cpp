@@ -143,12 +143,17 @@ void UseClickUsable(const Use& u) {
     Notice(285, 3000);
     return;
   }
+  // The items that ask first are used by the answer (purpose 883 or the typed text), not
+  // here as well.
   if (u.useKind == 206) {
     const ItemData* data = DataOf(u.item);
     if (data->Effects[0].Code == 59 && field != nullptr) field->PromptItemTextInput(u.item, u.column, u.row);
     else Ask(StrDef(350), kItemPromptPurpose, nullptr, CellTarget(u));
-  } else if (u.useKind == 211) {
+    return;
+  }
+  if (u.useKind == 211) {
     Ask(StrDef(356), kItemPromptPurpose, nullptr, CellTarget(u));
+    return;
   }
   if (u.index == 4030) {
     if (!ItemUseGapPassed(u.now)) return;

@@ -238,6 +238,32 @@ TEST_F(GridActions, RightClickBranchesByUseKindAndItem) {
   EXPECT_TRUE(Sent(kPacketItemUse).empty());
 }
 
+TEST_F(GridActions, ItemsThatAskFirstAreNotUsedAsWell) {
+  Define(4030, "Horn", 0, {});
+  Put(Page(0), Data(4030), 0, 0);
+  Mouse(Page(0), kRightPress, 0, 0);
+  auto specials = Sent(kPacketSpecialItemUse);
+  ASSERT_EQ(1u, specials.size());
+  EXPECT_EQ(16u, specials[0].size());
+  EXPECT_EQ(0u, ReadU32(specials[0].data() + 12));
+
+  Define(4030, "Asking horn", 0, {{38, 211}});
+  clock.Advance(200);
+  Mouse(Page(0), kRightPress, 0, 0);
+  EXPECT_EQ(883, box()->GetContext());
+  EXPECT_EQ(0 * 65536 + 0, box()->TargetId);
+  EXPECT_EQ(1u, Sent(kPacketSpecialItemUse).size()) << "the answer uses it, not the click";
+
+  Define(120, "Whistle", 0, {{38, 75}});
+  Put(Page(0), Data(120), 1, 0);
+  ASSERT_NE(nullptr, field->equipmentGrids[13]);
+  Put(field->equipmentGrids[13], Data(kShield), 0, 0);
+  field->NoticePanel->SetVisible(0);
+  clock.Advance(200);
+  Mouse(Page(0), kRightPress, 1, 0);
+  EXPECT_NE(0, field->NoticePanel->visible) << "not while the fourteenth equipment grid holds an item";
+}
+
 TEST_F(GridActions, ASkillDroppedOnTheBarTakesItsSlotAndSendsTheBar) {
   SGridControl* bar = field->skillBarGrids[1];
   ASSERT_NE(nullptr, bar);
