@@ -841,6 +841,12 @@ public:
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
   void ShowPortalListWindow(bool show, int32_t page);
   // --- End of the item grid actions. ---
+  // --- Item messages (KNFieldSceneItemPackets.cpp). ---
+  // The equipment grid of slot 1..17 (null for the face and an unknown slot).
+  SGridControl* EquipmentGridOfSlot(int32_t slot) const;
+  // Stand-in until the HUD windows are bound: switches the skill-shop window.
+  void ToggleSkillShopWindow();
+  // --- End of the item messages. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).

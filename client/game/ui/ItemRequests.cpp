@@ -9,6 +9,7 @@
 #include "game/ui/UIContext.h"
 
 uint16_t g_StorageNpcId = 0;
+uint8_t g_ItemMovePending = 0;
 
 namespace {
 
@@ -52,6 +53,7 @@ bool SendItemRequestDedup(const PacketItemMove& move) {
   g_LastItemRequest.held = true;
   std::memcpy(g_LastItemRequest.key, bytes + 12, 4);
   g_LastItemRequest.time = now;
+  g_ItemMovePending = 1;
   SendPacketThrottled(bytes, kPacketItemMoveSize);
   return true;
 }

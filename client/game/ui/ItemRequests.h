@@ -19,6 +19,8 @@ struct PacketItemMove {
 
 // The NPC whose storage window was opened last (written by the field scene).
 extern uint16_t g_StorageNpcId;
+// 1 from a move request until the server's move answer (nothing waits on it yet).
+extern uint8_t g_ItemMovePending;
 
 // The 20 bytes of a move from the player `playerId`.
 void EncodeItemMove(const PacketItemMove& move, uint16_t playerId, uint8_t* bytes);
