@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "../core/app/PeerSession.h"
@@ -13,8 +14,10 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
+#include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/input/EventTranslator.h"
+#include "game/ui/ItemRequests.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SGridControl.h"
 #include "game/world/KNGround.h"
@@ -199,6 +202,79 @@ TEST(ItemGridLoopback, ThePeerReadsTheMovesUsesBuysSalesAndTransfersOfTheGrids) 
       "expect 0x376 30000 id=42 size=20 at=12:02000100\n"
       "close\nsleep 300\n",
       [](ObjectManager&) {}, [] { return new ItemActionField; });
+}
+
+// A field that buys the first item of the shop the peer opens, drags the item the peer
+// then gives into the first equipment hand, and once the peer's move answer put it there,
+// tells the peer whether the character holds it (its skill-bar slots go out as the
+// signal: slot 0 is 1 when the weapon shows).
+class BuyAndEquipField : public KNFieldScene {
+public:
+  int FrameMove(uint32_t time) override {
+    // The grids act for a living player only (the status refresh takes the record's).
+    g_ObjectManager->OwnCharacter.Status.Hp = g_ObjectManager->OwnCharacter.Status.MaxHp = 100;
+    switch (stage) {
+      case 0:
+        if (ConnectToServer("127.0.0.1") != platform::kNoSocket) {
+          // The game folder's blade (item 1) as a first-hand weapon of any class.
+          ItemActionField::Define(kWeapon, 64, {{18, 0xFF}});
+          g_ItemList[kWeapon].MeshIndex = g_ItemList[1].MeshIndex;
+          std::memcpy(g_ItemList[kWeapon].Name, g_ItemList[1].Name, sizeof g_ItemList[kWeapon].Name);
+          for (SGridControl* g : inventoryGrids) g->Clear();
+          currentInventoryGrid = inventoryGrids[0];
+          g_ClickedNpcId = 300;  // the shop's NPC, as a click on it leaves it
+          stage = 1;
+        }
+        break;
+      case 1:
+        // Presses count once half a second of server time has passed since the last.
+        if (shopGrid->GetItemAt(0, 0) != nullptr) {
+          ItemActionField::At(shopGrid, 513, 0, 0);
+          if (shopGrid->lastClickTime != 0) stage = 2;
+        }
+        break;
+      case 2:
+        if (inventoryGrids[0]->GetItemAt(0, 0) != nullptr) {
+          ItemActionField::At(inventoryGrids[0], 514, 0, 0);
+          ItemActionField::At(EquipmentGridOfSlot(6), 514, 0, 0);
+          stage = 3;
+        }
+        break;
+      case 3:
+        if (SGridControl* hand = EquipmentGridOfSlot(6); hand->GetItemAt(0, 0) != nullptr) {
+          const bool held = Player != nullptr && (Player->LeftItem == kWeapon || Player->RightItem == kWeapon);
+          std::fill(std::begin(g_ObjectManager->SkillBar), std::end(g_ObjectManager->SkillBar), 255);
+          g_ObjectManager->SkillBar[0] = held ? 1 : 0;
+          SendQuickSlots();
+          stage = 4;
+        }
+        break;
+      default:
+        break;
+    }
+    return KNFieldScene::FrameMove(time);
+  }
+
+  static constexpr int16_t kWeapon = 200;
+  int stage = 0;
+};
+
+TEST(ItemGridLoopback, AnItemBoughtFromThePeersShopAndDraggedIntoTheHandShowsOnTheCharacter) {
+  RunFieldAgainstPeer(
+      "accept 30000\n"
+      "send shop-list 1 300 200\n"
+      // The buy: NPC 300, shop slot 0, into inventory slot 0.
+      "expect 0x379 30000 id=42 size=24 at=12:2c0100000000\n"
+      // The server gives the item into inventory slot 0.
+      "send packet 0x171 42 0000000000000000c800000000000000\n"
+      // The drag into the first hand: equipment slot 6 from inventory slot 0.
+      "expect 0x376 30000 id=42 size=20 at=12:00060100\n"
+      // The server's answer names the source first.
+      "send packet 0x376 42 0100000600000000\n"
+      "expect-quick-slots \"1 255 255 255 255 255 255 255 255 255 "
+      "255 255 255 255 255 255 255 255 255 255\" 30000 id=42 size=32\n"
+      "close\nsleep 300\n",
+      [](ObjectManager&) {}, [] { return new BuyAndEquipField; });
 }
 
 }  // namespace
