@@ -596,6 +596,60 @@ void ItemTooltipSeeds(Seeds& seeds) {
   tooltip["shop-values"] = hover(1, 8, 0, {{0x9C, 0x01, '=', 11, 0, 0, 0, 0}, {0x4E, 0x10, '=', 3, 0, 0, 0, 0}, {0x28, 0x0D, 0, 0, 0, 0, 0, 0}});
 }
 
+// The server's item records: a received stack and money, slots emptied of every kind, moves
+// between the pages, the equipment and the storage (junk 40 among them), the NPC shop and
+// the skill shop with 5027 at its end, sales at the two price cuts, and cut records.
+void ItemRecordSeeds(Seeds& seeds) {
+  auto record = [](uint16_t type, uint16_t size, auto&& body) {
+    tools::ByteWriter w;
+    w.U16(size).U8(0).U8(0).U16(type).U16(7).U32(0);
+    body(w);
+    Bytes out = w.Bytes();
+    out.resize(size);
+    return out;
+  };
+  auto item = [](tools::ByteWriter& w, int16_t index, uint8_t code, uint8_t value) {
+    w.I16(index).U8(code).U8(value).Zeros(4);
+  };
+  auto received = [&](int32_t slot, int16_t index, uint8_t code, uint8_t value) {
+    return record(0x171, 28, [&](tools::ByteWriter& w) { w.U32(0).I32(slot), item(w, index, code, value); });
+  };
+  auto setSlot = [&](int32_t kind, int32_t slot) {
+    return record(0x175, 20, [&](tools::ByteWriter& w) { w.I32(kind).I32(slot); });
+  };
+  auto move = [&](uint8_t sk, uint8_t ss, uint8_t dk, uint8_t ds) {
+    return record(0x376, 20, [&](tools::ByteWriter& w) { w.U8(sk).U8(ss).U8(dk).U8(ds); });
+  };
+  auto shop = [&](uint16_t type, int32_t kind, std::initializer_list<int16_t> items) {
+    return record(type, 236, [&](tools::ByteWriter& w) {
+      w.I32(kind);
+      for (int16_t index : items) item(w, index, 61, 3);
+      w.Zeros(8 * (27 - items.size())).I32(0x4321);
+    });
+  };
+  auto sold = [&](uint16_t merchant, int16_t kind, int16_t slot) {
+    return record(0x37A, 20, [&](tools::ByteWriter& w) { w.U16(merchant).I16(kind).I16(slot); });
+  };
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  auto& items = seeds["item_records"];
+  items["received-and-emptied"] = join({received(3, 100, 61, 5), received(20, 150, 36, 1), received(62, 100, 0, 0),
+                                        setSlot(1, 3), setSlot(0, 6), setSlot(2, 45), setSlot(1, 64)});
+  items["moves"] = join({received(3, 100, 61, 5), received(17, 40, 0, 0), move(1, 3, 1, 17), move(1, 17, 2, 45),
+                         move(2, 45, 0, 13), move(1, 60, 1, 0), move(0, 15, 1, 2)});
+  items["shops"] = join({shop(0x17C, 1, {100, 0, 40, 100}), shop(0x1D0, 3, {5024, 5025, 5026, 5027, 5028}),
+                         shop(0x1D0, 3, {5027}), shop(0x17C, 2, {100})});
+  items["sales"] = join({shop(0x17C, 1, {100}), received(6, 100, 0, 0), sold(0x4321, 1, 6), sold(0, 0, 18),
+                         sold(0x4321, 1, 60), sold(0x1234, 1, 6)});
+  Bytes cut = move(1, 3, 1, 17);
+  cut.resize(15);
+  cut[0] = 15;
+  items["short-records"] = join({cut, Bytes{27, 0, 0, 0, 0x71, 0x01, 7, 0, 0, 0, 0, 0}, Bytes(15, 0)});
+}
+
 void CharacterSeeds(Seeds& seeds) {
   auto record = [](std::string_view description) {
     tools::ByteWriter w;
@@ -669,6 +723,7 @@ void TradingSeeds(Seeds& seeds) {
   seeds["trading_windows"]["catalogue"] = input(4, {gameserver::AuctionOrders(page), Record(0x3FA, 16, {{12, 1001}})});
   seeds["trading_windows"]["order-book"] =
       input(8, {gameserver::ExchangeBook(book), result(996, 0), gameserver::ExchangeBook(wild), result(997, 5), result(996, 1)});
+  ItemRecordSeeds(seeds);
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& 
   return f;
 }
 
+Frame ShopList(int32_t kind, int32_t merchant, const std::vector<ItemDescription>& items) {
+  constexpr size_t kShopItems = 27;
+  tools::ByteWriter body;
+  body.I32(kind);
+  for (size_t i = 0; i < kShopItems; ++i) WriteItem(body, i < items.size() ? items[i] : ItemDescription{});
+  body.I32(merchant);
+  return Make(0x17C, body);
+}
+
 WhisperText ReadWhisper(const Frame& frame) {
   WhisperText result;
   if (frame.type != kWhisperType) return {{}, "not a chat line"};

@@ -3,6 +3,7 @@
 // start, header included).
 #include <array>
 #include <cstdint>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ Frame CharacterUpdate(uint16_t id, const CharacterDescription& character);
 // 0x182: one item slot of the own character, 24 bytes: kind (0 equipment, 1 inventory,
 // 2 storage) at 12, slot at 14, the 8-byte item at 16.
 Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& item);
+// 0x17C: a shop's goods, 236 bytes: list kind at 12 (1 NPC shop, 3 skill shop), 27 items
+// from 16 (the rest empty), the merchant id at 232.
+Frame ShopList(int32_t kind, int32_t merchant, const std::vector<ItemDescription>& items);
 
 // 0x333, server to client: a line said by character `id`, 272 bytes (the client reads all
 // of them): four zero bytes at 12, the text at 16, at most 255 characters.

@@ -119,6 +119,13 @@ Frame ItemSlotLine(const std::vector<std::string>& w) {
                   static_cast<int16_t>(Number(w[4], -32768, 32767)), item);
 }
 
+// "send shop-list KIND MERCHANT ITEM...": at most 27 item numbers.
+Frame ShopListLine(const std::vector<std::string>& w) {
+  std::vector<ItemDescription> items;
+  for (size_t i = 4; i < w.size(); ++i) items.push_back({static_cast<uint16_t>(Number(w[i], 0, 0xFFFF)), {}});
+  return ShopList(I32(w[2]), I32(w[3]), items);
+}
+
 // The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
 struct RecordSyntax {
   const char* name;
@@ -149,6 +156,7 @@ constexpr RecordSyntax kRecords[] = {
                          static_cast<int8_t>(Number(w[5], -128, 127)));
      }},
     {"item-slot", 6, 12, ItemSlotLine},
+    {"shop-list", 4, 31, ShopListLine},
     {"packet", 4, 5, AnyPacket},
     {"move", 9, 11, MoveFromWords},
     {"leave", 4, 4, [](const auto& w) { return HumanLeave(Id(w[2]), I32(w[3])); }},

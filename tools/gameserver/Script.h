@@ -28,6 +28,8 @@
 //   send order-book FILE         0x3E3 platinum order book described in FILE (TradingRecords.h)
 //   send dungeon-refused N       0x3DC end of the ready check with reason N
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
+//   send shop-list KIND MERCHANT ITEM...   0x17C: a shop's goods (kind 1 the NPC shop, 3
+//                                the skill shop), at most 27 item numbers, the rest empty
 //   send move ID KIND SX SZ DX DZ "DIGITS" [speed] [type]   a move record (0x36C unless
 //                                the type is given; speed 2) from cell SX, SZ to DX, DZ
 //   send leave ID KIND           0x165: the character leaves (5: through a portal)

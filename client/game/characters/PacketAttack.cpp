@@ -38,6 +38,20 @@ int AttackRecordSize(uint16_t type) {
   }
 }
 
+PacketAttack SelfCastAttack(uint16_t type, uint16_t ownId, int32_t x, int32_t z, int16_t skill) {
+  PacketAttack attack;
+  attack.Type = type;
+  attack.Id = attack.AttackerId = ownId;
+  attack.AttackerX = static_cast<int16_t>(x), attack.AttackerY = static_cast<int16_t>(z);
+  attack.TargetX = static_cast<uint16_t>(x), attack.TargetY = static_cast<uint16_t>(z);
+  attack.SkillIndex = skill;
+  attack.Motion = -1;
+  attack.AttackerMp = -1;
+  attack.Targets[0].Id = ownId;
+  attack.Targets[0].Damage = -1;
+  return attack;
+}
+
 void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags) {
   if (g_CurrentScene == nullptr) return;
   uint8_t copy[kAttackRecordSize];

@@ -42,6 +42,9 @@ struct PacketAttack {
 extern int32_t g_AttackMotionCounter;
 extern int32_t g_AutoAttackMotionCounter;
 
+// A skill the player casts without a blow: no motion, the cell (x, z) as attacker and
+// target cell, the player itself as the one target with no result yet.
+PacketAttack SelfCastAttack(uint16_t type, uint16_t ownId, int32_t x, int32_t z, int16_t skill);
 // The whole 168-byte record.
 void EncodeAttack(const PacketAttack& attack, uint8_t bytes[kAttackRecordSize]);
 // The size of an attack type's record as the field reads it: 168 (0x367), 72 (0x39D) or

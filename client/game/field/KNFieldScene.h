@@ -30,6 +30,7 @@ class SButton;
 class SControl;
 class SEditableText;
 class SGridControl;
+class SGridControlItem;
 class SListBox;
 class SMessagePanel;
 class SPanel;
@@ -835,6 +836,34 @@ public:
   // Makes the panel, title and rows, hidden, above the windows.
   void BuildTooltipSurface();
   // --- ---
+  // --- Item grid actions: what the grids' clicks, drops and right clicks keep here. ---
+  int32_t ownShopOpen = 0;     // the player's own shop is open: buys name the own id, sales wait
+  uint32_t shopCellTime = 0;   // the shop's special cell was last clicked
+  uint32_t ownOfferTime = 0;   // the own trade offer last changed
+  // A buy of the text-purchase item, kept (type 0x3CE) until its window is confirmed; the
+  // window and its three edit lines exist only where the layout has them.
+  uint8_t pendingTextPurchase[24] = {};
+  SControl* textPurchaseWindow = nullptr;
+  SEditableText* textPurchaseLines[3] = {};
+  SGridControl* previewGrids[5] = {};  // the preview slots, grid kinds 18..22
+  SGridControl* pendingDropGrid = nullptr;  // whose drop waits for the typed text (purpose 11)
+  int32_t itemSkillTarget[2] = {};     // kind and slot of the item skill 83 is asked about
+  SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons)
+  int32_t itemCallCell[2] = {};        // column and row of the item that opened it
+  SControl* specialItemPanel = nullptr;  // shown by item 4907
+  uint8_t pendingPortalUse[36] = {};   // the item use a destination list will send
+  // Stand-ins until the NPC services and the destination lists are bound: an item used
+  // from a grid, an item that needs a typed text, the destination list of a portal item.
+  void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
+  void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
+  void ShowPortalListWindow(bool show, int32_t page);
+  // --- End of the item grid actions. ---
+  // --- Item messages (KNFieldSceneItemPackets.cpp). ---
+  // The equipment grid of slot 1..17 (null for the face and an unknown slot).
+  SGridControl* EquipmentGridOfSlot(int32_t slot) const;
+  // Stand-in until the HUD windows are bound: switches the skill-shop window.
+  void ToggleSkillShopWindow();
+  // --- End of the item messages. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).

@@ -149,20 +149,12 @@ bool KNFieldScene::RespawnNow() {
 // The skill-99 cast on oneself: the record the server gets, and every 2000 ms the same
 // record played locally.
 void KNFieldScene::BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const {
-  PacketAttack attack;
   const uint16_t own = static_cast<uint16_t>(Player != nullptr ? Player->Id : 0);
-  attack.Id = attack.AttackerId = own;
   int32_t x = Player != nullptr ? static_cast<int32_t>(Player->x) : 0;
   int32_t z = Player != nullptr ? static_cast<int32_t>(Player->z) : 0;
   if (lastSentMoveEnd[0] != 0) x = lastSentMoveEnd[0], z = lastSentMoveEnd[1];
-  attack.AttackerX = static_cast<int16_t>(x), attack.AttackerY = static_cast<int16_t>(z);
-  attack.TargetX = static_cast<uint16_t>(x), attack.TargetY = static_cast<uint16_t>(z);
-  attack.SkillIndex = 99;
-  attack.Motion = -1;
-  attack.AttackerMp = -1;
+  PacketAttack attack = SelfCastAttack(kPacketAttackSingle, own, x, z, 99);
   attack.LocalOnly = localOnly;
-  attack.Targets[0].Id = own;
-  attack.Targets[0].Damage = -1;
   EncodeAttack(attack, bytes);
 }
 

@@ -13,3 +13,6 @@ void LoadMinimapData() { std::fill(std::begin(g_MinimapRecords), std::end(g_Mini
 void KNFieldScene::BuildTextLists() {}
 
 void KNFieldScene::ShowQuestTypeNames() {}
+
+// The destination list of a portal item: nothing is shown.
+void KNFieldScene::ShowPortalListWindow(bool, int32_t) {}

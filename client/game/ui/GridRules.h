@@ -24,6 +24,8 @@ enum GridKind : int32_t {
   kGridInventoryForB = 15,
   kGridInventoryForMix = 16,
   kGridClearOnDrop = 17,
+  kGridPreviewFirst = 18,  // the five preview slots, 18..22
+  kGridPreviewLast = 22,
   kGridConfirmDrop = 23,
   kGridMixRecipe = 24,
   kGridMixLast = 28,

@@ -9,6 +9,7 @@
 #include "game/ui/UIContext.h"
 
 uint16_t g_StorageNpcId = 0;
+uint8_t g_ItemMovePending = 0;
 
 namespace {
 
@@ -52,6 +53,7 @@ bool SendItemRequestDedup(const PacketItemMove& move) {
   g_LastItemRequest.held = true;
   std::memcpy(g_LastItemRequest.key, bytes + 12, 4);
   g_LastItemRequest.time = now;
+  g_ItemMovePending = 1;
   SendPacketThrottled(bytes, kPacketItemMoveSize);
   return true;
 }
@@ -79,4 +81,52 @@ void SendQuickSlots() {
   uint8_t bytes[kPacketQuickSlotSize];
   EncodeQuickSlots(g_ObjectManager->SkillBar, g_ObjectManager->OwnCharacter.Class, OwnId(), bytes);
   SendPacketThrottled(bytes, kPacketQuickSlotSize);
+}
+
+void EncodeItemUse(const PacketItemUse& use, uint16_t playerId, uint8_t* bytes) {
+  std::memset(bytes, 0, kPacketItemUseSize);
+  WriteHeader(bytes, kPacketItemUse, playerId);
+  WriteU32(bytes + 12, static_cast<uint32_t>(use.SrcKind));
+  WriteU32(bytes + 16, static_cast<uint32_t>(use.SrcSlot));
+  WriteU32(bytes + 20, static_cast<uint32_t>(use.DestKind));
+  WriteU32(bytes + 24, static_cast<uint32_t>(use.DestSlot));
+  WriteU16(bytes + 28, static_cast<uint16_t>(use.X));
+  WriteU16(bytes + 30, static_cast<uint16_t>(use.Y));
+  WriteU32(bytes + 32, static_cast<uint32_t>(use.ItemIndex));
+}
+
+void SendItemUse(const PacketItemUse& use) {
+  uint8_t bytes[kPacketItemUseSize];
+  EncodeItemUse(use, OwnId(), bytes);
+  SendPacketThrottled(bytes, kPacketItemUseSize);
+}
+
+int32_t ShopSlotOf(int32_t cell) {
+  return cell + (cell / 9) * 18;
+}
+
+void EncodeBuyItem(uint16_t npcId, uint16_t shopSlot, uint16_t destSlot, uint16_t playerId, uint8_t* bytes) {
+  std::memset(bytes, 0, kPacketBuyItemSize);
+  WriteHeader(bytes, kPacketBuyItem, playerId);
+  WriteU16(bytes + 12, npcId);
+  WriteU16(bytes + 14, shopSlot);
+  WriteU16(bytes + 16, destSlot);
+}
+
+void SendSellItem(uint16_t merchantId, uint16_t srcKind, uint16_t srcSlot) {
+  uint8_t bytes[kPacketSellItemSize] = {};
+  WriteHeader(bytes, kPacketSellItem, OwnId());
+  WriteU16(bytes + 12, merchantId);
+  WriteU16(bytes + 14, srcKind);
+  WriteU16(bytes + 16, srcSlot);
+  SendPacketThrottled(bytes, kPacketSellItemSize);
+}
+
+void SendOwnValueRecord(uint16_t type, int size, uint32_t value) {
+  uint8_t bytes[kPacketShopSpecialCellSize] = {};
+  if (size < 16 || size > kPacketShopSpecialCellSize) return;
+  WriteHeader(bytes, type, OwnId());
+  if (type == kPacketClickObject) WriteU16(bytes + 12, static_cast<uint16_t>(value));
+  else WriteU32(bytes + 12, value);
+  SendPacketThrottled(bytes, size);
 }

@@ -8,11 +8,14 @@
 #include "game/core/data/ItemRules.h"
 #include "game/render/MeshManager.h"
 #include "game/render/mesh/KNMesh.h"
+#include "game/ui/GridActionSupport.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/UILayout.h"
+
+using gridaction::PlayerMayEquip;
 
 namespace {
 
@@ -30,15 +33,6 @@ bool Covers(const SGridControlItem* item, int32_t column, int32_t row) {
 }
 
 }  // namespace
-
-// The rules for wearing take the class value from the face item's class mask.
-bool PlayerMayEquip(const ItemData* item, int32_t slot) {
-  const CharacterRecord* me = OwnCharacterRecord();
-  if (me == nullptr) return false;
-  const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
-  const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
-  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
-}
 
 void ReleaseFromCursor(SControl* item) {
   if (g_SCursor != nullptr && g_SCursor->carried == item) g_SCursor->TakeCarried();

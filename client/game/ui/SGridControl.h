@@ -55,18 +55,22 @@ public:
   // Deletes every item, first taking it off the cursor.
   void Clear();
 
-  // What a press, release, drop or right click does on this grid's kind; stand-ins until
-  // the grid actions land. Releases and drops answer 1 handled, 0 nothing, 2 go on.
+  // What a press, release, drop or right click does on this grid's kind
+  // (SGridControlPress.cpp, SGridControlRelease.cpp, SGridControlDrop.cpp,
+  // SGridControlRightPress.cpp). Releases and drops answer 1 handled, 0 nothing, 2 go on.
   void OnCellPress(int32_t column, int32_t row);
   int OnCellRelease(int32_t column, int32_t row);
   int OnCursorDrop(int32_t column, int32_t row, uint32_t message, uintptr_t wParam);
+  // Finishes the drop kept in pendingColumn, pendingRow, pendingMessage and pendingParam
+  // once the typed text it waited for went out: 1 or 2.
+  int CommitCursorDrop();
   void MoveCarriedItem(int32_t column, int32_t row);
   int UpdateDropVerdict(int32_t column, int32_t row);
   void OnCellRightPress(int32_t column, int32_t row, bool inside);
   int QuickTransfer(int32_t column, int32_t row);
-  void BeginStackSplit();
-  int OfferToAuction();
-  void QuickEquip();
+  void BeginStackSplit(int32_t column, int32_t row);
+  int OfferToAuction(int32_t column, int32_t row);
+  void QuickEquip(int32_t column, int32_t row);
   // The tooltip of the item under the pointer (SGridControlTooltip.cpp): 0 off the grid
   // while a panel exists and for items it does not describe, 2 with no item or no panel,
   // else 1 with the panel placed beside the pointer.
@@ -119,6 +123,8 @@ private:
 
 // The item whose move waits after a drop was accepted (cleared by MoveCarriedItem).
 extern SGridControlItem* g_PendingMoveItem;
+// The item a message box or the text-input box asks about (a split, a sale, a drop).
+extern SGridControlItem* g_PendingGridItem;
 
 // Whether the own character may wear the item in equipment slot `slot` (-1: any slot).
 bool PlayerMayEquip(const ItemData* item, int32_t slot);

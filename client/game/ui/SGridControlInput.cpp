@@ -4,6 +4,8 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/GridActionSupport.h"
+#include "game/ui/ItemGridRules.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/ItemTooltip.h"
 #include "game/ui/SControlContainer.h"
@@ -11,6 +13,8 @@
 #include "game/ui/SGridControl.h"
 #include "game/ui/UIContext.h"
 #include "game/windows/CItemMix.h"
+
+using namespace gridaction;
 
 namespace {
 
@@ -21,13 +25,6 @@ constexpr int kDeleteKey = 46;
 constexpr int32_t kHighlightedSet = 200, kHighlightedPlain = 2;
 constexpr int32_t kSkillBarColumns = 10;
 
-KNFieldScene* FieldScene() {
-  return dynamic_cast<KNFieldScene*>(g_CurrentScene);
-}
-
-bool IsInventoryPage(uint32_t id) {
-  return id >= 67072 && id <= 67075;
-}
 // The two item lists whose hover the field scene times.
 bool IsHoverTimedList(uint32_t id) {
   return id == 65546 || id == 1048976;
@@ -35,23 +32,10 @@ bool IsHoverTimedList(uint32_t id) {
 bool Shown(const SControl* control) {
   return control != nullptr && control->visible != 0;
 }
-bool CtrlHeld() {
-  return g_EventTranslator != nullptr && g_EventTranslator->Ctrl != 0;
-}
-bool ShiftHeld() {
-  return g_EventTranslator != nullptr && g_EventTranslator->Shift != 0;
-}
 
 bool PlayerAlive() {
   const CharacterRecord* me = OwnCharacterRecord();
   return me != nullptr && me->Status.Hp > 0;
-}
-
-SGridControlItem* CarriedItem() {
-  return g_SCursor != nullptr ? dynamic_cast<SGridControlItem*>(g_SCursor->carried) : nullptr;
-}
-bool CursorEmpty() {
-  return g_SCursor == nullptr || g_SCursor->carryState == 0;
 }
 
 bool PressesIgnored(int32_t kind) {
@@ -85,15 +69,15 @@ int SGridControl::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int p
     case kLeftRelease:
       return OnLeftRelease(inside, column, row, wParam);
     case kRightPress:
-      if (CtrlHeld() && inside && IsInventoryPage(controlID) && FieldScene() != nullptr &&
+      if (CtrlHeld() && inside && IsInventoryPageId(controlID) && FieldScene() != nullptr &&
           Shown(FieldScene()->auctionWindow.panel))
-        return OfferToAuction();
+        return OfferToAuction(column, row);
       OnCellRightPress(column, row, inside);
       return 0;
     case kRightRelease:
       if (inside && CursorEmpty() && (gridKind == kGridPlain || gridKind == kGridStorage) &&
           FieldScene() != nullptr)
-        QuickEquip();
+        QuickEquip(column, row);
       return 0;
     default:
       return 0;
@@ -111,7 +95,7 @@ int SGridControl::OnLeftPress(bool inside, int32_t column, int32_t row) {
     OnCellPress(column, row);
     lastClickTime = now;
   }
-  if (ShiftHeld() && FieldScene() != nullptr && IsInventoryPage(controlID)) BeginStackSplit();
+  if (ShiftHeld() && FieldScene() != nullptr && IsInventoryPageId(controlID)) BeginStackSplit(column, row);
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
+#include "game/ui/ItemGridRules.h"
 #include "game/ui/SGridControl.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
@@ -115,6 +116,35 @@ TEST_F(ItemGridPixelTest, InventoryEquipmentAndSkillBarShowTheirCellsAndItems) {
   EXPECT_LT((underBar >> 8) & 0xFF, ((besideBar >> 8) & 0xFF) / 2 + 8)
       << "the cooldown bar darkens its left half";
   EXPECT_TRUE(Near(at(300, 250), kBackground, 4)) << "nothing beyond the grids";
+}
+
+// A stack picked up from an inventory page and carried over a free cell: the grid keeps
+// it where it was, the cursor draws it beside the pointer, and the release over the free
+// cell asks for the move. With RYN_SCREENSHOTS set, saved as "item-drag.png".
+TEST_F(ItemGridPixelTest, ADraggedStackFollowsThePointerAndStaysInItsCellUntilTheMove) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  objects->OwnCharacter.Status.Hp = 100;
+  SGridControl* page = Grid(3, 5, 20, 20, 42);
+  page->SetControlID(67073);
+  page->PlaceItem(Item(412, 20), 0, 0);
+  page->PlaceItem(Item(7), 2, 1);
+  ui->cursor->SetVisible(1);
+  page->OnMouseEvent(514, 0, 30, 30);  // a release over the stack picks it up
+  ASSERT_EQ(page->items[0], ui->cursor->carried);
+  ui->cursor->OnMouseEvent(512, 0, 200, 110);  // the pointer over cell (4, 2)
+  page->OnMouseEvent(512, 0, 200, 110);
+  EXPECT_EQ(kVerdictAccept, page->dropVerdict) << "a free cell of a page takes it";
+
+  ui->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "item-drag.png");
+  auto at = [&](int x, int y) {
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  };
+  EXPECT_TRUE(Near(at(30, 30), kPotion)) << "the stack stays in its cell while carried";
+  EXPECT_TRUE(Near(at(200 - 12 + 8, 110 - 12 + 8), kPotion)) << "and is drawn at the pointer";
+
+  page->OnMouseEvent(514, 0, 200, 110);
+  EXPECT_EQ(nullptr, g_PendingMoveItem) << "the move to slot 15 + 14 was asked for";
 }
 
 }  // namespace
