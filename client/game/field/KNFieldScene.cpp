@@ -16,6 +16,7 @@
 #include "game/effects/WeatherArea.h"
 #include "game/field/BotReconnectState.h"
 #include "game/field/FieldSceneControls.h"
+#include "game/field/FieldWindowPlaces.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -162,6 +163,10 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
   if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
   if (controlId == InspectWindow::kCloseButton) inspectWindow.Hide();
+  // The close buttons of the inventory, skill and character windows.
+  if (controlId == 65562) ToggleInventoryWindow(), ShowSwitch(65791, fieldwindows::Shown(inventoryWindow));
+  if (controlId == 65568) ToggleSkillWindow();
+  if (controlId == 65769) ToggleCharacterWindow(), ShowSwitch(65790, fieldwindows::Shown(characterWindow));
   return 1;
 }
 

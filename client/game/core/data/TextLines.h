@@ -1,6 +1,7 @@
 #pragma once
 // Helpers that cut files and server texts into display lines.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,3 +24,5 @@ std::string FillPattern(const char* pattern, const std::vector<std::string>& wor
 // A string-table entry with one number: its first "%d" takes the value, "%%" is one '%';
 // nothing else is read as a format.
 std::string FillNumber(const char* pattern, int64_t value);
+// The same with several numbers: each "%d" takes the next one while they last.
+std::string FillNumbers(const char* pattern, std::initializer_list<int64_t> values);
