@@ -181,6 +181,7 @@ public:
   bool HasAltDisplayMount() const;
   // Whether toggle skill 103 or 104 has its affect running on the own character.
   bool IsToggleSkillActive(int32_t skill) const;
+  SControl* portalListWindow = nullptr;  // the destination list (its owner creates it)
   int32_t statusValue = 0;    // the second gold-like value last shown
   int32_t statusCounter = 0;  // the level last shown (level + 1)
   // --- ---

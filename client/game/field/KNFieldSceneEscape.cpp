@@ -69,6 +69,7 @@ std::span<const KNFieldScene::EscapeRow> KNFieldScene::EscapeRows() {
       {[](S& s) { return s.helpWindow; },
        [](S& s, SControl* c) { Hide(c), Unselect(s.Control(kHelpButton)), PlaySoundIndex(kWindowSound); }},
       {[](S& s) { return s.Control(12288); }, [](S&, SControl* c) { Hide(c); }},
+      {[](S& s) { return s.portalListWindow; }, [](S&, SControl* c) { Hide(c); }},
       {[](S& s) -> SControl* { return Shown(s.QuestionBox) ? s.QuestionBox : s.InfoBox; },
        [](S&, SControl* c) { Hide(c); }},
       // The system menu closes when shown and opens when nothing above was.
