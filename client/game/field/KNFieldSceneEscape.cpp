@@ -1,5 +1,5 @@
-// Escape's window order, the two HUD switches of the K and N keys and the inventory's page
-// tabs.
+// Escape's window order, the two HUD switches of the K and N keys, the inventory's page
+// tabs and the automatic attack's level pips.
 #include <iterator>
 
 #include "game/core/net/PacketType.h"
@@ -23,6 +23,8 @@ constexpr uint32_t kPkModeCheck = 306, kNKeyCheck = 307;
 constexpr uint32_t kQuestButton = 65793, kHelpButton = 65795;
 constexpr uint32_t kThirdPageTab = 67078, kFourthPageTab = 67079, kThirdTabLabel = 77834, kFourthTabLabel = 77835;
 constexpr int32_t kTabMarked = 527, kTabPlain = 528;
+constexpr uint32_t kFirstAutoAttackPip = 65775;
+constexpr int32_t kAutoAttackPips = 10;
 
 void Hide(SControl* control) { control->SetVisible(0); }
 
@@ -124,4 +126,12 @@ void KNFieldScene::RefreshInventoryPageTabs() {
     if (auto* tab = As<SPanel>(tabs[i])) tab->SetTextureIndex(inventoryTabFlags[2 + i] != 0 ? kTabMarked : kTabPlain);
   for (uint32_t id : {kThirdTabLabel, kFourthTabLabel})
     if (auto* label = As<SText>(id)) label->SetText("");
+}
+
+void KNFieldScene::SetAutoAttackLevel(int32_t level) {
+  autoAttackLevel = level;
+  if (control65648 == nullptr) return;
+  for (int32_t pip = 1; pip <= kAutoAttackPips; ++pip)
+    if (SControl* control = Control(kFirstAutoAttackPip + static_cast<uint32_t>(pip) - 1))
+      control->SetVisible(level >= pip ? 1 : 0);
 }

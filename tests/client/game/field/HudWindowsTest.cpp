@@ -328,4 +328,12 @@ TEST_F(HudWindows, ThePageTabsMarkTheThirdAndFourthPages) {
   EXPECT_EQ(scene->As<SPanel>(67079)->sprite.textureIndex, 528);
 }
 
+TEST_F(HudWindows, TheAutomaticAttackShowsOnePipALevel) {
+  for (const int32_t level : {0, 4, 10, 11}) {
+    scene->SetAutoAttackLevel(level);
+    EXPECT_EQ(scene->autoAttackLevel, level);
+    for (int32_t pip = 1; pip <= 10; ++pip) EXPECT_EQ(On(C(65774 + static_cast<uint32_t>(pip))), level >= pip) << level << " " << pip;
+  }
+}
+
 }  // namespace
