@@ -36,12 +36,16 @@ std::vector<std::pair<SText*, std::string>> ShownTexts(const KNFieldScene& scene
   return texts;
 }
 
-void BM_StatusRefreshAgainstDirectTexts(benchmark::State& state) {
-  FieldFolder folder("ryn-status-display-bench");
-  ObjectManager& objects = folder.Objects();
+// The field scene entered with the full record (null when entering failed).
+KNFieldScene* EnterWithFullRecord(ObjectManager& objects) {
   FillRecord(objects);
   objects.ChangeScene(kSceneField);
-  auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  return dynamic_cast<KNFieldScene*>(g_CurrentScene);
+}
+
+void BM_StatusRefreshAgainstDirectTexts(benchmark::State& state) {
+  FieldFolder folder("ryn-status-display-bench");
+  KNFieldScene* scene = EnterWithFullRecord(folder.Objects());
   if (scene == nullptr) return state.SkipWithError("no field scene");
   scene->RefreshStatusDisplay(0);
   const auto texts = ShownTexts(*scene);
@@ -56,10 +60,7 @@ BENCHMARK(BM_StatusRefreshAgainstDirectTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_ShortRefreshAgainstFullRefresh(benchmark::State& state) {
   FieldFolder folder("ryn-status-display-bench");
-  ObjectManager& objects = folder.Objects();
-  FillRecord(objects);
-  objects.ChangeScene(kSceneField);
-  auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  KNFieldScene* scene = EnterWithFullRecord(folder.Objects());
   if (scene == nullptr) return state.SkipWithError("no field scene");
   TimeInTurn(
       state, 1, 1e3, "short_refresh_us", [&] { scene->RefreshStatusDisplay(0x10); }, "refresh_us",

@@ -131,6 +131,7 @@ void KNFieldScene::ResetLayout() {
   exchangeWindow.Close();
   if (control1054273 != nullptr && control65628 != nullptr)
     control1054273->SetPos(control65628->x + 300 * g_UIScaleX, control65628->y - 480 * g_UIScaleY);
+  LayoutHudMenu();
   if (NoticePanel != nullptr && messagePanelShifted == 0 && g_UIScale > 0)
     messagePanelHomeY = NoticePanel->y / g_UIScale;
 }

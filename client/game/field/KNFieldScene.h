@@ -863,6 +863,8 @@ public:
   void CycleCameraView();
   void CycleMinimapMode();
   void SetAutoAttackLevel(int32_t level);
+  // Re-places the HUD menu column and its toggle button (set-up and the re-layout).
+  void LayoutHudMenu();
   void ToggleSkillWindow();
   void ToggleCharacterWindow();
   // Stand-ins of item use (KNFieldSceneItemStandIns.cpp): 1 when an item was used.
