@@ -469,8 +469,8 @@ TEST_F(CharacterRoad, KSwitchesThePlayerAttacksAndIAndCOpenTheirWindows) {
   const std::string window = std::to_string(ClientWindow(client));
   const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
   if (shots != nullptr) Output("import -window " + window + " " + shots + "/hud.png");
-  // A click on the ground takes the keys from the chat line set-up focuses.
-  Output("xdotool mousemove --window " + window + " 300 300 click 1");
+  // Escape takes the keys from the chat line set-up focuses.
+  Key("Escape");
   const auto pressUntil = [&](const char* key, const std::string& wait) {
     RunScript(wait);
     while (!done) {
