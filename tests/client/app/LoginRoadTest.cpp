@@ -510,7 +510,7 @@ TEST_F(CharacterRoad, KSwitchesThePlayerAttacksAndIAndCOpenTheirWindows) {
   EXPECT_TRUE(WaitFor([&] { return (character = windowPixels(characterX, height / 3)) > 2000; }))
       << "window pixels " << character;
   if (shots != nullptr) Output("import -window " + window + " " + shots + "/hud-windows.png");
-
+}
 
 namespace {
 
