@@ -137,7 +137,9 @@ void KNFieldScene::ShowGoldAndNames(const CharacterRecord& record) {
   for (uint32_t id : {65564u, 1041u}) ShowAlignedText(*this, id, Padded(record.Gold));
   ShowAlignedText(*this, 94221, Padded(statusValue));
   ShowAlignedText(*this, 6408, Padded(static_cast<int32_t>(int64_t{record.Gold} - reelStake)));
-  ShowText(*this, 65703, "[" + std::string(record.NameText()) + "]");
+  std::string bracketed = "[";
+  bracketed.append(record.NameText()).append("]");
+  ShowText(*this, 65703, bracketed);
   const std::string counters = Number(Player->BadgeValue) + "/" + Number(Player->BadgeMax);
   if (Player->BadgeText != nullptr) Player->BadgeText->SetText(counters);
   if (hpText != nullptr) hpText->SetText(counters);
