@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SceneFileWriters.h"
+#include "FieldFolder.h"
 #include "TimedInTurn.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/FieldFiles.h"
@@ -21,39 +22,8 @@
 
 namespace {
 
-class FieldFolder {
-public:
-  FieldFolder() {
-    folder_ = std::filesystem::temp_directory_path() / "ryn-field-setup-bench";
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-    scenefiles::SaveFieldSceneLayout(folder_.string());
-    scenefiles::SaveEmptyField(folder_.string(), 16, 16);
-    // The mixing recipes set-up reads; the built field needs no critical data (as in
-    // the tests). Without them every set-up would open an error box.
-    const std::vector<uint8_t> mixes = scenefiles::DemoMixList();
-    std::ofstream(folder_ / "Mixlist.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(mixes.data()), static_cast<std::streamsize>(mixes.size()));
-    g_CDataPending = 0;
-    g_TimerManager = &timer_;
-    objects_ = std::make_unique<ObjectManager>();
-    objects_->OwnCharacter.TileX = objects_->OwnCharacter.TileY = 2100;
-    objects_->OwnObjectId = 77;
-  }
-  ~FieldFolder() {
-    objects_.reset();
-    g_TimerManager = nullptr;
-  }
-  ObjectManager& Objects() { return *objects_; }
-
-private:
-  std::filesystem::path folder_;
-  TimerManager timer_;
-  std::unique_ptr<ObjectManager> objects_;
-};
-
 void BM_FieldSetupAgainstLayoutAndField(benchmark::State& state) {
-  FieldFolder folder;
+  FieldFolder folder("ryn-field-setup-bench");
   ObjectManager& objects = folder.Objects();
   TimeInTurn(
       state, 1, 1e6, "setup_ms",

@@ -81,6 +81,66 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(81923, kMix, 240, 436, 80, 22));
 }
 
+// The status display's texts in the status frame and the character window, the skill
+// window's icon grids, the experience bar's markers and segments, and the trade window's
+// gold texts and confirm buttons.
+void AddStatusDisplay(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE8A0;
+  c.push_back(TextOf(69635, kStatusBox, 80, 6, 160, 16, kGold));
+  c.push_back(TextOf(65613, kStatusBox, 250, 6, 60, 16, kWhite));
+  c.push_back(PanelOf(69636, kHpTextParent, 0, 0, 72, 72, kInvisible));
+  // The character window: a label column and a value column under the equipment grids.
+  const uint32_t rows[][2] = {{65703, 65707}, {65708, 65713}, {65710, 65711}, {65729, 65731},
+                              {65715, 65718}, {65721, 65724}, {65753, 65755}, {65756, 65758},
+                              {65759, 65761}, {65762, 65764}, {65727, 65765}, {65600, 65705},
+                              {65733, 65735}, {65737, 65739}, {65741, 65743}, {65745, 65747},
+                              {65749, 65751}, {65767, 65689}};
+  int32_t y = 170;
+  for (const auto& row : rows) {
+    c.push_back(TextOf(row[0], kCharacterWindow, 10, y, 120, 12, kWhite));
+    c.push_back(TextOf(row[1], kCharacterWindow, 135, y, 120, 12, kWhite));
+    y += 12;
+  }
+  for (uint32_t id = 65570; id <= 65572; ++id) c.push_back(TextOf(id, kSkillWindow, 10 + 80 * static_cast<int32_t>(id - 65570), 4, 78, 14, kGold));
+  for (uint32_t i = 0; i < 16; ++i)
+    c.push_back(TextOf(67768 + i, kCharacterWindow, 10 + 60 * static_cast<int32_t>(i % 4), 390 + 12 * static_cast<int32_t>(i / 4), 58, 12, kWhite));
+  c.push_back(TextOf(3000069, kCharacterWindow, 200, 150, 50, 12, kWhite));
+  for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) c.push_back(PanelOf(id, kCharacterWindow, 230, 4, 20, 20, kFrameColour));
+  c.push_back(PanelOf(65636, kStatusBox, 240, 60, 8, 8, kFrameColour));
+  // Gold: the inventory's and the storage's texts, the second value and the reel stake.
+  c.push_back(TextOf(65564, kInventoryWindow, 110, 250, 100, 16, kGold));
+  c.push_back(TextOf(94221, kInventoryWindow, 10, 250, 95, 16, kWhite));
+  c.push_back(TextOf(1041, kShopWindow, 110, 290, 100, 16, kGold));
+  c.push_back(TextOf(6408, kReelParent, 10, 190, 100, 16, kGold));
+  // The experience bar in the bottom bar: three quarter markers and ten segments.
+  for (uint32_t i = 0; i < 3; ++i) c.push_back(PanelOf(65637 + i, kHudBar, 0, 56, 10, 10, static_cast<int32_t>(0xFFE0C040)));
+  for (uint32_t i = 0; i < 10; ++i) c.push_back(BarOf(65655 + i, kHudBar, 0, 60 + static_cast<int32_t>(i % 2), 40, 4, 0xFFE0C040));
+  // The skill window's 24 class skills, 12 special skills and the common grid.
+  for (uint32_t i = 0; i < 36; ++i)
+    c.push_back(GridOf({3000 + i, kSkillWindow, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i % 6), 24 + 36 * static_cast<int32_t>(i / 6)));
+  c.push_back(GridOf({65598, kSkillWindow, 6, 2, 0}, 10, 246));
+  // The mount panel and its texts.
+  c.push_back(PanelOf(65768, kCharacterWindow, 200, 100, 40, 40, kFrameColour));
+  for (uint32_t id = 65772; id <= 65774; ++id) c.push_back(TextOf(id, kCharacterWindow, 10, 130 + 12 * static_cast<int32_t>(id - 65772), 180, 12, kWhite));
+  // The trade window: both gold texts and both confirm buttons.
+  c.push_back(TextOf(619, kTradeWindow, 10, 270, 120, 16, kGold));
+  c.push_back(TextOf(603, kTradeWindow, 210, 270, 120, 16, kGold));
+  c.push_back(ButtonOf(601, kTradeWindow, 140, 270, 50, 18));
+  c.push_back(ButtonOf(617, kTradeWindow, 340, 270, 50, 18));
+  // The inventory's third and fourth page tabs and their labels.
+  c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
+  c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));
+  c.push_back(TextOf(77834, kInventoryWindow, 120, 22, 40, 12, kWhite));
+  c.push_back(TextOf(77835, kInventoryWindow, 165, 22, 40, 12, kWhite));
+  // The slot cells of the two NPC item windows.
+  c.push_back(PanelOf(65857, 0, 300, 150, 340, 60, kWindowColour));
+  for (uint32_t i = 0; i < 8; ++i) c.push_back(GridOf({65861 + i, 65857, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
+  for (uint32_t i = 0; i < 3; ++i) c.push_back(GridOf({6436 + i, 6432, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
+  // Check buttons of the K key and the R key.
+  c.push_back(CheckOf(306, 94, 90));
+  c.push_back(ButtonOf(298, 0, 112, 90, 14, 14));
+}
+
 // The HUD and the windows, parents first.
 std::vector<LayoutControl> VisibleControls() {
   std::vector<LayoutControl> c = {
@@ -137,6 +197,7 @@ std::vector<LayoutControl> VisibleControls() {
       ListOf(kSkillMasterList, kSkillShopWindow, 10, 290, 200, 16, static_cast<int32_t>(0x00000000)),
   };
   AddItemMixWindow(c);
+  AddStatusDisplay(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
   int skillBar = 0, equipment = 0, other = 0;
   for (const GridSpec& g : Grids()) {

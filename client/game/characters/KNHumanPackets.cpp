@@ -96,10 +96,13 @@ int KNHuman::OnPacketEvent(int, const uint8_t* packet) {
       WriteU16(trade + 154, 0);
       trade[152] = 0;
       g_FieldHoverItemIndex = -1;
-      // The partner is already cleared, so closing sends no cancel of its own.
+      // The server ended the trade: the window is hidden first, so that closing it sends
+      // no cancel of its own (a visible window's close tells the server).
       SControl* window = CurrentSceneControl(kTradeWindow);
-      if (KNFieldScene* field = CurrentFieldScene(); field != nullptr && window != nullptr && window->visible != 0)
+      if (KNFieldScene* field = CurrentFieldScene(); field != nullptr && window != nullptr && window->visible != 0) {
+        window->SetVisible(0);
         field->ShowTradeWindow(false);
+      }
     }
     return 1;
   case PacketType::TradeConfirmed:

@@ -16,6 +16,7 @@
 #include "game/effects/WeatherArea.h"
 #include "game/field/BotReconnectState.h"
 #include "game/field/FieldSceneControls.h"
+#include "game/field/FieldWindowPlaces.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -130,6 +131,7 @@ void KNFieldScene::ResetLayout() {
   exchangeWindow.Close();
   if (control1054273 != nullptr && control65628 != nullptr)
     control1054273->SetPos(control65628->x + 300 * g_UIScaleX, control65628->y - 480 * g_UIScaleY);
+  LayoutHudMenu();
   if (NoticePanel != nullptr && messagePanelShifted == 0 && g_UIScale > 0)
     messagePanelHomeY = NoticePanel->y / g_UIScale;
 }
@@ -166,6 +168,10 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
     exchangeWindow.Create(ControlContainer);
     exchangeWindow.Toggle();
   }
+  // The close buttons of the inventory, skill and character windows.
+  if (controlId == 65562) ToggleInventoryWindow(), ShowSwitch(65791, fieldwindows::Shown(inventoryWindow));
+  if (controlId == 65568) ToggleSkillWindow();
+  if (controlId == 65769) ToggleCharacterWindow(), ShowSwitch(65790, fieldwindows::Shown(characterWindow));
   return 1;
 }
 

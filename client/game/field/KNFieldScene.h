@@ -17,6 +17,7 @@
 #include "game/effects/KNSnow.h"
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MinimapRecords.h"
+#include "game/field/StatusDisplayText.h"
 #include "game/windows/FieldWindows.h"
 
 class KNEffectBillBoard;
@@ -78,11 +79,12 @@ public:
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
   // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
   int SelectSkillBarSlot(int key);
-  // Rewrites the HUD's values from the own record: for now its hit and mana points with
-  // their bars (KNFieldSceneStatusDisplay.cpp); nothing without a player.
+  // Rewrites the status panel, the character window and the skill window from the own
+  // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
+  // the name, flag 1 leaves the skill window's icon grids.
   void RefreshStatusDisplay(int flags);
-  // Stand-in until the skill bars are bound to the scene.
-  void RebuildSkillBar() {}
+  // The two ten-slot skill bars from the quick-slot bytes, then the toggle skills' icons.
+  void RebuildSkillBar();
   // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
   void CreateWeather();
   // Makes `type` the weather and shows the rain or the snow the own character's place and
@@ -127,6 +129,60 @@ public:
   // both, untinting the offered items and clearing the recipes.
   void ShowItemMixWindow(bool show);
   void ShowMissionWindow(bool show);
+  // --- ---
+
+  // --- HUD windows and the status display (KNFieldSceneWindows.cpp,
+  // KNFieldSceneNpcWindows.cpp, KNFieldSceneEscape.cpp, KNFieldSceneStatusDisplay*.cpp). ---
+  void ToggleSkillShopWindow();
+  // Opens the item-target window with reel panel A (mode 1) or B (mode 2); closing waits
+  // while reel B is busy.
+  void ShowItemTargetWindow(bool show, int mode);
+  // Drop the items reserved for a window and reset its request buffer.
+  void ResetNpcItemRequestA();
+  void ResetNpcItemRequestB();
+  void ResetItemMixRequest();
+  void ResetMissionRequest();
+  // The interaction mode of the four inventory pages.
+  void SetPageGridMode(int32_t mode);
+  // How one of the four NPC-side windows opens and closes.
+  struct NpcSideWindow {
+    int32_t pageMode;
+    bool placesInventory;
+    void (KNFieldScene::*reset)();
+  };
+  void ShowNpcSideWindow(SControl* window, bool show, const NpcSideWindow& kind);
+  void ClearPageReservations(int firstPage);
+  void FinishRequestReset();
+  void CloseTrade(SText* ownGold, SText* partnerGold);
+  // One window of Escape's order: the window, how Escape closes it, and whether the row
+  // applies even while the window is hidden.
+  struct EscapeRow {
+    SControl* (*window)(KNFieldScene& scene);
+    void (*close)(KNFieldScene& scene, SControl* window);
+    bool evenHidden = false;
+  };
+  static std::span<const EscapeRow> EscapeRows();
+  // The status display's steps (KNFieldSceneStatusDisplay.cpp, KNFieldSceneStatusValues.cpp,
+  // KNFieldSceneSkillIcons.cpp).
+  void RefreshHpBarLook(const CharacterRecord& record);
+  void ShowHitAndManaPoints(CharacterRecord& record);
+  void ShowExperience(const CharacterRecord& record, const statusdisplay::ExperienceSpan& span);
+  void ShowGoldAndNames(const CharacterRecord& record);
+  void ShowAttributes(const CharacterRecord& record);
+  void ShowExperienceBar(const CharacterRecord& record, const statusdisplay::ExperienceSpan& span);
+  void RefreshSkillWindowIcons(const CharacterRecord& record);
+  void ShowClassTexts(const CharacterRecord& record);
+  void ShowCombatValues(const CharacterRecord& record);
+  void ShowPercentTexts(const CharacterRecord& record);
+  void ShowMountPanel(const CharacterRecord& record);
+  void ShowAltDisplaySwitch();
+  // Whether the own character rides a mount whose status display R switches.
+  bool HasAltDisplayMount() const;
+  // Whether toggle skill 103 or 104 has its affect running on the own character.
+  bool IsToggleSkillActive(int32_t skill) const;
+  SControl* portalListWindow = nullptr;  // the destination list (its owner creates it)
+  int32_t statusValue = 0;    // the second gold-like value last shown
+  int32_t statusCounter = 0;  // the level last shown (level + 1)
   // --- ---
 
   // --- Set-up: the minimap panel, the text lists and the layout constants. ---
@@ -373,7 +429,7 @@ public:
 
   // --- Read and written by the characters' labels, chat lines and look records. ---
   // Stand-ins until the inventory tabs and the guild emblems are bound.
-  void RefreshInventoryPageTabs() {}
+  void RefreshInventoryPageTabs();
   void RequestGuildMark(KNHuman*) {}
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
   uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
@@ -425,11 +481,11 @@ public:
   void ShowShopWindow(bool show);
   void CloseTextInputBox();
   void ToggleInventoryWindow();
-  void SetInventoryGridMode(bool) {}
+  void SetInventoryGridMode(bool normal);
   // Opens or closes the trade window (control 576); closing sends the cancel record only
   // while a partner is set.
   void ShowTradeWindow(bool show);
-  void RefreshToggleSkillIcons() {}
+  void RefreshToggleSkillIcons();
   void FinishScriptedRide() { rideActive = 0; }
 
   // --- Characters entering view, world re-entry and server transfer. ---
@@ -702,8 +758,8 @@ public:
   // --- End of the attack results. ---
   // Window operations the records call (stand-ins until the windows are bound).
   void ShowStorageWindow(bool show);
-  void ShowNpcItemWindowA(bool) {}
-  void ShowNpcItemWindowB(bool) {}
+  void ShowNpcItemWindowA(bool show);
+  void ShowNpcItemWindowB(bool show);
   void RefreshFriendList() {}
   int OnFriendRequest(const uint8_t*) { return 1; }
   // --- End of the field's server records. ---
@@ -805,6 +861,8 @@ public:
   void CycleCameraView();
   void CycleMinimapMode();
   void SetAutoAttackLevel(int32_t level);
+  // Re-places the HUD menu column and its toggle button (set-up and the re-layout).
+  void LayoutHudMenu();
   void ToggleSkillWindow();
   void ToggleCharacterWindow();
   // Stand-ins of item use (KNFieldSceneItemStandIns.cpp): 1 when an item was used.
@@ -861,8 +919,6 @@ public:
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
-  // Stand-in until the HUD windows are bound: switches the skill-shop window.
-  void ToggleSkillShopWindow();
   // --- End of the item messages. ---
 
 private:

@@ -83,10 +83,7 @@ int KNFieldScene::ToggleHelpWindow(int character) {
 
 int KNFieldScene::OnDisplayToggleKey(int character) {
   if (!Is(character, "rR")) return 0;
-  const KNHuman* p = Player;
-  if (p == nullptr || p->Mounted == 0) return 1;
-  const int kind = p->MountType;
-  if (kind == 31 || kind == 39 || kind == 40 || (kind == 20 && p->MountLook.Parts[0].Mesh != 7)) {
+  if (HasAltDisplayMount()) {
     g_AltDisplayFlag = 1 - g_AltDisplayFlag;
     RefreshStatusDisplay(0);
   }

@@ -1,14 +1,7 @@
-// Stand-ins until the HUD's switches, camera presets and minimap are bound: the keys reach
-// them and nothing shows; the automatic attack's level is kept for when its pips are bound.
+// Stand-ins until the HUD's camera presets, menu column and minimap are bound: the keys
+// and the re-layout reach them and nothing shows.
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SControl.h"
 
-void KNFieldScene::TogglePkMode() {}
-int KNFieldScene::ToggleNKeyOption() { return 1; }
-int KNFieldScene::OnEscapeKey() { return 1; }
 void KNFieldScene::CycleCameraView() {}
 void KNFieldScene::CycleMinimapMode() {}
-void KNFieldScene::SetAutoAttackLevel(int32_t level) { autoAttackLevel = level; }
-void KNFieldScene::ToggleSkillShopWindow() {
-  if (skillShopWindow != nullptr) skillShopWindow->SetVisible(skillShopWindow->visible != 0 ? 0 : 1);
-}
+void KNFieldScene::LayoutHudMenu() {}

@@ -186,7 +186,3 @@ int KNFieldScene::OnStorageClosePacket(const uint8_t*) {
   ShowStorageWindow(false);
   return 1;
 }
-
-void KNFieldScene::ShowStorageWindow(bool show) {
-  if (storageWindow != nullptr) storageWindow->SetVisible(show ? 1 : 0);
-}

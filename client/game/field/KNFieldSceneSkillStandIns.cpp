@@ -1,4 +1,4 @@
-// Stand-ins until the skill bar's keys are bound: a digit selects its slot of the first bar
+// Stand-ins until the skill bar's keys and weapon damage are bound: a digit selects its slot of the first bar
 // (casting it waits for the skill rules), a shifted digit and the space bar are taken and
 // do nothing.
 #include <cstring>

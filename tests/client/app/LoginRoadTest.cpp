@@ -540,6 +540,47 @@ TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
   EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
+// The HUD in the field: K switches the player attacks and the server hears the new state
+// each time; I opens the inventory and C the character window beside it.
+TEST_F(CharacterRoad, KSwitchesThePlayerAttacksAndIAndCOpenTheirWindows) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
+  const std::string window = std::to_string(ClientWindow(client));
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  if (shots != nullptr) Output("import -window " + window + " " + shots + "/hud.png");
+  // Escape takes the keys from the chat line set-up focuses.
+  Key("Escape");
+  const auto pressUntil = [&](const char* key, const std::string& wait) {
+    RunScript(wait);
+    while (!done) {
+      Key(key);
+      WaitFor([&] { return done.load(); }, 1s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  EXPECT_TRUE(pressUntil("k", "expect 0x399 2500 size=16 id=77 at=12:01000000\n")) << Failures() << Log();
+  EXPECT_TRUE(pressUntil("k", "expect 0x399 2500 size=16 id=77 at=12:00000000\n")) << Failures() << Log();
+  // The inventory opens at the right of the screen, the character window beside it.
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  const auto windowPixels = [&](int x, int y) {
+    // The windows' dark blue, a little of the world showing through.
+    return PixelsInWindow(client, x, y, 60, 60, [](long rgb) {
+      const long r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+      return std::abs(r - 0x20) <= 24 && std::abs(g - 0x28) <= 24 && std::abs(b - 0x38) <= 24;
+    });
+  };
+  const int inventoryX = width * 3 / 4, characterX = width / 6;
+  EXPECT_LT(windowPixels(inventoryX, height * 2 / 5), 600);
+  Key("i");
+  int inventory = 0;
+  EXPECT_TRUE(WaitFor([&] { return (inventory = windowPixels(inventoryX, height * 2 / 5)) > 2000; }))
+      << "window pixels " << inventory;
+  Key("c");
+  int character = 0;
+  EXPECT_TRUE(WaitFor([&] { return (character = windowPixels(characterX, height / 3)) > 2000; }))
+      << "window pixels " << character;
+  if (shots != nullptr) Output("import -window " + window + " " + shots + "/hud-windows.png");
+}
 
 namespace {
 

@@ -86,16 +86,17 @@ const char* FormatStatic(const char* format, ...) {
   return buffer;
 }
 
-std::string FillNumber(const char* pattern, int64_t value) {
+std::string FillNumber(const char* pattern, int64_t value) { return FillNumbers(pattern, {value}); }
+
+std::string FillNumbers(const char* pattern, std::initializer_list<int64_t> values) {
   std::string out;
-  bool filled = false;
+  const int64_t* next = values.begin();
   for (const char* p = pattern; *p != '\0'; ++p) {
     if (p[0] == '%' && p[1] == '%') {
       out += '%';
       ++p;
-    } else if (p[0] == '%' && p[1] == 'd' && !filled) {
-      out += std::to_string(value);
-      filled = true;
+    } else if (p[0] == '%' && p[1] == 'd' && next != values.end()) {
+      out += std::to_string(*next++);
       ++p;
     } else {
       out += *p;

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers that cut files and server texts into display lines.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <initializer_list>
 #include <variant>
 #include <vector>
 
@@ -33,3 +33,5 @@ using FormatArg = std::variant<std::string, int64_t>;
 // digits, a text for a number conversion shows as it is, missing values are empty; every
 // other character stands as it is, so entries are never printf formats.
 std::string FillFormat(const char* pattern, std::initializer_list<FormatArg> values);
+// The same with several numbers: each "%d" takes the next one while they last.
+std::string FillNumbers(const char* pattern, std::initializer_list<int64_t> values);

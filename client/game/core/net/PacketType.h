@@ -33,6 +33,7 @@ enum : uint16_t {
   Trade = 0x383,
   TradeCancel = 0x384,
   TradeConfirmed = 0x386,
+  PkMode = 0x399,              // the player-attack switch, +12 i32
   BattleChallenge = 0x39F,
   MeshEffect = 0x3AD,
   GoldSet = 0x3AF,

@@ -116,6 +116,13 @@ public:
   char AccountTag[16] = {};
   char SessionTag[16] = {};
   int32_t AccountValue = 0;
+  // --- Read by the field's status display and shop window. ---
+  // The experience-rate value the status panel shows as a percentage of the level's span
+  // (world entry and experience messages write it), and the flag the special shop list
+  // sets (cleared when the shop window closes).
+  int32_t ExperienceRate = 0;
+  int32_t SpecialShopFlag = 0;
+  // --- ---
 
   // Tree state.
   TreeNode* Root = nullptr;

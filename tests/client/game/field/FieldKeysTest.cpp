@@ -35,7 +35,7 @@ protected:
   void SetUp() override {
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene->Player, nullptr);
-    objects->OwnCharacter.Status.Hp = 100;
+    objects->OwnCharacter.Status.MaxHp = objects->OwnCharacter.Status.Hp = 100;
     scene->Player->Motion = 0;  // set up with no hit points, the character lay dead
     scene->ControlContainer->SetFocus(nullptr);  // set-up focuses the chat line
     savedKeyType = g_FocusEditOnly;

@@ -323,6 +323,11 @@ TEST_F(ItemGridTest, AGridWithoutCellsIsLoggedOnceAndHitsNothing) {
 
 TEST_F(ItemGridTest, DeleteEmptiesTheHighlightedSkillBarSlotAndSendsTheSlots) {
   objects->OwnCharacter.Class = 2;
+  objects->OwnCharacter.Equipment[0].ItemIndex = 21;  // a face of the same class
+  // Every slot's skill learned and no slot selected: the bars rebuilt after each Delete show
+  // every kept slot, none of them highlighted.
+  objects->OwnCharacter.LearnedSkills = 0x00FFFFFF;
+  objects->SelectedSkillBarSlot = 255;
   for (int i = 0; i < kQuickSlotCount; ++i) objects->SkillBar[i] = static_cast<uint8_t>(50 + i);
   SGridControl* bars[2] = {AddGrid(1, 10), AddGrid(1, 10)};
   for (SGridControl* bar : bars) {
