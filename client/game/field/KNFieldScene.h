@@ -24,6 +24,7 @@ class KNEffectBillBoard2;
 class KNEffectMesh;
 class KNSkillAimDecal;
 class KNHuman;
+class KNItem;
 class KNObject;
 class KNObjectContainer;
 class SButton;
@@ -39,6 +40,7 @@ class SettingsPanel;
 class TouchHud;
 struct ChatSkin;
 struct PacketCreateHuman;
+struct SkillCast;
 struct CharacterRecord;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
@@ -89,9 +91,29 @@ public:
   void SetWeather(int type);
   // Switches the three weather objects that exist.
   void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
-  // Stand-in until the skill rules are bound: casting the selected skill at a cell, ground
-  // point and target.
-  void UseSkill(int, int, const float*, uint32_t, int, KNHuman*) {}
+  // --- Skill use (KNFieldSceneSkillUse*.cpp, KNFieldSceneGroundObject.cpp). ---
+  // Casts the skill of the selected slot at `point` (x, height, z; a height of -5000 or
+  // less is no point) on `target` (null: the hovered character); `approach` 1 lets the
+  // player walk into range. 1 when handled (cast, queued, walking or refused with a
+  // message), 0 when refused silently.
+  int UseSkill(const float point[3], uint32_t now, int approach, KNHuman* target);
+  // Keeps the selected slot (or the cast at a point in progress) for the frame step.
+  void QueueSkillCast(uint32_t now);
+  uint32_t dashTime = 0;  // the player's last dash
+  // Moves the selected slot on through the auto-attack rotation; 0 when it stays.
+  int AdvanceAutoSkill();
+  // The skill's cool-down in seconds after the refine and affect reductions (at least 1).
+  int SkillCooldownSeconds(int skill) const;
+  // A left click on the ground object under the cursor: a pick-up, a special item's window
+  // or the click record; 1 when taken.
+  int ClickGroundObject(uint32_t now);
+  int TryPickUpItem(KNItem* item);
+  // The rules a click attack applies last (player attacks, event areas, the arena):
+  // whether they refuse striking `target`.
+  bool ClickCombatRefused(const KNHuman& target) const;
+  // Whether an area or cone skill takes `member` among its targets.
+  bool IsSkillAreaMember(KNHuman& member, bool harmful);
+  // --- End of skill use. ---
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
@@ -219,8 +241,11 @@ public:
   // 5: the aimed skill's slot state; 9: a cast value; 10: the slot whose ground skill is
   // aimed (-1 none); 14: a right press that cancelled an aim, until the button is up.
   int32_t skillCastState[15] = {-1, -1, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0};
-  float skillCastParams[6] = {-1, -1, -1, -1, -1, -1};
+  float skillCastParams[11] = {};
   int32_t skillAimState[5] = {};
+  // The further targets of a line cast, nearest first, as object ids (looked up at use).
+  int32_t skillCastScratch[12] = {};
+  int32_t skillCastCount = 0;
   uint32_t skillLastUseTime[kSkillCount] = {};
   int32_t swallowNextDigit = 0;
   uint32_t lastAttackTime = 0;
@@ -425,6 +450,8 @@ public:
   void CloseTextInputBox();
   void ToggleInventoryWindow();
   void SetInventoryGridMode(bool) {}
+  // Shows the item-target window with reel panel A (mode 1) or B (2), or hides it.
+  void ShowItemTargetWindow(bool show, int mode);
   // Opens or closes the trade window (control 576); closing sends the cancel record only
   // while a partner is set.
   void ShowTradeWindow(bool show);
@@ -733,7 +760,6 @@ public:
   bool IsInputGated(uint32_t now) const;
   // Stand-ins until the skill, menu, NPC and window rules are bound.
   void StopMoving() {}
-  int ClickGroundObject(uint32_t) { return 0; }
   void CastSelectedSkill(uint32_t) {}
   void CastGroundSkill(int, int, int) {}
   void CancelSkillAim() { skillCastState[10] = -1; }
@@ -833,6 +859,23 @@ private:
   int ApproachTarget(KNHuman& target, const float point[3], int range, uint32_t now);
   // Cuts an attack motion past its hit point; false while the blow is still to come.
   bool CutAttackMotion(uint32_t now);
+  // --- Skill use: the steps of UseSkill (KNFieldSceneSkillUse*.cpp). ---
+  int CastClientOnlySkill(int skill);
+  // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
+  int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
+  bool HasSkillMana(const SkillCast& cast);
+  int CastByKind(SkillCast& cast, const float point[3], KNHuman* target, bool explicitTarget, int approach,
+                 uint32_t now);
+  void CollectCone(SkillCast& cast, const float point[3]);
+  int CollectArea(SkillCast& cast, const float point[3], KNHuman* target, int approach, uint32_t now);
+  void CollectParty(SkillCast& cast);
+  int CastDash(const float point[3], uint32_t now);
+  int CollectBlink(SkillCast& cast, const float point[3]);
+  int CastSingleTarget(SkillCast& cast, KNHuman* target, bool explicitTarget, int approach, uint32_t now);
+  void CollectChain(SkillCast& cast, KNHuman& target);
+  int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
+  void SendSkillRecord(SkillCast& cast, uint32_t now);
+  // --- ---
 
 public:
 

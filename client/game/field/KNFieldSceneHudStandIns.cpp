@@ -8,3 +8,4 @@ int KNFieldScene::OnEscapeKey() { return 1; }
 void KNFieldScene::CycleCameraView() {}
 void KNFieldScene::CycleMinimapMode() {}
 void KNFieldScene::SetAutoAttackLevel(int32_t level) { autoAttackLevel = level; }
+void KNFieldScene::ShowItemTargetWindow(bool, int) {}
