@@ -31,6 +31,7 @@ class SButton;
 class SControl;
 class SEditableText;
 class SGridControl;
+class SGridControlItem;
 class SListBox;
 class SMessagePanel;
 class SPanel;
@@ -77,8 +78,6 @@ public:
   void AddSystemTextToChat(std::string_view text, uint32_t color);
   // Makes chat channel 0..7 the one the chat line sends to.
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
-  // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
-  int SelectSkillBarSlot(int key);
   // Rewrites the HUD's values from the own record: for now its hit and mana points with
   // their bars (KNFieldSceneStatusDisplay.cpp); nothing without a player.
   void RefreshStatusDisplay(int flags);
@@ -114,6 +113,44 @@ public:
   // Whether an area or cone skill takes `member` among its targets.
   bool IsSkillAreaMember(KNHuman& member, bool harmful);
   // --- End of skill use. ---
+  // --- The skill bar, ground aiming and the attack lock (KNFieldSceneSkillBar.cpp,
+  // KNFieldSceneSkillAim.cpp). ---
+  // Selects the slot of a key of the shown bar ('1'..'9', '0', or shifted with '?' for 5);
+  // 0 when the key selects nothing.
+  int SelectSkillBarSlot(int key);
+  // Selects and casts (digits and shifted digits, commands 40064..40073).
+  int OnSkillSlotKey(int character);
+  // A shifted digit over a skill icon of the skill window puts it into that slot.
+  int AssignSkillHotkey(int character);
+  // Puts an icon's skill into slot 0..19 and tells the server (0x378).
+  void AssignSkillToBar(int slot, SGridControlItem* icon);
+  // Casts the selected slot, or starts (and on a second selection casts) its aim.
+  int CastSelectedSkill(uint32_t now);
+  // 0 not aimed, 1 a circle at the aimed cell, 2 a cone, 3 a line from the player; the
+  // decal's radius in `radius` (may be null).
+  static int GetSkillAimKind(int skill, int32_t* radius);
+  // Follows the cursor with the aim decal; the aimed cell's x (0 without an aim).
+  int UpdateSkillAimDecal();
+  void CancelSkillAim();
+  // Casts what is aimed, walking toward it first when out of range.
+  int CastAimedSkill(uint32_t now);
+  bool IsAimInRange(int slot, int cellX, int cellZ);
+  // Walks toward an aimed cell out of range and casts on arrival (every frame).
+  void ApproachAimedSkill(uint32_t now);
+  // The nearest attackable character along the line from one point toward another within
+  // `range`; with `store` the further ones (nearest first) go to skillCastScratch.
+  KNHuman* FindLineTargets(float fromX, float fromZ, float towardX, float towardZ, float range, bool store);
+  int CastSkillAt(int slot, int cellX, int cellZ, uint32_t now);
+  // Space: locks the attack on the selected target, or lets it go.
+  int OnSpaceAttack(int character);
+  // Halts a walking player where it stands and tells the server (0x366).
+  void StopMoving();
+  // The selected slot's skill value over the bar.
+  void ShowSelectedSkillValue();
+  bool SecondSkillBarShown() const;
+  // The selected cell in state 200, the others 199, on both bars.
+  void RestyleSkillBars();
+  // --- End of the skill bar. ---
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
@@ -508,8 +545,6 @@ public:
   void RefreshBuffIcons(uint32_t) {}
   void RefreshHudCounters() {}
   void StepAutoHunt() {}
-  void StepPendingSkill(uint32_t) {}
-  void UpdateSkillAimDecal() {}
   // Tells the server the next slice of the player's walk, or where it stands in its cell
   // (KNFieldSceneRoute.cpp).
   void SendMoveRoute(uint32_t now);
@@ -758,12 +793,7 @@ public:
   void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
-  // Stand-ins until the skill, menu, NPC and window rules are bound.
-  void StopMoving() {}
-  void CastSelectedSkill(uint32_t) {}
-  void CastGroundSkill(int, int, int) {}
-  void CancelSkillAim() { skillCastState[10] = -1; }
-  void CastAimedSkill(const float*, uint32_t) {}
+  // Stand-ins until the menu, NPC and window rules are bound.
   int OnContextMenuMouse(uint32_t, int, int) { return 0; }
   void OnNpcStatusClick(uint32_t, KNHuman*) {}
   void ShowBuiltInPortalList(int) {}
@@ -819,10 +849,6 @@ public:
   void PlaceChatList();
   // Page Up / Page Down over the chat (or the list of control 670).
   void PageChatList(bool up);
-  // Stand-ins of the skill bar (KNFieldSceneSkillStandIns.cpp).
-  int AssignSkillHotkey(int character);
-  int OnSkillSlotKey(int character);
-  int OnSpaceAttack();
   // Stand-ins of the HUD windows and panels (KNFieldSceneHudStandIns.cpp); the two window
   // toggles only switch their windows, as the inventory's does (KNFieldSceneWindows.cpp).
   void TogglePkMode();
@@ -875,6 +901,8 @@ private:
   void CollectChain(SkillCast& cast, KNHuman& target);
   int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
   void SendSkillRecord(SkillCast& cast, uint32_t now);
+  void HideSkillAimDecal();
+  int CastOrQueueAt(int slot, int cellX, int cellZ, uint32_t now);
   // --- ---
 
 public:
