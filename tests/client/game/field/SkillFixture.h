@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,11 @@ protected:
   void SetUp() override {
     CharacterFixture::SetUp();
     savedSkills = g_SkillData;
-    g_PacketSocket = &socket;
-    Echoes().queued = &socket.Queued;
+    if (RecordsLocally()) {
+      recording.emplace();
+      g_PacketSocket = &*recording;
+      Echoes().queued = &recording->Queued;
+    }
     g_LastSentType = 0;
     g_ChanceCursor = 0;
     g_PkMode = 0, g_EventAreaState = 0, g_LastMoveType = 0;
@@ -75,9 +79,11 @@ protected:
   }
   void TearDown() override {
     g_SkillData = savedSkills;
-    g_PacketSocket = nullptr;
+    if (recording) g_PacketSocket = nullptr;
     CharacterFixture::TearDown();
   }
+  // The loopback tests send through real sockets instead.
+  virtual bool RecordsLocally() const { return true; }
   EchoScene& Echoes() { return *static_cast<EchoScene*>(scene); }
   CellHuman* Place(int32_t id, float px, float pz) {
     auto* human = new CellHuman(scene);
@@ -107,13 +113,13 @@ protected:
   uint32_t Now() { return timer.GetServerTime(); }
   std::vector<std::vector<uint8_t>> Sent(uint16_t type) const {
     std::vector<std::vector<uint8_t>> out;
-    for (const auto& p : socket.Queued)
+    for (const auto& p : recording->Queued)
       if (ReadU16(p.data() + 4) == type) out.push_back(p);
     return out;
   }
   std::vector<std::vector<uint8_t>> Attacks() const {
     std::vector<std::vector<uint8_t>> out;
-    for (const auto& p : socket.Queued)
+    for (const auto& p : recording->Queued)
       if (IsAttackType(ReadU16(p.data() + 4))) out.push_back(p);
     return out;
   }
@@ -133,7 +139,7 @@ protected:
     return row != nullptr ? row->GetText() : "";
   }
 
-  RecordingConnection socket;
+  std::optional<RecordingConnection> recording;
   CellHuman* player = nullptr;
   SListBox* chat = nullptr;
   std::array<SkillDataEntry, kSkillCount> savedSkills{};

@@ -45,7 +45,7 @@ TEST_F(SkillUse, TheRecordTypeAndSizeFollowTheMostTargetsClampedToTheRecord) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.maxTargets);
-    socket.Queued.clear();
+    recording->Queued.clear();
     Echoes().echoes.clear();
     Learn(3, 2, row.maxTargets);  // the player itself
     Step(2000);
@@ -336,7 +336,7 @@ TEST_F(SkillUse, ClientOnlySkillsSendNothing) {
   g_SkillData[97].TargetKind = 3, g_SkillData[97].MaxTargets = 5, g_SkillData[97].Range = 10;
   const float point[3] = {2106.5f, 0, 2100.5f};
   EXPECT_EQ(Cast(nullptr, point), 0) << "no cannon under the player";
-  EXPECT_TRUE(socket.Queued.empty());
+  EXPECT_TRUE(recording->Queued.empty());
 }
 
 TEST_F(SkillUse, TheGroundObjectClickSendsItsRecordOnceASecond) {
