@@ -36,6 +36,7 @@ namespace {
 
 constexpr uint32_t kSkillValueText = 65735;
 constexpr uint32_t kClassSkillCells = 3000, kSpecialSkillCells = 3024, kCommonSkillGrid = 65598;
+// The icon picture sets: the highlighted one marks the selected cell.
 constexpr int32_t kSelectedCell = 200, kOtherCell = 199;
 constexpr int kBarCells = 10;
 
@@ -82,7 +83,7 @@ void KNFieldScene::RestyleSkillBars() {
   for (int bar = 0; bar < 2; ++bar)
     if (SGridControl* grid = skillBarGrids[bar])
       for (SGridControlItem* item : grid->items)
-        item->SetHoverState(bar * kBarCells + item->column == selected ? kSelectedCell : kOtherCell);
+        item->sprite.textureIndex = bar * kBarCells + item->column == selected ? kSelectedCell : kOtherCell;
 }
 
 int KNFieldScene::SelectSkillBarSlot(int key) {
@@ -165,7 +166,7 @@ void KNFieldScene::AssignSkillToBar(int slot, SGridControlItem* icon) {
     delete bar->RemoveItemAt(slot % kBarCells, 0);
     auto* cell = new SGridControlItem(0, 0, new ItemData(*data));
     if (bar->PlaceItemAsIcon(cell, slot % kBarCells, 0) == 0) delete cell;
-    else if (slot == g_ObjectManager->SelectedSkillBarSlot) cell->SetHoverState(kSelectedCell);
+    else if (slot == g_ObjectManager->SelectedSkillBarSlot) cell->sprite.textureIndex = kSelectedCell;
   }
   if (g_SCursor != nullptr) delete g_SCursor->TakeCarried();
   g_ObjectManager->SkillBar[slot] = SlotByteOfSkill(skill);

@@ -99,8 +99,8 @@ TEST_F(SkillBar, TheSelectedCellIsMarkedAndADigitAfterANumpadMotionOnlyClearsThe
   Learn(3, 2, 1);
   Fill(0, 3), Fill(4, 5);
   ASSERT_EQ(scene->SelectSkillBarSlot('5'), 1);
-  EXPECT_EQ(bars[0]->GetItemByOrigin(4, 0)->hoverState, 200);
-  EXPECT_EQ(bars[0]->GetItemByOrigin(0, 0)->hoverState, 199);
+  EXPECT_EQ(bars[0]->GetItemByOrigin(4, 0)->sprite.textureIndex, 200);
+  EXPECT_EQ(bars[0]->GetItemByOrigin(0, 0)->sprite.textureIndex, 199);
 
   scene->swallowNextDigit = 1;
   EXPECT_EQ(scene->OnSkillSlotKey('1'), 1);
@@ -283,7 +283,7 @@ TEST_F(SkillBar, TheRotationVisitsTheLastSlotsOfTheShownBarSkippingEmptyOnes) {
     visited.push_back(objects->SelectedSkillBarSlot);
   }
   EXPECT_EQ(visited, (std::vector<int>{6, 7, 9, 6}));
-  EXPECT_EQ(bars[0]->GetItemByOrigin(6, 0)->hoverState, 200);
+  EXPECT_EQ(bars[0]->GetItemByOrigin(6, 0)->sprite.textureIndex, 200);
   scene->autoAttackOn = 0;
   EXPECT_EQ(scene->AdvanceAutoSkill(), 0);
   EXPECT_EQ(objects->SelectedSkillBarSlot, 6);
