@@ -112,6 +112,8 @@ public:
   bool ClickCombatRefused(const KNHuman& target) const;
   // Whether an area or cone skill takes `member` among its targets.
   bool IsSkillAreaMember(KNHuman& member, bool harmful);
+  // The cone's targets: within 7 cells and 30 degrees of the aim at `point`.
+  void CollectCone(SkillCast& cast, const float point[3]);
   // --- End of skill use. ---
   // --- The skill bar, ground aiming and the attack lock (KNFieldSceneSkillBar.cpp,
   // KNFieldSceneSkillAim.cpp). ---
@@ -892,7 +894,6 @@ private:
   bool HasSkillMana(const SkillCast& cast);
   int CastByKind(SkillCast& cast, const float point[3], KNHuman* target, bool explicitTarget, int approach,
                  uint32_t now);
-  void CollectCone(SkillCast& cast, const float point[3]);
   int CollectArea(SkillCast& cast, const float point[3], KNHuman* target, int approach, uint32_t now);
   void CollectParty(SkillCast& cast);
   int CastDash(const float point[3], uint32_t now);
