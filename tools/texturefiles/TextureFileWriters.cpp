@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DamageGlyphs.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -14,6 +15,7 @@ namespace texturefiles {
 namespace {
 
 constexpr size_t kEntrySize = 528;
+constexpr int32_t kDigitsTexture = 5;  // the floating numbers' glyphs
 constexpr size_t kNameField = 510;
 constexpr size_t kTgaHeader = 18;
 constexpr char kTgaSignature[] = "TRUEVISION-XFILE.";  // with its NUL: the footer's last 18 bytes
@@ -127,16 +129,6 @@ std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
 // A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
 std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
-}
-
-// Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
-std::vector<uint32_t> GlyphStrip() {
-  constexpr uint32_t kWidth = 256, kHeight = 16;
-  std::vector<uint32_t> pixels(kWidth * kHeight, 0x00000000);
-  for (uint32_t cell = 0; cell < 16; ++cell)
-    for (uint32_t y = 4; y < 12; ++y)
-      for (uint32_t x = 0; x <= cell && x < 16; ++x) pixels[y * kWidth + cell * 16 + x] = 0xFFFFFFFF;
-  return pixels;
 }
 
 // The controls' pictures: a 4 x 4 grid of framed 16 x 16 cells, one colour each.
@@ -394,7 +386,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\icons.rns", WriteRns(WriteDxtDds(64, 64, Framed(64, 64, 0xFF2060C0, 0xFF80C0FF), false), error));
   container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
   container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
-  container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
+  container("UI\\digits.rnt", WriteRnt(WriteTga(kDamageGlyphsWidth, kDamageGlyphsHeight, DamageGlyphsPicture()), error));
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
   container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
@@ -438,7 +430,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {1, "UI\\icons.rns", 'N'},
                                {2, "UI\\badge.rnt", 'a'},
                                {3, "UI\\controls.rnt", 'A'},
-                               {5, "UI\\digits.rnt", 'A'},
+                               {kDigitsTexture, "UI\\digits.rnt", 'A'},
                                {6, "UI\\itemgrid.rnt", 'A'},
                                {7, "UI\\itemicons.rnt", 'A'},
                                {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
@@ -488,11 +480,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({11, "Minimap view", {{4, 0, 0, 128, 128, 0, 0}}});
   sets.push_back({20, "Frame", {{0, 0, 0, 32, 32, 0, 0}, {0, 32, 0, 32, 32, 0, 0},
                                 {0, 0, 32, 32, 32, 0, 0}, {0, 32, 32, 32, 32, 0, 0}}});
-  for (int32_t number = 137; number <= 144; ++number) {
-    SetSpec glyphs{number, "Glyphs " + std::to_string(number), {}};
-    for (int32_t cell = 0; cell < 16; ++cell) glyphs.entries.push_back({5, cell * 16, 0, 16, 16, 0, 0});
-    sets.push_back(glyphs);
-  }
+  for (int32_t number = 137; number <= 144; ++number)
+    sets.push_back({number, "Glyphs " + std::to_string(number), DamageGlyphEntries(number, kDigitsTexture)});
   // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
   // arrows, thumb and track, the message box and notice panel, list rows and their badge,
 // the plate of the characters' name tags.
