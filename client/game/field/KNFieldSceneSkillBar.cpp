@@ -145,15 +145,21 @@ int KNFieldScene::AssignSkillHotkey(int character) {
     if (auto* grid = As<SGridControl>(id); grid != nullptr && CursorOn(grid, x, y))
       AssignSkillToBar(slot, grid->GetItemByOrigin(0, 0));
   if (auto* grid = As<SGridControl>(kCommonSkillGrid); grid != nullptr && CursorOn(grid, x, y)) {
-    // A grid the layout made without size has no cell under the cursor.
-    if (grid->width >= 1 && grid->height >= 1) {
-      const auto [left, top] = ScreenOrigin(*grid);
-      const int column = static_cast<int>((static_cast<float>(x) - left) * 6 / grid->width);
-      const int row = static_cast<int>((static_cast<float>(y) - top) * 2 / grid->height);
+    const auto [left, top] = ScreenOrigin(*grid);
+    int column = 0, row = 0;
+    if (CommonSkillCell(grid->width, grid->height, static_cast<float>(x) - left, static_cast<float>(y) - top, &column,
+                        &row))
       AssignSkillToBar(slot, grid->GetItemByOrigin(column, row));
-    }
   }
   return 1;
+}
+
+bool CommonSkillCell(float width, float height, float offsetX, float offsetY, int* column, int* row) {
+  // A grid the layout made without size has no cell under the cursor.
+  if (!(width >= 1 && height >= 1)) return false;
+  *column = static_cast<int>(offsetX * 6 / width);
+  *row = static_cast<int>(offsetY * 2 / height);
+  return true;
 }
 
 void KNFieldScene::AssignSkillToBar(int slot, SGridControlItem* icon) {

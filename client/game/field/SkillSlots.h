@@ -18,3 +18,6 @@ int SkillIconItem(int skill);
 // The skill an icon item shows (5103/5104 are 103, 5105/5106 are 104); kNoSkill for an
 // item that is no skill icon.
 int SkillOfIconItem(int item);
+// The cell (6 columns, 2 rows) of the skill window's common-skill grid at an offset from
+// its corner; false for a grid without size.
+bool CommonSkillCell(float width, float height, float offsetX, float offsetY, int* column, int* row);

@@ -319,4 +319,21 @@ TEST_F(SkillBar, SpaceLocksTheAttackOnTheSelectedTargetAndReleasesIt) {
   EXPECT_EQ(scene->selectedTargetId, 0) << "a dead target ends the selection";
 }
 
+TEST_F(SkillBar, TheCommonSkillCellUnderTheCursorAndAGridWithoutSize) {
+  const struct {
+    float width, height, x, y;
+    bool found;
+    int column, row;
+  } rows[] = {{120, 40, 0, 0, true, 0, 0},   {120, 40, 119, 39, true, 5, 1}, {120, 40, 45, 25, true, 2, 1},
+              {0, 40, 10, 10, false, 0, 0},  {120, 0, 10, 10, false, 0, 0},  {0.5f, 40, 0, 0, false, 0, 0}};
+  for (const auto& r : rows) {
+    int column = 0, row = 0;
+    EXPECT_EQ(CommonSkillCell(r.width, r.height, r.x, r.y, &column, &row), r.found) << r.width << "x" << r.height;
+    if (r.found) {
+      EXPECT_EQ(column, r.column);
+      EXPECT_EQ(row, r.row);
+    }
+  }
+}
+
 }  // namespace
