@@ -26,13 +26,8 @@ constexpr uint32_t kApproachLife = 15000;
 constexpr uint32_t kWalkOrderWait = 500;
 constexpr int kLineTargets = 13;
 
-bool IsWalking(const KNHuman& h) { return h.Motion == 2 || h.Motion == 3; }
-bool IsDead(const KNHuman& h) { return h.IsRemoved() || h.Dying != 0 || h.Motion == 11 || h.Motion == 12; }
 int32_t OwnHp() { return g_ObjectManager != nullptr ? g_ObjectManager->OwnCharacter.Status.Hp : 0; }
 int CellOf(float v) { return static_cast<int>(std::floor(v)); }
-bool Has(std::initializer_list<int> skills, int skill) {
-  return std::find(skills.begin(), skills.end(), skill) != skills.end();
-}
 
 // The skill of a quick slot, or kNoSkill.
 int SlotSkill(int slot) {
@@ -62,9 +57,9 @@ float InsideCell(float v) {
 
 int KNFieldScene::GetSkillAimKind(int skill, int32_t* radius) {
   int32_t r = 0, kind = 0;
-  if (Has({2, 12, 28}, skill)) {
+  if (IsOneOf({2, 12, 28}, skill)) {
     kind = 3, r = g_SkillData[static_cast<size_t>(skill)].Range;
-  } else if (Has({7, 16, 23, 35, 39, 51, 55, 79}, skill)) {
+  } else if (IsOneOf({7, 16, 23, 35, 39, 51, 55, 79}, skill)) {
     const int32_t targetKind = g_SkillData[static_cast<size_t>(skill)].TargetKind;
     kind = 1, r = targetKind == 4 ? 2 : targetKind == 6 ? 3 : 1;
   } else if (skill == 98) {
@@ -90,7 +85,7 @@ int KNFieldScene::UpdateSkillAimDecal() {
   const int skill = SlotSkill(slot);
   int32_t radius = 0;
   const int kind = skill != kNoSkill ? GetSkillAimKind(skill, &radius) : 0;
-  if (p == nullptr || IsDead(*p) || OwnHp() <= 0 || kind == 0) {
+  if (p == nullptr || IsDeadHuman(*p) || OwnHp() <= 0 || kind == 0) {
     CancelSkillAim();
     return 0;
   }
@@ -161,7 +156,7 @@ int KNFieldScene::CastAimedSkill(uint32_t now) {
 }
 
 int KNFieldScene::CastOrQueueAt(int slot, int cx, int cz, uint32_t now) {
-  if (Player != nullptr && IsWalking(*Player)) {
+  if (Player != nullptr && IsWalkingHuman(*Player)) {
     StopMoving();
     skillCastState[0] = 3, skillCastState[1] = slot, skillCastState[3] = cx, skillCastState[4] = cz;
     skillCastState[2] = static_cast<int32_t>(now);
@@ -195,7 +190,7 @@ void KNFieldScene::ApproachAimedSkill(uint32_t now) {
   if (slot < 0) return;
   KNHuman* p = Player;
   const auto end = [this] { skillCastState[5] = -1, skillCastState[9] = 0; };
-  if (p == nullptr || IsDead(*p) || OwnHp() < 1 || now - static_cast<uint32_t>(skillCastState[8]) > kApproachLife) {
+  if (p == nullptr || IsDeadHuman(*p) || OwnHp() < 1 || now - static_cast<uint32_t>(skillCastState[8]) > kApproachLife) {
     end();
     return;
   }
@@ -205,7 +200,7 @@ void KNFieldScene::ApproachAimedSkill(uint32_t now) {
     CastOrQueueAt(slot, cx, cz, now);
     return;
   }
-  if (IsWalking(*p)) return;
+  if (IsWalkingHuman(*p)) return;
   if (skillCastState[9] != 0) {
     if (now - static_cast<uint32_t>(skillCastState[9]) >= kWalkOrderWait) end();
     return;

@@ -23,6 +23,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillCast.h"
 #include "game/field/SkillSlots.h"
 #include "game/field/WeaponDamage.h"
 #include "game/ui/ItemRequests.h"
@@ -40,8 +41,6 @@ constexpr uint32_t kClassSkillCells = 3000, kSpecialSkillCells = 3024, kCommonSk
 constexpr int32_t kSelectedCell = 200, kOtherCell = 199;
 constexpr int kBarCells = 10;
 
-bool IsWalking(const KNHuman& h) { return h.Motion == 2 || h.Motion == 3; }
-bool IsDead(const KNHuman& h) { return h.IsRemoved() || h.Dying != 0 || h.Motion == 11 || h.Motion == 12; }
 int32_t OwnHp() { return g_ObjectManager != nullptr ? g_ObjectManager->OwnCharacter.Status.Hp : 0; }
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -54,10 +53,6 @@ int KeySlot(int key, const char* shifted) {
   return at != nullptr ? static_cast<int>(at - shifted) : -1;
 }
 
-KNHuman* FindHuman(int32_t id) {
-  if (id == 0 || g_ObjectManager == nullptr) return nullptr;
-  return dynamic_cast<KNHuman*>(g_ObjectManager->FindNodeInGroup2(id));
-}
 
 // A control's top left corner on the screen: its place plus its parents' places.
 std::pair<float, float> ScreenOrigin(const SControl& c) {
@@ -182,7 +177,7 @@ void KNFieldScene::AssignSkillToBar(int slot, SGridControlItem* icon) {
 
 int KNFieldScene::CastSelectedSkill(uint32_t now) {
   KNHuman* p = Player;
-  if (p == nullptr || IsDead(*p) || OwnHp() <= 0 || g_ObjectManager == nullptr) return 0;
+  if (p == nullptr || IsDeadHuman(*p) || OwnHp() <= 0 || g_ObjectManager == nullptr) return 0;
   const int s = g_ObjectManager->SelectedSkillBarSlot;
   const int k = s < kQuickSlots ? SkillOfSlotByte(g_ObjectManager->SkillBar[s]) : kNoSkill;
   int32_t radius = 0;
@@ -194,7 +189,7 @@ int KNFieldScene::CastSelectedSkill(uint32_t now) {
   }
   CancelSkillAim();
   skillCastState[5] = -1, skillCastState[9] = 0;
-  if (IsWalking(*p)) {
+  if (IsWalkingHuman(*p)) {
     StopMoving();
     skillCastState[0] = 2, skillCastState[1] = s, skillCastState[2] = static_cast<int32_t>(now);
     return 1;
@@ -202,8 +197,8 @@ int KNFieldScene::CastSelectedSkill(uint32_t now) {
   const D3DXVECTOR3 ground = PickGround(nullptr);
   const float point[3] = {ground.x, ground.y, ground.z};
   focusObject = nullptr;
-  KNHuman* target = FindHuman(selectedTargetId);
-  if (selectedTargetId != 0 && (target == nullptr || IsDead(*target))) {
+  KNHuman* target = FindFieldHuman(selectedTargetId);
+  if (selectedTargetId != 0 && (target == nullptr || IsDeadHuman(*target))) {
     selectedTargetId = 0, attackLock = 0;
     target = nullptr;
   }
@@ -252,8 +247,8 @@ int KNFieldScene::OnSpaceAttack(int character) {
     return 1;
   }
   focusObject = nullptr;
-  KNHuman* target = FindHuman(selectedTargetId);
-  if (target == nullptr || IsDead(*target)) {
+  KNHuman* target = FindFieldHuman(selectedTargetId);
+  if (target == nullptr || IsDeadHuman(*target)) {
     selectedTargetId = 0, attackLock = 0;
     return 1;
   }
@@ -268,7 +263,7 @@ int KNFieldScene::OnSpaceAttack(int character) {
 
 void KNFieldScene::StopMoving() {
   KNHuman* p = Player;
-  if (p == nullptr || !IsWalking(*p) || g_ObjectManager == nullptr) return;
+  if (p == nullptr || !IsWalkingHuman(*p) || g_ObjectManager == nullptr) return;
   groundClickFlag = 0, pendingPickUpItem = 0;
   p->QueuedAttackTarget = p->QueuedSkillTarget = nullptr;
   for (RoutePoint& point : p->RoutePoints) point = {p->x, p->z};

@@ -32,23 +32,14 @@ constexpr int kPartyCollected = 12;
 constexpr int kApproachSteps = 500;
 constexpr float kPi = 3.14159265358979f;
 
-bool IsWalking(const KNHuman& h) { return h.Motion == 2 || h.Motion == 3; }
-bool IsDead(const KNHuman& h) { return h.IsRemoved() || h.Dying != 0 || h.Motion == 11 || h.Motion == 12; }
 bool IsPlayerId(int32_t id) { return id >= 1 && id <= 999; }
 bool IsLargeBody(const KNHuman& h) { return h.ClassCode == 56 && h.LookParts[0].Mesh == 0; }
 int CellOf(float v) { return static_cast<int>(v); }
 int Sign(int v) { return (v > 0) - (v < 0); }
 bool HasPoint(const float point[3]) { return point != nullptr && point[1] > kNoGroundHeight; }
-bool Has(std::initializer_list<int> skills, int skill) {
-  return std::find(skills.begin(), skills.end(), skill) != skills.end();
-}
 // The smallest turn from angle a to angle b.
 float AngleBetween(float a, float b) { return std::fabs(std::remainder(b - a, 2 * kPi)); }
 
-KNHuman* FindHuman(int32_t id) {
-  if (id == 0 || g_ObjectManager == nullptr) return nullptr;
-  return dynamic_cast<KNHuman*>(g_ObjectManager->FindNodeInGroup2(id));
-}
 
 // Whether a straight walk from one cell reaches the other.
 bool LineReaches(const KNScene& scene, int x0, int z0, int x1, int z1, bool full) {
@@ -71,19 +62,19 @@ void ForEachHuman(KNScene& scene, Visit visit) {
 bool UnstrikableCreature(const KNHuman& t) {
   const int kind = t.Status.KindByte & 0x0F;
   if (kind >= 1 && kind <= 14) return true;
-  return Has({51, 54, 55, 56, 57, 67, 68}, t.FaceItem);
+  return IsOneOf({51, 54, 55, 56, 57, 67, 68}, t.FaceItem);
 }
 
 }  // namespace
 
 bool TakesSingleTarget(int skill, int targetKind) {
   if (targetKind >= 2 && targetKind <= 6) return false;
-  return !Has({29, 41, 42, 44, 73, 98, 103, 104}, skill);
+  return !IsOneOf({29, 41, 42, 44, 73, 98, 103, 104}, skill);
 }
 
 bool KNFieldScene::IsSkillAreaMember(KNHuman& m, bool harmful) {
   KNHuman& p = *Player;
-  if (&m == &p || IsDead(m)) return false;
+  if (&m == &p || IsDeadHuman(m)) return false;
   if (!harmful) return m.GetCellBit6() == 0 || p.GetCellBit6() != 0;
   const ObjectManager& om = *g_ObjectManager;
   const bool player = IsPlayerId(m.Id);
@@ -105,7 +96,7 @@ int KNFieldScene::CastByKind(SkillCast& cast, const float point[3], KNHuman* tar
     CollectCone(cast, point);
   } else if (kind == 3 || kind == 4 || kind == 6) {
     if (const int answer = CollectArea(cast, point, target, approach, now); answer >= 0) return answer;
-  } else if (Has({29, 41, 44}, skill)) {
+  } else if (IsOneOf({29, 41, 44}, skill)) {
     CollectParty(cast);
   } else if (skill == 42) {
     const bool inParty = partyList != nullptr && partyList->rowCount > 0;
@@ -159,7 +150,7 @@ int KNFieldScene::CollectArea(SkillCast& cast, const float point[3], KNHuman* ta
   KNHuman& p = *Player;
   const int skill = cast.skill, kind = cast.row->TargetKind;
   const bool aimed = skillCastParams[0] != 0;
-  const bool atTarget = Has({7, 16, 23, 35, 39, 51, 55}, skill);
+  const bool atTarget = IsOneOf({7, 16, 23, 35, 39, 51, 55}, skill);
   float cx = 0, cz = 0;
   if (aimed) {
     cx = skillCastParams[7], cz = skillCastParams[8];
@@ -176,7 +167,7 @@ int KNFieldScene::CollectArea(SkillCast& cast, const float point[3], KNHuman* ta
   int d = CellDistance(cast.fromX, cast.fromZ, ccx, ccz);
   if (target != nullptr && !aimed && IsLargeBody(*target)) d = std::max(0, d - 12);
   if (d > reach) {
-    if (Has({35, 39, 97}, skill) || !LineReaches(*this, CellOf(p.x), CellOf(p.z), ccx, ccz, false) || approach != 1) return 0;
+    if (IsOneOf({35, 39, 97}, skill) || !LineReaches(*this, CellOf(p.x), CellOf(p.z), ccx, ccz, false) || approach != 1) return 0;
     const float goal[3] = {cx, 0, cz};
     WalkIntoSkillRange(target, goal, reach, now);
     return 0;
@@ -221,7 +212,7 @@ void KNFieldScene::CollectParty(SkillCast& cast) {
   std::vector<std::pair<int, KNHuman*>> members;
   for (int row = 0; row < partyList->rowCount && static_cast<int>(members.size()) < kPartyCollected; ++row) {
     const auto* item = dynamic_cast<const SListBoxPartyItem*>(partyList->GetItem(row));
-    KNHuman* m = item != nullptr ? FindHuman(item->memberId) : nullptr;
+    KNHuman* m = item != nullptr ? FindFieldHuman(item->memberId) : nullptr;
     if (m == nullptr || (m->GetCellBit6() != 0 && p.GetCellBit6() == 0)) continue;
     const int d = CellDistance(cast.fromX, cast.fromZ, CellOf(m->x), CellOf(m->z));
     if (d < reach) members.emplace_back(d, m);
@@ -272,7 +263,7 @@ int KNFieldScene::CollectBlink(SkillCast& cast, const float point[3]) {
 
 int KNFieldScene::CastSingleTarget(SkillCast& cast, KNHuman* target, bool explicitTarget, int approach, uint32_t now) {
   KNHuman& p = *Player;
-  if (target == nullptr || (!explicitTarget && target->CursorOver == 0) || IsWalking(p)) return ClickGroundObject(now);
+  if (target == nullptr || (!explicitTarget && target->CursorOver == 0) || IsWalkingHuman(p)) return ClickGroundObject(now);
   KNHuman& t = *target;
   if (p.Concealed != 0 || !HasSkillMana(cast)) return 1;
   const ObjectManager& om = *g_ObjectManager;
@@ -315,7 +306,7 @@ int KNFieldScene::CastSingleTarget(SkillCast& cast, KNHuman* target, bool explic
     cast.record.Reserved44 = g_ChanceCursor;
   }
   cast.Add(t, -1);
-  if (Has({2, 12, 16, 28}, cast.skill)) CollectChain(cast, t);
+  if (IsOneOf({2, 12, 16, 28}, cast.skill)) CollectChain(cast, t);
   cast.record.TargetX = static_cast<uint16_t>(tx), cast.record.TargetY = static_cast<uint16_t>(tz);
   SendSkillRecord(cast, now);
   return 1;
@@ -325,13 +316,13 @@ void KNFieldScene::CollectChain(SkillCast& cast, KNHuman& target) {
   KNHuman& p = *Player;
   const uint16_t guild = g_ObjectManager->OwnCharacter.GuildId;
   const auto passes = [&](KNHuman& o) {
-    if (&o == &p || &o == &target || IsDead(o)) return false;
+    if (&o == &p || &o == &target || IsDeadHuman(o)) return false;
     if (IsPlayerId(o.Id)) return o.GetCellBit6() != 0 && g_PkMode != 0;
     return !(g_PkMode == 0 && o.NameColorFlag != 0 && o.GuildId != 0 && o.GuildId != guild);
   };
   if (skillCastParams[10] != 0) {
     for (int k = 0; k < skillCastCount && k < 12 && cast.count < kAttackTargetSlots; ++k)
-      if (KNHuman* o = FindHuman(skillCastScratch[k]); o != nullptr && passes(*o)) cast.Add(*o, -1);
+      if (KNHuman* o = FindFieldHuman(skillCastScratch[k]); o != nullptr && passes(*o)) cast.Add(*o, -1);
     return;
   }
   const int bx = CellOf(target.x) + Sign(CellOf(target.x) - CellOf(p.x));

@@ -31,13 +31,9 @@ namespace {
 constexpr uint32_t kRefusalColour = 0xFFFFAAAA;
 constexpr int kRefusalSound = 33;
 
-bool IsWalking(const KNHuman& h) { return h.Motion == 2 || h.Motion == 3; }
 int CellOf(float v) { return static_cast<int>(v); }
 bool Shielded(const KNHuman& target, const KNHuman& player) {
   return target.ClassCode == 66 && target.ClassAffectFlag != 0 && player.CounterAffectFlag == 0;
-}
-bool Has(std::initializer_list<int> skills, int skill) {
-  return std::find(skills.begin(), skills.end(), skill) != skills.end();
 }
 
 // Whether the player carries affect `type` with a value above 0.
@@ -71,6 +67,16 @@ const KNItem* FixedCannonAt(int cellX, int cellZ) {
       return item;
   }
   return nullptr;
+}
+
+bool IsWalkingHuman(const KNHuman& h) { return h.Motion == 2 || h.Motion == 3; }
+bool IsDeadHuman(const KNHuman& h) { return h.IsRemoved() || h.Dying != 0 || h.Motion == 11 || h.Motion == 12; }
+KNHuman* FindFieldHuman(int32_t id) {
+  if (id == 0 || g_ObjectManager == nullptr) return nullptr;
+  return dynamic_cast<KNHuman*>(g_ObjectManager->FindNodeInGroup2(id));
+}
+bool IsOneOf(std::initializer_list<int> values, int value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 int ClampedMaxTargets(int32_t maxTargets) { return std::clamp<int32_t>(maxTargets, 0, kAttackTargetSlots); }
@@ -138,12 +144,12 @@ int KNFieldScene::UseSkill(const float point[3], uint32_t now, int approach, KNH
   autoAttackTarget = 0;
   const uint8_t slot = g_ObjectManager->SelectedSkillBarSlot;
   const int skill = slot < kQuickSlots ? SkillOfSlotByte(g_ObjectManager->SkillBar[slot]) : kNoSkill;
-  if (Has({0, 17, 37}, skill)) target = nullptr;
+  if (IsOneOf({0, 17, 37}, skill)) target = nullptr;
   if (skill == 6 && target != nullptr && target->ClassCode == 66) return 0;
   if (!CanUseSkill(skill)) return 0;
   const int weapon = GetItemAbility(&record->Equipment[6], 21);
-  if ((Has({75, 79}, skill) && weapon != 101) || (skill == 92 && weapon != 41)) return 0;
-  if (Has({83, 84, 99}, skill)) return CastClientOnlySkill(skill);
+  if ((IsOneOf({75, 79}, skill) && weapon != 101) || (skill == 92 && weapon != 41)) return 0;
+  if (IsOneOf({83, 84, 99}, skill)) return CastClientOnlySkill(skill);
   if (skill == 97) {
     if (FixedCannonAt(CellOf(p->x), CellOf(p->z)) == nullptr) return ClickGroundObject(now);
   }
@@ -190,7 +196,7 @@ int KNFieldScene::CheckSkillRules(const SkillCast& cast, KNHuman* target, bool a
   KNHuman& p = *Player;
   const ObjectManager& om = *g_ObjectManager;
   const int skill = cast.skill, kind = cast.row->TargetKind;
-  if (IsWalking(p)) return 0;
+  if (IsWalkingHuman(p)) return 0;
   if (cast.row->Passive == 1) return ClickGroundObject(now);
   if (cast.harmful && target != nullptr) {
     const uint16_t guild = om.OwnCharacter.GuildId, ally = static_cast<uint16_t>(om.allyGuildId);

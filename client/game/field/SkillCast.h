@@ -3,6 +3,7 @@
 // from, and the attack record with the targets collected so far. The target kinds fill it
 // (KNFieldSceneSkillTargets.cpp); UseSkill sends it (KNFieldSceneSkillUse.cpp).
 #include <cstdint>
+#include <initializer_list>
 
 #include "game/characters/PacketAttack.h"
 #include "game/core/data/SkillDataEntry.h"
@@ -44,6 +45,13 @@ struct SkillCast {
 bool TakesSingleTarget(int skill, int targetKind);
 // The fixed-spot cannon (item 746) standing on a cell, or null.
 const KNItem* FixedCannonAt(int cellX, int cellZ);
+
+// Small rules the skill steps share: a walking or running character, a dead or removed
+// one, a character in view by object id (null when none), a number among a few.
+bool IsWalkingHuman(const KNHuman& h);
+bool IsDeadHuman(const KNHuman& h);
+KNHuman* FindFieldHuman(int32_t id);
+bool IsOneOf(std::initializer_list<int> values, int value);
 
 // The skill's reach in cells: its range plus the bonus, 1 for "the weapon's" (-1), and for
 // a weapon kind below 100 at least the weapon's reach plus the bonus.
