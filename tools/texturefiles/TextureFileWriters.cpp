@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "DamageGlyphs.h"
@@ -377,7 +378,8 @@ Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
   return out.Bytes();
 }
 
-bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models) {
+bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models,
+                      const std::vector<NumberedModelTexture>& numbered) {
   std::string error;
   bool ok = true;
   auto container = [&](const std::string& name, const Bytes& bytes) { ok &= !bytes.empty() && Save(folder, name, bytes); };
@@ -422,6 +424,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // The arrival flash's tube (textures 51 and 52 of its kinds 0 and 1): pale light,
   // strongest at the ground.
   container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
+  container("Effect\\smoke.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xD8D8D0)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -465,13 +468,24 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {51, "Effect\\flash.rnt", 'A'},
                                     {52, "Effect\\flash.rnt", 'A'},
                                     // The highlands' fireworks.
-                                    {422, "Effect\\spark.rns", 'A'}};
+                                    {422, "Effect\\spark.rns", 'A'},
+                                    // The houses' chimney smoke.
+                                    {151, "Effect\\smoke.rnt", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
+  std::set<int32_t> taken{0};
+  for (const NumberedModelTexture& m : numbered) {
+    container(m.file, WriteRnt(WriteTga(32, 32, m.pixels), error));
+    modelList.push_back({m.index, m.name, 'N'});
+    taken.insert(m.index);
+  }
+  int32_t next = 0;
   for (const ModelTexture& m : models) {
     container(m.file, WriteRnt(WriteTga(32, 32, Framed(32, 32, m.border, m.fill)), error));
-    modelList.push_back({static_cast<int32_t>(modelList.size()), m.name, m.flag});
+    while (taken.count(next) != 0) ++next;
+    taken.insert(next);
+    modelList.push_back({next, m.name, m.flag});
   }
   ok &= Save(folder, "Mesh\\MeshTextureList.bin", WriteTextureList(modelList, 3000));
   ok &= Save(folder, "Env\\EnvTextureList3.bin", WriteTextureList({{0, "Env\\grass.rnt", 'N'}}, 512));
