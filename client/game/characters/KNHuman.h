@@ -305,6 +305,7 @@ public:
   uint32_t LastMoveTime = 0;
   int32_t HoldFlag = 0, StepLock = 0, ActionLock = 0, AffectLock = 0;
   int32_t TransformValue = 0, ClassAffectFlag = 0, CounterAffectFlag = 0, CooldownBonus = 0;
+  int32_t SkillLock = 0;  // 1: no skill may be cast
   int32_t ClickLockWord = 0;
   uint8_t FreezeByte = 0;
   // The local player's strike flag: the attack results set and clear it, an arrow's

@@ -46,7 +46,7 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
           float ground[3] = {};
           D3DXVECTOR3 picked = field->PickGround(nullptr);
           ground[0] = picked.x, ground[1] = picked.y, ground[2] = picked.z;
-          field->UseSkill(static_cast<int>(target->x), static_cast<int>(target->z), ground, now, 1, target);
+          field->UseSkill(ground, now, 1, target);
         }
         QueuedSkillTarget = nullptr;
         return true;

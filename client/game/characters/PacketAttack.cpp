@@ -11,6 +11,7 @@
 void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
   std::memset(bytes, 0, kAttackRecordSize);
   PacketHeader{0, 0, 0, a.Type, a.Id, 0}.Write(bytes);
+  WriteU16(bytes + 32, a.SubCell);
   WriteU16(bytes + 34, static_cast<uint16_t>(a.AttackerX));
   WriteU16(bytes + 36, static_cast<uint16_t>(a.AttackerY));
   WriteU16(bytes + 38, a.TargetX);
@@ -23,7 +24,7 @@ void EncodeAttack(const PacketAttack& a, uint8_t bytes[kAttackRecordSize]) {
   bytes[49] = a.ProjectileKind;
   WriteU32(bytes + 52, static_cast<uint32_t>(a.AttackerMp));
   WriteU16(bytes + 56, static_cast<uint16_t>(a.SkillIndex));
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < kAttackTargetSlots; ++k) {
     WriteU16(bytes + 60 + 8 * k, a.Targets[k].Id);
     WriteU32(bytes + 64 + 8 * k, static_cast<uint32_t>(a.Targets[k].Damage));
   }

@@ -11,6 +11,7 @@ inline constexpr uint16_t kPacketAttackDouble = 0x39E;
 inline constexpr int kAttackRecordSize = 168;
 inline constexpr int kAttackSingleSize = 72;
 inline constexpr int kAttackDoubleSize = 80;
+inline constexpr int kAttackTargetSlots = 13;  // target entries of the 168-byte record
 inline constexpr uint16_t kPacketPickUpItem = 0x270;
 inline constexpr int kPickUpItemSize = 28;
 
@@ -22,6 +23,7 @@ struct AttackTargetEntry {
 struct PacketAttack {
   uint16_t Type = kPacketAttackSingle;
   uint16_t Id = 0;           // header ID: the attacker
+  uint16_t SubCell = 0;      // 32: the target point inside its cell (x low byte, y high; 1/256)
   int16_t AttackerX = 0;     // 34: the attacker's cell (or its route's destination)
   int16_t AttackerY = 0;     // 36
   uint16_t TargetX = 0;      // 38: the target's cell
@@ -34,7 +36,7 @@ struct PacketAttack {
   uint8_t ProjectileKind = 0;// 49: the weapon variant
   int32_t AttackerMp = -1;   // 52
   int16_t SkillIndex = -1;   // 56: -1, or the special attack kind of the weapon
-  AttackTargetEntry Targets[2];  // 60 and 68
+  AttackTargetEntry Targets[kAttackTargetSlots];  // 60 + 8k
 };
 
 // The motion counters (0..2) of the two attack senders: the click or key attack and the

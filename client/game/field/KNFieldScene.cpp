@@ -150,12 +150,6 @@ bool KNFieldScene::IsMoveHeld(uint32_t now) const {
   return false;
 }
 
-int KNFieldScene::SelectSkillBarSlot(int key) {
-  if (key < '0' || key > '9' || g_ObjectManager == nullptr) return 0;
-  g_ObjectManager->SelectedSkillBarSlot = static_cast<uint8_t>(key == '0' ? 9 : key - '1');
-  return 1;
-}
-
 int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   // The quit request: the window's close runs the quit exchange with the server.
   if (controlId == 65882 && g_App != nullptr)

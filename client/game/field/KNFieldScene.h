@@ -25,6 +25,7 @@ class KNEffectBillBoard2;
 class KNEffectMesh;
 class KNSkillAimDecal;
 class KNHuman;
+class KNItem;
 class KNObject;
 class KNObjectContainer;
 class SButton;
@@ -41,6 +42,7 @@ class SettingsPanel;
 class TouchHud;
 struct ChatSkin;
 struct PacketCreateHuman;
+struct SkillCast;
 struct CharacterRecord;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
@@ -77,8 +79,6 @@ public:
   void AddSystemTextToChat(std::string_view text, uint32_t color);
   // Makes chat channel 0..7 the one the chat line sends to.
   void SelectChatChannel(int channel) { selectedChatChannel = channel; }
-  // Selects the skill-bar slot of a digit key ('1'..'9', '0'); zero when it selects nothing.
-  int SelectSkillBarSlot(int key);
   // Rewrites the status panel, the character window and the skill window from the own
   // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
   // the name, flag 1 leaves the skill window's icon grids.
@@ -92,9 +92,69 @@ public:
   void SetWeather(int type);
   // Switches the three weather objects that exist.
   void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
-  // Stand-in until the skill rules are bound: casting the selected skill at a cell, ground
-  // point and target.
-  void UseSkill(int, int, const float*, uint32_t, int, KNHuman*) {}
+  // --- Skill use (KNFieldSceneSkillUse*.cpp, KNFieldSceneGroundObject.cpp). ---
+  // Casts the skill of the selected slot at `point` (x, height, z; a height of -5000 or
+  // less is no point) on `target` (null: the hovered character); `approach` 1 lets the
+  // player walk into range. 1 when handled (cast, queued, walking or refused with a
+  // message), 0 when refused silently.
+  int UseSkill(const float point[3], uint32_t now, int approach, KNHuman* target);
+  // Keeps the selected slot (or the cast at a point in progress) for the frame step.
+  void QueueSkillCast(uint32_t now);
+  uint32_t dashTime = 0;  // the player's last dash
+  // Moves the selected slot on through the auto-attack rotation; 0 when it stays.
+  int AdvanceAutoSkill();
+  // The skill's cool-down in seconds after the refine and affect reductions (at least 1).
+  int SkillCooldownSeconds(int skill) const;
+  // A left click on the ground object under the cursor: a pick-up, a special item's window
+  // or the click record; 1 when taken.
+  int ClickGroundObject(uint32_t now);
+  int TryPickUpItem(KNItem* item);
+  // The rules a click attack applies last (player attacks, event areas, the arena):
+  // whether they refuse striking `target`.
+  bool ClickCombatRefused(const KNHuman& target) const;
+  // Whether an area or cone skill takes `member` among its targets.
+  bool IsSkillAreaMember(KNHuman& member, bool harmful);
+  // The cone's targets: within 7 cells and 30 degrees of the aim at `point`.
+  void CollectCone(SkillCast& cast, const float point[3]);
+  // --- End of skill use. ---
+  // --- The skill bar, ground aiming and the attack lock (KNFieldSceneSkillBar.cpp,
+  // KNFieldSceneSkillAim.cpp). ---
+  // Selects the slot of a key of the shown bar ('1'..'9', '0', or shifted with '?' for 5);
+  // 0 when the key selects nothing.
+  int SelectSkillBarSlot(int key);
+  // Selects and casts (digits and shifted digits, commands 40064..40073).
+  int OnSkillSlotKey(int character);
+  // A shifted digit over a skill icon of the skill window puts it into that slot.
+  int AssignSkillHotkey(int character);
+  // Puts an icon's skill into slot 0..19 and tells the server (0x378).
+  void AssignSkillToBar(int slot, SGridControlItem* icon);
+  // Casts the selected slot, or starts (and on a second selection casts) its aim.
+  int CastSelectedSkill(uint32_t now);
+  // 0 not aimed, 1 a circle at the aimed cell, 2 a cone, 3 a line from the player; the
+  // decal's radius in `radius` (may be null).
+  static int GetSkillAimKind(int skill, int32_t* radius);
+  // Follows the cursor with the aim decal; the aimed cell's x (0 without an aim).
+  int UpdateSkillAimDecal();
+  void CancelSkillAim();
+  // Casts what is aimed, walking toward it first when out of range.
+  int CastAimedSkill(uint32_t now);
+  bool IsAimInRange(int slot, int cellX, int cellZ);
+  // Walks toward an aimed cell out of range and casts on arrival (every frame).
+  void ApproachAimedSkill(uint32_t now);
+  // The nearest attackable character along the line from one point toward another within
+  // `range`; with `store` the further ones (nearest first) go to skillCastScratch.
+  KNHuman* FindLineTargets(float fromX, float fromZ, float towardX, float towardZ, float range, bool store);
+  int CastSkillAt(int slot, int cellX, int cellZ, uint32_t now);
+  // Space: locks the attack on the selected target, or lets it go.
+  int OnSpaceAttack(int character);
+  // Halts a walking player where it stands and tells the server (0x366).
+  void StopMoving();
+  // The selected slot's skill value over the bar.
+  void ShowSelectedSkillValue();
+  bool SecondSkillBarShown() const;
+  // The selected cell in state 200, the others 199, on both bars.
+  void RestyleSkillBars();
+  // --- End of the skill bar. ---
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
@@ -276,8 +336,11 @@ public:
   // 5: the aimed skill's slot state; 9: a cast value; 10: the slot whose ground skill is
   // aimed (-1 none); 14: a right press that cancelled an aim, until the button is up.
   int32_t skillCastState[15] = {-1, -1, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0};
-  float skillCastParams[6] = {-1, -1, -1, -1, -1, -1};
+  float skillCastParams[11] = {};
   int32_t skillAimState[5] = {};
+  // The further targets of a line cast, nearest first, as object ids (looked up at use).
+  int32_t skillCastScratch[12] = {};
+  int32_t skillCastCount = 0;
   uint32_t skillLastUseTime[kSkillCount] = {};
   int32_t swallowNextDigit = 0;
   uint32_t lastAttackTime = 0;
@@ -538,8 +601,6 @@ public:
   void RefreshBuffIcons(uint32_t) {}
   void RefreshHudCounters() {}
   void StepAutoHunt() {}
-  void StepPendingSkill(uint32_t) {}
-  void UpdateSkillAimDecal() {}
   // Tells the server the next slice of the player's walk, or where it stands in its cell
   // (KNFieldSceneRoute.cpp).
   void SendMoveRoute(uint32_t now);
@@ -787,13 +848,7 @@ public:
   void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
-  // Stand-ins until the skill, menu, NPC and window rules are bound.
-  void StopMoving() {}
-  int ClickGroundObject(uint32_t) { return 0; }
-  void CastSelectedSkill(uint32_t) {}
-  void CastGroundSkill(int, int, int) {}
-  void CancelSkillAim() { skillCastState[10] = -1; }
-  void CastAimedSkill(const float*, uint32_t) {}
+  // Stand-ins until the menu, NPC and window rules are bound.
   int OnContextMenuMouse(uint32_t, int, int) { return 0; }
   void OnNpcStatusClick(uint32_t, KNHuman*) {}
   void ShowBuiltInPortalList(int) {}
@@ -849,10 +904,6 @@ public:
   void PlaceChatList();
   // Page Up / Page Down over the chat (or the list of control 670).
   void PageChatList(bool up);
-  // Stand-ins of the skill bar (KNFieldSceneSkillStandIns.cpp).
-  int AssignSkillHotkey(int character);
-  int OnSkillSlotKey(int character);
-  int OnSpaceAttack();
   // Stand-ins of the HUD windows and panels (KNFieldSceneHudStandIns.cpp); the two window
   // toggles only switch their windows, as the inventory's does (KNFieldSceneWindows.cpp).
   void TogglePkMode();
@@ -936,6 +987,24 @@ private:
   int ApproachTarget(KNHuman& target, const float point[3], int range, uint32_t now);
   // Cuts an attack motion past its hit point; false while the blow is still to come.
   bool CutAttackMotion(uint32_t now);
+  // --- Skill use: the steps of UseSkill (KNFieldSceneSkillUse*.cpp). ---
+  int CastClientOnlySkill(int skill);
+  // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
+  int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
+  bool HasSkillMana(const SkillCast& cast);
+  int CastByKind(SkillCast& cast, const float point[3], KNHuman* target, bool explicitTarget, int approach,
+                 uint32_t now);
+  int CollectArea(SkillCast& cast, const float point[3], KNHuman* target, int approach, uint32_t now);
+  void CollectParty(SkillCast& cast);
+  int CastDash(const float point[3], uint32_t now);
+  int CollectBlink(SkillCast& cast, const float point[3]);
+  int CastSingleTarget(SkillCast& cast, KNHuman* target, bool explicitTarget, int approach, uint32_t now);
+  void CollectChain(SkillCast& cast, KNHuman& target);
+  int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
+  void SendSkillRecord(SkillCast& cast, uint32_t now);
+  void HideSkillAimDecal();
+  int CastOrQueueAt(int slot, int cellX, int cellZ, uint32_t now);
+  // --- ---
 
 public:
 
@@ -1095,10 +1164,6 @@ inline constexpr int kServerValueCount = 5;
 extern int32_t g_ServerValues[kServerValueCount];
 // The donate shop's three chosen values, sent back when the server opens the shop.
 extern int32_t g_DonateShopSelection[3];
-
-// The weapon damage of the player's two hands (stand-in until the skill rules land:
-// KNFieldSceneSkillStandIns.cpp).
-int GetCombinedWeaponDamage();
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

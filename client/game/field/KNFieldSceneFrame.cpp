@@ -131,7 +131,7 @@ bool KNFieldScene::StepPlayerState(uint32_t now) {
   RefreshTargetPanel();
   StepMessagePanelPlacement();
   UpdateAutoAttackState(now);
-  StepPendingSkill(now);
+  ApproachAimedSkill(now);
   UpdateSkillAimDecal();
   const int x = static_cast<int>(Player->x), z = static_cast<int>(Player->z);
   StepEventFields(x >> 7, z >> 7);

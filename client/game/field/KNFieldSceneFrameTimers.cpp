@@ -12,6 +12,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillSlots.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SText.h"
@@ -89,16 +90,11 @@ void KNFieldScene::StepSkillCooldowns(uint32_t now) {
   if (g_ObjectManager == nullptr || record == nullptr) return;
   ApplySkill40Rule(*record);
   for (int slot = 0; slot < 20; ++slot) {
-    const uint8_t b = g_ObjectManager->SkillBar[slot];
-    if ((b & 0x80) != 0) continue;
-    const int skill = b < 105 ? b : b + 95;
-    if (skill >= 248) continue;
+    const int skill = SkillOfSlotByte(g_ObjectManager->SkillBar[slot]);
+    if (skill == kNoSkill) continue;
     const uint32_t elapsed = now - skillLastUseTime[skill];
     if (elapsed == 0) continue;
-    int32_t delay = g_SkillData[skill].Delay;
-    if (equipSlot4Refine >= 9 && delay >= 2) --delay;
-    if (Player->CooldownBonus == 1) --delay;
-    delay = std::max(delay, 1);
+    int32_t delay = SkillCooldownSeconds(skill);
     // Byte 5 of the face item.
     if (record->Equipment[0].Effects[1].Value != 0 && (record->LearnedSkills & 0x40000000) != 0 && skill == 102 &&
         record->Status.Level >= 79)

@@ -181,7 +181,7 @@ int KNFieldScene::OnRightPress(int x, const float point[3], uint32_t now) {
 int KNFieldScene::OnLeftPress(uintptr_t flags, const float point[3], uint32_t now) {
   const bool fresh = g_LeftPressStarted != 0;
   if (skillCastState[10] >= 0) {
-    if (fresh) CastAimedSkill(point, now);
+    if (fresh) CastAimedSkill(now);
     return 1;
   }
   if (CarriesItem()) {

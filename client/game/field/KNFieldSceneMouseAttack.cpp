@@ -76,19 +76,27 @@ int KNFieldScene::CheckClickTarget(KNHuman& t, const float point[3], uint32_t no
   if (t.Id >= 1000 && UnstrikableCreature(t, p)) return 0;
   if (p.GetCellBit0() != 0 || t.GetCellBit0() != 0) return 0;
   if ((player || t.PartyMember != 0 || t.NameColorFlag != 0) && t.GetCellBit6() == 0) return 1;
+  return ClickCombatRefused(t) ? 0 : -1;
+}
+
+bool KNFieldScene::ClickCombatRefused(const KNHuman& t) const {
+  const KNHuman& p = *Player;
+  const auto war = static_cast<uint16_t>(g_ObjectManager->warGuildId);
+  const int s = g_PkMode, e = g_EventAreaState;
+  const bool player = IsPlayerId(t.Id), sameSide = t.Side == p.Side;
   if (s == 0) {
-    if (player && (p.Side == 0 || e == 0) && war != t.GuildId) return 0;
-    if (player && (e == 0 || e == 1) && sameSide) return 0;
-    if (t.NameColorFlag != 0 && t.GuildId != 0 && t.GuildId != war) return 0;
-    if (t.NameColorFlag != 0 && e > 0 && p.Side > 0 && sameSide) return 0;
+    if (player && (p.Side == 0 || e == 0) && war != t.GuildId) return true;
+    if (player && (e == 0 || e == 1) && sameSide) return true;
+    if (t.NameColorFlag != 0 && t.GuildId != 0 && t.GuildId != war) return true;
+    if (t.NameColorFlag != 0 && e > 0 && p.Side > 0 && sameSide) return true;
   }
   const bool arena = InArena(p);
-  if (s == 1 && e > 0 && p.Side > 0 && sameSide && !arena) return 0;
+  if (s == 1 && e > 0 && p.Side > 0 && sameSide && !arena) return true;
   if (s == 0 && e > 0) {
-    if (p.Side == 3 && (player || (t.Side > 0 && t.Side != 4))) return 0;
-    if (player && !arena) return 0;
+    if (p.Side == 3 && (player || (t.Side > 0 && t.Side != 4))) return true;
+    if (player && !arena) return true;
   }
-  return -1;
+  return false;
 }
 
 int KNFieldScene::ClickAttack(uintptr_t flags, const float point[3], uint32_t now) {

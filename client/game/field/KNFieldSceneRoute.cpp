@@ -140,7 +140,7 @@ void KNFieldScene::UpdateAutoAttackState(uint32_t now) {
         if (g_ObjectManager != nullptr) g_ObjectManager->SelectedSkillBarSlot = static_cast<uint8_t>(skillCastState[1]);
         CastSelectedSkill(now);
       } else if (kind == 3) {
-        CastGroundSkill(skillCastState[1], skillCastState[3], skillCastState[4]);
+        CastSkillAt(skillCastState[1], skillCastState[3], skillCastState[4], now);
       } else {
         KNHuman* t = lookUpTarget();
         Targets[1] = t;

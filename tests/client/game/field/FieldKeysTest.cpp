@@ -145,7 +145,7 @@ TEST_F(FieldKeys, TheHotkeyTableTriesItsTwentyFiveRowsInOrder) {
       {"qQ", When::Alive},         {"wW", When::Alive},
       {"eE", When::Alive},         {"zZ", When::Alive},
       {"xX", When::Alive},         {"]}", When::Alive},
-      {"'\"", When::Alive},        {"0123456789)!@#$%^&*(", When::Alive},
+      {"'\"", When::Alive},        {"0123456789)!@#$%^&*(?", When::Alive},
       {" ", When::Alive},          {"sS", When::Always},
       {"iIgG", When::Always},      {"cC", When::Always},
       {"mM", When::Always},        {"pP", When::Always},

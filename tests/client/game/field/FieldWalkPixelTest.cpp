@@ -27,7 +27,9 @@
 #include "game/core/data/ItemData.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
+#include "game/core/data/GameTables.h"
 #include "game/effects/KNEffectMesh.h"
+#include "game/effects/KNSkillAimDecal.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SCursor.h"
@@ -214,6 +216,51 @@ TEST_F(FieldWalkPixelTest, TheArenaShowBurstsFiveFireworksOverTheScreen) {
   EXPECT_LT(bursts(before), 50);
   EXPECT_GT(bursts(show), 500) << "the fireworks show";
   EXPECT_EQ(scene->frameTimerC, 1);
+}
+
+TEST_F(FieldWalkPixelTest, ASkillFromTheBarStrikesTheSelectedMonsterAndAnAimedSkillShowsItsDecal) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const auto savedSkills = g_SkillData;
+  // Slot 0: a learned one-target skill of reach 5; slot 1: a circle skill aimed on the ground.
+  objects->OwnCharacter.Status.Mp = 100;
+  objects->OwnCharacter.LearnedSkills = 1u << 5 | 1u << 7;
+  for (const int skill : {5, 7}) {
+    SkillDataEntry& row = g_SkillData[static_cast<size_t>(skill)];
+    row = SkillDataEntry{};
+    row.TargetKind = skill == 5 ? 0 : 4, row.MaxTargets = skill == 5 ? 1 : 5, row.Range = skill == 5 ? 5 : 12;
+    row.Aggressive = 1, row.Delay = 1;
+  }
+  std::fill(std::begin(objects->SkillBar), std::end(objects->SkillBar), 255);
+  objects->SkillBar[0] = 5, objects->SkillBar[1] = 7;
+  scene->skillAimDecal = new KNSkillAimDecal;
+  scene->EffectGroup->AddChild(scene->skillAimDecal);
+  // The peer would announce the monster three cells east; the test places it as the
+  // announcement would.
+  KNHuman* monster = Knight(kStart + 3, kStart, 1001);
+  Frame("field-skill-standing");
+  LookAtKnight();
+  CursorOn(monster->x, monster->z);
+  g_SCursor->SetPos(g_SCursor->x, g_SCursor->y - 20);  // up its body
+  Frame("field-skill-hover");
+  ASSERT_EQ(scene->Targets[0], monster);
+  Poll(kLeft);
+  Poll(0);
+  ASSERT_EQ(scene->selectedTargetId, 1001);
+  EXPECT_EQ(scene->OnCharEvent('1', 0), 1);
+  Expect("expect-attack \"AttackerId=77 SkillIndex=5 Motion=-1 Target0=1001 Damage0=-1\" 10000 id=77 size=72\n");
+
+  const std::vector<uint32_t> before = Frame("field-skill-before-aim");
+  CursorOn(kStart + 10, kStart);
+  EXPECT_EQ(scene->OnCharEvent('2', 0), 1);
+  EXPECT_EQ(scene->skillCastState[10], 1) << "aiming slot 1";
+  std::vector<uint32_t> aimed;
+  for (int i = 0; i < 3; ++i) aimed = Frame("field-skill-aim");
+  EXPECT_EQ(scene->skillCastState[13], 1) << "a valid aim";
+  EXPECT_EQ(scene->skillCastState[11], 2110);
+  int changed = 0;
+  for (size_t i = 0; i < aimed.size(); ++i) changed += aimed[i] != before[i];
+  EXPECT_GT(changed, 300) << "the decal shows on the ground";
+  g_SkillData = savedSkills;
 }
 
 TEST_F(FieldWalkPixelTest, TheServersCannonStandsBesideTheKnightAndFires) {

@@ -16,6 +16,7 @@
 #include "game/core/data/StartupData.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/ItemGridRules.h"
@@ -145,6 +146,28 @@ TEST_F(ItemGridPixelTest, ADraggedStackFollowsThePointerAndStaysInItsCellUntilTh
 
   page->OnMouseEvent(514, 0, 200, 110);
   EXPECT_EQ(nullptr, g_PendingMoveItem) << "the move to slot 15 + 14 was asked for";
+}
+
+TEST_F(ItemGridPixelTest, TheFieldsSkillBarHighlightsTheSelectedSlot) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  // The field scene's own bar: icons in slots 0..3, the key '3' selects slot 2.
+  auto* field = new KNFieldScene;
+  objects->SetCurrentScene(field);
+  objects->Root->AddChild(field);
+  ui = field->GetControlContainer();
+  ui->cursor->SetVisible(0);
+  SGridControl* bar = Grid(1, 10, 20, 200, 24);
+  bar->gridKind = kGridSkillBar;
+  field->skillBarGrids[0] = bar;
+  for (int c = 0; c < 4; ++c) bar->PlaceItemAsIcon(Item(static_cast<int16_t>(5010 + c)), c, 0);
+  ASSERT_EQ(field->SelectSkillBarSlot('3'), 1);
+
+  ui->BuildDrawLayers();
+  const std::vector<uint32_t> pixels =
+      render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "skill-bar-selected.png");
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; };
+  EXPECT_TRUE(Near(at(68 + 12, 212), kActiveSkill)) << "the selected slot 2 in the highlighted set";
+  for (const int column : {0, 1, 3}) EXPECT_TRUE(Near(at(20 + 24 * column + 12, 212), kSkill)) << column;
 }
 
 }  // namespace
