@@ -15,6 +15,7 @@
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
+#include "game/field/GuildMarkDownloads.h"
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MinimapRecords.h"
 #include "game/windows/FieldWindows.h"
@@ -95,8 +96,15 @@ public:
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
-  // Stand-in until the guild-mark cache is bound: nothing is looked up or downloaded.
-  int RequestGuildMark(GuildMarkRequest*) { return 0; }
+  // --- Guild marks (KNFieldSceneGuildMarks.cpp). ---
+  // Gives the request's panel the cache slot of its guild's mark, claiming a slot and
+  // starting the mark's download on a miss; 1 when handled, 0 without request, panel or
+  // texture manager.
+  int RequestGuildMark(GuildMarkRequest* request);
+  // The same for a character's name tag, whose request lives in the character's fields.
+  void RequestGuildMark(KNHuman* human);
+  GuildMarkDownloads guildMarkDownloads;
+  // --- ---
 
   // Set-up helpers.
   void BuildTargetPanel();
@@ -371,9 +379,8 @@ public:
   uint32_t DeathTime = 0;           // server time the player last died
 
   // --- Read and written by the characters' labels, chat lines and look records. ---
-  // Stand-ins until the inventory tabs and the guild emblems are bound.
+  // Stand-in until the inventory tabs are bound.
   void RefreshInventoryPageTabs() {}
-  void RequestGuildMark(KNHuman*) {}
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
   uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
   SControl* topBanner = nullptr;          // the target bar keeps below it
@@ -394,7 +401,6 @@ public:
   SControl* noticeMarker = nullptr;
   SControl* mapPanel = nullptr;           // holds the minimap markers
   int32_t labelsShown = 1;                // 0 in the no-labels area
-  uint32_t guildMarkCacheKeys[64] = {};   // per emblem slot: (server << 16) + guild index
 
   // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
   uint32_t LastPickUpTime = 0;   // the last pick-up request

@@ -10,6 +10,7 @@
 
 #include "LabelFixture.h"
 #include "game/characters/HumanLabelRules.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
@@ -134,15 +135,19 @@ TEST_F(HumanLabels, AGuildAsksForItsEmblemAndAStaleOrOutOfRangeSlotIsEmptied) {
   EXPECT_EQ(h->GuildMarkIndex, 5);
   EXPECT_EQ(h->GuildMarkState, 2);
 
-  scene->guildMarkCacheKeys[3] = (1u << 16) + 5;
+  TextureManager textures;
+  textures.dynamicSlots[3].key = (1 << 16) + 5;
   h->GuildMark->sprite.dynamicSlot = 3;
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 1);
-  scene->guildMarkCacheKeys[3] = (2u << 16) + 5;  // the slot now holds another guild
+  textures.dynamicSlots[3].key = (2 << 16) + 5;  // the slot now holds another guild
+  h->GuildMarkRequested = 1;
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 0);
   EXPECT_EQ(h->GuildMark->sprite.dynamicSlot, -1);
+  EXPECT_EQ(h->GuildMarkRequested, 0) << "the owner asks again";
   h->GuildMark->sprite.dynamicSlot = 64;  // past the 64-slot cache
+  h->GuildMarkRequested = 1;              // (not asking again in this frame)
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 0);
   EXPECT_EQ(h->GuildMark->sprite.dynamicSlot, -1);
