@@ -4,6 +4,7 @@
 // embeds, the player's targets, time stamps and guards, movement, attack, skill and chat
 // state, and message buffers one step fills and a later step sends.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
@@ -106,6 +107,31 @@ public:
   GuildMarkDownloads guildMarkDownloads;
   // --- ---
 
+  // --- Text lists, minimap and destination lists (KNFieldSceneTextLists.cpp,
+  // KNFieldSceneMinimap.cpp, KNFieldScenePortalLists.cpp). ---
+  // Per quest number 1..500 (at number - 1) the letter of the file that lists it, 0 none.
+  uint8_t textListScratch[500] = {};
+  int32_t interfacePageIndex = 0;    // the interface help page shown (0..2)
+  SControl* portalListWindow = nullptr;
+  SListBox* portalList = nullptr;
+  SText* portalLists[4] = {};        // the title and the three captions
+  SListBox* questLists[4] = {};      // the quest window's four subject lists
+  uint8_t pendingItemUse[36] = {};   // the use-item request that waits for a destination
+  // Looks up controls the first look-up left out (those the layout has).
+  void LookUpMoreControls(std::initializer_list<uint32_t> ids);
+  // Shows page 0..5 of "UI\PotalPos.txt" (1) or closes the list (0).
+  void ShowPortalListWindow(int show, int page);
+  // Shows (1) the built-in table of nine places or closes it (0); 0 without the window.
+  int ShowBuiltInPortalList(int show);
+  // Closes the four windows a destination list replaces and the shop.
+  void CloseWindowsForPortalList();
+  // Set-up's steps of BuildTextLists.
+  void BuildBoardHeader();
+  void BuildHelpWindow();
+  void BuildQuestWindow();
+  void BuildBeginnerQuests();
+  // --- ---
+
   // Set-up helpers.
   void BuildTargetPanel();
   int ApplyCharStateSkin();
@@ -140,7 +166,7 @@ public:
   // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
   // minimap record, hidden until the frame step places them.
   SText* minimapTexts[2][kMinimapRecords] = {};
-  // Stand-ins until the text lists are bound (KNFieldSceneTextListStandIns.cpp).
+  // The field's lists from the game folder's text files (KNFieldSceneTextLists.cpp).
   void BuildTextLists();
   void ShowQuestTypeNames();
   // --- ---
@@ -576,10 +602,11 @@ public:
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
-  // Stand-ins until the party window and the minimap's marker texts are bound: the party
-  // rows' name colours and the minimap records' markers (they change nothing).
+  // Stand-in until the party window is bound: the party rows' name colours (it changes
+  // nothing); the minimap records' markers and labels around the camera's target
+  // (KNFieldSceneMinimap.cpp).
   void StepPartyNameColours() {}
-  void StepMinimapMarkers() {}
+  void StepMinimapMarkers();
   // Stand-in until the buff icons are bound: shows an affect type's picture on an icon.
   static void SetBuffIcon(SControl*, int32_t) {}
   // Frame steps of these parts.
@@ -746,7 +773,6 @@ public:
   void CastAimedSkill(const float*, uint32_t) {}
   int OnContextMenuMouse(uint32_t, int, int) { return 0; }
   void OnNpcStatusClick(uint32_t, KNHuman*) {}
-  void ShowBuiltInPortalList(int) {}
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -948,6 +974,9 @@ void PlayFieldMusic(int32_t state);
 extern int32_t g_ArenaBoxFlag;
 // The status panel's second display, switched by R on some mounts (1 at start).
 extern int32_t g_AltDisplayFlag;
+
+// The row of a built-in destination: "FFFFFF", the cell and the name padded to 18.
+std::string BuiltInPortalRow(int32_t x, int32_t y, const char* name);
 
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.
