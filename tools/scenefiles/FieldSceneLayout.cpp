@@ -176,6 +176,7 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(771, kMinimapPanel, 0, 0, 120, 14, 0xFFFFFFFF));
   for (uint32_t part : {5714u, 5715u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
   c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));
+  c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
 }
 
 std::vector<LayoutControl> FieldSceneLayout() {
