@@ -507,10 +507,11 @@ public:
   int SelectFieldMusic(int x, int z, bool townCell);
   // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
   int SkyCycleSlot(uint32_t now) const;
-  // Stand-ins until the ride, the buff icons, the HUD counters, the hunt and the skill aim
-  // are bound (they change nothing).
+  // Stand-ins until the ride, the HUD counters, the hunt and the skill aim are bound (they
+  // change nothing).
   void StepScriptedRide(uint32_t) {}
-  void RefreshBuffIcons(uint32_t) {}
+  // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
+  int RefreshBuffIcons(uint32_t now);
   void RefreshHudCounters() {}
   void StepAutoHunt() {}
   void StepPendingSkill(uint32_t) {}
@@ -607,8 +608,9 @@ public:
   // (KNFieldSceneMinimap.cpp).
   void StepPartyNameColours() {}
   void StepMinimapMarkers();
-  // Stand-in until the buff icons are bound: shows an affect type's picture on an icon.
-  static void SetBuffIcon(SControl*, int32_t) {}
+  // Shows an affect type's picture on an icon, over every other layer
+  // (KNFieldSceneBuffIcons.cpp).
+  static void SetBuffIcon(SControl* icon, int32_t type);
   // Frame steps of these parts.
   void StepResurrectionBar(uint32_t now);
   void StepMessagePanelPlacement();
@@ -977,6 +979,11 @@ extern int32_t g_AltDisplayFlag;
 
 // The row of a built-in destination: "FFFFFF", the cell and the name padded to 18.
 std::string BuiltInPortalRow(int32_t x, int32_t y, const char* name);
+
+// The icon cell of an affect type (0 for none; -1 for type 0).
+int32_t BuffIconCell(int32_t type);
+// The text under a target's affect icon: "30+" for long ones, minutes from 600 s, seconds.
+std::string TargetBuffText(uint8_t timeUnits, int32_t secondsLeft);
 
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.

@@ -10,7 +10,6 @@
 
 #include "LabelFixture.h"
 #include "game/characters/HumanLabelRules.h"
-#include "game/render/texture/TextureManager.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
@@ -135,12 +134,12 @@ TEST_F(HumanLabels, AGuildAsksForItsEmblemAndAStaleOrOutOfRangeSlotIsEmptied) {
   EXPECT_EQ(h->GuildMarkIndex, 5);
   EXPECT_EQ(h->GuildMarkState, 2);
 
-  TextureManager textures;
-  textures.dynamicSlots[3].key = (1 << 16) + 5;
+  ASSERT_NE(textures, nullptr);
+  textures->dynamicSlots[3].key = (1 << 16) + 5;
   h->GuildMark->sprite.dynamicSlot = 3;
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 1);
-  textures.dynamicSlots[3].key = (2 << 16) + 5;  // the slot now holds another guild
+  textures->dynamicSlots[3].key = (2 << 16) + 5;  // the slot now holds another guild
   h->GuildMarkRequested = 1;
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 0);

@@ -10,7 +10,10 @@
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/MinimapRecords.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/ui/SButton.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SPanel.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SText.h"
@@ -210,6 +213,94 @@ TEST_F(FieldTextLists, MarkersShowInsideTheMapAndLabelsOnlyWhenEnlarged) {
   EXPECT_FLOAT_EQ(marker->x, (78 + 128) * unit);
   EXPECT_EQ(label->visible, 1);
   EXPECT_STREQ(label->GetText(), "Praca");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BuffIcons, TheIconTableAndTheTargetTimeTexts) {
+  struct Icon {
+    int32_t type, cell;
+  };
+  for (const Icon& c : {Icon{0, -1}, Icon{1, 1}, Icon{9, 44}, Icon{20, 40}, Icon{41, 26}, Icon{49, 165}, Icon{50, 0},
+                        Icon{57, 103}, Icon{58, 104}, Icon{61, 115}, Icon{62, 0}, Icon{121, 0}, Icon{122, 0},
+                        Icon{255, 0}, Icon{-3, 0}})
+    EXPECT_EQ(BuffIconCell(c.type), c.cell) << c.type;
+  struct Text {
+    uint8_t units;
+    int32_t seconds;
+    const char* text;
+  };
+  for (const Text& c : {Text{255, 5, "30+"}, Text{200, 1801, "30+"}, Text{200, 1800, "30M"}, Text{100, 600, "10M"},
+                        Text{100, 599, "599"}, Text{1, 1, "1"}, Text{1, 0, ""}, Text{1, -4, ""}})
+    EXPECT_EQ(TargetBuffText(c.units, c.seconds), c.text) << int{c.units} << " " << c.seconds;
+  EXPECT_EQ(BuffTimeText(4070123, 0, 7, 120), "10D") << "kind 4: seven days after day 123, on day 120";
+}
+
+class BuffBar : public FieldPackets {
+protected:
+  void SetUp() override {
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < kBuffIconTexts; ++i) {
+      icons[i] = new SPanel(-2, 0, 0, 24, 24, 0xFFFFFFFF, 4);
+      texts[i] = new SText(-2, "", 0xFFFFFFFF, 0, 0, 40, 12, 0, 0, 0, 0);
+      scene->ControlContainer->AddControl(icons[i]);
+      scene->ControlContainer->AddControl(texts[i]);
+      scene->buffIcons[i] = icons[i], scene->buffTimerTexts[i] = texts[i];
+    }
+  }
+  void Affect(int slot, uint8_t type, int32_t value, uint32_t since) {
+    scene->Player->AffectDetails[slot][0] = type;
+    WriteU32(scene->Player->AffectDetails[slot] + 4, static_cast<uint32_t>(value));
+    scene->affectChangeTimes[slot] = since;
+  }
+  SPanel* icons[kBuffIconTexts] = {};
+  SText* texts[kBuffIconTexts] = {};
+};
+
+TEST_F(BuffBar, ShownAffectsLineUpWithTheirTimesAndTheAlwaysOnOnesReadAtiva) {
+  Affect(0, 3, 10, 0);    // 80 s
+  Affect(1, 57, 0, 0);    // no time, always shown
+  Affect(2, 55, 10, 0);   // a type without an icon
+  Affect(3, 9, 100, 0);   // 800 s: minutes
+  Affect(4, 9, 1, 0);     // 8 s, but 9 s have gone
+  ASSERT_EQ(scene->RefreshBuffIcons(9000), 1);
+  const float sx = g_UIScaleX, step = 1.20625f * sx + 24;
+  EXPECT_EQ(icons[0]->visible, 1);
+  EXPECT_FLOAT_EQ(icons[0]->x, 36.1875f * sx + step);
+  EXPECT_FLOAT_EQ(icons[0]->y, 80 * g_UIScaleY);
+  EXPECT_STREQ(texts[0]->GetText(), "   71");
+  EXPECT_FLOAT_EQ(texts[0]->x, icons[0]->x - 8) << "a bare number sits under the icon's middle";
+  EXPECT_EQ(icons[0]->sprite.setEntry, 16);
+  EXPECT_EQ(icons[0]->drawLayer, 29);
+  EXPECT_STREQ(texts[1]->GetText(), "Ativa");
+  EXPECT_FLOAT_EQ(icons[1]->x, 36.1875f * sx + 2 * step);
+  EXPECT_EQ(icons[1]->sprite.textureIndex, 199);
+  EXPECT_EQ(icons[2]->visible, 0);
+  EXPECT_STREQ(texts[3]->GetText(), "13M");
+  EXPECT_FLOAT_EQ(icons[3]->x, 36.1875f * sx + 3 * step) << "the hidden affect takes no place";
+  EXPECT_EQ(icons[4]->visible, 0);
+  EXPECT_EQ(texts[4]->visible, 0);
+  EXPECT_STREQ(scene->buffTimerTexts[1]->GetText(), "Ativa");
+  EXPECT_EQ(scene->RefreshBuffIcons(1000000), 1);
+  EXPECT_EQ(icons[1]->visible, 1) << "an always-on affect never runs out";
+}
+
+TEST_F(BuffBar, SevenSecondsLeftWithRawValueOneBlinksEvery203Milliseconds) {
+  Affect(1, 3, 1, 0);  // 8 s from 0
+  scene->RefreshBuffIcons(1000);  // 7 s left: the blink starts
+  EXPECT_EQ(scene->buffRefreshValue[1], 1000u);
+  EXPECT_EQ(icons[1]->visible, 1);
+  scene->RefreshBuffIcons(1202);
+  EXPECT_EQ(icons[1]->visible, 1) << "202 ms: not yet";
+  scene->RefreshBuffIcons(1203);
+  EXPECT_EQ(icons[1]->visible, 0);
+  scene->RefreshBuffIcons(1406);
+  EXPECT_EQ(icons[1]->visible, 1);
+  Affect(2, 3, 12, 0);  // raw value 10 and more never blinks
+  scene->RefreshBuffIcons(95000);
+  EXPECT_EQ(scene->buffRefreshValue[2], 0u);
 }
 
 }  // namespace
