@@ -72,6 +72,11 @@ const std::map<std::string, Setter>& Settings() {
          NeedCount(w, 2, 2);
          c.status.size = Value<int16_t>(w[1], INT16_MIN, INT16_MAX);
        }},
+      {"value4",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         c.status.value4 = Value<int32_t>(w[1], INT32_MIN, INT32_MAX);
+       }},
       {"attributes",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 5, 5);

@@ -11,6 +11,8 @@
 //   hp 310 400                 current, maximum
 //   mp 90 120
 //   size 1000                  the body-size value
+//   value4 1                   the status block's value at byte 4 (a monster with 0 wears
+//                              the plain monster tag, which a click never strikes)
 //   attributes 10 20 30 40     the four attribute values
 //   skills 0x80000001 0x1000   learned-skill mask, second mask
 //   equip SLOT ITEM [CODE VALUE]...   equipment slot 0..17, up to three effect pairs
@@ -40,6 +42,7 @@ struct ItemDescription {
 // What the 48-byte status block carries.
 struct StatusDescription {
   int16_t level = 0;
+  int32_t value4 = 0;
   int32_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
   int16_t size = 0;
   std::array<uint16_t, 4> attributes{};

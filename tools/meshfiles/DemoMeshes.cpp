@@ -6,41 +6,13 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "MeshSources.h"
 #include "ObjMesh.h"
 #include "SkinSource.h"
 
 namespace meshfiles {
 
 namespace {
-
-// A house: a box with a gable roof, walls and roof in two subsets. The faces wind so that
-// they face outward once the writer turns the file's y-up axes into the mesh's z-up ones.
-constexpr const char* kHouseObj = R"(# house01
-v -2 0 -2
-v 2 0 -2
-v 2 3 -2
-v -2 3 -2
-v -2 0 2
-v 2 0 2
-v 2 3 2
-v -2 3 2
-v 0 5 -2
-v 0 5 2
-vt 0 0
-vt 1 0
-vt 1 1
-vt 0 1
-usemtl house01
-f 4/4 3/3 2/2 1/1
-f 7/4 8/3 5/2 6/1
-f 8/4 4/3 1/2 5/1
-f 3/4 7/3 6/2 2/1
-f 9/3 3/2 4/1
-f 10/3 8/2 7/1
-usemtl roof01
-f 9/4 10/3 7/2 3/1
-f 10/4 9/3 4/2 8/1
-)";
 
 // The character scene's stage: a flat square of 16 x 16 units, seen from both sides.
 constexpr const char* kFloorObj = R"(# floor01
@@ -146,27 +118,6 @@ pose 2 6 0 25 0
 pose 2 8 0 25 0
 )";
 
-// A box of the part text format: eight corners around (x, y, z) with half sizes, all on one
-// bone reference, with its twelve triangles.
-std::string Box(int ref, float x, float y, float z, float hx, float hy, float hz, int& first) {
-  std::string text;
-  for (int c = 0; c < 8; ++c) {
-    const float sx = (c & 1) ? 1.0f : -1.0f, sy = (c & 2) ? 1.0f : -1.0f, sz = (c & 4) ? 1.0f : -1.0f;
-    const float n = 1.0f / std::sqrt(3.0f);
-    text += "vertex " + std::to_string(x + sx * hx) + " " + std::to_string(y + sy * hy) + " " +
-            std::to_string(z + sz * hz) + " " + std::to_string(sx * n) + " " + std::to_string(sy * n) + " " +
-            std::to_string(sz * n) + " " + std::to_string((c & 1) ? 1 : 0) + " " + std::to_string((c & 4) ? 0 : 1) +
-            " " + std::to_string(ref) + "\n";
-  }
-  static constexpr int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                        {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
-  for (const auto& f : kFaces)
-    text += "triangle " + std::to_string(first + f[0]) + " " + std::to_string(first + f[1]) + " " +
-            std::to_string(first + f[2]) + "\n";
-  first += 8;
-  return text;
-}
-
 // The body: torso on the spine, legs and arms on their bones; bone positions in the model
 // are the rests summed down the chain.
 std::string BodySource() {
@@ -190,14 +141,14 @@ std::string BodySource() {
   for (const Limb& l : kLimbs) {
     text += "ref " + std::to_string(l.bone) + " " + std::to_string(l.x) + " " + std::to_string(l.y) + " " +
             std::to_string(l.z) + "\n";
-    boxes += Box(ref++, l.cx, l.cy, l.cz, l.hx, l.hy, l.hz, first);
+    boxes += PartBox(ref++, l.cx, l.cy, l.cz, l.hx, l.hy, l.hz, first);
   }
   return text + boxes;
 }
 
 std::string HeadSource() {
   int first = 0;
-  return "part 3 1\nref 3 0 0 1.55\n" + Box(0, 0, 0, 1.68f, 0.11f, 0.11f, 0.13f, first);
+  return "part 3 1\nref 3 0 0 1.55\n" + PartBox(0, 0, 0, 1.68f, 0.11f, 0.11f, 0.13f, first);
 }
 
 // One box hung on one bone: the demo's equipment parts.
@@ -205,55 +156,13 @@ std::string OneBoxPart(int bone, float bx, float by, float bz, float cx, float c
                        float hz) {
   int first = 0;
   return "part " + std::to_string(bone) + " 1\nref " + std::to_string(bone) + " " + std::to_string(bx) + " " +
-         std::to_string(by) + " " + std::to_string(bz) + "\n" + Box(0, cx, cy, cz, hx, hy, hz, first);
+         std::to_string(by) + " " + std::to_string(bz) + "\n" + PartBox(0, cx, cy, cz, hx, hy, hz, first);
 }
 
 // The demo knight's worn equipment, each the second look of its part: a helmet over the
 // head and armour over the torso.
 std::string HelmetSource() { return OneBoxPart(3, 0, 0, 1.55f, 0, 0, 1.72f, 0.14f, 0.14f, 0.14f); }
 std::string ArmourSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.3f, 0.23f, 0.13f, 0.27f); }
-
-// A box in a static mesh's own axes (z up), centre and half sizes.
-struct MeshBox {
-  float cx, cy, cz, hx, hy, hz;
-};
-
-// Boxes as OBJ text with one material. OBJ is y up, so each box's y and z trade places;
-// every face winds counter-clockwise seen from outside, as OBJ faces do.
-std::string BoxesObj(const char* material, std::initializer_list<MeshBox> boxes) {
-  std::string text = std::string("usemtl ") + material + "\n";
-  int first = 1, normal = 1;
-  for (const MeshBox& b : boxes) {
-    const std::array<float, 3> centre{b.cx, b.cz, b.cy}, half{b.hx, b.hz, b.hy};
-    for (int c = 0; c < 8; ++c) {
-      text += "v";
-      for (int axis = 0; axis < 3; ++axis) {
-        text += ' ';
-        text += std::to_string(centre[axis] + ((c >> axis) & 1 ? half[axis] : -half[axis]));
-      }
-      text += "\n";
-    }
-    // Per axis, the face on its low side and the face on its high side: corners in order
-    // around the face, counter-clockwise from outside.
-    static constexpr int kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                         {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
-    for (int f = 0; f < 6; ++f) {
-      const int axis = f / 2, side = f % 2 == 0 ? -1 : 1;
-      text += "vn " + std::to_string(axis == 0 ? side : 0) + " " + std::to_string(axis == 1 ? side : 0) + " " +
-              std::to_string(axis == 2 ? side : 0) + "\nf";
-      for (int corner : kFaces[f]) {
-        text += ' ';
-        text += std::to_string(first + corner);
-        text += "//";
-        text += std::to_string(normal);
-      }
-      text += "\n";
-      ++normal;
-    }
-    first += 8;
-  }
-  return text;
-}
 
 // The knight's weapons are static meshes, drawn in the hand bone's frame after the hand's
 // grip: pushed 0.1 back along x and turned half round, about y for the right hand and about
@@ -286,7 +195,7 @@ std::string MountSource() {
   for (const Piece& p : kPieces) {
     text += "ref " + std::to_string(p.bone) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
             std::to_string(p.z) + "\n";
-    boxes += Box(ref++, p.cx, p.cy, p.cz, p.hx, p.hy, p.hz, first);
+    boxes += PartBox(ref++, p.cx, p.cy, p.cz, p.hx, p.hy, p.hz, first);
   }
   return text + boxes;
 }
@@ -368,36 +277,16 @@ StaticMesh StartFlash() {
   return mesh;
 }
 
-void Check(bool ok, const std::string& error) {
-  if (!ok) throw std::runtime_error("demo mesh source: " + error);
-}
-
-// A skeleton's bone file and its motions; the motions are repeated for each of the first
-// `stances` weapon stances (0101 as 0201, ...), so a character holding weapons moves too.
-void AddSkeleton(std::vector<std::pair<std::string, std::vector<uint8_t>>>& files, const char* source,
-                 const char* name, int stances) {
-  std::string error;
-  Skeleton skeleton;
-  Check(SkeletonFromText(source, skeleton, error), error);
-  files.emplace_back(std::string("Mesh/") + name + ".bon", skeleton.boneFile);
-  for (int stance = 0; stance < stances; ++stance)
-    for (const Motion& m : skeleton.motions) {
-      char file[32];
-      std::snprintf(file, sizeof file, "Mesh/%s%04d.ani", name, m.number + 100 * stance);
-      files.emplace_back(file, m.file);
-    }
-}
-
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   std::string error;
   StaticMesh house;
-  Check(StaticMeshFromObj(kHouseObj, house, error), error);
+  CheckSource(StaticMeshFromObj(GableHouseObj("house01", 2, 3, 5), house, error), error);
   files.emplace_back("Mesh/house01.msh", WriteStaticMesh(house));
   StaticMesh floor;
-  Check(StaticMeshFromObj(kFloorObj, floor, error), error);
+  CheckSource(StaticMeshFromObj(kFloorObj, floor, error), error);
   files.emplace_back("Mesh/floor01.msh", WriteStaticMesh(floor));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
@@ -405,7 +294,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   for (const auto& [name, source] :
        {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
     StaticMesh weapon;
-    Check(StaticMeshFromObj(source, weapon, error), error);
+    CheckSource(StaticMeshFromObj(source, weapon, error), error);
     files.emplace_back(name, WriteStaticMesh(weapon));
   }
   AddSkeleton(files, kCharacterSkeleton, "ch01", 2);
@@ -415,7 +304,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
         {"Mesh/ch010202.msh", HelmetSource()}, {"Mesh/ch010302.msh", ArmourSource()},
         {"Mesh/hr010101.msh", MountSource()}}) {
     PartMesh part;
-    Check(PartFromText(source, part, error), error);
+    CheckSource(PartFromText(source, part, error), error);
     files.emplace_back(name, WritePartMesh(part));
   }
   return files;

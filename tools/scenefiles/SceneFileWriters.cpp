@@ -8,6 +8,8 @@
 #include <span>
 
 #include "DemoMeshes.h"
+#include "DemoScenery.h"
+#include "DemoSceneryMeshes.h"
 #include "LoadingScreenFiles.h"
 #include "ShaderAssembler.h"
 #include "SkinMesh1.h"
@@ -596,6 +598,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[7].name = "Cavalo de guerra";
   items[7].mesh = 0, items[7].texture = 0;
   items[7].effects = {{18, 28}};
+  items.push_back(DemoCannonItemSpec());
   const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
@@ -637,8 +640,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   }
   ok &= SaveCharacterSelection(folder);
   ok &= Save(folder, "UI/DemoCamAction4.bin",
-             // Over field 16/16, turning slowly while it drifts north-east.
-             WriteCameraPath({{0, 0, 2100, 0, 2080, 0.8f, -0.45f}, {20000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
+             // Over field 16/16: sixteen seconds over the scenery, then round to the demo
+             // house, turning slowly while it drifts north-east.
+             WriteCameraPath({{0, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
+                              {16000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
+                              {20000, 0, 2100, 0, 2080, 0.8f, -0.45f},
+                              {40000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
   ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
   ok &= SaveShaders(folder);
@@ -647,32 +654,40 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house, mesh 3 the bounds every
   // character's view-range test reads (the house's, generous), then the knight's sword and
   // shield, 506 a brazier's flame.
-  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList({{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}}));
+  std::vector<SkinSpec> skins = {{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}};
+  for (const SkinSpec& skin : DemoScenerySkins()) skins.push_back(skin);
+  ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList(skins));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);
-  ok &= Save(folder, "Mesh/MeshList.txt",
-             WriteMeshList({{1, "mesh\\sky.msh"},
-                            {2, "mesh\\house01.msh"},
-                            {3, "mesh\\house01.msh"},
-                            {kDemoSwordMesh, "mesh\\sword01.msh"},
-                            {kDemoShieldMesh, "mesh\\shield01.msh"},
-                            {kDemoBrazierType, "effect\\brazier.msh"},
-                            {kStartFlashMesh, "effect\\startflash.msh"},
-                            {kDemoHouseType, "mesh\\house01.msh"},
-                            {kDemoFloorType, "mesh\\floor01.msh"}}));
+  for (const auto& [name, bytes] : meshfiles::DemoSceneryFiles()) ok &= Save(folder, name, bytes);
+  std::vector<std::pair<int32_t, std::string>> meshes = {
+      {1, "mesh\\sky.msh"},
+      {2, "mesh\\house01.msh"},
+      {3, "mesh\\house01.msh"},
+      {kDemoSwordMesh, "mesh\\sword01.msh"},
+      {kDemoShieldMesh, "mesh\\shield01.msh"},
+      {kDemoBrazierType, "effect\\brazier.msh"},
+      {kStartFlashMesh, "effect\\startflash.msh"},
+      {kDemoHouseType, "mesh\\house01.msh"},
+      {kDemoFloorType, "mesh\\floor01.msh"}};
+  for (const auto& mesh : DemoSceneryMeshes()) meshes.push_back(mesh);
+  ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList(meshes));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
   // The textures the demo meshes name: the house's walls and roof, the sky dome and the
   // character's body, head and equipment.
-  ok &= texturefiles::SaveTextureFiles(folder, {{"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
-                                                {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
-                                                {"mesh\\floor01.rnt", "Mesh/floor01.rnt", 0xFF8A7A5A, 0xFF5A4A3A, 'N'},
-                                                {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
-                                                {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
-                                                {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
-                                                {"mesh\\ch010202.rnt", "Mesh/ch010202.rnt", 0xFFA0A0A8, 0xFF505058, 'N'},
-                                                {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
-                                                {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
-                                                {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
-                                                {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}});
+  std::vector<texturefiles::ModelTexture> modelTextures = {
+      {"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
+      {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
+      {"mesh\\floor01.rnt", "Mesh/floor01.rnt", 0xFF8A7A5A, 0xFF5A4A3A, 'N'},
+      {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
+      {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
+      {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
+      {"mesh\\ch010202.rnt", "Mesh/ch010202.rnt", 0xFFA0A0A8, 0xFF505058, 'N'},
+      {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
+      {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
+      {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
+      {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}};
+  for (const texturefiles::ModelTexture& texture : DemoSceneryTextures()) modelTextures.push_back(texture);
+  ok &= texturefiles::SaveTextureFiles(folder, modelTextures, DemoSceneryWaterTextures());
   ok &= SaveFieldTextures(folder);
   ok &= SaveLoadingScreenFiles(folder);
   // The interface font the client registers from its own folder: Debian's copy.
@@ -690,8 +705,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
   ok &= Save(folder, "Env/character.trn", field);
   ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
-  // What stands on each: the house with a brazier beside it in view of the demo camera path.
-  const std::vector<uint8_t> objects = terrain::WriteFieldObjects({DemoHouse(), DemoBrazier()});
+  // What stands on each: the house with a brazier beside it in view of the demo camera path,
+  // then the scenery around them.
+  std::vector<terrain::FieldObjectSpec> placed = {DemoHouse(), DemoBrazier()};
+  for (const terrain::FieldObjectSpec& object : DemoSceneryObjects(DemoField())) placed.push_back(object);
+  const std::vector<uint8_t> objects = terrain::WriteFieldObjects(placed);
   ok &= Save(folder, "Env/Field1616.dat", objects);
   ok &= Save(folder, "Env/Field1716.dat", objects);
   ok &= Save(folder, "Env/character.dat", terrain::WriteFieldObjects(CharacterSetObjects()));

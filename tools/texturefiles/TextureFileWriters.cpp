@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "DamageGlyphs.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -14,6 +16,7 @@ namespace texturefiles {
 namespace {
 
 constexpr size_t kEntrySize = 528;
+constexpr int32_t kDigitsTexture = 5;  // the floating numbers' glyphs
 constexpr size_t kNameField = 510;
 constexpr size_t kTgaHeader = 18;
 constexpr char kTgaSignature[] = "TRUEVISION-XFILE.";  // with its NUL: the footer's last 18 bytes
@@ -127,16 +130,6 @@ std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
 // A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
 std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
-}
-
-// Sixteen 16 x 16 glyph cells in a row, each a bar whose length grows with the cell number.
-std::vector<uint32_t> GlyphStrip() {
-  constexpr uint32_t kWidth = 256, kHeight = 16;
-  std::vector<uint32_t> pixels(kWidth * kHeight, 0x00000000);
-  for (uint32_t cell = 0; cell < 16; ++cell)
-    for (uint32_t y = 4; y < 12; ++y)
-      for (uint32_t x = 0; x <= cell && x < 16; ++x) pixels[y * kWidth + cell * 16 + x] = 0xFFFFFFFF;
-  return pixels;
 }
 
 // The controls' pictures: a 4 x 4 grid of framed 16 x 16 cells, one colour each.
@@ -404,7 +397,8 @@ Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
   return out.Bytes();
 }
 
-bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models) {
+bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models,
+                      const std::vector<NumberedModelTexture>& numbered) {
   std::string error;
   bool ok = true;
   auto container = [&](const std::string& name, const Bytes& bytes) { ok &= !bytes.empty() && Save(folder, name, bytes); };
@@ -413,7 +407,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\icons.rns", WriteRns(WriteDxtDds(64, 64, Framed(64, 64, 0xFF2060C0, 0xFF80C0FF), false), error));
   container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
   container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
-  container("UI\\digits.rnt", WriteRnt(WriteTga(256, 16, GlyphStrip()), error));
+  container("UI\\digits.rnt", WriteRnt(WriteTga(kDamageGlyphsWidth, kDamageGlyphsHeight, DamageGlyphsPicture()), error));
   container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
   container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
@@ -449,6 +443,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // The arrival flash's tube (textures 51 and 52 of its kinds 0 and 1): pale light,
   // strongest at the ground.
   container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
+  container("Effect\\smoke.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xD8D8D0)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -457,7 +452,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {1, "UI\\icons.rns", 'N'},
                                {2, "UI\\badge.rnt", 'a'},
                                {3, "UI\\controls.rnt", 'A'},
-                               {5, "UI\\digits.rnt", 'A'},
+                               {kDigitsTexture, "UI\\digits.rnt", 'A'},
                                {6, "UI\\itemgrid.rnt", 'A'},
                                {7, "UI\\itemicons.rnt", 'A'},
                                {kLoginFrameTexture, "UI\\loginframe.rnt", 'A'},
@@ -492,13 +487,24 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     {51, "Effect\\flash.rnt", 'A'},
                                     {52, "Effect\\flash.rnt", 'A'},
                                     // The highlands' fireworks.
-                                    {422, "Effect\\spark.rns", 'A'}};
+                                    {422, "Effect\\spark.rns", 'A'},
+                                    // The houses' chimney smoke.
+                                    {151, "Effect\\smoke.rnt", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
+  std::set<int32_t> taken{0};
+  for (const NumberedModelTexture& m : numbered) {
+    container(m.file, WriteRnt(WriteTga(32, 32, m.pixels), error));
+    modelList.push_back({m.index, m.name, 'N'});
+    taken.insert(m.index);
+  }
+  int32_t next = 0;
   for (const ModelTexture& m : models) {
     container(m.file, WriteRnt(WriteTga(32, 32, Framed(32, 32, m.border, m.fill)), error));
-    modelList.push_back({static_cast<int32_t>(modelList.size()), m.name, m.flag});
+    while (taken.count(next) != 0) ++next;
+    taken.insert(next);
+    modelList.push_back({next, m.name, m.flag});
   }
   ok &= Save(folder, "Mesh\\MeshTextureList.bin", WriteTextureList(modelList, 3000));
   ok &= Save(folder, "Env\\EnvTextureList3.bin", WriteTextureList({{0, "Env\\grass.rnt", 'N'}}, 512));
@@ -507,11 +513,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({11, "Minimap view", {{4, 0, 0, 128, 128, 0, 0}}});
   sets.push_back({20, "Frame", {{0, 0, 0, 32, 32, 0, 0}, {0, 32, 0, 32, 32, 0, 0},
                                 {0, 0, 32, 32, 32, 0, 0}, {0, 32, 32, 32, 32, 0, 0}}});
-  for (int32_t number = 137; number <= 144; ++number) {
-    SetSpec glyphs{number, "Glyphs " + std::to_string(number), {}};
-    for (int32_t cell = 0; cell < 16; ++cell) glyphs.entries.push_back({5, cell * 16, 0, 16, 16, 0, 0});
-    sets.push_back(glyphs);
-  }
+  for (int32_t number = 137; number <= 144; ++number)
+    sets.push_back({number, "Glyphs " + std::to_string(number), DamageGlyphEntries(number, kDigitsTexture)});
   // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
   // arrows, thumb and track, the message box and notice panel, list rows and their badge,
 // the plate of the characters' name tags.

@@ -68,6 +68,14 @@ struct ModelTexture {
   uint32_t fill = 0, border = 0;  // 0xAARRGGBB
   char flag = 'N';
 };
+// A model texture the game reads by its list number rather than by a mesh's texture name
+// (the sea's water, the houses' light overlays): a 32 x 32 picture saved as `file` and
+// listed as `name` at `index`.
+struct NumberedModelTexture {
+  int32_t index = 0;
+  std::string name, file;
+  std::vector<uint32_t> pixels;
+};
 
 // The login form's frame picture: its UI texture, its set and its size.
 inline constexpr int32_t kLoginFrameTexture = 8, kLoginFrameSet = 520;
@@ -89,9 +97,11 @@ inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 25
 // minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
 // 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
 // highlight 566, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
-// "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the further
-// model textures follow the model list's first entry.
-bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {});
+// "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model
+// textures at their numbers, and the further model textures at the free numbers after the
+// model list's first entry, in order.
+bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {},
+                      const std::vector<NumberedModelTexture>& numbered = {});
 
 // The optional status-frame skin "NUI\charstate.rnt" (1024 x 512): the frame picture, twelve
 // portraits, the two bars' fills (red, blue) and the first bar's three other pictures

@@ -39,10 +39,12 @@ bool OnEventGround(const KNHuman& local) {
 }
 
 void ShowEventBoard(KNFieldScene& field) {
-  SControl* board = field.ControlContainer != nullptr ? field.ControlContainer->FindControl(kEventBoardId) : nullptr;
-  if (board == nullptr) return;
+  // The scores first: outside an event the board is left alone, and looking it up walks
+  // the whole interface, which every change of a name tag (every hit) would pay for.
   const EventScoreBoard scores = ReadEventScoreBoard(g_NameTagTable);
   if (scores.State == 0 || scores.State == -1) return;
+  SControl* board = field.ControlContainer != nullptr ? field.ControlContainer->FindControl(kEventBoardId) : nullptr;
+  if (board == nullptr) return;
   if (field.Player == nullptr || !OnEventGround(*field.Player)) {
     board->SetVisible(0);
     return;

@@ -2,8 +2,10 @@
 // peer and a status document served by nginx on loopback: the automatic login into
 // character selection, a lost connection that starts a fresh server selection which reads
 // the status again and logs in again, and a refusal the player answers with Enter.
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "ClientProcess.h"
@@ -133,6 +135,24 @@ protected:
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
     ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  }
+  // Ana (own id 77) enters at (2048, 2050), outside the town, with `weapon` as her sword's
+  // line, and the server announces the golem (id 1500, 900 hit points, with the `golem`
+  // lines) on the cell east of her; use with ASSERT_NO_FATAL_FAILURE.
+  void EnterBesideTheGolem(const std::string& weapon, const std::string& golem) {
+    Profile(true);
+    std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n" << golem;
+    std::ofstream(folder.Path() / "fighter.character")
+        << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 7\n" << weapon
+        << "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+    Install(RYN_BINARY);
+    RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+              "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
+              "send create-human golem.character id=1500 tile 2049 2050\n");
+    client = Start(folder.Path() / "errors.txt");
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
   }
 };
 
@@ -435,19 +455,7 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
 // of the monster on Ana and of Ana's critical hit on it: the numbers rise over both, the
 // HUD's bar drops, and the client asks for neither character (both are in view).
 TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
-  Profile(true);
-  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
-  std::ofstream(folder.Path() / "fighter.character")
-      << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-         "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-  Install(RYN_BINARY);
-  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
-            "send create-human golem.character id=1500 tile 2049 2050\n");
-  client = Start(folder.Path() / "errors.txt");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
   const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
   // For the picture only: the camera settles behind Ana first.
   if (shots != nullptr) std::this_thread::sleep_for(6s);
@@ -460,4 +468,96 @@ TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
   RunScript("expect-none 0x369 1500\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
+}
+
+
+namespace {
+
+bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40; }
+
+// The white pixels of a rectangle of the window that touch a dark one: the strokes of the
+// floating numbers, drawn with a dark rim (the glow of a hit spark is white too, but
+// fades through light colours).
+int RimmedWhitePixels(pid_t pid, int x, int y, int width, int height) {
+  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                           std::to_string(y);
+  const std::string text = Output("import -window " + std::to_string(ClientWindow(pid)) + " -crop " + crop +
+                                  " -depth 8 txt:-");
+  // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
+  std::vector<int> light(static_cast<size_t>(width * height), -1);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    int px = 0, py = 0, r = 0, g = 0, b = 0;
+    if (std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d", &px, &py, &r, &g, &b) != 5) continue;
+    if (px >= 0 && py >= 0 && px < width && py < height) light[static_cast<size_t>(py * width + px)] = std::min({r, g, b}) >= 250 ? 2 : std::max({r, g, b}) < 40 ? 0 : 1;
+  }
+  int count = 0;
+  for (int py = 1; py + 1 < height; ++py)
+    for (int px = 1; px + 1 < width; ++px) {
+      if (light[static_cast<size_t>(py * width + px)] != 2) continue;
+      bool rim = false;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+        rim |= light[static_cast<size_t>((py + dy) * width + px + dx)] == 0;
+      count += rim ? 1 : 0;
+    }
+  return count;
+}
+
+}  // namespace
+
+// The player's own blow: the golem the server announces beside Ana (outside the town, where
+// blows are allowed; an ordinary monster, not one with the plain monster tag no click
+// strikes) is outlined under the pointer, a click selects it and the next strikes it: the
+// server reads the attack and answers with its result, and the golem's bar drops while the
+// number rises over it.
+TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
+  // The sword's own pair gives it a reach of one cell.
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 1\n", "value4 1\n"));
+  const std::string window = std::to_string(ClientWindow(client));
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  const auto shoot = [&](const std::string& name) {
+    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
+  };
+  // Where the golem stands once the camera has settled behind Ana; under the pointer its
+  // body is outlined in red.
+  const auto outlined = [&] { return PixelsInWindow(client, 500, 265, 100, 75, PureRed); };
+  ASSERT_TRUE(WaitFor([&] {
+    Output("xdotool mousemove --window " + window + " 552 298");
+    return outlined() > 40;
+  }, 90s)) << Log();
+  // The first click selects: the target frame at the top shows the golem's full bar, and
+  // the golem's own bar shows over its head.
+  const auto targetFrame = [&] { return PixelsInWindow(client, 380, 0, 270, 24, PureRed); };
+  const auto headBar = [&] { return PixelsInWindow(client, 495, 257, 100, 10, PureRed); };
+  ASSERT_TRUE(WaitFor([&] {
+    Output("xdotool click 1");
+    return targetFrame() > 1000;
+  }, 30s)) << Log();
+  const int fullFrame = targetFrame(), fullHeadBar = headBar();
+  ASSERT_GT(fullHeadBar, 150) << Log();
+  // The second strikes: one attack of 72 bytes from Ana's cell at the golem's.
+  RunScript("expect-attack \"AttackerId=77 AttackerX=2048 AttackerY=2050 TargetX=2049 TargetY=2050 "
+            "Target0=1500 Damage0=-2\" 30000 size=72 id=77\n");
+  while (!done) {
+    Output("xdotool click 1");
+    WaitFor([&] { return done.load(); }, 2s);
+  }
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  // Mid-swing: the local copy of the attack plays at once.
+  shoot("strike-swing");
+  // The server's answers, until one's number is seen rising (it shows for about a second,
+  // which a slow grab of the window can miss); the golem's 900 hit points outlast them.
+  const auto number = [&] { return RimmedWhitePixels(client, 460, 200, 200, 110); };
+  bool risen = false;
+  for (int round = 0; round < 7 && !risen; ++round) {
+    RunScript("send attack 0x39D 77 1500:120\n");
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
+    risen = WaitFor([&] { return number() > 20; }, 3s);
+  }
+  shoot("strike-number");
+  EXPECT_TRUE(risen) << Log();
+  EXPECT_LT(targetFrame(), fullFrame * 9 / 10) << Log();
+  EXPECT_LT(headBar(), fullHeadBar * 9 / 10) << Log();
 }

@@ -25,6 +25,7 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
     gold 5000
     experience 0x1C89ABCDEF
     level 41
+    value4 7
     hp 310 400
     mp 90 120
     size 1000
@@ -53,7 +54,7 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
       {16 + 18, 2, 12}, {16 + 20, 1, 3}, {16 + 24, 4, 5000},                    // guild, class, gold
       {16 + 32, 4, 0x89ABCDEF}, {16 + 36, 4, 0x1C},                             // experience
       {16 + 40, 2, 2048},                                                       // the record too
-      {108, 2, 41}, {108 + 16, 4, 400}, {108 + 20, 4, 120}, {108 + 24, 4, 310},  // status
+      {108, 2, 41}, {108 + 4, 4, 7}, {108 + 16, 4, 400}, {108 + 20, 4, 120}, {108 + 24, 4, 310},  // status
       {108 + 28, 4, 90}, {108 + 38, 2, 1000}, {108 + 40, 2, 10}, {108 + 46, 2, 40},
       {156, 2, 25}, {156 + 5, 1, 7},                                            // face item
       {300 + 8 * 63, 2, 6499}, {300 + 8 * 63 + 2, 1, 61}, {300 + 8 * 63 + 3, 1, 20},

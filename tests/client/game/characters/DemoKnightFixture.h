@@ -81,12 +81,16 @@ protected:
     this->device->SetView(camera.eye, at);
   }
 
-  // One frame of the scene's ground, effects and characters with the view already set,
-  // read back and saved as `name`.png (see SaveScreenshot).
+  // One frame of the scene's ground, the objects lying on it (the item group, when the scene
+  // has one), effects and characters with the view already set, read back and saved as
+  // `name`.png (see SaveScreenshot).
   std::vector<uint32_t> DrawWorld(KNScene& scene, KNGround& ground, const std::string& name) {
     RenderDevice& target = *this->device;
     target.SetLighting(1);
     ground.Render();
+    if (scene.ThirdGroup != nullptr)
+      for (TreeNode* n = scene.ThirdGroup->FirstChild; n != nullptr; n = n->NextSibling)
+        if (n->FrameMove(0) != 0) n->Render();
     for (TreeNode* n = scene.EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (n->FrameMove(0) != 0) n->Render();
     for (TreeNode* n = scene.CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();

@@ -24,7 +24,9 @@
 #include "game/ui/SGridControl.h"
 #include "game/ui/SText.h"
 #include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
 #include "game/world/KNItem.h"
+#include "game/world/KNSea.h"
 
 namespace {
 
@@ -148,6 +150,55 @@ TEST_F(Combat, TheFirstSwingArmsTheStampAndTheNextOneShowsTheSequence) {
   At(archer, 5, 3);
   EXPECT_EQ(Count<FxSequence>(), 1);
   EXPECT_EQ(archer->SwingTime, 0u);
+}
+
+// Steps in water throw a splash at most every 120 ms walking and every 80 ms running, on
+// the water's surface; a character on dry ground or above the water throws none.
+TEST_F(Combat, StepsInWaterSplashAtTheWalkOrRunCadence) {
+  KNGround ground;
+  KNSea sea;
+  sea.height = 2;
+  sea.waterRect[0] = 40, sea.waterRect[1] = 40, sea.waterRect[2] = 60, sea.waterRect[3] = 60;
+  ground.seas[0] = &sea;
+  scene->Ground = &ground;
+  const auto splashes = [&] {
+    std::vector<KNEffectBillBoard2*> found;
+    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+      if (auto* b = dynamic_cast<KNEffectBillBoard2*>(node); b != nullptr && b->Removed == 0 && b->texture == 10)
+        found.push_back(b);
+    return found;
+  };
+  struct Case {
+    int motion;
+    float x, height;
+    uint32_t gap;  // the cadence; 0: no splash at all
+  };
+  int id = 2000;
+  for (const Case c : {Case{2, 50.5f, 0, 120}, Case{3, 50.5f, 0, 80}, Case{3, 70.5f, 0, 0}, Case{2, 50.5f, 3, 0}}) {
+    KNHuman* h = Body(id++, c.x, 50.5f, 0);
+    h->height = c.height;
+    h->Motion = c.motion;
+    const size_t before = splashes().size();
+    const uint32_t t0 = character_testing::kStartTime + 1000;
+    h->UpdateMotionEffects(0, t0);
+    h->UpdateMotionEffects(0, t0 + c.gap);
+    if (c.gap == 0) {
+      h->UpdateMotionEffects(0, t0 + 500);
+      EXPECT_EQ(splashes().size(), before) << "motion " << c.motion << " at " << c.x << " height " << c.height;
+      continue;
+    }
+    EXPECT_EQ(splashes().size(), before + 1) << "not again within " << c.gap << " ms";
+    h->UpdateMotionEffects(0, t0 + c.gap + 1);
+    h->UpdateMotionEffects(0, t0 + 2 * c.gap + 1);
+    EXPECT_EQ(splashes().size(), before + 2) << "motion " << c.motion;
+    if (splashes().size() != before + 2) continue;
+    const KNEffectBillBoard2& splash = *splashes().back();
+    EXPECT_FLOAT_EQ(splash.x, 50.5f);
+    EXPECT_FLOAT_EQ(splash.height, 2.25f) << "on the surface";
+    EXPECT_EQ(splash.life, 700);
+    EXPECT_EQ(splash.additiveBlend, 1);
+  }
+  scene->Ground = nullptr;
 }
 
 TEST_F(Combat, HitAndDeathSoundsFollowTheTable) {

@@ -4,8 +4,10 @@
 // the click marker there; the frame step then tells the peer the route slice (start, end
 // and digits), and nothing while the knight stood. Two left presses on a monster beside
 // the knight select it and send the attack record. The arena's show bursts its fireworks
-// over the screen and flies its arrows past the knight. With RYN_SCREENSHOTS set the
-// frames are saved as "field-walk-*.png" and "field-arena-show.png".
+// over the screen and flies its arrows past the knight. The demo folder's cannon, put on the
+// ground by the server's record, stands beside the knight and fires. With RYN_SCREENSHOTS
+// set the frames are saved as "field-walk-*.png", "field-arena-show.png" and
+// "field-cannon*.png".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,16 +19,20 @@
 #include "../characters/DemoKnightFixture.h"
 #include "../core/net/PeerLoopback.h"
 #include "../render/BackBuffer.h"
+#include "DemoScenery.h"
 #include "Script.h"
 #include "SkipWithoutGl.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/app/NewApp.h"
+#include "game/core/data/ItemData.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/effects/KNEffectMesh.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SCursor.h"
 #include "game/world/KNCamera.h"
+#include "game/world/KNCannon.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
 #include "platform/d3dx/D3DXMath.h"
@@ -208,6 +214,44 @@ TEST_F(FieldWalkPixelTest, TheArenaShowBurstsFiveFireworksOverTheScreen) {
   EXPECT_LT(bursts(before), 50);
   EXPECT_GT(bursts(show), 500) << "the fireworks show";
   EXPECT_EQ(scene->frameTimerC, 1);
+}
+
+TEST_F(FieldWalkPixelTest, TheServersCannonStandsBesideTheKnightAndFires) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  scene->ThirdGroup = new TreeNode(0);
+  scene->AddChild(scene->ThirdGroup);
+  Frame("field-cannon-before");  // the knight's first step
+  const std::vector<uint32_t> before = Frame("field-cannon-before");
+  // The server's ground record: the demo cannon item three cells east of the knight.
+  std::vector<uint8_t> record(30);
+  WriteU16(record.data(), 30);
+  WriteU16(record.data() + 4, 0x26E);
+  WriteU16(record.data() + 12, 2103);
+  WriteU16(record.data() + 14, 2101);
+  WriteU16(record.data() + 16, 4001);
+  ItemData item;
+  item.ItemIndex = scenefiles::kDemoCannonItem;
+  EncodeItemData(item, record.data() + 18);
+  EXPECT_EQ(scene->OnCreateGate(record.data()), 1);
+  auto* cannon = dynamic_cast<KNCannon*>(objects->FindNodeInGroup3(4001));
+  ASSERT_NE(cannon, nullptr) << "an item whose model is mesh 1607 is a cannon";
+  ASSERT_NE(cannon->Mesh(), nullptr) << "the folder's mesh 1607";
+  Frame("field-cannon");  // its first step lights its material
+  const std::vector<uint32_t> standing = Frame("field-cannon");
+  int changed = 0;
+  for (size_t i = 0; i < standing.size(); ++i) changed += standing[i] != before[i];
+  EXPECT_GT(changed, 400) << "the cannon shows";
+  // Fired: 30 ms into the shot, a yellow flash at its mouth.
+  cannon->fireOnce = 1;
+  Frame("field-cannon-fire");
+  clock.ms += 30;
+  const std::vector<uint32_t> shot = Draw("field-cannon-shot");
+  const auto bright = [](const std::vector<uint32_t>& pixels) {
+    int n = 0;
+    for (const uint32_t p : pixels) n += (p >> 16 & 0xFF) > 0xD0 && (p >> 8 & 0xFF) > 0xB0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(bright(shot), bright(standing) + 30) << "the muzzle flash";
 }
 
 }  // namespace

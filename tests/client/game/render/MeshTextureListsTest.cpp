@@ -1,7 +1,9 @@
 // Meshes over the texture manager's own lists, written by the texture writers: a subset's
 // texture is found whatever its extension, loads and is stamped when drawn, and the model
-// list's format letters reach the mesh code.
+// list's format letters reach the mesh code; numbered model textures keep their numbers.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "MeshTestFiles.h"
 #include "RenderFixture.h"
@@ -69,3 +71,21 @@ TEST_F(MeshTextureListsTest, WithoutATextureManagerNothingIsListed) {
 }
 
 }  // namespace
+
+TEST_F(MeshTextureListsTest, NumberedModelTexturesKeepTheirNumbersAndNamedOnesTakeTheFreeOnes) {
+  device.reset();
+  const std::vector<uint32_t> blue(32 * 32, 0xFF2040A0);
+  ASSERT_TRUE(texturefiles::SaveTextureFiles(folder.Path(),
+                                             {{"mesh\\wall01.rnt", "Mesh/wall01.rnt", 0xFF808080, 0xFF404040, 'C'},
+                                              {"mesh\\wall02.rnt", "Mesh/wall02.rnt", 0xFF808080, 0xFF404040, 'N'},
+                                              {"mesh\\wall03.rnt", "Mesh/wall03.rnt", 0xFF808080, 0xFF404040, 'N'}},
+                                             {{2, "mesh\\water.rnt", "Mesh/water.rnt", blue},
+                                              {3, "mesh\\sheen.rnt", "Mesh/sheen.rnt", blue}}));
+  ASSERT_TRUE(Create());
+  EXPECT_EQ(2, FindListedModelTexture("mesh\\water.rnt"));
+  EXPECT_EQ(3, FindListedModelTexture("mesh\\sheen.rnt"));
+  EXPECT_EQ(1, FindListedModelTexture("mesh\\wall01.rnt"));
+  EXPECT_EQ(4, FindListedModelTexture("mesh\\wall02.rnt")) << "past the numbered ones";
+  EXPECT_EQ(5, FindListedModelTexture("mesh\\wall03.rnt"));
+  EXPECT_NE(nullptr, UseListedTexture(false, 2, kPartTextureLife)) << "the picture loads";
+}
