@@ -4,6 +4,7 @@
 
 #include "DemoMeshes.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -586,6 +587,24 @@ void AttackResultSeeds(Seeds& seeds) {
   attack["short-records"] = join({cut, Bytes{67, 0, 0, 0, 0x9D, 0x03, 0xF4, 0x01, 0, 0, 0, 0}, Bytes(55, 0)});
 }
 
+// Items hovered in grids of a kind: byte 0 the kind, byte 1 the shop's modes, four bytes of
+// price, then 8-byte items (number, three code and value pairs).
+void ItemTooltipSeeds(Seeds& seeds) {
+  auto hover = [](uint8_t kind, uint8_t modes, uint32_t price, std::initializer_list<std::array<uint8_t, 8>> items) {
+    Bytes out = {kind, modes, static_cast<uint8_t>(price), static_cast<uint8_t>(price >> 8),
+                 static_cast<uint8_t>(price >> 16), static_cast<uint8_t>(price >> 24)};
+    for (const auto& item : items) out.insert(out.end(), item.begin(), item.end());
+    return out;
+  };
+  auto& tooltip = seeds["item_tooltip"];
+  tooltip["refined-weapons-in-a-shop"] = hover(1, 0, 0, {{1, 0, 43, 25, 2, 6, 0, 0}, {7, 0, 43, 232, 0, 0, 0, 0}, {0xC4, 0x09, 43, 29, 0, 0, 0, 0}});
+  tooltip["dated-and-timed-items"] = hover(0, 0, 0, {{0xB8, 0x0B, 'j', 3, 'm', 24, 'n', 9}, {0xFC, 0x0C, 0, 0, 0, 0, 0, 0}, {0x3C, 0x0F, 'j', 1, 'k', 2, 'l', 3}});
+  tooltip["skills-at-the-master"] = hover(4, 0, 0, {{0x92, 0x13, 0, 0, 0, 0, 0, 0}, {0xF0, 0x13, 0, 0, 0, 0, 0, 0}, {0xC3, 0x13, 0, 0, 0, 0, 0, 0}, {0xA0, 0x0F, 0, 0, 0, 0, 0, 0}});
+  tooltip["slot-record-and-container"] = hover(9, 5, 1234567890, {{0x73, 0x0D, ';', 1, 0, 2, 0, 0}, {0x73, 0x0D, ';', 9, 0, 9, 0, 0}, {0x74, 0x0D, 0, 0x0F, 0, 0xA0, 0, 0}});
+  tooltip["help-records-and-beyond-the-table"] = hover(3, 10, 0, {{0x15, 0x27, 0, 0, 0, 0, 0, 0}, {0xEF, 0x2C, 0, 0, 0, 0, 0, 0}, {0x64, 0x19, 43, 25, 0, 0, 0, 0}, {0xFF, 0xFF, 43, 25, 0, 0, 0, 0}, {0x50, 0x2D, 0, 0, 0, 0, 0, 0}});
+  tooltip["shop-values"] = hover(1, 8, 0, {{0x9C, 0x01, '=', 11, 0, 0, 0, 0}, {0x4E, 0x10, '=', 3, 0, 0, 0, 0}, {0x28, 0x0D, 0, 0, 0, 0, 0, 0}});
+}
+
 void CharacterSeeds(Seeds& seeds) {
   auto record = [](std::string_view description) {
     tools::ByteWriter w;
@@ -613,6 +632,7 @@ void CharacterSeeds(Seeds& seeds) {
   LookChatSeeds(seeds);
   HumanPacketSeeds(seeds);
   AttackResultSeeds(seeds);
+  ItemTooltipSeeds(seeds);
 }
 
 }  // namespace

@@ -852,6 +852,25 @@ public:
   KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
   // --- End of the keyboard. ---
 
+  // --- The item and skill tooltip (KNFieldSceneTooltip.cpp; filled by the grids'
+  // BuildItemTooltip). The panel is the scene base's TooltipPanel; the mission window's
+  // records are the help of items 11500..11599. ---
+  static constexpr int kTooltipRows = 14;
+  SText* TooltipTitle = nullptr;
+  SText* TooltipRows[kTooltipRows] = {};
+  SListBox* SkillDescList = nullptr;  // the skill master's description list (65608)
+  uint32_t ClockBaseTime = 0;         // server time the timed items' clock started; 0 not yet
+  uint16_t ClockHour = 0, ClockMinute = 0, ClockSecond = 0;  // the server's game clock
+  uint32_t ClockShownTime = 0;        // the last timed or dated tooltip
+  uint32_t ClockRequestTime = 0;      // the last "nig" clock request (0 none)
+  int32_t ShopCurrencyKind = 0;       // 1 and 2: the open shop's special price forms
+  int32_t ShopListActive = 0;         // the open shop marks its own list of items
+  uint8_t ShopListItems[10][16] = {}; // a u16 item number at the start of each
+  int32_t ShopTokenMode = 0;          // 1: the open shop sells for tokens
+  // Makes the panel, title and rows, hidden, above the windows.
+  void BuildTooltipSurface();
+  // --- ---
+
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).
   bool OnDeadPlayerClick(uint32_t message, uintptr_t flags, int x, int y);
@@ -1034,6 +1053,10 @@ inline constexpr int kServerValueCount = 5;
 extern int32_t g_ServerValues[kServerValueCount];
 // The donate shop's three chosen values, sent back when the server opens the shop.
 extern int32_t g_DonateShopSelection[3];
+
+// The weapon damage of the player's two hands (stand-in until the skill rules land:
+// KNFieldSceneSkillStandIns.cpp).
+int GetCombinedWeaponDamage();
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

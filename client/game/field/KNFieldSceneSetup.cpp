@@ -47,6 +47,7 @@ int KNFieldScene::InitializeScene() {
   BuildClockTexts();
   SetUpWindows();
   FillDescriptionLists();
+  BuildTooltipSurface();
   BuildTargetPanel();
   ApplyCharStateSkin();
   noticeTime = UINow();

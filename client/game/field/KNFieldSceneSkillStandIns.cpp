@@ -28,3 +28,5 @@ int KNFieldScene::OnSkillSlotKey(int character) {
 }
 
 int KNFieldScene::OnSpaceAttack() { return 1; }
+
+int GetCombinedWeaponDamage() { return 0; }

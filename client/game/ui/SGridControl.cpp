@@ -24,6 +24,13 @@ constexpr uint32_t kHandGridId = 65556;
 constexpr int32_t kSecondHandSlot = 6;
 constexpr int32_t kSecondHandBit = 1 << kSecondHandSlot;
 
+bool Covers(const SGridControlItem* item, int32_t column, int32_t row) {
+  return column >= item->column && column < item->column + item->widthCells && row >= item->row &&
+         row < item->row + item->heightCells;
+}
+
+}  // namespace
+
 // The rules for wearing take the class value from the face item's class mask.
 bool PlayerMayEquip(const ItemData* item, int32_t slot) {
   const CharacterRecord* me = OwnCharacterRecord();
@@ -32,13 +39,6 @@ bool PlayerMayEquip(const ItemData* item, int32_t slot) {
   const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
   return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
 }
-
-bool Covers(const SGridControlItem* item, int32_t column, int32_t row) {
-  return column >= item->column && column < item->column + item->widthCells && row >= item->row &&
-         row < item->row + item->heightCells;
-}
-
-}  // namespace
 
 void ReleaseFromCursor(SControl* item) {
   if (g_SCursor != nullptr && g_SCursor->carried == item) g_SCursor->TakeCarried();

@@ -4,11 +4,14 @@
 // draws its free cells and its items, and takes the mouse and the Delete key itself; what
 // a click or a drop does depends on its kind (GridKind) and is the grid actions' business.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/ui/GridRules.h"
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SPanel.h"
+
+class KNFieldScene;
 
 struct CellPosition {
   int32_t column = -1, row = -1;
@@ -64,8 +67,14 @@ public:
   void BeginStackSplit();
   int OfferToAuction();
   void QuickEquip();
-  // The tooltip of the item under the pointer; stand-in until the tooltips land.
+  // The tooltip of the item under the pointer (SGridControlTooltip.cpp): 0 off the grid
+  // while a panel exists and for items it does not describe, 2 with no item or no panel,
+  // else 1 with the panel placed beside the pointer.
   int BuildItemTooltip(int32_t column, int32_t row, bool inside);
+  // The rows of the dispatched tooltip (help, slot record, contained item or general).
+  int FillTooltip(KNFieldScene& scene, SGridControlItem* gridItem, const ItemData& item);
+  // The price text of a kind-9 grid's priceValue; false for other kinds.
+  bool FormatPrice(std::string& out) const;
 
   bool IsSingleItem() const { return IsSingleItemGrid(equipSlotBit, gridKind); }
   bool IsOccupied(int32_t column, int32_t row) const;
@@ -111,5 +120,7 @@ private:
 // The item whose move waits after a drop was accepted (cleared by MoveCarriedItem).
 extern SGridControlItem* g_PendingMoveItem;
 
+// Whether the own character may wear the item in equipment slot `slot` (-1: any slot).
+bool PlayerMayEquip(const ItemData* item, int32_t slot);
 // Empties the cursor when it carries `item` (every item does so as it is deleted).
 void ReleaseFromCursor(SControl* item);

@@ -25,6 +25,3 @@ int SGridControl::OfferToAuction() {
   return 0;
 }
 void SGridControl::QuickEquip() {}
-int SGridControl::BuildItemTooltip(int32_t, int32_t, bool) {
-  return 0;
-}

@@ -5,6 +5,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/ItemRequests.h"
+#include "game/ui/ItemTooltip.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SGridControl.h"
@@ -76,6 +77,7 @@ int SGridControl::OnMouseEvent(uint32_t message, uintptr_t wParam, int px, int p
       if (KNFieldScene* field = FieldScene();
           field != nullptr && inside && IsHoverTimedList(controlID))
         field->gridHoverTime = UINow();
+      RefitTooltipPanel(FieldScene());
       if (!CursorEmpty()) return NotGoOn(UpdateDropVerdict(column, row));
       return NotGoOn(BuildItemTooltip(column, row, inside));
     case kLeftPress:

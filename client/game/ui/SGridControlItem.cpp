@@ -5,6 +5,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
 #include "game/ui/GridRules.h"
+#include "game/ui/ItemTooltip.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/UIText.h"
 
@@ -58,6 +59,7 @@ SGridControlItem::SGridControlItem(float px, float py, ItemData* data)
 SGridControlItem::~SGridControlItem() {
   // However the item goes (its grid, a window, a scene change), the cursor keeps no pointer to it.
   ReleaseFromCursor(this);
+  if (g_TooltipItem == this) g_TooltipItem = nullptr;
   UnlinkFromCurrentLayers(highlightSprite);
   UnlinkFromCurrentLayers(cooldownText);
   UnlinkFromCurrentLayers(overlaySprite);

@@ -136,13 +136,9 @@ uint32_t GetAbilityTextColor(uint32_t positionMask, int code, int32_t value) {
 
 uint32_t GetItemNameColor(const ItemData* item) {
   if (!item) return kColorGreen;
-  static constexpr int kCodes[] = {18, 1,  22, 23, 24, 25, 2,  3,  4,  5,  45, 46, 44,
-                                   42, 47, 48, 54, 40, 29, 49, 50, 51, 52, 11, 12, 13,
-                                   14, 26, 74, 7,  8,  9,  10, 60, 62, 64, 65, 66, 53,
-                                   67, 68, 73, 78, 79, 80, 81, 82, 84, 83, 150, 154};
   Colour held = kNeutral;
   const uint32_t p = static_cast<uint32_t>(GetItemAbility(item, 17));
-  for (int code : kCodes) {
+  for (int code : kAbilityRowCodes) {
     if (code == 47 || code == 48) continue;
     if (code == 45) code = 69;
     else if (code == 46) code = 70;

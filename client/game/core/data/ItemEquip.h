@@ -19,6 +19,13 @@ bool CanEquipItem(const ItemData* item, const int16_t* level, int slot, int clas
 int CheckItemRequirements(uint8_t* result, const ItemData* item, const int16_t* level,
                           int classValue, int alternativeClassValue);
 
+// The ability codes an item's description lists, in their order (the name colour weighs
+// the same codes).
+inline constexpr int kAbilityRowCodeCount = 51;
+inline constexpr int kAbilityRowCodes[kAbilityRowCodeCount] = {
+    18, 1,  22, 23, 24, 25, 2,  3,  4,  5,  45, 46, 44, 42, 47, 48, 54, 40, 29, 49, 50, 51, 52, 11, 12, 13,
+    14, 26, 74, 7,  8,  9,  10, 60, 62, 64, 65, 66, 53, 67, 68, 73, 78, 79, 80, 81, 82, 84, 83, 150, 154};
+
 uint32_t GetItemNameColor(const ItemData* item);
 uint32_t GetAbilityTextColor(uint32_t positionMask, int code, int32_t value);
 // The weapon motion type 0..69; an unknown class is logged and gives 0.

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -114,6 +115,62 @@ std::string FillPattern(const char* pattern, const std::vector<std::string>& wor
     } else {
       out += *p;
     }
+  }
+  return out;
+}
+
+namespace {
+
+// The one conversion at `spec` ("%-05.3d"): its length up to and with the conversion
+// letter, or 0 when it is no conversion FillFormat fills.
+size_t ConversionLength(const char* spec) {
+  size_t n = 1;
+  while (spec[n] != '\0' && std::strchr("-+ #0", spec[n]) != nullptr) ++n;
+  for (int part = 0; part < 2; ++part) {
+    if (part == 1) {
+      if (spec[n] != '.') break;
+      ++n;
+    }
+    for (int digits = 0; spec[n] >= '0' && spec[n] <= '9' && digits < 3; ++digits) ++n;
+  }
+  return spec[n] != '\0' && std::strchr("sdiuc", spec[n]) != nullptr ? n + 1 : 0;
+}
+
+std::string Convert(const std::string& spec, const FormatArg& value) {
+  char out[256];
+  const char kind = spec.back();
+  if (const auto* number = std::get_if<int64_t>(&value)) {
+    if (kind == 's') return std::to_string(*number);
+    std::string numeric = spec.substr(0, spec.size() - 1) + (kind == 'c' ? "c" : kind == 'u' ? "llu" : "lld");
+    if (kind == 'c') std::snprintf(out, sizeof out, numeric.c_str(), static_cast<int>(static_cast<unsigned char>(*number)));
+    else if (kind == 'u') std::snprintf(out, sizeof out, numeric.c_str(), static_cast<unsigned long long>(static_cast<uint32_t>(*number)));
+    else std::snprintf(out, sizeof out, numeric.c_str(), static_cast<long long>(*number));
+    return out;
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (kind != 's') return text;
+  std::snprintf(out, sizeof out, spec.c_str(), text.c_str());
+  return out;
+}
+
+}  // namespace
+
+std::string FillFormat(const char* pattern, std::initializer_list<FormatArg> values) {
+  std::string out;
+  auto next = values.begin();
+  for (const char* p = pattern; *p != '\0'; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+      continue;
+    }
+    const size_t length = p[0] == '%' ? ConversionLength(p) : 0;
+    if (length == 0) {
+      out += *p;
+      continue;
+    }
+    if (next != values.end()) out += Convert(std::string(p, length), *next++);
+    p += length - 1;
   }
   return out;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <initializer_list>
+#include <variant>
 #include <vector>
 
 // The non-empty, non-comment ('#') lines of a text, trimmed; a UTF-8 byte-order mark at
@@ -23,3 +25,11 @@ std::string FillPattern(const char* pattern, const std::vector<std::string>& wor
 // A string-table entry with one number: its first "%d" takes the value, "%%" is one '%';
 // nothing else is read as a format.
 std::string FillNumber(const char* pattern, int64_t value);
+
+// One value for FillFormat: a text or a number.
+using FormatArg = std::variant<std::string, int64_t>;
+// A string-table entry with mixed values: each "%s", "%d", "%i", "%u" or "%c" (flags, width
+// and precision kept) takes the next value, "%%" is one '%'. A number for "%s" shows its
+// digits, a text for a number conversion shows as it is, missing values are empty; every
+// other character stands as it is, so entries are never printf formats.
+std::string FillFormat(const char* pattern, std::initializer_list<FormatArg> values);

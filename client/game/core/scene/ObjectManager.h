@@ -82,6 +82,7 @@ public:
   uint8_t slotRecords[12][56] = {};  // the records of packet 0xDC3
   int32_t Cp = 0;                    // from the world entry and the characters' packets
   int32_t SecondCounter = 0;        // the player's second currency
+  int32_t TaxRate = 0;              // the shops' tax in percent, added to their prices
   // The trade: one 156-byte trade record (+148 gold, +152 confirm byte, +154 partner id;
   // partner 0 = no trade).
   uint8_t TradeBuffer[156] = {};

@@ -88,9 +88,13 @@ int LoadTextListFile(SListBox* list, const char* fileName) {
 }
 
 int FillListFromColorTextRange(SListBox* list, const char* fileName, int first, int last) {
+  if (list != nullptr && OpenDataFile(fileName, "rt")) list->Clear();
+  return AppendListFromColorTextRange(list, fileName, first, last);
+}
+
+int AppendListFromColorTextRange(SListBox* list, const char* fileName, int first, int last) {
   DataFile file = OpenDataFile(fileName, "rt");
   if (!file || list == nullptr) return 0;
-  list->Clear();
   char line[256];
   int rows = 0;
   for (int i = 0; i < 560 && rows <= 100 && NextLine(file.get(), line); ++i) {

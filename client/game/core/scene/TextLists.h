@@ -15,6 +15,8 @@ int FillListFromColorText(SListBox* list, const char* fileName);
 int LoadTextListFile(SListBox* list, const char* fileName);
 // Clears the list, then appends the colour lines whose line index is first..last.
 int FillListFromColorTextRange(SListBox* list, const char* fileName, int first, int last);
+// As FillListFromColorTextRange, after the rows the list already has.
+int AppendListFromColorTextRange(SListBox* list, const char* fileName, int first, int last);
 // Clears the list, then appends a row per numbered line, greyed when not usable yet.
 int FillListFromNumberedText(SListBox* list, const char* fileName, int limit, int tier);
 // The text and colour of one entry of "UI\QuestMessage.txt"; 0 without the file.

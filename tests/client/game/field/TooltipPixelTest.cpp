@@ -1,0 +1,187 @@
+// The item and skill tooltips in the field on llvmpipe over the demo folder: the pointer
+// moves over a refined sword in the open inventory, then over a skill on the skill bar, the
+// way the window's mouse messages come, and the frame shows the panel beside the pointer
+// with the title in the item's name colour and the rows under it. With RYN_SCREENSHOTS
+// set the frames are saved as "tooltip-item.png" and "tooltip-skill.png".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../characters/DemoKnightFixture.h"
+#include "../render/BackBuffer.h"
+#include "SkipWithoutGl.h"
+#include "game/core/data/ItemEquip.h"
+#include "game/core/net/testing/RecordingConnection.h"
+#include "game/field/KNFieldScene.h"
+#include "game/ui/ItemTooltip.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SGridControl.h"
+#include "game/ui/SPanel.h"
+#include "game/ui/SText.h"
+#include "game/world/KNCamera.h"
+#include "game/world/KNGround.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 800, kHeight = 600;
+constexpr float kStart = 2100.5f;
+constexpr int16_t kSword = 1, kSkillIcon = 5010;
+
+// Texts of the string table the two tooltips use (the demo table has none of them).
+const std::vector<std::pair<int, const char*>> kEntries = {
+    {49, "Alcance: %d"}, {50, "Mana: %d"}, {51, "Poder: %d"}, {52, "Elemento: %s"}, {53, "%s: %d"},
+    {57, "Preco: %d"},   {73, "Classe"},   {74, "Nivel"},     {79, "Ataque"},       {80, "Defesa"},
+    {107, "Lamina"},     {117, "Fogo"},     {121, "Guerreiro"}, {146, "Taxa"},
+};
+
+float ScreenLeft(const SControl* control) {
+  float x = 0;
+  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
+    if (const auto* c = dynamic_cast<const SControl*>(n)) x += c->x;
+  return x;
+}
+float ScreenTop(const SControl* control) {
+  float y = 0;
+  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
+    if (const auto* c = dynamic_cast<const SControl*>(n)) y += c->y;
+  return y;
+}
+
+class TooltipPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
+protected:
+  void SetUp() override {
+    DemoKnightFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
+    for (const auto& [n, text] : kEntries) std::snprintf(g_StrDef[n], kStrDefEntrySize, "%s", text);
+    ItemListEntry& sword = g_ItemList[kSword];
+    sword.PositionMask = 64;
+    sword.RequiredLevel = 12;
+    sword.Price = 4800;
+    sword.Effects[0] = {18, 1};
+    sword.Effects[1] = {2, 40};
+    ItemListEntry& skill = g_ItemList[kSkillIcon];
+    std::snprintf(skill.Name, sizeof skill.Name, "Golpe Flamejante");
+    skill.Effects[0] = {18, 1};
+    skill.Effects[1] = {23, 5};
+    savedSkill = g_SkillData[10];
+    g_SkillData[10].Range = 3, g_SkillData[10].ManaCost = 12, g_SkillData[10].BaseValue = 45, g_SkillData[10].Word64 = 1;
+
+    g_PacketSocket = &socket;
+    CharacterRecord& own = objects->OwnCharacter;
+    own.TileX = own.TileY = 2100;
+    std::memcpy(own.Name, "Ana", 3);
+    own.Status.Hp = own.Status.MaxHp = 100;
+    own.Status.Level = 20;
+    own.Status.Attributes[1] = 10;
+    const EquipLook look = KnightLook();
+    for (int slot = 0; slot < 3; ++slot) own.Equipment[slot].ItemIndex = static_cast<int16_t>(look.Words[slot]);
+    objects->OwnObjectId = 77;
+    objects->ChangeScene(kSceneField);
+    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->TooltipPanel, nullptr);
+    clock.ms += 5000;
+  }
+  void TearDown() override {
+    for (const auto& entry : kEntries) std::memset(g_StrDef[entry.first], 0, kStrDefEntrySize);
+    if (created) g_SkillData[10] = savedSkill;
+    g_PacketSocket = nullptr;
+    DemoKnightFixture::TearDown();
+  }
+
+  // The pointer moves to the middle of cell (0, 0) of the grid, as the window reports it.
+  void Hover(SGridControl* grid) {
+    const float cell = grid->width / static_cast<float>(grid->columns);
+    pointerX = static_cast<int>(ScreenLeft(grid) + cell / 2);
+    pointerY = static_cast<int>(ScreenTop(grid) + cell / 2);
+    scene->ControlContainer->OnMouseEvent(512, 0, pointerX, pointerY);
+  }
+
+  // The knight's field behind the interface, read back and saved as `name`.png.
+  std::vector<uint32_t> Draw(const std::string& name) {
+    EXPECT_EQ(device->BeginFrame(true), 1);
+    KNGround& ground = *scene->Ground;
+    const float h = ground.GetHeight(kStart, kStart);
+    const float eye[3] = {kStart, h + 6.0f, kStart - 8.0f}, at[3] = {kStart, h + 0.5f, kStart + 1.0f};
+    LookFrom(*objects->GetCamera(), eye, at);
+    device->SetLighting(1);
+    ground.Render();
+    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0), n->Render();
+    scene->ControlContainer->BuildDrawLayers();
+    objects->RenderUI();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
+    device->DrawFPS(0);
+    render_testing::SaveScreenshot(pixels, kWidth, kHeight, (name + ".png").c_str());
+    return pixels;
+  }
+
+  // Pixels inside the panel's rectangle within `tolerance` of a colour.
+  int CountInPanel(const std::vector<uint32_t>& pixels, uint32_t colour, int tolerance = 40) const {
+    const SPanel& panel = *scene->TooltipPanel;
+    int count = 0;
+    for (int y = static_cast<int>(panel.y); y < static_cast<int>(panel.y + panel.height); ++y)
+      for (int x = static_cast<int>(panel.x); x < static_cast<int>(panel.x + panel.width); ++x) {
+        if (x < 0 || y < 0 || x >= static_cast<int>(kWidth) || y >= static_cast<int>(kHeight)) continue;
+        const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+        bool near = true;
+        for (int shift : {0, 8, 16})
+          near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= tolerance;
+        count += near ? 1 : 0;
+      }
+    return count;
+  }
+
+  RecordingConnection socket;
+  KNFieldScene* scene = nullptr;
+  SkillDataEntry savedSkill;
+  int pointerX = 0, pointerY = 0;
+};
+
+TEST_F(TooltipPixelTest, ARefinedSwordInTheInventoryAndASkillOnTheBar) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  scene->inventoryWindow->SetVisible(1);
+  SGridControl* page = scene->inventoryGrids[0];
+  ASSERT_NE(page, nullptr);
+  page->SetVisible(1);
+  auto* data = new ItemData;
+  data->ItemIndex = kSword;
+  data->Effects[0] = {43, 25};  // +5, tier 2
+  data->Effects[1] = {2, 6};
+  page->PlaceItem(new SGridControlItem(0, 0, data), 0, 0);
+
+  Hover(page);
+  ASSERT_EQ(scene->TooltipPanel->visible, 1);
+  EXPECT_EQ(std::string(scene->TooltipTitle->GetText()), "Espada +5 (+6%)");
+  EXPECT_EQ(std::string(scene->TooltipRows[0]->GetText()), "Classe : Guerreiro");
+  EXPECT_EQ(scene->TooltipPanel->y, static_cast<float>(pointerY) + 30 * g_UIScaleY) << "upper half: under the pointer";
+  Draw("tooltip-first");  // the knight shows from the second frame on
+  const std::vector<uint32_t> item = Draw("tooltip-item");
+  const uint32_t nameColour = GetItemNameColor(data);
+  EXPECT_GT(CountInPanel(item, nameColour), 20) << "the title in the item's name colour";
+  EXPECT_GT(CountInPanel(item, 0xFFFFFFFF), 40) << "white ability rows";
+  EXPECT_GT(CountInPanel(item, 0xFF101420, 12), CountInPanel(item, 0xFFFFFFFF)) << "the dark panel behind them";
+
+  SGridControl* bar = scene->skillBarGrids[0];
+  ASSERT_NE(bar, nullptr);
+  auto* skill = new ItemData;
+  skill->ItemIndex = kSkillIcon;
+  bar->PlaceItemAsIcon(new SGridControlItem(0, 0, skill), 0, 0);
+  Hover(bar);
+  ASSERT_EQ(scene->TooltipPanel->visible, 1);
+  EXPECT_EQ(std::string(scene->TooltipTitle->GetText()), "Golpe Flamejante");
+  EXPECT_EQ(std::string(scene->TooltipRows[0]->GetText()), "Alcance: 3");
+  EXPECT_EQ(std::string(scene->TooltipRows[3]->GetText()), "Elemento: Fogo");
+  const SPanel& panel = *scene->TooltipPanel;
+  EXPECT_FLOAT_EQ(panel.y + panel.height, static_cast<float>(pointerY) - 10 * g_UIScaleY) << "lower half: above it";
+  const SText& lastRow = *scene->TooltipRows[5];
+  EXPECT_STRNE(lastRow.GetText(), "");
+  EXPECT_GE(panel.height, lastRow.y + lastRow.height) << "the panel holds its last row from the first move on";
+  const std::vector<uint32_t> shot = Draw("tooltip-skill");
+  EXPECT_GT(CountInPanel(shot, kTipLilac), 20) << "the skill's title in lilac";
+  EXPECT_GT(CountInPanel(shot, kTipGreen), 40) << "green range, mana and power rows";
+}
+
+}  // namespace
