@@ -308,6 +308,16 @@ void SceneFileSeeds(Seeds& seeds) {
   seeds["mesh_list"]["last-slot"] = FromText(scenefiles::WriteMeshList({{3047, "mesh\\last.msh"}, {3048, "mesh\\past.msh"}}));
 
   seeds["object_bin"]["first-masks"] = Prefix(scenefiles::WriteObjectBin({1, 2, 3, 4}), 512);
+
+  seeds["minimap_data"]["demo"] = FromText(scenefiles::WriteMinimapData({{2100, 2110, 1, 4, -4, "Praca"},
+                                                                          {2130, 2080, 3, 4, -4, "Portal"}}));
+  seeds["minimap_data"]["bad-lines"] = FromText("100 200\nTown\n1 2 3 4 5 " + std::string(40, 'L') + "\n7 7 7 7 7 X\n");
+
+  const std::vector<uint32_t> mark(192, 0x3366CC);
+  seeds["guild_mark_bmp"]["630"] = texturefiles::WriteGuildMarkBmp(mark, {630});
+  seeds["guild_mark_bmp"]["632"] = texturefiles::WriteGuildMarkBmp(mark, {632, 24, 56});
+  seeds["guild_mark_bmp"]["631"] = texturefiles::WriteGuildMarkBmp(mark, {631});
+  seeds["guild_mark_bmp"]["32-bit"] = texturefiles::WriteGuildMarkBmp(mark, {630, 32});
 }
 
 void SkinSeeds(Seeds& seeds) {

@@ -217,8 +217,34 @@ std::vector<LayoutControl> VisibleControls() {
 
 }  // namespace
 
+// The windows of the text lists, hidden by set-up: the help window with its three lists and
+// two blinking buttons, the interface pages, the quest window with its tabs, lists and
+// panes, the destination window with its list, title and captions, and the minimap's parts.
+void AddListWindows(std::vector<LayoutControl>& c) {
+  c.push_back(PanelOf(kHelpWindow, 0, 300, 150, 420, 320, kWindowColour));
+  for (uint32_t i = 0; i < 3; ++i) c.push_back(ListOf(868 + 2 * i, kHelpWindow, 10, 10, 400, 300, 0));
+  c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
+  c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
+  for (uint32_t i = 0; i < 3; ++i) {
+    c.push_back(PanelOf(6064 + i, 0, 300, 150, 420, 320, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 400, 300, 0));
+  }
+  c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
+  for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
+  for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
+  for (uint32_t pane : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(PanelOf(pane, kQuestWindow, 0, 0, 4, 4, kInvisible));
+  c.push_back(PanelOf(12544, 0, 340, 160, 360, 240, kWindowColour));
+  c.push_back(ListOf(12545, 12544, 10, 40, 340, 180, 0));
+  for (uint32_t text : {12551u, 12552u, 12553u, 12560u}) c.push_back(TextOf(text, 12544, 10, 10 + (text % 4) * 4, 200, 16, 0xFFFFFFFF));
+  c.push_back(TextOf(771, kMinimapPanel, 0, 0, 120, 14, 0xFFFFFFFF));
+  for (uint32_t part : {5714u, 5715u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
+  c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));
+  c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
+}
+
 std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
+  AddListWindows(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

@@ -733,7 +733,31 @@ bool SaveFieldSceneLayout(const std::string& folder) {
                                               {0x9B9B9B, "O preco da mistura aparece abaixo da receita."}});
   const std::string skills = WriteColorLines({{0xFFFFFF, "Escolha uma habilidade para aprender."}});
   return Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout())) &&
-         Save(folder, "UI/mix4desc.txt", mixing) && Save(folder, "UI/descskillm.txt", skills);
+         Save(folder, "UI/mix4desc.txt", mixing) && Save(folder, "UI/descskillm.txt", skills) &&
+         SaveFieldTextLists(folder);
+}
+
+std::string WriteMinimapData(const std::vector<MinimapPlace>& places) {
+  std::string text;
+  for (const MinimapPlace& p : places)
+    text += std::to_string(p.x) + " " + std::to_string(p.z) + " " + std::to_string(p.kind) + " " +
+            std::to_string(p.labelOffsetX) + " " + std::to_string(p.labelOffsetZ) + " " + p.label + "\n";
+  return text;
+}
+
+bool SaveFieldTextLists(const std::string& folder) {
+  // Fixed places around the demo's town on field 16/16, one of each kind.
+  const std::string places = WriteMinimapData({{2100, 2110, 1, 4, -4, "Praca"},
+                                               {2080, 2140, 2, 4, -4, "Ferreiro"},
+                                               {2130, 2080, 3, 4, -4, "Portal"},
+                                               {2150, 2150, 4, 4, -4, "Templo"}});
+  std::string destinations;
+  for (int i = 0; i < 30; ++i)
+    destinations += (i % 10 == 9 ? "FF0000" : "FFFFFF") + std::string(" Destino ") + std::to_string(i) + "\n";
+  const std::string help = WriteColorLines({{0x9B9B9B, "Bem-vindo ao mundo."}, {0xFFFFFF, "Use M para o mapa."}});
+  return Save(folder, "minimap.dat", places) && Save(folder, "UI/PotalPos.txt", destinations) &&
+         Save(folder, "UI/interface.txt", help) && Save(folder, "UI/command.txt", help) &&
+         Save(folder, "UI/etc.txt", help) && Save(folder, "UI/interface1.txt", help);
 }
 
 bool SaveEmptyField(const std::string& folder, int x, int y) {

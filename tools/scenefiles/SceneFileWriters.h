@@ -59,6 +59,15 @@ std::vector<LayoutControl> FieldSceneLayout();
 // The layout, with the description lists its windows fill ("UI\mix4desc.txt",
 // "UI\descskillm.txt").
 bool SaveFieldSceneLayout(const std::string& folder);
+// "minimap.dat": one line per fixed place of the minimap.
+struct MinimapPlace {
+  int x, z, kind, labelOffsetX, labelOffsetZ;
+  std::string label;
+};
+std::string WriteMinimapData(const std::vector<MinimapPlace>& places);
+// The field's text lists and "minimap.dat" (part of SaveFieldSceneLayout): the help lists,
+// the destinations of "UI\PotalPos.txt" and four minimap places around the demo town.
+bool SaveFieldTextLists(const std::string& folder);
 
 // A colour-text list ("RRGGBB text" lines) and a numbered list ("n RRGGBB text").
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines);

@@ -348,6 +348,25 @@ Bytes WriteTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& arg
   return out.Bytes();
 }
 
+Bytes WriteGuildMarkBmp(const std::vector<uint32_t>& rgb, const GuildMarkSpec& spec) {
+  tools::ByteWriter out;
+  out.U8('B').U8('M').U32(spec.fileSize).U32(0).U32(spec.offset);
+  out.U32(40).U32(static_cast<uint32_t>(spec.width)).U32(static_cast<uint32_t>(spec.height)).U16(1).U16(spec.bits);
+  out.U32(0).U32(0).U32(2835).U32(2835).U32(0).U32(0);
+  Bytes file = out.Bytes();
+  file.resize(std::max<size_t>(spec.offset, file.size()), 0);
+  // Rows bottom-up, blue, green, red; 48 bytes a row need no padding.
+  for (int row = 11; row >= 0; --row)
+    for (int column = 0; column < 16; ++column) {
+      const size_t i = static_cast<size_t>(row * 16 + column);
+      const uint32_t pixel = i < rgb.size() ? rgb[i] : 0;
+      file.push_back(static_cast<uint8_t>(pixel)), file.push_back(static_cast<uint8_t>(pixel >> 8));
+      file.push_back(static_cast<uint8_t>(pixel >> 16));
+    }
+  file.resize(spec.fileSize, 0);
+  return file;
+}
+
 Bytes WriteTgaRle(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb) {
   tools::ByteWriter out;
   out.U8(0).U8(0).U8(10).Zeros(5).U16(0).U16(0);

@@ -48,6 +48,18 @@ Bytes WriteTgaRle(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
 // top-left pixel (with DXT3, each pixel keeps its own alpha). Sides multiples of 4.
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);
 
+// A guild mark: a bottom-up 16 x 12 Windows bitmap at `bits` bits per pixel whose pixels
+// (0xRRGGBB, top row first; 192 of them) start at `offset`; `fileSize` is both the header's
+// size word and the length written (630, or 632 with two bytes of padding). Other values
+// make the bad marks the client refuses.
+struct GuildMarkSpec {
+  uint32_t fileSize = 630;
+  uint16_t bits = 24;
+  uint32_t offset = 54;
+  int32_t width = 16, height = 12;
+};
+Bytes WriteGuildMarkBmp(const std::vector<uint32_t>& rgb, const GuildMarkSpec& spec = {});
+
 // A further model texture: a 32 x 32 picture of one colour inside a border, listed under
 // `name` and saved as `file` (the lookup compares the list's letter case exactly, the file
 // system does not).

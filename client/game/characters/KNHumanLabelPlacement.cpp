@@ -10,6 +10,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/ScreenProjection.h"
+#include "game/field/GuildMarkCache.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
@@ -186,13 +187,13 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
 void KNHuman::ShowGuildMark() {
   if (GuildMark == nullptr || GuildMarkIndex == -1 || GuildMark->sprite.dynamicSlot < 0) return;
   const int slot = GuildMark->sprite.dynamicSlot;
-  const KNFieldScene* field = CurrentFieldScene();
-  const auto key = static_cast<uint32_t>((GuildMarkServer << 16) + GuildMarkIndex);
+  const DynamicTextureSlot* cached = g_TextureManager != nullptr ? g_TextureManager->DynamicSlot(slot) : nullptr;
   // The emblem cache has 64 slots: a slot beyond them, or one reused for another guild,
-  // empties the panel until the next request.
-  if (slot > 63 || field == nullptr || field->guildMarkCacheKeys[slot] != key) {
+  // empties the panel and asks again (the guild's mark is downloaded anew).
+  if (cached == nullptr || cached->key != GuildMarkKey(GuildMarkServer, GuildMarkIndex)) {
     GuildMark->sprite.dynamicSlot = -1;
     GuildMark->SetVisible(0);
+    GuildMarkRequested = 0;
   } else if (NoGuildMark == 0) {
     GuildMark->SetVisible(1);
   }

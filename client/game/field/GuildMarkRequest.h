@@ -11,4 +11,7 @@ struct GuildMarkRequest {
   int32_t requested = 0;     // 1 once the request was made (hit or miss)
   int32_t keyHigh = 0;       // the guild's server number
   int32_t keyLow = -1;       // the guild's number; -1: no guild, nothing is requested
+  char fileName[32] = {};    // the mark's file on the mark server, built by the request
+  int32_t slot = -1;         // the cache slot given to the request
+  uint16_t kind = 0;         // the owner's mark kind, which picks the frame around the mark
 };

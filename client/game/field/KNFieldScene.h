@@ -4,6 +4,7 @@
 // embeds, the player's targets, time stamps and guards, movement, attack, skill and chat
 // state, and message buffers one step fills and a later step sends.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
+#include "game/field/GuildMarkDownloads.h"
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MinimapRecords.h"
 #include "game/field/StatusDisplayText.h"
@@ -158,8 +160,40 @@ public:
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
-  // Stand-in until the guild-mark cache is bound: nothing is looked up or downloaded.
-  int RequestGuildMark(GuildMarkRequest*) { return 0; }
+  // --- Guild marks (KNFieldSceneGuildMarks.cpp). ---
+  // Gives the request's panel the cache slot of its guild's mark, claiming a slot and
+  // starting the mark's download on a miss; 1 when handled, 0 without request, panel or
+  // texture manager.
+  int RequestGuildMark(GuildMarkRequest* request);
+  // The same for a character's name tag, whose request lives in the character's fields.
+  void RequestGuildMark(KNHuman* human);
+  GuildMarkDownloads guildMarkDownloads;
+  // --- ---
+
+  // --- Text lists, minimap and destination lists (KNFieldSceneTextLists.cpp,
+  // KNFieldSceneMinimap.cpp, KNFieldScenePortalLists.cpp). ---
+  // Per quest number 1..500 (at number - 1) the letter of the file that lists it, 0 none.
+  uint8_t textListScratch[500] = {};
+  int32_t interfacePageIndex = 0;    // the interface help page shown (0..2)
+  SControl* portalListWindow = nullptr;
+  SListBox* portalList = nullptr;
+  SText* portalLists[4] = {};        // the title and the three captions
+  SListBox* questLists[4] = {};      // the quest window's four subject lists
+  uint8_t pendingItemUse[36] = {};   // the use-item request that waits for a destination
+  // Looks up controls the first look-up left out (those the layout has).
+  void LookUpMoreControls(std::initializer_list<uint32_t> ids);
+  // Shows page 0..5 of "UI\PotalPos.txt" (1) or closes the list (0).
+  void ShowPortalListWindow(int show, int page);
+  // Shows (1) the built-in table of nine places or closes it (0); 0 without the window.
+  int ShowBuiltInPortalList(int show);
+  // Closes the four windows a destination list replaces and the shop.
+  void CloseWindowsForPortalList();
+  // Set-up's steps of BuildTextLists.
+  void BuildBoardHeader();
+  void BuildHelpWindow();
+  void BuildQuestWindow();
+  void BuildBeginnerQuests();
+  // --- ---
 
   // Set-up helpers.
   void BuildTargetPanel();
@@ -249,7 +283,7 @@ public:
   // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
   // minimap record, hidden until the frame step places them.
   SText* minimapTexts[2][kMinimapRecords] = {};
-  // Stand-ins until the text lists are bound (KNFieldSceneTextListStandIns.cpp).
+  // The field's lists from the game folder's text files (KNFieldSceneTextLists.cpp).
   void BuildTextLists();
   void ShowQuestTypeNames();
   // --- ---
@@ -491,9 +525,8 @@ public:
   uint32_t DeathTime = 0;           // server time the player last died
 
   // --- Read and written by the characters' labels, chat lines and look records. ---
-  // Stand-ins until the inventory tabs and the guild emblems are bound.
+  // The inventory's page tabs.
   void RefreshInventoryPageTabs();
-  void RequestGuildMark(KNHuman*) {}
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
   uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
   SControl* topBanner = nullptr;          // the target bar keeps below it
@@ -514,7 +547,6 @@ public:
   SControl* noticeMarker = nullptr;
   SControl* mapPanel = nullptr;           // holds the minimap markers
   int32_t labelsShown = 1;                // 0 in the no-labels area
-  uint32_t guildMarkCacheKeys[64] = {};   // per emblem slot: (server << 16) + guild index
 
   // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
   uint32_t LastPickUpTime = 0;   // the last pick-up request
@@ -595,10 +627,11 @@ public:
   int SelectFieldMusic(int x, int z, bool townCell);
   // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
   int SkyCycleSlot(uint32_t now) const;
-  // Stand-ins until the ride, the buff icons, the HUD counters, the hunt and the skill aim
-  // are bound (they change nothing).
+  // Stand-ins until the ride, the HUD counters, the hunt and the skill aim are bound (they
+  // change nothing).
   void StepScriptedRide(uint32_t) {}
-  void RefreshBuffIcons(uint32_t) {}
+  // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
+  int RefreshBuffIcons(uint32_t now);
   void RefreshHudCounters() {}
   void StepAutoHunt() {}
   // Tells the server the next slice of the player's walk, or where it stands in its cell
@@ -688,12 +721,14 @@ public:
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
-  // Stand-ins until the party window and the minimap's marker texts are bound: the party
-  // rows' name colours and the minimap records' markers (they change nothing).
+  // Stand-in until the party window is bound: the party rows' name colours (it changes
+  // nothing); the minimap records' markers and labels around the camera's target
+  // (KNFieldSceneMinimap.cpp).
   void StepPartyNameColours() {}
-  void StepMinimapMarkers() {}
-  // Stand-in until the buff icons are bound: shows an affect type's picture on an icon.
-  static void SetBuffIcon(SControl*, int32_t) {}
+  void StepMinimapMarkers();
+  // Shows an affect type's picture on an icon, over every other layer
+  // (KNFieldSceneBuffIcons.cpp).
+  static void SetBuffIcon(SControl* icon, int32_t type);
   // Frame steps of these parts.
   void StepResurrectionBar(uint32_t now);
   void StepMessagePanelPlacement();
@@ -851,7 +886,6 @@ public:
   // Stand-ins until the menu, NPC and window rules are bound.
   int OnContextMenuMouse(uint32_t, int, int) { return 0; }
   void OnNpcStatusClick(uint32_t, KNHuman*) {}
-  void ShowBuiltInPortalList(int) {}
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -965,7 +999,6 @@ public:
   // from a grid, an item that needs a typed text, the destination list of a portal item.
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
-  void ShowPortalListWindow(bool show, int32_t page);
   // --- End of the item grid actions. ---
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
@@ -1114,6 +1147,14 @@ void PlayFieldMusic(int32_t state);
 extern int32_t g_ArenaBoxFlag;
 // The status panel's second display, switched by R on some mounts (1 at start).
 extern int32_t g_AltDisplayFlag;
+
+// The row of a built-in destination: "FFFFFF", the cell and the name padded to 18.
+std::string BuiltInPortalRow(int32_t x, int32_t y, const char* name);
+
+// The icon cell of an affect type (0 for none; -1 for type 0).
+int32_t BuffIconCell(int32_t type);
+// The text under a target's affect icon: "30+" for long ones, minutes from 600 s, seconds.
+std::string TargetBuffText(uint8_t timeUnits, int32_t secondsLeft);
 
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.

@@ -15,5 +15,7 @@ struct MinimapRecord {
 
 extern MinimapRecord g_MinimapRecords[kMinimapRecords];
 
-// Reads "minimap.dat" into the records (once, at set-up, after the terrain).
+// Reads "minimap.dat" into the records, one line each (once, at set-up, after the terrain).
 void LoadMinimapData();
+// One line of "minimap.dat": the values it gives, the rest zero.
+MinimapRecord ParseMinimapLine(const char* line);

@@ -37,6 +37,10 @@ bool IsHttps(std::string_view url) {
   return true;
 }
 
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 struct CurlDeleter {
   const CurlLibrary* library;
   void operator()(CURL* curl) const { library->easyCleanup(curl); }
@@ -71,6 +75,11 @@ HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options) {
   lib->easySetopt(c, CURLOPT_NOSIGNAL, 1L);
   lib->easySetopt(c, CURLOPT_WRITEFUNCTION, Collect);
   lib->easySetopt(c, CURLOPT_WRITEDATA, &sink);
+  if (options.cancel != nullptr) {
+    lib->easySetopt(c, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    lib->easySetopt(c, CURLOPT_XFERINFODATA, options.cancel);
+    lib->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+  }
   const CURLcode code = lib->easyPerform(c);
   lib->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
   const bool transferred = code == CURLE_OK || (code == CURLE_WRITE_ERROR && result.truncated);

@@ -1,5 +1,6 @@
 #pragma once
 // A plain HTTP(S) GET of a short resource, in place of the system's Internet functions.
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ struct HttpGetOptions {
   size_t maxBytes = 1 << 20;   // the body is cut at this size; the fetch still succeeds
   long timeoutMs = 10000;      // for the whole exchange
   std::string userAgent = "MS";
+  // When set, the exchange gives up soon after the flag turns true (a worker that must
+  // end before its owner goes).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpGetResult {

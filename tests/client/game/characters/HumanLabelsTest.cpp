@@ -134,18 +134,28 @@ TEST_F(HumanLabels, AGuildAsksForItsEmblemAndAStaleOrOutOfRangeSlotIsEmptied) {
   EXPECT_EQ(h->GuildMarkIndex, 5);
   EXPECT_EQ(h->GuildMarkState, 2);
 
-  scene->guildMarkCacheKeys[3] = (1u << 16) + 5;
+  ASSERT_NE(textures, nullptr);
+  const int32_t key = (1 << 16) + 5;
+  const int claimed = h->GuildMarkSlot;  // the refresh claimed a slot for the guild
+  ASSERT_GE(claimed, 0);
+  EXPECT_EQ(textures->dynamicSlots[static_cast<size_t>(claimed)].key, key);
+  textures->dynamicSlots[static_cast<size_t>(claimed)].key = -1;
+  textures->dynamicSlots[3].key = key;
   h->GuildMark->sprite.dynamicSlot = 3;
   h->PlaceLabels();
   EXPECT_EQ(h->GuildMark->visible, 1);
-  scene->guildMarkCacheKeys[3] = (2u << 16) + 5;  // the slot now holds another guild
-  h->PlaceLabels();
-  EXPECT_EQ(h->GuildMark->visible, 0);
-  EXPECT_EQ(h->GuildMark->sprite.dynamicSlot, -1);
-  h->GuildMark->sprite.dynamicSlot = 64;  // past the 64-slot cache
-  h->PlaceLabels();
-  EXPECT_EQ(h->GuildMark->visible, 0);
-  EXPECT_EQ(h->GuildMark->sprite.dynamicSlot, -1);
+  // The slot now holds another guild, then lies past the 64-slot cache: the panel is
+  // emptied and the owner asks again, getting a slot that holds its own guild.
+  for (int stale : {3, 64}) {
+    if (stale == 3) textures->dynamicSlots[3].key = (2 << 16) + 5;
+    h->GuildMark->sprite.dynamicSlot = stale;
+    h->PlaceLabels();
+    EXPECT_EQ(h->GuildMark->visible, 0) << stale;
+    const int slot = h->GuildMark->sprite.dynamicSlot;
+    ASSERT_GE(slot, 0) << stale;
+    EXPECT_NE(slot, stale);
+    EXPECT_EQ(textures->dynamicSlots[static_cast<size_t>(slot)].key, key) << stale;
+  }
 
   h->GuildId = 0;
   h->RefreshGuildMark();
