@@ -274,7 +274,6 @@ public:
   bool HasAltDisplayMount() const;
   // Whether toggle skill 103 or 104 has its affect running on the own character.
   bool IsToggleSkillActive(int32_t skill) const;
-  SControl* portalListWindow = nullptr;  // the destination list (its owner creates it)
   int32_t statusValue = 0;    // the second gold-like value last shown
   int32_t statusCounter = 0;  // the level last shown (level + 1)
   // --- ---
@@ -994,7 +993,6 @@ public:
   SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons)
   int32_t itemCallCell[2] = {};        // column and row of the item that opened it
   SControl* specialItemPanel = nullptr;  // shown by item 4907
-  uint8_t pendingPortalUse[36] = {};   // the item use a destination list will send
   // Stand-ins until the NPC services and the destination lists are bound: an item used
   // from a grid, an item that needs a typed text, the destination list of a portal item.
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);

@@ -11,6 +11,7 @@
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/SkillRules.h"
 #include "game/core/data/Weather.h"
+#include "game/field/WeaponDamage.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/StatusDisplayText.h"

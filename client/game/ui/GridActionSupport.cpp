@@ -55,14 +55,6 @@ void DropCarried() {
   if (g_SCursor != nullptr) g_SCursor->TakeCarried();
 }
 
-bool PlayerMayEquip(const ItemData* item, int32_t slot) {
-  const CharacterRecord* me = OwnCharacterRecord();
-  if (me == nullptr) return false;
-  const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
-  const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
-  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
-}
-
 ItemData* DataOf(SGridControlItem* item) {
   return item != nullptr ? item->GetItemData() : nullptr;
 }
@@ -156,3 +148,11 @@ void CastFromGrid(int32_t skill, uint16_t type, int32_t x, int32_t z) {
 }
 
 }  // namespace gridaction
+
+bool PlayerMayEquip(const ItemData* item, int32_t slot) {
+  const CharacterRecord* me = OwnCharacterRecord();
+  if (me == nullptr) return false;
+  const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
+  const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
+  return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
+}

@@ -15,8 +15,6 @@
 #include "game/ui/UIContext.h"
 #include "game/ui/UILayout.h"
 
-using gridaction::PlayerMayEquip;
-
 namespace {
 
 constexpr int32_t kCellTexture = -489;

@@ -215,7 +215,7 @@ void UseByRightClick(const Use& u) {
   if (u.useKind == 195) {
     if (field == nullptr) return;
     field->ShowPortalListWindow(true, u.index - 3432);
-    EncodeItemUse(PlainUse(u), OwnObjectId(), field->pendingPortalUse);
+    EncodeItemUse(PlainUse(u), OwnObjectId(), field->pendingItemUse);
     return;
   }
   if (u.useKind == 187) {
