@@ -53,7 +53,13 @@ protected:
   // The options window is up: its (white, in the test data) background fills most of it.
   bool WindowShown() const {
     const int area = static_cast<int>(492 * scale) * static_cast<int>(420 * scale);
-    return WhitePixelsInWindow(client, X(0), Y(0), static_cast<int>(492 * scale), static_cast<int>(420 * scale)) > area / 2;
+    // The test folder's window box is dark brown (0x201812, nearly opaque) under the controls.
+    const auto boxBrown = [](int64_t c) {
+      const auto near = [](int64_t v, int64_t want) { return v >= want - 20 && v <= want + 20; };
+      return near((c >> 16) & 0xFF, 0x20) && near((c >> 8) & 0xFF, 0x18) && near(c & 0xFF, 0x12) ? 1 : 0;
+    };
+    return PixelsInWindow(client, X(0), Y(0), static_cast<int>(492 * scale), static_cast<int>(420 * scale), boxBrown) >
+           area / 2;
   }
   // A press held, as a hand holds it, until the client shows its effect, then released;
   // pressed again while nothing shows (a press held from before the scene took input

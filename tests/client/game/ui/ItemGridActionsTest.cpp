@@ -271,6 +271,8 @@ TEST_F(GridActions, ASkillDroppedOnTheBarTakesItsSlotAndSendsTheBar) {
   auto* skill = new SGridControlItem(0, 0, new ItemData(Data(5420)));
   cursor()->PickUp(skill);
   objects->OwnCharacter.Class = 2;
+  objects->OwnCharacter.Equipment[0].ItemIndex = 21;  // a face of the same class
+  objects->OwnCharacter.LearnedSkills = 0x00FFFFFF;   // the bar rebuilt after the drop shows it
   objects->SelectedSkillBarSlot = 13;
   bar->OnCursorDrop(3, 0, kLeftRelease, 0);
   EXPECT_EQ(220 - 95, objects->SkillBar[13]);

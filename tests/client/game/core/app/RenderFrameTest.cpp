@@ -91,42 +91,50 @@ TEST_F(RenderFrameTest, FirstFrameReadsTheMeshTablesAndOpensServerSelection) {
   EXPECT_EQ(0xFF333333u, CentrePixel());
 }
 
-TEST_F(RenderFrameTest, MissingMeshTablesCloseTheGameWithItsMessage) {
-  struct Case {
-    const char* missing;
-    bool boneLine;
-    std::vector<std::string> boxTexts;
-  } cases[] = {
-      {"Mesh/MeshList.txt", false, {"Game data crashed. Install game again."}},
-      {"Mesh/BoneAni4.txt", true, {"Game data crashed. Install game again."}},
-      {"object.bin", false, {"Can't read object.bin", "Game data crashed. Install game again."}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.missing);
-    const std::string saved = folder.Read(c.missing);
-    std::filesystem::remove(folder.Path() / c.missing);
-    delete Device().meshManager;
-    Device().meshManager = nullptr;
-    boxes.shown.clear();
-    LogClose();
-    LogOpen();
+struct MissingTable {
+  const char* missing;
+  bool boneLine;
+  std::vector<std::string> boxTexts;
+};
 
-    app->RunFrame();
-    app->RunFrame();  // the work is done once, not again on the next frame
-    std::vector<std::string> texts;
-    for (const auto& shown : boxes.shown) texts.push_back(shown.text);
-    EXPECT_EQ(c.boxTexts, texts);
-    EXPECT_EQ("Error", boxes.shown.back().caption);
-    EXPECT_EQ(platform::MB_SYSTEMMODAL, boxes.shown.back().style);
-    EXPECT_TRUE(ClosePosted());
-    const std::string log = folder.Read(kLogFileName);
-    EXPECT_EQ(c.boneLine, log.find("Initialize Bone Animation Failed\r\n") != std::string::npos) << log;
-    EXPECT_NE(std::string::npos, log.find("Initialize Mesh Manager Failed\r\n")) << log;
-    EXPECT_EQ(0, Device().meshDataLoaded);
-    EXPECT_EQ(kKindSelectServer, g_CurrentScene->Kind);
-    folder.Write(c.missing, saved);
-  }
+// Each case starts a fresh application: the scene one case opens holds meshes of its
+// manager, which the next case could not delete under it.
+class MissingMeshTables : public RenderFrameTest, public testing::WithParamInterface<MissingTable> {};
+
+TEST_P(MissingMeshTables, CloseTheGameWithItsMessage) {
+  const MissingTable& c = GetParam();
+  std::filesystem::remove(folder.Path() / c.missing);
+  boxes.shown.clear();
+  LogClose();
+  LogOpen();
+
+  app->RunFrame();
+  app->RunFrame();  // the work is done once, not again on the next frame
+  std::vector<std::string> texts;
+  for (const auto& shown : boxes.shown) texts.push_back(shown.text);
+  EXPECT_EQ(c.boxTexts, texts);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ("Error", boxes.shown.back().caption);
+  EXPECT_EQ(platform::MB_SYSTEMMODAL, boxes.shown.back().style);
+  EXPECT_TRUE(ClosePosted());
+  const std::string log = folder.Read(kLogFileName);
+  EXPECT_EQ(c.boneLine, log.find("Initialize Bone Animation Failed\r\n") != std::string::npos) << log;
+  EXPECT_NE(std::string::npos, log.find("Initialize Mesh Manager Failed\r\n")) << log;
+  EXPECT_EQ(0, Device().meshDataLoaded);
+  EXPECT_EQ(kKindSelectServer, g_CurrentScene->Kind);
 }
+
+std::string MissingTableName(const testing::TestParamInfo<MissingTable>& info) {
+  static const char* const kNames[] = {"MeshList", "BoneAnimations", "ObjectTable"};
+  return kNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RenderFrameTest, MissingMeshTables,
+    testing::Values(MissingTable{"Mesh/MeshList.txt", false, {"Game data crashed. Install game again."}},
+                    MissingTable{"Mesh/BoneAni4.txt", true, {"Game data crashed. Install game again."}},
+                    MissingTable{"object.bin", false, {"Can't read object.bin", "Game data crashed. Install game again."}}),
+    MissingTableName);
 
 TEST_F(RenderFrameTest, SkyCameraAndClockOfTheSceneReachTheDevice) {
   KNScene* scene = InstallScene(kKindField);
