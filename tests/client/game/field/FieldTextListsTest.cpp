@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Found.h"
 #include "FieldPacketsFixture.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
@@ -57,8 +58,8 @@ TEST(MinimapData, EachLineIsOneRecordAndKeepsWhatItGave) {
 
 class FieldTextLists : public FieldPackets {
 protected:
-  SListBox* List(uint32_t id) const { return scene->As<SListBox>(id); }
-  std::string Row(SListBox* list, int i) const { return list->rows[i]->GetText(); }
+  SListBox* List(uint32_t id) const { return testsupport::Found(scene->As<SListBox>(id)); }
+  std::string Row(SListBox* list, int i) const { return testsupport::Found(list->rows[i])->GetText(); }
 };
 
 TEST_F(FieldTextLists, MinimapDatBadLinesCostOneRecordEachAndTheTableHoldsTwoHundredFiftySix) {
@@ -127,7 +128,7 @@ TEST_F(FieldTextLists, TheQuestTabsGetTheirNamesPlacesAndWidths) {
   EXPECT_EQ(scene->helpWindow->visible, 0);
   ASSERT_NE(List(868), nullptr);
   EXPECT_EQ(Row(List(868), 0), " Bem-vindo ao mundo.");
-  EXPECT_EQ(List(868)->rows[0]->TextColor(), 0xFFFFFF00u);
+  EXPECT_EQ(testsupport::Found(List(868)->rows[0])->TextColor(), 0xFFFFFF00u);
 }
 
 TEST_F(FieldTextLists, DestinationPagesCountEveryLineAndClosingForgetsTheWaitingItemUse) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Found.h"
 #include "FieldPacketsFixture.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketType.h"
@@ -176,12 +177,12 @@ TEST_F(HudWindows, TheTogglesFollowTheirRules) {
   EXPECT_TRUE(On(scene->inventoryWindow));
   // A turning reel keeps the item-target window.
   Open(target);
-  dynamic_cast<SReelPanel*>(scene->reelPanelB)->state[0] = 2;
+  testsupport::Found(dynamic_cast<SReelPanel*>(scene->reelPanelB))->state[0] = 2;
   scene->ToggleInventoryWindow();
   EXPECT_TRUE(On(target));
   scene->ShowItemTargetWindow(false, 0);
   EXPECT_TRUE(On(target)) << "nor can it be closed while the reel turns";
-  dynamic_cast<SReelPanel*>(scene->reelPanelB)->state[0] = 0;
+  testsupport::Found(dynamic_cast<SReelPanel*>(scene->reelPanelB))->state[0] = 0;
   scene->ShowItemTargetWindow(false, 0);
   EXPECT_FALSE(On(target));
 
@@ -243,7 +244,7 @@ TEST_F(HudWindows, ClosingTheTradeClearsBothOffersAndCancelsOnlyAVisibleTrade) {
       EXPECT_EQ(Sent(PacketType::TradeCancel)[0].size(), 12u);
       EXPECT_EQ(ReadU16(Sent(PacketType::TradeCancel)[0].data() + 6), 77);
     }
-    EXPECT_STREQ(scene->As<SText>(619)->GetText(), "         0");
+    EXPECT_STREQ(testsupport::Found(scene->As<SText>(619))->GetText(), "         0");
     EXPECT_FALSE(On(scene->tradeWindow));
     EXPECT_FALSE(On(scene->inventoryWindow));
     delete scene->inventoryGrids[2]->RemoveItemByOrigin(0, 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "Found.h"
 #include "FieldPacketsFixture.h"
 #include "game/core/data/ExperienceTables.h"
 #include "game/core/data/GameTables.h"
@@ -51,7 +52,7 @@ protected:
     return text != nullptr ? text->GetText() : "(none)";
   }
   int32_t Marker(int i) { return scene->As<SPanel>(65637 + i)->sprite.setEntry; }
-  SProgressBar* Segment(int i) { return scene->As<SProgressBar>(65655 + i); }
+  SProgressBar* Segment(int i) { return testsupport::Found(scene->As<SProgressBar>(65655 + i)); }
   SGridControlItem* IconOf(uint32_t grid, int column = 0, int row = 0) {
     auto* g = scene->As<SGridControl>(grid);
     return g != nullptr ? g->GetItemByOrigin(column, row) : nullptr;

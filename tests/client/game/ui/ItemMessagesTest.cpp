@@ -8,9 +8,11 @@ namespace gridactions {
 namespace {
 
 std::vector<uint8_t> Record(uint16_t type, uint16_t size) {
-  std::vector<uint8_t> p(size);
+  // Room for the header even when the record is cut shorter than it.
+  std::vector<uint8_t> p(size + 6u);
   WriteU16(p.data(), size);
   WriteU16(p.data() + 4, type);
+  p.resize(size);
   return p;
 }
 
