@@ -50,15 +50,18 @@ protected:
       return ((c >> 16) & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c & 0xFF) < 0x80 ? 1 : 0;
     });
   }
-  // The options window is up: its (white, in the test data) background fills most of it.
+  // The options window is up: the test folder's box (dark red-brown 0x271414 through its
+  // alpha over the scene) and the option rows' lighter stripe 0x392828 fill most of it.
   bool WindowShown() const {
     const int area = static_cast<int>(492 * scale) * static_cast<int>(420 * scale);
-    // The test folder's window box is dark brown (0x201812, nearly opaque) under the controls.
-    const auto boxBrown = [](int64_t c) {
-      const auto near = [](int64_t v, int64_t want) { return v >= want - 20 && v <= want + 20; };
-      return near((c >> 16) & 0xFF, 0x20) && near((c >> 8) & 0xFF, 0x18) && near(c & 0xFF, 0x12) ? 1 : 0;
+    const auto boxShade = [](int64_t c) {
+      const auto near = [](int64_t v, int64_t want) { return v >= want - 12 && v <= want + 12; };
+      const int64_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+      const bool body = near(r, 0x27) && near(g, 0x14) && near(b, 0x14);
+      const bool stripe = near(r, 0x39) && near(g, 0x28) && near(b, 0x28);
+      return body || stripe ? 1 : 0;
     };
-    return PixelsInWindow(client, X(0), Y(0), static_cast<int>(492 * scale), static_cast<int>(420 * scale), boxBrown) >
+    return PixelsInWindow(client, X(0), Y(0), static_cast<int>(492 * scale), static_cast<int>(420 * scale), boxShade) >
            area / 2;
   }
   // A press held, as a hand holds it, until the client shows its effect, then released;
