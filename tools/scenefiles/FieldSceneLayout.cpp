@@ -225,9 +225,10 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(ListOf(868 + 2 * i, kHelpWindow, 10, 10, 400, 300, 0));
   c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
+  // The interface pages greet the player at entry: at the left, clear of the field's middle.
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 300, 150, 420, 320, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 400, 300, 0));
+    c.push_back(PanelOf(6064 + i, 0, 10, 110, 300, 200, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 280, 180, 0));
   }
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
