@@ -184,7 +184,7 @@ TEST_F(StatusDisplay, TheRateTextTurnsRedAboveSeventyNinePercent) {
     objects->ExperienceRate = rate;
     scene->RefreshStatusDisplay(0);
     EXPECT_EQ(Text(65767), text) << rate;
-    EXPECT_EQ(scene->As<SText>(65767)->TextColor(), colour) << rate;
+    EXPECT_EQ(testsupport::Found(scene->As<SText>(65767))->TextColor(), colour) << rate;
   }
   objects->ExperienceRate = 0;
 }

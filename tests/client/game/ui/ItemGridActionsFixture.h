@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../field/TestField.h"
+#include "Found.h"
 #include "../core/scene/SceneFixture.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
@@ -105,12 +106,16 @@ protected:
       objects->OwnCharacter.Inventory[CellSlot(grid, column, row, true)] = data;
     return item;
   }
-  SGridControl* Page(int n) const { return field->inventoryGrids[n]; }
-  SGridControl* Storage(int n) const { return field->storageGrids[n]; }
+  SGridControl* Page(int n) const { return testsupport::Found(field->inventoryGrids[n]); }
+  SGridControl* Storage(int n) const { return testsupport::Found(field->storageGrids[n]); }
   SGridControl* Equipment(int slot) const {
+    SGridControl* found = nullptr;
     for (SGridControl* grid : field->equipmentGrids)
-      if (grid != nullptr && EquipSlotBitToIndex(grid->equipSlotBit) == slot) return grid;
-    return nullptr;
+      if (grid != nullptr && EquipSlotBitToIndex(grid->equipSlotBit) == slot) {
+        found = grid;
+        break;
+      }
+    return testsupport::Found(found);
   }
   // The point of a cell's middle, in the grid's parent's pixels.
   static void CellPoint(const SGridControl* grid, int32_t column, int32_t row, int& px, int& py) {
