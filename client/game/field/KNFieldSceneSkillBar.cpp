@@ -14,7 +14,6 @@
 #include "game/core/TimerManager.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
-#include "game/core/data/LittleEndian.h"
 #include "game/core/data/SkillRules.h"
 #include "game/core/data/Weather.h"
 #include "game/core/net/PacketType.h"
@@ -26,6 +25,7 @@
 #include "game/field/SkillCast.h"
 #include "game/field/SkillSlots.h"
 #include "game/field/WeaponDamage.h"
+#include "game/pregame/CharacterPage.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SGridControl.h"
@@ -69,6 +69,13 @@ bool CursorOn(const SControl* c, int x, int y) {
   return x >= left && y >= top && x < left + c->width && y < top + c->height;
 }
 
+// The face of the character entered from the roster page: its rank (the face mod 10) picks
+// the formula of a skill's value.
+int CurrentPageFace() {
+  if (g_ObjectManager == nullptr || g_ObjectManager->SelectedSlotIndex >= kPageCharacters) return 0;
+  return page::Equipment(g_ObjectManager->CharacterPage, g_ObjectManager->SelectedSlotIndex, 0).ItemIndex;
+}
+
 }  // namespace
 
 bool KNFieldScene::SecondSkillBarShown() const { return skillBarGrids[1] != nullptr && skillBarGrids[1]->visible != 0; }
@@ -95,6 +102,7 @@ int KNFieldScene::SelectSkillBarSlot(int key) {
   return 1;
 }
 
+// The one writer of the skill value: a slot selection and every status refresh show it alike.
 void KNFieldScene::ShowSelectedSkillValue() {
   auto* text = As<SText>(kSkillValueText);
   const CharacterRecord* record = OwnCharacterRecord();
@@ -109,9 +117,7 @@ void KNFieldScene::ShowSelectedSkillValue() {
       const int fx = static_cast<int>(Player->x) / 128, fz = static_cast<int>(Player->z) / 128;
       if (fx >= 27 && fx <= 30 && fz >= 21 && fz <= 24) weather = 2;
     }
-    const uint8_t card = g_ObjectManager->SelectedSlotIndex;
-    const int guild = card < 4 ? ReadU16(g_ObjectManager->CharacterPage + 848 + 2 * card) : 0;
-    value = ComputeSkillValue(skill, record, weather, GetCombinedWeaponDamage(*record), guild);
+    value = ComputeSkillValue(skill, record, weather, GetCombinedWeaponDamage(*record), CurrentPageFace());
     if (value < 0) value = -value, colour = 0xFFAAFFAA;
   }
   char line[16];

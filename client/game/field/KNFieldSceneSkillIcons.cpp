@@ -7,6 +7,7 @@
 #include "game/core/data/SkillRules.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillSlots.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
 
@@ -18,7 +19,6 @@ constexpr uint32_t kFirstSpecialSkillGrid = 3024, kSpecialSkillGrids = 12;
 constexpr uint32_t kCommonSkillGrid = 65598;
 constexpr int kCommonColumns = 6;
 constexpr int kBarSlots = 10;
-constexpr uint8_t kNoSkill = 248;
 constexpr uint8_t kToggleAffects[2] = {57, 58};  // of skills 103 and 104
 
 SGridControlItem* NewIcon(int32_t icon) {
@@ -40,24 +40,10 @@ void ShowIcon(SGridControl* grid, int32_t column, int32_t row, int32_t icon) {
   if (icon != 0) grid->PlaceItemAsIcon(NewIcon(icon), column, row);
 }
 
-// The skill an icon of the common grid stands for.
-int32_t SkillOfCommonIcon(int32_t icon) {
-  if (icon == 5104) return 103;
-  if (icon == 5105 || icon == 5106) return 104;
-  if (icon >= 5400) return icon - 5200;
-  if (icon >= 5000) return icon - 5000;
-  return -1;
-}
-
-// The icon of a quick-slot byte, or 0 for none.
+// The icon of a quick-slot byte, or 0 for an empty slot or a skill not learned.
 int32_t QuickSlotIcon(uint8_t b) {
-  if (b >= kNoSkill || !IsSkillLearned(b)) return 0;
-  if (b == 103) return 5103;
-  if (b == 104) return 5105;
-  if (b < 103) return 5000 + b;
-  if (b >= 200) return 5200 + b;
-  if (b >= 105 && b <= 152) return 5295 + b;
-  return 0;
+  const int skill = SkillOfSlotByte(b);
+  return skill != kNoSkill && IsSkillLearned(skill) ? SkillIconItem(skill) : 0;
 }
 
 }  // namespace
@@ -119,14 +105,14 @@ void KNFieldScene::RefreshToggleSkillIcons() {
     for (int column : {1, 2}) {
       SGridControlItem* item = common->GetItemByOrigin(column, 1);
       if (item == nullptr || item->GetItemData() == nullptr) continue;
-      const int32_t skill = SkillOfCommonIcon(item->GetItemData()->ItemIndex);
+      const int32_t skill = SkillOfIconItem(item->GetItemData()->ItemIndex);
       if (skill == 103 || skill == 104) item->sprite.textureIndex = IsToggleSkillActive(skill) ? kLitState : kIconState;
     }
   }
   if (g_ObjectManager == nullptr) return;
   const ObjectManager& om = *g_ObjectManager;
   for (int slot = 0; slot < kQuickSlots; ++slot) {
-    const uint8_t skill = om.SkillBar[slot];
+    const int skill = SkillOfSlotByte(om.SkillBar[slot]);
     SGridControl* grid = skillBarGrids[slot / kBarSlots];
     if ((skill != 103 && skill != 104) || grid == nullptr) continue;
     SGridControlItem* item = grid->GetItemByOrigin(slot % kBarSlots, 0);

@@ -2,20 +2,14 @@
 // percentages, the mount panel and the switch of the second status display.
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
-#include "game/core/data/SkillRules.h"
-#include "game/core/data/Weather.h"
-#include "game/field/WeaponDamage.h"
-#include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/StatusDisplayText.h"
-#include "game/pregame/CharacterPage.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
@@ -26,7 +20,6 @@ namespace {
 
 constexpr int kClasses = 4;
 constexpr uint32_t kBadges[4] = {1923, 1924, 1925, 1157};
-constexpr uint32_t kSkillValueColour = 0xFFBBBBFF;
 constexpr int kFaceRangeAbility = 27;
 constexpr uint32_t kMountPanel = 65768, kMountName = 65772, kMountValues[2] = {65773, 65774};
 constexpr int kMountSlot = 15, kPlainMount = 19;
@@ -60,22 +53,6 @@ int32_t AttackRange(const CharacterRecord& record) {
   return range;
 }
 
-// The weather the skill values count: 3 counts as 2, and the snow area is always 2.
-int WeatherMode(const KNHuman* player) {
-  int mode = g_WeatherType == 3 ? 2 : g_WeatherType;
-  if (player != nullptr) {
-    const int x = static_cast<int>(player->x), z = static_cast<int>(player->z);
-    if (x >= 3456 && x < 3968 && z >= 2688 && z < 3200) mode = 2;
-  }
-  return mode;
-}
-
-// The face of the character entered from the roster page.
-int CurrentPageFace() {
-  if (g_ObjectManager == nullptr || g_ObjectManager->SelectedSlotIndex >= kPageCharacters) return 0;
-  return page::Equipment(g_ObjectManager->CharacterPage, g_ObjectManager->SelectedSlotIndex, 0).ItemIndex;
-}
-
 // Mount kinds of the tens 40..190 show these icon entries; other kinds show their own.
 int32_t MountIconEntry(int32_t kind) {
   constexpr int32_t kByTens[16] = {19, 3, 2, 6, 1, 0, 7, 25, 24, 26, 28, 27, 29, 32, 31, 33};
@@ -103,15 +80,7 @@ void KNFieldScene::ShowClassTexts(const CharacterRecord& record) {
 // Step 19: attack, skill value, move speed, defence, attack speed and resistances.
 void KNFieldScene::ShowCombatValues(const CharacterRecord& record) {
   ShowText(*this, 65733, Number(record.Status.Value8));
-  int64_t skillValue = 0;
-  const auto slot = static_cast<int8_t>(
-      g_ObjectManager != nullptr && g_ObjectManager->SelectedSkillBarSlot < kQuickSlots
-          ? g_ObjectManager->SkillBar[g_ObjectManager->SelectedSkillBarSlot]
-          : 0xFF);
-  if (slot >= 0)
-    skillValue = std::llabs(
-        ComputeSkillValue(slot, &record, WeatherMode(Player), GetCombinedWeaponDamage(), CurrentPageFace()));
-  ShowText(*this, 65735, Number(skillValue), kSkillValueColour);
+  ShowSelectedSkillValue();
   Player->UpdateMoveSpeed();
   ShowText(*this, 65737, Number(static_cast<int64_t>(Player->MoveSpeed)));
   ShowText(*this, 65739, Number(record.Status.Value4));

@@ -9,6 +9,7 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillSlots.h"
 #include "game/ui/GridActionSupport.h"
 #include "game/ui/ItemGridRules.h"
 #include "game/ui/ItemRequests.h"
@@ -131,13 +132,6 @@ int DropOnPreview(SGridControl& grid, int32_t column, int32_t row) {
   return 2;
 }
 
-// The skill-bar byte of a skill icon: 103 and 104 for the toggle skills, the skill's
-// number otherwise, skills 200..247 as 105..152.
-uint8_t SkillBarByte(int32_t itemIndex) {
-  const int32_t skill = SkillOfIcon(itemIndex);
-  return static_cast<uint8_t>(skill >= 200 ? skill - 95 : skill);
-}
-
 // Kind 5: the carried skill takes the cell's place on the bar, and the server hears the
 // bar's slots.
 int DropOnSkillBar(SGridControl& bar, int32_t column, int32_t row) {
@@ -152,7 +146,7 @@ int DropOnSkillBar(SGridControl& bar, int32_t column, int32_t row) {
   DropCarried();
   delete replaced;
   if (g_ObjectManager != nullptr && column >= 0 && barOffset + column < kQuickSlotCount)
-    g_ObjectManager->SkillBar[barOffset + column] = SkillBarByte(IndexOf(copy));
+    g_ObjectManager->SkillBar[barOffset + column] = SlotByteOfSkill(SkillOfIconItem(IndexOf(copy)));
   SendQuickSlots();
   PlaySoundIndex(kSkillBarSound);
   if (KNFieldScene* field = FieldScene()) field->RefreshStatusDisplay(0), field->RebuildSkillBar();

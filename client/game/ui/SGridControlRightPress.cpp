@@ -16,6 +16,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldRequests.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillSlots.h"
 #include "game/ui/GridActionSupport.h"
 #include "game/ui/ItemGridRules.h"
 #include "game/ui/ItemRequests.h"
@@ -169,8 +170,8 @@ void UseClickUsable(const Use& u) {
 void UseByRightClick(const Use& u) {
   KNFieldScene* field = u.field;
   if (field != nullptr && g_ObjectManager != nullptr) {
-    const uint8_t slotByte = g_ObjectManager->SkillBar[g_ObjectManager->SelectedSkillBarSlot % kQuickSlotCount];
-    const int32_t selected = slotByte >= 105 && slotByte <= 152 ? slotByte + 95 : slotByte;
+    const uint8_t slot = g_ObjectManager->SelectedSkillBarSlot % kQuickSlotCount;
+    const int selected = SkillOfSlotByte(g_ObjectManager->SkillBar[slot]);
     if (selected == kItemSkill) {
       if (field->IsAttackReady(u.now)) {
         Ask(FillPattern(StrDef(149), {ItemName(u.item)}), kItemSkillPurpose, StrDef(150));

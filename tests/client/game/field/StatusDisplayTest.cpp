@@ -1,7 +1,8 @@
 // The status display on a set-up field scene: the experience tables, the experience bar's
 // quarters and segments, the level clamps (a negative level included), the attribute caps,
 // the class from the face, the portrait frame of an unknown class, the two flags, the
-// skill window's icons (kept while unchanged), the skill bars and the toggle skills.
+// skill window's icons (kept while unchanged), the skill bars, the toggle skills and the
+// selected slot's skill value.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
+#include "game/ui/UIContext.h"
 
 namespace {
 
@@ -248,6 +250,40 @@ TEST_F(StatusDisplay, TheSkillBarsShowLearnedSlotsAndLightTheToggleSkills) {
   WriteU32(scene->Player->AffectDetails[4] + 4, 0);
   scene->RefreshToggleSkillIcons();
   EXPECT_EQ(IconOf(65644, 2)->sprite.textureIndex, 199) << "an affect without time is over";
+}
+
+TEST_F(StatusDisplay, TheSkillValueReadsTheSelectedSlotAsTheBarDoes) {
+  // Skills of kind 11 are worth their base value; a negative one is a cost.
+  const int rows[] = {110, 205, 225};
+  SkillDataEntry saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = g_SkillData[static_cast<size_t>(rows[i])];
+  const int base[] = {99, -37, 12};
+  for (int i = 0; i < 3; ++i) {
+    g_SkillData[static_cast<size_t>(rows[i])] = SkillDataEntry{};
+    g_SkillData[static_cast<size_t>(rows[i])].Kind = 11;
+    g_SkillData[static_cast<size_t>(rows[i])].BaseValue = base[i];
+  }
+  Record().Class = 0;
+  Record().Equipment[0].ItemIndex = 1;
+  std::memset(objects->SkillBar, 255, sizeof objects->SkillBar);
+  objects->SelectedSkillBarSlot = 4;
+  const struct {
+    uint8_t byte;
+    const char* text;
+    uint32_t colour;
+  } cases[] = {{110, "37", 0xFFAAFFAA}, {130, "12", 0xFFBBBBFF}, {170, "0", 0xFFBBBBFF},
+               {255, "0", 0xFFBBBBFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int{c.byte});
+    objects->SkillBar[4] = objects->SkillBar[14] = c.byte;  // whichever bar is shown
+    scene->RefreshStatusDisplay(0);
+    EXPECT_EQ(Text(65735), c.text) << "byte 110 is skill 205, 130 is skill 225";
+    EXPECT_EQ(scene->As<SText>(65735)->TextColor(), ApplyBrightness(c.colour));
+    scene->As<SText>(65735)->SetText("-");
+    scene->SelectSkillBarSlot('5');
+    EXPECT_EQ(Text(65735), c.text) << "the slot key shows what the refresh shows";
+  }
+  for (int i = 0; i < 3; ++i) g_SkillData[static_cast<size_t>(rows[i])] = saved[i];
 }
 
 }  // namespace

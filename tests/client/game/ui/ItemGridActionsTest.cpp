@@ -268,17 +268,18 @@ TEST_F(GridActions, ASkillDroppedOnTheBarTakesItsSlotAndSendsTheBar) {
   SGridControl* bar = field->skillBarGrids[1];
   ASSERT_NE(nullptr, bar);
   bar->gridKind = kGridSkillBar;
+  // Skill 220 is the ninth special skill of class 1 (each class has twelve from 200 on).
   auto* skill = new SGridControlItem(0, 0, new ItemData(Data(5420)));
   cursor()->PickUp(skill);
-  objects->OwnCharacter.Class = 2;
-  objects->OwnCharacter.Equipment[0].ItemIndex = 21;  // a face of the same class
-  objects->OwnCharacter.LearnedSkills = 0x00FFFFFF;   // the bar rebuilt after the drop shows it
+  objects->OwnCharacter.Class = 1;
+  objects->OwnCharacter.Equipment[0].ItemIndex = 11;  // a face of the same class
+  objects->OwnCharacter.SkillFlags2 = 1u << 8;        // the bar rebuilt after the drop shows it
   objects->SelectedSkillBarSlot = 13;
   bar->OnCursorDrop(3, 0, kLeftRelease, 0);
   EXPECT_EQ(220 - 95, objects->SkillBar[13]);
   auto slots = Sent(kPacketQuickSlot);
   ASSERT_EQ(1u, slots.size());
-  EXPECT_EQ(125 - 24, slots[0][12 + 13]) << "105..127 go as class-relative numbers";
+  EXPECT_EQ(125 - 12, slots[0][12 + 13]) << "105..127 go as class-relative numbers";
   SGridControlItem* placed = bar->GetItemAt(3, 0);
   ASSERT_NE(nullptr, placed);
   EXPECT_EQ(200, placed->sprite.textureIndex) << "the selected slot is highlighted";

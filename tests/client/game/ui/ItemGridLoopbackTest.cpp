@@ -110,6 +110,8 @@ TEST(ItemGridLoopback, DeleteOnTheHighlightedSkillBarSlotSendsTheSlotsOnce) {
       "close\nsleep 300\n",
       [](ObjectManager& objects) {
         objects.OwnCharacter.Class = 2;
+        // The status display takes the class from the face: one of class 2.
+        objects.OwnCharacter.Equipment[0].ItemIndex = 21;
         uint8_t* slots = objects.SkillBar;
         std::fill(slots, slots + kQuickSlots, 255);
         slots[0] = 50, slots[1] = 110, slots[2] = 130, slots[kHighlightedColumn] = 60;
