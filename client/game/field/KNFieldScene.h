@@ -4,6 +4,7 @@
 // embeds, the player's targets, time stamps and guards, movement, attack, skill and chat
 // state, and message buffers one step fills and a later step sends.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <span>
@@ -20,6 +21,7 @@
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MinimapRecords.h"
 #include "game/field/StatusDisplayText.h"
+#include "game/ui/ItemRequests.h"
 #include "game/windows/FieldWindows.h"
 
 class KNEffectBillBoard;
@@ -847,8 +849,8 @@ public:
   void ShowExpCpChange(uint32_t expLow, uint32_t expHigh, int32_t cp);
   // The texture (and mark) of the attacker's two weapon trails for a skill byte.
   void SetWeaponTrail(KNHuman* attacker, uint8_t skill);
-  // Stand-in until the item use is bound: the mount display flag's toggle.
-  void ToggleMountFlag() {}
+  // The mount display flag's toggle (KNFieldSceneItemChoices.cpp).
+  void ToggleMountFlag();
   char attackScratch[64] = {};  // the name of the last character that hit the player
   // --- End of the attack results. ---
   // Window operations the records call (stand-ins until the windows are bound).
@@ -949,7 +951,10 @@ public:
   void LayoutHudMenu();
   void ToggleSkillWindow();
   void ToggleCharacterWindow();
-  // Stand-ins of item use (KNFieldSceneItemStandIns.cpp): 1 when an item was used.
+  // Item use (KNFieldSceneItemUse.cpp). The hotkey Q, W, E, R or T (either case): 1
+  // when its item was used. The potions: 1 when a potion was found and not refused (one
+  // of the wrong use kind counts as found). The food: 1 when a food the equipped mount
+  // eats was found, unless the 200 ms guard refused it.
   int UseHotkeyItem(int character);
   int UseHpPotion();
   int UseMpPotion();
@@ -990,14 +995,49 @@ public:
   SGridControl* previewGrids[5] = {};  // the preview slots, grid kinds 18..22
   SGridControl* pendingDropGrid = nullptr;  // whose drop waits for the typed text (purpose 11)
   int32_t itemSkillTarget[2] = {};     // kind and slot of the item skill 83 is asked about
-  SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons)
-  int32_t itemCallCell[2] = {};        // column and row of the item that opened it
+  SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons); its cell is pendingItemSlotA/B
   SControl* specialItemPanel = nullptr;  // shown by item 4907
   // Stand-ins until the NPC services and the destination lists are bound: an item used
   // from a grid, an item that needs a typed text, the destination list of a portal item.
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
   // --- End of the item grid actions. ---
+  // --- Buff icons of the target and the party (KNFieldSceneOtherBuffIcons.cpp). ---
+  static constexpr int kPartyBuffMembers = 13;  // members shown with icons, at most
+  SPanel* targetBuffIcons[kBuffIconTexts] = {};  // their texts are buffIconTexts
+  SPanel* buffIconTable[kPartyBuffMembers][kBuffIconTexts] = {};
+  SText* partyBuffTooltip = nullptr;
+  uint16_t targetAffectWords[kBuffIconTexts] = {};  // the target's affects, copied each frame
+  uint32_t targetAffectTimes[kBuffIconTexts] = {};
+  float targetPanelExtraHeight = 0;  // the rows of icons under the target panel
+  // Makes the target's and the party's icon panels, hidden (set-up).
+  void BuildOtherBuffIcons();
+  // The selected target while it is in view and not leaving; null otherwise.
+  KNHuman* SelectedTargetHuman();
+  // The icons and times under the target panel; a target gone clears the selection.
+  void RefreshTargetBuffIcons(uint32_t now);
+  // The party window's height and leave button, and the members' icons beside their rows.
+  void RefreshPartyBuffIcons();
+  // --- End of the buff icons of the target and the party. ---
+  // --- Item use (KNFieldSceneItemUse.cpp, KNFieldSceneItemChoices.cpp). ---
+  static constexpr uint32_t kItemUseGuardMs = 200;  // between two item uses of any kind
+  // The use-kind-14 item at a cell of grid 65554, once its question was answered yes.
+  void UseConfirmedItem(int32_t column, int32_t row);
+  // The item choice panel (8705): flips choice 0..99, or clears them all.
+  void ToggleItemChoice(int32_t index);
+  void ClearItemChoices();
+  // The item at (pendingItemSlotA, pendingItemSlotB) of the shown page, with the choices.
+  void UseItemWithChoices();
+  // The first item of the inventory pages (page, row, column order) whose index matches.
+  SGridControlItem* FindInventoryItem(const std::function<bool(int32_t index)>& match) const;
+  bool ItemUseGuardPassed(uint32_t now) const;
+  // The use record of an item in a grid, from the own cell.
+  PacketItemUse OwnItemUse(SGridControlItem* item, int32_t sourceKind, int32_t targetSlot,
+                           bool withPage = true) const;
+  // Sends a use with the plain send and stamps the guard.
+  void SendPlainItemUse(const PacketItemUse& use, uint32_t now);
+  int UsePotion(bool (*isPotion)(int32_t index));
+  // --- End of the item use. ---
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
@@ -1158,8 +1198,9 @@ std::string TargetBuffText(uint8_t timeUnits, int32_t secondsLeft);
 // value of 1000000 and more the days to its end date.
 std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, int32_t currentDay);
 
-// The mount display flag (1 at start); the push-back of the meteor rain switches it on.
-extern int32_t g_MountFlag;
+// The mount display flag: the status panel's second display (g_AltDisplayFlag) under the
+// name the item use and the push-back of the meteor rain know it by.
+extern int32_t& g_MountFlag;
 
 // Process-wide values the field scene's constructor resets.
 extern int32_t g_AutoHuntMode;  // the automatic-hunt mode, 0 (off) to 3

@@ -26,8 +26,6 @@
 
 using namespace attack_fx;
 
-int32_t g_MountFlag = 1;
-
 namespace {
 
 constexpr float kPi = 3.14159265358979f;

@@ -108,5 +108,7 @@ int KNFieldScene::RefreshBuffIcons(uint32_t now) {
     ++placed;
     Blink(*icon, buffRefreshValue[i], seconds, value, now);
   }
+  RefreshTargetBuffIcons(now);
+  RefreshPartyBuffIcons();
   return 1;
 }

@@ -83,10 +83,7 @@ int KNFieldScene::ToggleHelpWindow(int character) {
 
 int KNFieldScene::OnDisplayToggleKey(int character) {
   if (!Is(character, "rR")) return 0;
-  if (HasAltDisplayMount()) {
-    g_AltDisplayFlag = 1 - g_AltDisplayFlag;
-    RefreshStatusDisplay(0);
-  }
+  ToggleMountFlag();
   return 1;
 }
 

@@ -210,6 +210,7 @@ void KNFieldScene::BuildItemButtons() {
       hotkeyItemButtons[i] = button;
     }
     MakeModal(ControlContainer, panel, 5);
+    itemCallPanel = panel;
     panel->SetVisible(0);
     panel->SetPos(ScreenWidth() - panel->width * 0.5f, ScreenHeight() - panel->height * 0.5f);
   }
@@ -225,6 +226,7 @@ void KNFieldScene::BuildBuffTexts() {
     text->SetVisible(0);
     ControlContainer->AddControl(text);
   }
+  BuildOtherBuffIcons();
   for (uint32_t id : {1054276u, 1054277u}) {
     Hide(Control(id));
     WithoutEvents(Control(id));

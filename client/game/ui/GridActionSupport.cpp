@@ -105,10 +105,10 @@ void WarnInChat(int entry) {
   PlaySoundIndex(kRefusalSound);
 }
 
-int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot) {
+int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot, bool mountsWhole) {
   ItemData* data = DataOf(item);
   if (data == nullptr) return 0;
-  const bool whole = data->ItemIndex >= kFirstWholeItem && data->ItemIndex <= kLastWholeItem;
+  const bool whole = mountsWhole && data->ItemIndex >= kFirstWholeItem && data->ItemIndex <= kLastWholeItem;
   const int32_t amount = whole ? 0 : GetItemAmount(data);
   if (amount >= 2) {
     SetItemAmount(data, amount - 1);

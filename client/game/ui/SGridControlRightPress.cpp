@@ -208,7 +208,7 @@ void UseByRightClick(const Use& u) {
   if (u.index == 3442) {
     if (!ItemUseGapPassed(u.now) || field == nullptr) return;
     if (field->itemCallPanel != nullptr) field->itemCallPanel->SetVisible(1);
-    field->itemCallCell[0] = u.column, field->itemCallCell[1] = u.row;
+    field->pendingItemSlotA = static_cast<uint16_t>(u.column), field->pendingItemSlotB = static_cast<uint16_t>(u.row);
     StampItemUse(u.now);
     if (g_EventTranslator != nullptr) g_EventTranslator->RightPressUsed = 1;
     return;

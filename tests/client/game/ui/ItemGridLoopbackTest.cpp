@@ -15,6 +15,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/characters/KNHuman.h"
+#include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/ui/ItemRequests.h"
@@ -280,3 +281,40 @@ TEST(ItemGridLoopback, AnItemBoughtFromThePeersShopAndDraggedIntoTheHandShowsOnT
 }
 
 }  // namespace
+
+// A field that, once connected, drinks a potion from page 1 and, a quarter of a second of
+// server time later (the item uses' guard), eats from the stack hotkey E names.
+class ItemUseField : public KNFieldScene {
+public:
+  int FrameMove(uint32_t time) override {
+    const uint32_t now = g_TimerManager->GetServerTime();
+    if (stage == 0 && ConnectToServer("127.0.0.1") != platform::kNoSocket) {
+      ItemActionField::Define(400, 0, {{38, 1}});   // an HP potion
+      ItemActionField::Define(2426, 0, {{38, 15}});  // mount food
+      for (SGridControl* g : inventoryGrids) g->Clear();
+      ItemActionField::Put(inventoryGrids[1], 400, 2, 2, 1);
+      ItemActionField::Put(inventoryGrids[0], 2426, 3, 0, 0);
+      ItemActionField::Put(itemHotkeyGrids[2], 2426, 3, 0, 0);
+      g_ObjectManager->OwnCharacter.Status.Hp = g_ObjectManager->OwnCharacter.Status.MaxHp;  // full: still drunk
+      if (UseHpPotion() == 1) stage = 1, usedAt = now;
+    } else if (stage == 1 && now - usedAt >= 250 && UseHotkeyItem('e') == 1) {
+      stage = 2;
+    }
+    return KNFieldScene::FrameMove(time);
+  }
+
+  int stage = 0;
+  uint32_t usedAt = 0;
+};
+
+TEST(ItemGridLoopback, ThePeerReadsThePotionAndTheHotkeyItemUses) {
+  RunFieldAgainstPeer(
+      "accept 30000\n"
+      // The potion: inventory slot 22 (page 1, cell 2, 1), alone.
+      "expect 0x373 30000 id=42 size=36 at=12:01000000160000000000000000000000,32:00000000\n"
+      // The food through hotkey E: inventory slot 0, into the mount's slot 14.
+      "expect 0x373 30000 id=42 size=36 at=12:0100000000000000000000000e000000,32:00000000\n"
+      "expect-none 0x373 500\n"
+      "close\nsleep 300\n",
+      [](ObjectManager&) {}, [] { return new ItemUseField; });
+}
