@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -855,8 +856,6 @@ public:
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool show);
   void ShowNpcItemWindowB(bool show);
-  void RefreshFriendList() {}
-  int OnFriendRequest(const uint8_t*) { return 1; }
   // --- End of the field's server records. ---
   // --- Input and movement: the mouse, the route sender and the attack lock. ---
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
@@ -1021,6 +1020,38 @@ public:
   // Looks up the party list and builds the friends panel (set-up).
   void SetUpSocialPanels();
   // --- End of the party list. ---
+  // --- Friends panel (KNFieldSceneFriends.cpp). ---
+  void BuildFriendsPanel();
+  // Fits the panel to its rows and puts the accept button under the last one.
+  void ResizeFriendsPanel();
+  // The pending request (blinking) over the friends, online white, offline grey.
+  void RefreshFriendList();
+  void ToggleFriendsPanel();
+  // 0x906 with a sub-command and a name (15 characters); nothing without a name.
+  void SendFriendRequest(int32_t subCommand, const char* name);
+  void ClearPendingFriendRequest();
+  // The server passes on a player's friend request (0x90C). Always 1.
+  int OnFriendRequest(const uint8_t* packet);
+  // Places the panel where "friend_ui.ini" says (apply 1) or under the party panel, and
+  // its button over the party check box.
+  void LoadFriendPanelPosition(int apply);
+  // The system list over the chat list, five rows.
+  void PlaceSystemList();
+  SButton* friendsButton = nullptr;
+  SButton* friendAcceptButton = nullptr;
+  SButton* friendAmigoButton = nullptr;  // in the other-player window
+  SListBox* friendList = nullptr;
+  // --- End of the friends panel. ---
+  // --- Player menu, party and trade controls (KNFieldSceneSocialControls.cpp). ---
+  // The control events of the player menu's pages (control 640), the party and friends
+  // lists and the trade accept: the event's answer, or none for other controls.
+  std::optional<int> OnSocialControl(uint32_t controlId, int code);
+  // Stand-ins of the guild rules and the whisper switch (KNFieldSceneShopStandIns.cpp).
+  bool IsGuildInviteAllowed(const KNHuman* target);
+  bool CanManageGuildMember(const KNHuman* target);
+  void PromptSubGuildName();
+  void ToggleWhisperCheck(int on);
+  // --- End of the player menu controls. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).
@@ -1070,6 +1101,24 @@ private:
   // The deepest open level under the cursor and its entry (-1 none); false outside.
   bool ContextMenuHit(int x, int y, int& level, int& row) const;
   void ChooseContextEntry(int level, int row);
+  void AddFriendRequestRow();
+  void CloseMenuPanel();
+  // Page 1 (party, guild, trade, duel), 2 (duels), 3 (guild), 4 (guild management).
+  void ShowMenuPage(int page);
+  void SendMenuAction(uint32_t controlId);
+  void RequestParty();
+  void RequestTrade();
+  int AskAboutMember(uint32_t controlId);
+  int AskAboutGuild(uint32_t controlId);
+  int RecruitMenuTarget();
+  void OnSubGuildButton();
+  void RequestFriendship();
+  void LeaveParty();
+  // Accepts the pending friend request when it is this name's.
+  bool AcceptPendingFriend(const std::string& name);
+  void OnFriendRowClick(int row);
+  void OnPartyRowClick(int code);
+  void ToggleTradeAccept();
   // --- ---
 
 public:
@@ -1256,6 +1305,13 @@ PartyRecord ReadPartyRecord(const uint8_t* packet);
 // The answer to a party invitation (0x3AB): the member's id and name (15 characters).
 inline constexpr int kPartyAnswerSize = 32;
 void SendPartyAnswer(uint16_t memberId, const char* name);
+// "friend_ui.ini": the panel's saved place, found only when both keys hold finite numbers.
+struct FriendPanelPosition {
+  bool found = false;
+  float x = 0, y = 0;
+};
+FriendPanelPosition ParseFriendPanelPosition(std::string_view text);
+inline constexpr int kFriendRequestSize = 36;
 // The kill log's line at a local time; an empty name keeps its empty brackets.
 namespace platform { struct LocalTime; }
 std::string KillLogLine(const platform::LocalTime& when, const char* killerName);

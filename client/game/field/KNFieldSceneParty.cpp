@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/TextLines.h"
@@ -16,6 +15,7 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SPanel.h"
+#include "game/ui/UIContext.h"
 #include "game/world/WorldCoordinates.h"
 
 using namespace fieldplacing;
@@ -27,8 +27,6 @@ constexpr uint32_t kMemberMarker = 0xAAFFFF00, kInvitationText = 0xFFCCAAFF;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kAbsentMember = 0xFFAAAAFF;
 constexpr int kJoinedEntry = 62, kAnswerHintEntry = 63, kChatSound = 33;
 constexpr int32_t kInvitationRow = 1, kAbsentRow = 2;
-
-uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
 SListBoxPartyItem* PartyRow(const SListBox& list, int32_t index) {
   return dynamic_cast<SListBoxPartyItem*>(list.GetItem(index));
@@ -50,7 +48,7 @@ void DropMemberMarker(KNHuman& member) {
   member.MinimapMarker = nullptr;
 }
 
-void LeaveParty(KNHuman* member) {
+void DropPartyMark(KNHuman* member) {
   if (member == nullptr) return;
   member->PartyMember = 0;
   DropMemberMarker(*member);
@@ -83,6 +81,8 @@ void SendPartyAnswer(uint16_t memberId, const char* name) {
 void KNFieldScene::SetUpSocialPanels() {
   partyList = As<SListBox>(475138);
   Hide(Control(kPartyPanel));
+  BuildFriendsPanel();
+  PlaceSystemList();
 }
 
 int KNFieldScene::OnPartyMemberPacket(const uint8_t* packet) {
@@ -122,7 +122,7 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
     SendPartyAnswer(r.memberId, r.name);
     if (member != nullptr) member->PartyMember = 1;
   }
-  lastChatTime = Now();
+  lastChatTime = UINow();
   PlaySoundIndex(kChatSound);
   return 1;
 }
@@ -132,13 +132,13 @@ int KNFieldScene::OnPartyLeave(const uint8_t* packet) {
   const int32_t memberId = ReadI32(packet + 12);
   if (memberId != 0) {
     if (SListBoxPartyItem* row = FindPartyRow(memberId)) {
-      LeaveParty(FindFieldHuman(memberId));
+      DropPartyMark(FindFieldHuman(memberId));
       partyList->DeleteItem(row);
     }
   } else {
     if (Player != nullptr) Player->PartyMember = 0;
     for (int32_t i = 0; i < partyList->rowCount; ++i)
-      if (const SListBoxPartyItem* row = PartyRow(*partyList, i)) LeaveParty(FindFieldHuman(row->memberId));
+      if (const SListBoxPartyItem* row = PartyRow(*partyList, i)) DropPartyMark(FindFieldHuman(row->memberId));
     partyList->Clear();
   }
   if (partyList->rowCount == 1) {

@@ -20,18 +20,6 @@ using testsupport::Found;
 
 namespace {
 
-std::vector<uint8_t> PartyRow(uint16_t type, uint16_t memberId, const char* name, uint8_t present = 1,
-                              int16_t index = 0, int16_t hp = 80, int16_t maxHp = 100) {
-  auto p = Record(type, 44);
-  p[12] = 3, p[13] = present;
-  WriteU16(p.data() + 14, static_cast<uint16_t>(index));
-  WriteU16(p.data() + 16, static_cast<uint16_t>(maxHp));
-  WriteU16(p.data() + 18, static_cast<uint16_t>(hp));
-  WriteU16(p.data() + 20, memberId);
-  std::memcpy(p.data() + 22, name, std::min<size_t>(std::strlen(name), 16));
-  return p;
-}
-
 std::vector<uint8_t> Leave(int32_t memberId) {
   auto p = Record(0x37E, 16);
   WriteU32(p.data() + 12, static_cast<uint32_t>(memberId));
@@ -75,18 +63,12 @@ protected:
     return row != nullptr && row->GetText() != nullptr ? row->GetText() : "";
   }
   SControl& PartyPanel() { return *Found(scene->Control(475136)); }
-  std::vector<std::vector<uint8_t>> Sent(uint16_t type) {
-    std::vector<std::vector<uint8_t>> found;
-    for (const auto& p : socket.Queued)
-      if (p.size() >= 12 && ReadU16(p.data() + 4) == type) found.push_back(p);
-    return found;
-  }
 };
 
 TEST_F(PartyPackets, AMemberRowCarriesTheRecordsFieldsAndReplacesItsOldRow) {
   EXPECT_EQ(PartyPanel().visible, 0) << "hidden until a party record";
   KNHuman* ana = AddCharacter(5);
-  ASSERT_EQ(Send(PartyRow(0x37D, 5, "Ana", 1, 2, 70, 120)), 1);
+  ASSERT_EQ(Send(PartyRowRecord(0x37D, 5, "Ana", 1, 2, 70, 120)), 1);
   ASSERT_EQ(List().rowCount, 1);
   EXPECT_STREQ(Row(0).GetText(), "Ana");
   EXPECT_EQ(Row(0).memberId, 5);
@@ -100,23 +82,23 @@ TEST_F(PartyPackets, AMemberRowCarriesTheRecordsFieldsAndReplacesItsOldRow) {
   EXPECT_EQ(ana->PartyMember, 1);
   EXPECT_EQ(PartyPanel().visible, 1);
   // The same member again, now absent: one row, greyed, state 2.
-  Send(PartyRow(0x37D, 5, "Ana", 0));
+  Send(PartyRowRecord(0x37D, 5, "Ana", 0));
   ASSERT_EQ(List().rowCount, 1);
   EXPECT_EQ(Row(0).state, 2);
   EXPECT_EQ(Row(0).TextColor(), 0xFFAAAAFFu);
-  Send(PartyRow(0x37D, 6, "Bia"));
+  Send(PartyRowRecord(0x37D, 6, "Bia"));
   EXPECT_EQ(List().rowCount, 2);
   // A monster-range id never opens the panel.
   PartyPanel().SetVisible(0);
-  Send(PartyRow(0x37D, 1001, "Lobo"));
+  Send(PartyRowRecord(0x37D, 1001, "Lobo"));
   EXPECT_EQ(PartyPanel().visible, 0);
 }
 
 TEST_F(PartyPackets, AnInvitationReplacesTheListAsksInTheChatAndNeverWritesTheRecord) {
   std::snprintf(g_StrDef[62], kStrDefEntrySize, "%%s convida para o grupo.");
   std::snprintf(g_StrDef[63], kStrDefEntrySize, "Clique em %%s para entrar.");
-  Send(PartyRow(0x37D, 6, "Bia"));
-  auto invite = PartyRow(0x37F, 5, "SixteenCharName!", 0);
+  Send(PartyRowRecord(0x37D, 6, "Bia"));
+  auto invite = PartyRowRecord(0x37F, 5, "SixteenCharName!", 0);
   const auto before = invite;
   ASSERT_EQ(Send(invite), 1);
   EXPECT_EQ(invite, before) << "the received bytes stay as they came";
@@ -131,7 +113,7 @@ TEST_F(PartyPackets, AnInvitationReplacesTheListAsksInTheChatAndNeverWritesTheRe
   // With the automatic answer on, the answer goes out at once.
   scene->autoPartyAnswer = 1;
   KNHuman* bia = AddCharacter(6);
-  Send(PartyRow(0x37F, 6, "Bia", 0));
+  Send(PartyRowRecord(0x37F, 6, "Bia", 0));
   const auto answers = Sent(0x3AB);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(ReadU16(answers[0].data()), 32);
@@ -145,9 +127,9 @@ TEST_F(PartyPackets, LeavingRemovesTheRowAndTheLastOneLeftEndsTheParty) {
   KNHuman* ana = AddCharacter(5);
   KNHuman* bia = AddCharacter(6);
   scene->Player->PartyMember = 1;
-  Send(PartyRow(0x37D, 5, "Ana"));
-  Send(PartyRow(0x37D, 6, "Bia"));
-  Send(PartyRow(0x37D, 77, "Eu"));
+  Send(PartyRowRecord(0x37D, 5, "Ana"));
+  Send(PartyRowRecord(0x37D, 6, "Bia"));
+  Send(PartyRowRecord(0x37D, 77, "Eu"));
   ASSERT_EQ(List().rowCount, 3);
   ASSERT_EQ(Send(Leave(6)), 1);
   EXPECT_EQ(List().rowCount, 2);
@@ -161,8 +143,8 @@ TEST_F(PartyPackets, LeavingRemovesTheRowAndTheLastOneLeftEndsTheParty) {
   EXPECT_EQ(scene->Player->PartyMember, 0);
   EXPECT_EQ(ana->PartyMember, 0);
   // A dissolved party clears every mark.
-  Send(PartyRow(0x37D, 5, "Ana"));
-  Send(PartyRow(0x37D, 6, "Bia"));
+  Send(PartyRowRecord(0x37D, 5, "Ana"));
+  Send(PartyRowRecord(0x37D, 6, "Bia"));
   Send(Leave(0));
   EXPECT_EQ(List().rowCount, 0);
   EXPECT_EQ(ana->PartyMember + bia->PartyMember, 0);

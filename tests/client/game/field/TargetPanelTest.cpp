@@ -241,7 +241,9 @@ TEST_F(TargetPanel, ADuelPickIsDeliveredOnceWhileTheTargetStaysAndALeftPressOuts
   g_LeftPressStarted = 1;
   scene->OnContextMenuMouse(kLeftDown, ex, ey);
   EXPECT_EQ(scene->contextMenu.openLevels, 0);
-  EXPECT_EQ(scene->menuTargetId, 5);
+  const auto duels = Sent(0x39F);
+  ASSERT_EQ(duels.size(), 1u) << "5 x 5 asked of the target";
+  EXPECT_EQ(ReadU32(duels[0].data() + 16), 1u);
   // Outside the menu a left press closes it and goes on to the scene.
   RightClickPanel();
   EXPECT_EQ(scene->OnContextMenuMouse(kLeftDown, 1, static_cast<int>(fieldplacing::ScreenHeight()) - 2), 0);
