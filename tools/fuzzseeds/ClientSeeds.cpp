@@ -749,8 +749,8 @@ void SocialSeeds(Seeds& seeds) {
                            PartyLeave(501), PartyLeave(500), PartyRow({0x37D, 502, "Dan"}), PartyLeave(0)});
   social["kills"] = PlainFrames({KillLog(500, 1500, 120, 7), KillLog(0, 7, 0, 0), KillLog(500, 7, 1ull << 40, -3)});
   social["ground-and-grid"] = PlainFrames({Record(0x26E, 30, {{12, 0x00640064}, {16, 0x0BB80123}}),
-                                     Record(0x3A2, 22, {{12, 0}, {16, 0x0007000A}, {20, 32}}),
-                                     Record(0x3A2, 22, {{12, static_cast<int32_t>(0x80008000)}, {16, 0x7FFF7FFF}, {20, 32}}),
+                                     Record(0x3A2, 24, {{12, 0}, {16, 0x0007000A}, {20, 32}}),
+                                     Record(0x3A2, 24, {{12, static_cast<int32_t>(0x80008000)}, {16, 0x7FFF7FFF}, {20, 32}}),
                                      Record(0x18B, 16, {{12, 1}}), Record(0x18B, 16, {{12, 3}})});
   social["friend-request"] = PlainFrames({FriendRequest(500, "Bia"), FriendRequest(9, "")});
   seeds["friend_ui"]["saved"] = FromText("# Posicao do painel de amigos\npos_x=600.0\npos_y=12.5\n");

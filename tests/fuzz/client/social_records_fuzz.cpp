@@ -14,6 +14,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
+#include "game/world/KNGround.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::PrepareFieldLayoutFolder();
