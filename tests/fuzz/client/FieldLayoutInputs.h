@@ -10,7 +10,10 @@
 #include "PlainPackets.h"
 #include "SceneFileWriters.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/core/net/ProtocolConstants.h"
+#include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/world/KNGround.h"
 
 namespace fuzz {
 
@@ -22,6 +25,13 @@ inline void PrepareFieldLayoutFolder() {
     return true;
   }();
   (void)prepared;
+}
+
+// The field scene of the prepared folder, entered under `objects` (null when it failed).
+inline KNFieldScene* EnterLayoutField(ObjectManager& objects) {
+  g_CDataPending = 0;
+  objects.ChangeScene(kSceneField);
+  return dynamic_cast<KNFieldScene*>(g_CurrentScene);
 }
 
 // Each packet with its size field set to its bytes (as the connection cuts it), then

@@ -45,11 +45,9 @@ void PrepareFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PrepareFolder();
   fuzz::FieldFuzzSession session;
-  g_CDataPending = 0;
   {
     auto objects = std::make_unique<ObjectManager>();
-    objects->ChangeScene(kSceneField);
-    auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    KNFieldScene* scene = fuzz::EnterLayoutField(*objects);
     if (scene == nullptr) return 0;
     fuzz::OfferPlainPackets(*scene, data, size, session, [] {});
   }

@@ -19,11 +19,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::PrepareFieldLayoutFolder();
   fuzz::FieldFuzzSession session;
-  g_CDataPending = 0;
   {
     auto objects = std::make_unique<ObjectManager>();
-    objects->ChangeScene(kSceneField);
-    auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    KNFieldScene* scene = fuzz::EnterLayoutField(*objects);
     if (scene == nullptr) return 0;
     fuzz::AddFieldHuman(*scene, 500, 102.5f);
     fuzz::AddFieldHuman(*scene, 1500, 104.5f);
