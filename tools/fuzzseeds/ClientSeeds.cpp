@@ -17,6 +17,7 @@
 #include "DungeonRecords.h"
 #include "Framing.h"
 #include "HumanRecords.h"
+#include "PartyRecords.h"
 #include "LoadingScreenFiles.h"
 #include "Records.h"
 #include "SceneFileWriters.h"
@@ -493,30 +494,32 @@ void LookChatSeeds(Seeds& seeds) {
   inputs["texts-fill-their-fields"] = full;
 }
 
+// Server records one after the other, each as its plain bytes.
+Bytes PlainFrames(std::initializer_list<gameserver::Frame> frames) {
+  Bytes out;
+  for (const gameserver::Frame& f : frames) {
+    const Bytes one = gameserver::Plain(f);
+    out.insert(out.end(), one.begin(), one.end());
+  }
+  return out;
+}
+
 // Character records for the field's three characters (7 the own, 500 another player,
 // 1500 a monster): walks, jumps, special moves and dashes, leaves, points, motions and the
 // status, record, trade and affect records with their bodies.
 void HumanPacketSeeds(Seeds& seeds) {
   using namespace gameserver;
-  auto plain = [](std::initializer_list<Frame> frames) {
-    Bytes out;
-    for (const Frame& f : frames) {
-      const Bytes one = Plain(f);
-      out.insert(out.end(), one.begin(), one.end());
-    }
-    return out;
-  };
   auto record = [](uint16_t type, uint16_t id, Bytes body) {
     Frame f;
     f.type = type, f.id = id, f.body = std::move(body);
     return f;
   };
   auto& human = seeds["human_packets"];
-  human["moves"] = plain({MoveRecord({7, 0, 100, 100, 103, 101, "966", 3}), MoveRecord({500, 0, 102, 100, 102, 105, "888"}),
+  human["moves"] = PlainFrames({MoveRecord({7, 0, 100, 100, 103, 101, "966", 3}), MoveRecord({500, 0, 102, 100, 102, 105, "888"}),
                           MoveRecord({500, 0, 102, 102, 104, 104, "99"}), MoveRecord({1500, 7, 104, 100, 110, 110, ""}),
                           MoveRecord({500, 6, 102, 100, 120, 130, "", 2, 0x366}),
                           MoveRecord({7, 1, 100, 100, 108, 100, "", 2, 0x368})});
-  human["leaves-and-status"] = plain({HumanPoints(7, 40, 10), HumanPoints(500, 0, 0), MotionRecord(7, 14, 1, 1),
+  human["leaves-and-status"] = PlainFrames({HumanPoints(7, 40, 10), HumanPoints(500, 0, 0), MotionRecord(7, 14, 1, 1),
                                       MotionRecord(1500, 100, 0, 0), HumanLeave(500, 2), HumanLeave(500, 0),
                                       HumanLeave(1500, 5), HumanLeave(7, 1)});
   Bytes affects(256, 0);
@@ -527,12 +530,12 @@ void HumanPacketSeeds(Seeds& seeds) {
   trade[0] = 0xD0, trade[1] = 7, trade[142] = 0xF4, trade[143] = 1;  // an item, and partner 500
   Bytes update(32, 0);
   update[12] = 0xFF;
-  human["records"] = plain({record(0x3B9, 7, affects), record(0x185, 7, inventory), record(0x383, 7, trade),
+  human["records"] = PlainFrames({record(0x3B9, 7, affects), record(0x185, 7, inventory), record(0x383, 7, trade),
                             record(0x337, 7, update), record(0x39F, 7, {0xF4, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
                             record(0x18A, 500, {50, 0, 0, 0, 0xF6, 0xFF}), record(0x193, 500, {4, 0, 0, 0}),
                             record(0x3AD, 1500, {1, 0, 0, 0}), record(0x384, 7, {}), record(0x386, 7, {}),
                             record(0x3AF, 7, {1, 2, 0, 0}), record(0x1CF, 7, {3, 0, 0, 0})});
-  human["short-records"] = plain({record(0x36C, 7, Bytes(43, 0x36)), record(0x3B9, 7, Bytes(255, 8)),
+  human["short-records"] = PlainFrames({record(0x36C, 7, Bytes(43, 0x36)), record(0x3B9, 7, Bytes(255, 8)),
                                   record(0x383, 7, Bytes(143, 1))});
 }
 
@@ -736,6 +739,24 @@ void TradingSeeds(Seeds& seeds) {
   ItemRecordSeeds(seeds);
 }
 
+// The party, kill, ground, explosion, weather and friend records of the field (own id 77
+// from the layout's field, player 500, monster 1500), and "friend_ui.ini".
+void SocialSeeds(Seeds& seeds) {
+  using namespace gameserver;
+  auto& social = seeds["social_records"];
+  social["party"] = PlainFrames({PartyRow({0x37F, 500, "Bia", 0}), PartyRow({0x37D, 500, "Bia", 1, 1, 40, 90}),
+                           PartyRow({0x37D, 501, "Caio", 0, 2}), PartyRow({0x37D, 500, "Bia", 1, 1, -5, -1}),
+                           PartyLeave(501), PartyLeave(500), PartyRow({0x37D, 502, "Dan"}), PartyLeave(0)});
+  social["kills"] = PlainFrames({KillLog(500, 1500, 120, 7), KillLog(0, 7, 0, 0), KillLog(500, 7, 1ull << 40, -3)});
+  social["ground-and-grid"] = PlainFrames({Record(0x26E, 30, {{12, 0x00640064}, {16, 0x0BB80123}}),
+                                     Record(0x3A2, 24, {{12, 0}, {16, 0x0007000A}, {20, 32}}),
+                                     Record(0x3A2, 24, {{12, static_cast<int32_t>(0x80008000)}, {16, 0x7FFF7FFF}, {20, 32}}),
+                                     Record(0x18B, 16, {{12, 1}}), Record(0x18B, 16, {{12, 3}})});
+  social["friend-request"] = PlainFrames({FriendRequest(500, "Bia"), FriendRequest(9, "")});
+  seeds["friend_ui"]["saved"] = FromText("# Posicao do painel de amigos\npos_x=600.0\npos_y=12.5\n");
+  seeds["friend_ui"]["odd-values"] = FromText("POS_X = nan\r\n;pos_y=1\npos_y=1e999\npos_x\n=5\n");
+}
+
 }  // namespace
 
 Seeds ClientSeeds(const std::string& repository) {
@@ -754,6 +775,7 @@ Seeds ClientSeeds(const std::string& repository) {
   CharacterSeeds(seeds);
   FieldEntrySeeds(seeds);
   TradingSeeds(seeds);
+  SocialSeeds(seeds);
   return seeds;
 }
 

@@ -17,6 +17,7 @@
 #include "ItemRecords.h"
 #include "LineWords.h"
 #include "MoveRecords.h"
+#include "PartyRecords.h"
 #include "Records.h"
 #include "TradingRecords.h"
 
@@ -126,6 +127,35 @@ Frame ShopListLine(const std::vector<std::string>& w) {
   return ShopList(I32(w[2]), I32(w[3]), items);
 }
 
+// The value of a "key=N" word among the words from `first` on, else `otherwise`.
+int64_t Option(const std::vector<std::string>& w, size_t first, const std::string& key, int64_t low, int64_t high,
+               int64_t otherwise) {
+  for (size_t i = first; i < w.size(); ++i) {
+    if (w[i].rfind(key + "=", 0) == 0) return Number(w[i].substr(key.size() + 1), low, high);
+    if (w[i].find('=') == std::string::npos) throw std::invalid_argument("unknown word: " + w[i]);
+  }
+  return otherwise;
+}
+
+// "send party-member|party-join ID NAME [present=P] [index=I] [hp=H] [max=M]"
+Frame PartyRowLine(const std::vector<std::string>& w) {
+  PartyRowFields r;
+  r.type = w[1] == "party-join" ? 0x37F : 0x37D;
+  r.memberId = Id(w[2]);
+  r.name = w[3];
+  r.present = static_cast<uint8_t>(Option(w, 4, "present", 0, 255, 1));
+  r.index = static_cast<int16_t>(Option(w, 4, "index", -32768, 32767, 0));
+  r.hp = static_cast<int16_t>(Option(w, 4, "hp", -32768, 32767, 100));
+  r.maxHp = static_cast<int16_t>(Option(w, 4, "max", -32768, 32767, 100));
+  return PartyRow(r);
+}
+
+// "send kill-log KILLER VICTIM [exp=E] [cp=C]"
+Frame KillLogLine(const std::vector<std::string>& w) {
+  return KillLog(Id(w[2]), Id(w[3]), static_cast<uint64_t>(Option(w, 4, "exp", 0, INT64_MAX, 0)),
+                 static_cast<int32_t>(Option(w, 4, "cp", INT32_MIN, INT32_MAX, 0)));
+}
+
 // The records "send" knows, with the word counts of their lines ("send NAME ARGS...").
 struct RecordSyntax {
   const char* name;
@@ -158,6 +188,11 @@ constexpr RecordSyntax kRecords[] = {
     {"item-slot", 6, 12, ItemSlotLine},
     {"shop-list", 4, 31, ShopListLine},
     {"packet", 4, 5, AnyPacket},
+    {"party-member", 4, 8, PartyRowLine},
+    {"party-join", 4, 8, PartyRowLine},
+    {"party-leave", 3, 3, [](const auto& w) { return PartyLeave(I32(w[2])); }},
+    {"kill-log", 4, 6, KillLogLine},
+    {"friend-request", 4, 4, [](const auto& w) { return FriendRequest(I32(w[2]), w[3]); }},
     {"move", 9, 11, MoveFromWords},
     {"leave", 4, 4, [](const auto& w) { return HumanLeave(Id(w[2]), I32(w[3])); }},
     {"points", 5, 5, [](const auto& w) { return HumanPoints(Id(w[2]), I32(w[3]), I32(w[4])); }},

@@ -30,6 +30,12 @@
 //   send packet TYPE ID [HEX]    any packet, body as hex digits
 //   send shop-list KIND MERCHANT ITEM...   0x17C: a shop's goods (kind 1 the NPC shop, 3
 //                                the skill shop), at most 27 item numbers, the rest empty
+//   send party-member ID NAME [present=P] [index=I] [hp=H] [max=M]   0x37D a party row
+//   send party-join ID NAME [present=P] [index=I] [hp=H] [max=M]     0x37F an invitation
+//                                (present=0) or a join; present 1, HP 100 of 100 unless named
+//   send party-leave ID          0x37E a member leaves (0: the party ends)
+//   send kill-log KILLER VICTIM [exp=E] [cp=C]   0x338 a kill in view
+//   send friend-request ID NAME  0x90C a player asks to be a friend
 //   send move ID KIND SX SZ DX DZ "DIGITS" [speed] [type]   a move record (0x36C unless
 //                                the type is given; speed 2) from cell SX, SZ to DX, DZ
 //   send leave ID KIND           0x165: the character leaves (5: through a portal)

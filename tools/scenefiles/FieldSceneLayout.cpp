@@ -243,9 +243,20 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
 }
 
+// The party panel (hidden by set-up until a party record comes) with its list and leave
+// button, and the party check box.
+void AddPartyPanel(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kPartyPanel = 475136;
+  c.push_back(PanelOf(kPartyPanel, 0, 4, 200, 124, 170, kWindowColour));
+  c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, 0));
+  c.push_back(ButtonOf(475139, kPartyPanel, 100, 4, 18, 16));
+  c.push_back(CheckOf(5742, 40, 180));
+}
+
 std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
   AddListWindows(c);
+  AddPartyPanel(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

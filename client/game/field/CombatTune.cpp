@@ -1,13 +1,13 @@
 #include "game/field/CombatTune.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "game/core/data/KeyValueLines.h"
 #include "platform/Files.h"
 
 CombatTune g_CombatTune;
@@ -15,22 +15,6 @@ uint8_t g_CombatTuneLoaded = 0;
 uint32_t g_CombatTuneLoadTime = 0;
 
 namespace {
-
-// A line is read in pieces of at most 255 characters, as the file was always read.
-constexpr size_t kLineLimit = 255;
-
-std::string_view Trim(std::string_view s) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const size_t first = s.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 // A decimal integer at the start of the text, 0 when none; beyond 32 bits it saturates.
 int32_t ReadInteger(const std::string& text) {
@@ -45,19 +29,13 @@ float ReadScale(const std::string& text) {
   return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
 }
 
-void ApplyLine(std::string_view line, CombatTune& tune) {
-  if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '\n' || line[0] == '\r') return;
-  const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return;
-  const std::string_view key = Trim(line.substr(0, eq));
-  const std::string value(Trim(line.substr(eq + 1)));
-  if (value.empty()) return;
-  if (SameKey(key, "AspdScale")) tune.AspdScale = ReadScale(value);
-  else if (SameKey(key, "AspdMinPercent")) tune.AspdMinPercent = ReadInteger(value);
-  else if (SameKey(key, "AspdMaxPercent")) tune.AspdMaxPercent = ReadInteger(value);
-  else if (SameKey(key, "MacroChaseRange")) tune.MacroChaseRange = ReadInteger(value);
-  else if (SameKey(key, "MacroMobsOnly")) tune.MacroMobsOnly = ReadInteger(value);
-  else if (SameKey(key, "ReloadSeconds")) {
+void ApplyPair(std::string_view key, const std::string& value, CombatTune& tune) {
+  if (EqualsIgnoringCase(key, "AspdScale")) tune.AspdScale = ReadScale(value);
+  else if (EqualsIgnoringCase(key, "AspdMinPercent")) tune.AspdMinPercent = ReadInteger(value);
+  else if (EqualsIgnoringCase(key, "AspdMaxPercent")) tune.AspdMaxPercent = ReadInteger(value);
+  else if (EqualsIgnoringCase(key, "MacroChaseRange")) tune.MacroChaseRange = ReadInteger(value);
+  else if (EqualsIgnoringCase(key, "MacroMobsOnly")) tune.MacroMobsOnly = ReadInteger(value);
+  else if (EqualsIgnoringCase(key, "ReloadSeconds")) {
     const int32_t seconds = ReadInteger(value);
     if (seconds > 0) tune.ReloadSeconds = static_cast<int32_t>(std::min<int64_t>(int64_t{seconds} * 1000, INT32_MAX));
   }
@@ -76,14 +54,7 @@ void ApplyRanges(CombatTune& tune) {
 
 CombatTune ParseCombatTune(std::string_view text, const CombatTune& start) {
   CombatTune tune = start;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), kLineLimit - 1);
-    const size_t length = std::min(end + 1, text.size());
-    std::string_view line = text.substr(0, length);
-    text.remove_prefix(length);
-    line = line.substr(0, line.find('\0'));  // the line ends at a NUL, as a C string does
-    ApplyLine(line, tune);
-  }
+  ForEachKeyValue(text, [&](std::string_view key, std::string_view value) { ApplyPair(key, std::string(value), tune); });
   ApplyRanges(tune);
   return tune;
 }

@@ -32,4 +32,17 @@ void MakeModal(SControlContainer* root, SControl* control, int slot) {
 float ScreenWidth() { return g_RenderDevice != nullptr ? static_cast<float>(g_RenderDevice->width) : 1024.0f; }
 float ScreenHeight() { return g_RenderDevice != nullptr ? static_cast<float>(g_RenderDevice->height) : 768.0f; }
 
+std::pair<float, float> ScreenOrigin(const SControl& c) {
+  float x = c.x, y = c.y;
+  for (const TreeNode* node = c.Parent; node != nullptr; node = node->Parent)
+    if (const auto* parent = dynamic_cast<const SControl*>(node)) x += parent->x, y += parent->y;
+  return {x, y};
+}
+
+bool CursorOn(const SControl* c, int x, int y) {
+  if (c == nullptr || c->visible == 0) return false;
+  const auto [left, top] = ScreenOrigin(*c);
+  return x >= left && y >= top && x < left + c->width && y < top + c->height;
+}
+
 }  // namespace fieldplacing

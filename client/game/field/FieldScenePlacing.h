@@ -2,6 +2,7 @@
 // Small placing words of the field scene's set-up: each takes a control the layout may
 // lack (null does nothing).
 #include <cstdint>
+#include <utility>
 
 class SControl;
 class SControlContainer;
@@ -18,6 +19,10 @@ void SetText(SControl* control, const char* text);
 void MakeModal(SControlContainer* root, SControl* control, int slot);
 float ScreenWidth();
 float ScreenHeight();
+// A control's top left corner on the screen: its place plus its parents' places.
+std::pair<float, float> ScreenOrigin(const SControl& c);
+// Whether the cursor lies on a shown control.
+bool CursorOn(const SControl* c, int x, int y);
 
 // The UI string the second clock text starts with.
 inline constexpr int32_t kClockSecondText = 40;

@@ -150,7 +150,8 @@ bool KNFieldScene::IsMoveHeld(uint32_t now) const {
   return false;
 }
 
-int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
+int KNFieldScene::OnControlEvent(uint32_t controlId, int code) {
+  if (const std::optional<int> social = OnSocialControl(controlId, code)) return *social;
   // The quit request: the window's close runs the quit exchange with the server.
   if (controlId == 65882 && g_App != nullptr)
     g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ class SEditableText;
 class SGridControl;
 class SGridControlItem;
 class SListBox;
+class SListBoxPartyItem;
 class SMessagePanel;
 class SPanel;
 class SProgressBar;
@@ -555,8 +557,6 @@ public:
   int32_t LargeBodyDeathFlag = 0;
   int32_t DarkLightsFlag = 0;  // darkens two light colours for one frame
   int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
-  // Stand-in until the target panel is bound: refreshes it with its human's name.
-  void RefreshTargetPanel() {}
 
   // --- Read and written by the characters' records. ---
   SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
@@ -823,7 +823,8 @@ public:
   int OnShopList(const uint8_t* packet);
   int OnItemMove(const uint8_t* packet);
   int OnItemSold(const uint8_t* packet);
-  // Party, kill log, map and gates (stand-ins).
+  // Party, kill log, map and gates (KNFieldSceneParty.cpp, KNFieldSceneKillLog.cpp,
+  // KNFieldSceneExplosionGrid.cpp, KNFieldSceneGroundItems.cpp).
   int OnCreateGate(const uint8_t* packet);
   int OnKillLog(const uint8_t* packet);
   int OnPartyMemberPacket(const uint8_t* packet);
@@ -857,8 +858,6 @@ public:
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool show);
   void ShowNpcItemWindowB(bool show);
-  void RefreshFriendList() {}
-  int OnFriendRequest(const uint8_t*) { return 1; }
   // --- End of the field's server records. ---
   // --- Input and movement: the mouse, the route sender and the attack lock. ---
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
@@ -885,7 +884,6 @@ public:
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
   // Stand-ins until the menu, NPC and window rules are bound.
-  int OnContextMenuMouse(uint32_t, int, int) { return 0; }
   void OnNpcStatusClick(uint32_t, KNHuman*) {}
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
@@ -1042,6 +1040,58 @@ public:
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
   // --- End of the item messages. ---
+  // --- Target panel and player menu (KNFieldSceneTargetPanel.cpp, KNFieldSceneContextMenu.cpp). ---
+  // Selects a character (null: none); a change drops the attack lock, a queued attack
+  // and the menu.
+  void SetSelectedTarget(KNHuman* target);
+  // Shows the selected target's face, name, level and bars, or hides the panel.
+  void RefreshTargetPanel();
+  // The player menu of the selected player, under the target panel.
+  void OpenPlayerContextMenu();
+  // The menu's mouse: 1 when the message was used.
+  int OnContextMenuMouse(uint32_t message, int x, int y);
+  int32_t targetNameColourState = -1;  // the lock state the name colour shows
+  int32_t rightClickConsumed = 0;      // the right press opened or closed the menu
+  // --- End of the target panel and player menu. ---
+  // --- Party list, kill log and explosion grid (KNFieldSceneParty.cpp). ---
+  // The party row of a member (null when not listed).
+  SListBoxPartyItem* FindPartyRow(int32_t memberId) const;
+  int32_t autoPartyAnswer = 0;  // 1: invitations are accepted as they come
+  // Looks up the party list and builds the friends panel (set-up).
+  void SetUpSocialPanels();
+  // --- End of the party list. ---
+  // --- Friends panel (KNFieldSceneFriends.cpp). ---
+  void BuildFriendsPanel();
+  // Fits the panel to its rows and puts the accept button under the last one.
+  void ResizeFriendsPanel();
+  // The pending request (blinking) over the friends, online white, offline grey.
+  void RefreshFriendList();
+  void ToggleFriendsPanel();
+  // 0x906 with a sub-command and a name (15 characters); nothing without a name.
+  void SendFriendRequest(int32_t subCommand, const char* name);
+  void ClearPendingFriendRequest();
+  // The server passes on a player's friend request (0x90C). Always 1.
+  int OnFriendRequest(const uint8_t* packet);
+  // Places the panel where "friend_ui.ini" says (apply 1) or under the party panel, and
+  // its button over the party check box.
+  void LoadFriendPanelPosition(int apply);
+  // The system list over the chat list, five rows.
+  void PlaceSystemList();
+  SButton* friendsButton = nullptr;
+  SButton* friendAcceptButton = nullptr;
+  SButton* friendAmigoButton = nullptr;  // in the other-player window
+  SListBox* friendList = nullptr;
+  // --- End of the friends panel. ---
+  // --- Player menu, party and trade controls (KNFieldSceneSocialControls.cpp). ---
+  // The control events of the player menu's pages (control 640), the party and friends
+  // lists and the trade accept: the event's answer, or none for other controls.
+  std::optional<int> OnSocialControl(uint32_t controlId, int code);
+  // Stand-ins of the guild rules and the whisper switch (KNFieldSceneShopStandIns.cpp).
+  bool IsGuildInviteAllowed(const KNHuman* target);
+  bool CanManageGuildMember(const KNHuman* target);
+  void PromptSubGuildName();
+  void ToggleWhisperCheck(int on);
+  // --- End of the player menu controls. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).
@@ -1075,6 +1125,40 @@ private:
   void SendSkillRecord(SkillCast& cast, uint32_t now);
   void HideSkillAimDecal();
   int CastOrQueueAt(int slot, int cellX, int cellZ, uint32_t now);
+  // --- ---
+  // --- Target panel and player menu (helpers). ---
+  // The selected target in view (also the current-target pointer), or null, ending the
+  // selection.
+  KNHuman* SelectedTargetInView();
+  void HideTargetPanel();
+  void PlaceTargetPanel();
+  void ShowTargetFace(const KNHuman& target);
+  // The screen width less the device's reserved right-hand width.
+  float AvailableWidth() const;
+  // The entries of the duel (-102), guild (-100) and invite (-101) submenus.
+  int BuildContextSubmenu(int32_t command, OnMenuEntry* entries);
+  void OpenContextSubmenu(int level, int row);
+  // The deepest open level under the cursor and its entry (-1 none); false outside.
+  bool ContextMenuHit(int x, int y, int& level, int& row) const;
+  void ChooseContextEntry(int level, int row);
+  void AddFriendRequestRow();
+  void CloseMenuPanel();
+  // Page 1 (party, guild, trade, duel), 2 (duels), 3 (guild), 4 (guild management).
+  void ShowMenuPage(int page);
+  void SendMenuAction(uint32_t controlId);
+  void RequestParty();
+  void RequestTrade();
+  int AskAboutMember(uint32_t controlId);
+  int AskAboutGuild(uint32_t controlId);
+  int RecruitMenuTarget();
+  void OnSubGuildButton();
+  void RequestFriendship();
+  void LeaveParty();
+  // Accepts the pending friend request when it is this name's.
+  bool AcceptPendingFriend(const std::string& name);
+  void OnFriendRowClick(int row);
+  void OnPartyRowClick(int code);
+  void ToggleTradeAccept();
   // --- ---
 
 public:
@@ -1247,6 +1331,49 @@ extern int32_t g_DonateShopSelection[3];
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;
+
+struct CharacterStatus;
+// The first 38 bytes of a party row record (0x37D, 0x37F), the name cut to 15 characters
+// in a copy (the received bytes are never written).
+struct PartyRecord {
+  int8_t secondId = 0;
+  uint8_t present = 0;
+  int16_t index = 0, maxHp = 0, hp = 0;
+  uint16_t memberId = 0;
+  char name[16] = {};
+};
+PartyRecord ReadPartyRecord(const uint8_t* packet);
+// The answer to a party invitation (0x3AB): the member's id and name (15 characters).
+inline constexpr int kPartyAnswerSize = 32;
+void SendPartyAnswer(uint16_t memberId, const char* name);
+// "friend_ui.ini": the panel's saved place, found only when both keys hold finite numbers.
+struct FriendPanelPosition {
+  bool found = false;
+  float x = 0, y = 0;
+};
+FriendPanelPosition ParseFriendPanelPosition(std::string_view text);
+inline constexpr int kFriendRequestSize = 36;
+// The kill log's line at a local time; an empty name keeps its empty brackets.
+namespace platform { struct LocalTime; }
+std::string KillLogLine(const platform::LocalTime& when, const char* killerName);
+// The fire grid's points inside the movement window: columns xStart, +4 .. below xEnd,
+// rows yStart, +3 .. below yEnd.
+struct ExplosionGrid {
+  int xStart = 0, xEnd = 0, yStart = 0, yEnd = 0;
+};
+ExplosionGrid ClipExplosionGrid(int x0, int y0, int x1, int y1, int originX, int originZ);
+// The target panel's values: HP and MP kept within 0 and their maxima (never negative).
+struct TargetValues {
+  int32_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+};
+TargetValues ClampTargetValues(const CharacterStatus& status);
+// The portrait row (0..3) of a player's face index, -1 for a monster or no row.
+int TargetFaceRow(int32_t objectId, int16_t faceIndex);
+// Appends a menu entry unless six are there: the override control's caption when it has
+// one, else the label, without leading and trailing blanks and underscores, at most 47
+// characters. The new count.
+int AddMenuEntry(int count, OnMenuEntry* entries, const SControl* overrideControl, std::string_view label,
+                 int32_t command, int32_t hasSubmenu);
 
 // Whether a "/" line is a command the client handles itself (the chat line then keeps
 // its channel).

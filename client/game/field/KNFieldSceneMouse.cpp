@@ -208,11 +208,7 @@ int KNFieldScene::OnLeftPress(uintptr_t flags, const float point[3], uint32_t no
   }
   selectedTargetFlag = onSelected ? 1 : 0;
   if (underCursor && !onSelected) {
-    selectedTargetId = hovered->Id;
-    attackLock = 0;
-    if (skillCastState[0] == 1) skillCastState[0] = 0;
-    contextMenu.CloseFrom(0);
-    RefreshTargetPanel();
+    SetSelectedTarget(hovered);
   } else if (onSelected) {
     if (walking) {
       StopMoving();

@@ -49,6 +49,7 @@ int KNFieldScene::InitializeScene() {
   FillDescriptionLists();
   BuildTooltipSurface();
   BuildTargetPanel();
+  SetUpSocialPanels();
   ApplyCharStateSkin();
   noticeTime = UINow();
   noticeState = 0;

@@ -21,6 +21,7 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldSceneControls.h"
+#include "game/field/FieldScenePlacing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillCast.h"
 #include "game/field/SkillSlots.h"
@@ -53,21 +54,6 @@ int KeySlot(int key, const char* shifted) {
   return at != nullptr ? static_cast<int>(at - shifted) : -1;
 }
 
-
-// A control's top left corner on the screen: its place plus its parents' places.
-std::pair<float, float> ScreenOrigin(const SControl& c) {
-  float x = c.x, y = c.y;
-  for (const TreeNode* node = c.Parent; node != nullptr; node = node->Parent)
-    if (const auto* parent = dynamic_cast<const SControl*>(node)) x += parent->x, y += parent->y;
-  return {x, y};
-}
-
-// Whether the cursor lies on a shown control.
-bool CursorOn(const SControl* c, int x, int y) {
-  if (c == nullptr || c->visible == 0) return false;
-  const auto [left, top] = ScreenOrigin(*c);
-  return x >= left && y >= top && x < left + c->width && y < top + c->height;
-}
 
 // The face of the character entered from the roster page: its rank (the face mod 10) picks
 // the formula of a skill's value.
@@ -140,13 +126,13 @@ int KNFieldScene::AssignSkillHotkey(int character) {
   const int slot = n + (SecondSkillBarShown() ? kBarCells : 0);
   const int x = cursorX, y = cursorY;
   for (uint32_t id = kClassSkillCells; id < kClassSkillCells + 24; ++id)
-    if (auto* grid = As<SGridControl>(id); grid != nullptr && CursorOn(grid, x, y))
+    if (auto* grid = As<SGridControl>(id); grid != nullptr && fieldplacing::CursorOn(grid, x, y))
       AssignSkillToBar(slot, grid->GetItemByOrigin(0, 0));
   for (uint32_t id = kSpecialSkillCells; id < kSpecialSkillCells + 12; ++id)
-    if (auto* grid = As<SGridControl>(id); grid != nullptr && CursorOn(grid, x, y))
+    if (auto* grid = As<SGridControl>(id); grid != nullptr && fieldplacing::CursorOn(grid, x, y))
       AssignSkillToBar(slot, grid->GetItemByOrigin(0, 0));
-  if (auto* grid = As<SGridControl>(kCommonSkillGrid); grid != nullptr && CursorOn(grid, x, y)) {
-    const auto [left, top] = ScreenOrigin(*grid);
+  if (auto* grid = As<SGridControl>(kCommonSkillGrid); grid != nullptr && fieldplacing::CursorOn(grid, x, y)) {
+    const auto [left, top] = fieldplacing::ScreenOrigin(*grid);
     int column = 0, row = 0;
     if (CommonSkillCell(grid->width, grid->height, static_cast<float>(x) - left, static_cast<float>(y) - top, &column,
                         &row))

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "FieldCharacters.h"
-#include "GameFolder.h"
-#include "PlainPackets.h"
-#include "SceneFileWriters.h"
+#include "FieldLayoutInputs.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/ProtocolConstants.h"
@@ -29,19 +26,18 @@ void DefineItem(int16_t index, int32_t price, std::initializer_list<ItemTableEff
   for (const ItemTableEffect& e : effects) row.Effects[i++] = e;
 }
 
-// The layout and field 0/0 are written once; every input enters a field of its own.
+// The layout and field 0/0 are written once, the items defined once; every input enters a
+// field of its own.
 void PrepareFolder() {
-  static const bool prepared = [] {
-    fuzz::ClearGameFolder();
-    scenefiles::SaveFieldSceneLayout(fuzz::ScratchFolder::root().string());
-    scenefiles::SaveEmptyField(fuzz::ScratchFolder::root().string(), 0, 0);
+  fuzz::PrepareFieldLayoutFolder();
+  static const bool defined = [] {
     DefineItem(100, 40000, {});
     DefineItem(150, 0, {{38, 2}});
     DefineItem(40, 10, {});
     DefineItem(5027, 0, {});
     return true;
   }();
-  (void)prepared;
+  (void)defined;
 }
 
 }  // namespace
@@ -49,17 +45,11 @@ void PrepareFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PrepareFolder();
   fuzz::FieldFuzzSession session;
-  g_CDataPending = 0;
   {
     auto objects = std::make_unique<ObjectManager>();
-    objects->ChangeScene(kSceneField);
-    auto* scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+    KNFieldScene* scene = fuzz::EnterLayoutField(*objects);
     if (scene == nullptr) return 0;
-    for (auto& packet : fuzz::PlainPackets(data, size)) {
-      WriteU16(packet.data(), static_cast<uint16_t>(packet.size()));  // as the connection cuts it
-      scene->OnPacketEvent(ReadU16(packet.data() + 4), packet.data());
-      session.clock.Advance(16);
-    }
+    fuzz::OfferPlainPackets(*scene, data, size, session, [] {});
   }
   return 0;
 }

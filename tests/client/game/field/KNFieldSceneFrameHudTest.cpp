@@ -85,6 +85,7 @@ TEST_F(FieldFrameHud, TheNoticeBarStepsBelowTheTargetFrameAndReturnsHome) {
   target.x = notice.x, target.width = notice.width;
   target.SetVisible(1);
   scene->messagePanelHomeY = 40;
+  // The placement step alone: the frame's own refresh would hide a panel with no target.
   struct Case {
     float bottom, home;
     bool targetShown;
@@ -100,14 +101,14 @@ TEST_F(FieldFrameHud, TheNoticeBarStepsBelowTheTargetFrameAndReturnsHome) {
     scene->targetPanelBottom = c.bottom;
     scene->messagePanelHomeY = c.home;
     target.visible = c.targetShown ? 1 : 0;
-    Step();
+    scene->StepMessagePanelPlacement();
     EXPECT_FLOAT_EQ(notice.y, c.y) << c.bottom << " " << c.home << " " << c.targetShown;
     EXPECT_EQ(scene->messagePanelShifted, c.shifted);
   }
   target.x = notice.x + notice.width;  // side by side: no overlap
   scene->messagePanelHomeY = 40;
   target.visible = 1;
-  Step();
+  scene->StepMessagePanelPlacement();
   EXPECT_FLOAT_EQ(notice.y, 40 * s);
 }
 

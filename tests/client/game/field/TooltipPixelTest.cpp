@@ -2,7 +2,8 @@
 // moves over a refined sword in the open inventory, then over a skill on the skill bar, the
 // way the window's mouse messages come, and the frame shows the panel beside the pointer
 // with the title in the item's name colour and the rows under it. With RYN_SCREENSHOTS
-// set the frames are saved as "tooltip-item.png" and "tooltip-skill.png".
+// set the frames are saved as "tooltip-item.png" and "tooltip-skill.png" (and the target
+// panel's as "target-menu.png").
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "FieldPacketsFixture.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/ItemEquip.h"
 #include "game/core/net/testing/RecordingConnection.h"
@@ -19,6 +21,7 @@
 #include "game/ui/ItemTooltip.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
+#include "game/ui/SListBox.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "game/world/KNCamera.h"
@@ -118,12 +121,12 @@ protected:
     return pixels;
   }
 
-  // Pixels inside the panel's rectangle within `tolerance` of a colour.
-  int CountInPanel(const std::vector<uint32_t>& pixels, uint32_t colour, int tolerance = 40) const {
-    const SPanel& panel = *scene->TooltipPanel;
+  // Pixels inside a control's screen rectangle within `tolerance` of a colour.
+  static int CountIn(const std::vector<uint32_t>& pixels, const SControl& c, uint32_t colour, int tolerance = 40) {
+    const int left = static_cast<int>(ScreenLeft(&c)), top = static_cast<int>(ScreenTop(&c));
     int count = 0;
-    for (int y = static_cast<int>(panel.y); y < static_cast<int>(panel.y + panel.height); ++y)
-      for (int x = static_cast<int>(panel.x); x < static_cast<int>(panel.x + panel.width); ++x) {
+    for (int y = top; y < top + static_cast<int>(c.height); ++y)
+      for (int x = left; x < left + static_cast<int>(c.width); ++x) {
         if (x < 0 || y < 0 || x >= static_cast<int>(kWidth) || y >= static_cast<int>(kHeight)) continue;
         const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
         bool near = true;
@@ -132,6 +135,9 @@ protected:
         count += near ? 1 : 0;
       }
     return count;
+  }
+  int CountInPanel(const std::vector<uint32_t>& pixels, uint32_t colour, int tolerance = 40) const {
+    return CountIn(pixels, *scene->TooltipPanel, colour, tolerance);
   }
 
   RecordingConnection socket;
@@ -182,6 +188,40 @@ TEST_F(TooltipPixelTest, ARefinedSwordInTheInventoryAndASkillOnTheBar) {
   const std::vector<uint32_t> shot = Draw("tooltip-skill");
   EXPECT_GT(CountInPanel(shot, kTipLilac), 20) << "the skill's title in lilac";
   EXPECT_GT(CountInPanel(shot, kTipGreen), 40) << "green range, mana and power rows";
+}
+
+// The target panel, its player menu and the party list: a second player is selected, the
+// right click on the panel opens the menu and the pointer opens the guild submenu; the
+// party list holds two members ("target-menu.png").
+using TargetPanelPixelTest = TooltipPixelTest;
+
+TEST_F(TargetPanelPixelTest, TheSelectedPlayersPanelItsMenuAndThePartyList) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  auto* bia = new KNHuman(scene);
+  bia->Id = 500;
+  std::snprintf(bia->Name, sizeof bia->Name, "Bia");
+  bia->Status.Level = 41, bia->Status.MaxHp = 800, bia->Status.Hp = 520, bia->Status.MaxMp = 300, bia->Status.Mp = 90;
+  bia->FaceItem = 17;
+  scene->CharacterGroup->AddChild(bia);
+  scene->Player->GuildRank = 5;
+  scene->OnPacketEvent(0x37D, PartyRowRecord(0x37D, 500, "Bia", 1, 0, 520, 800).data());
+  scene->OnPacketEvent(0x37D, PartyRowRecord(0x37D, 501, "Caio", 1, 0, 30, 100).data());
+  scene->SetSelectedTarget(bia);
+  SPanel& panel = *scene->targetPanel;
+  const int px = static_cast<int>(panel.x + panel.width / 2), py = static_cast<int>(panel.y + panel.height / 2);
+  scene->OnContextMenuMouse(516, px, py);
+  scene->OnContextMenuMouse(517, px, py);
+  ASSERT_EQ(scene->contextMenu.openLevels, 1);
+  const SPanel& level = *scene->contextMenu.levels[0].panel;
+  scene->OnContextMenuMouse(512, static_cast<int>(level.x + 30),
+                            static_cast<int>(level.y + (13 * 0.85f + 5 + 2 * OnMenu::kRowStep) * g_UIScale));
+  ASSERT_EQ(scene->contextMenu.openLevels, 2) << "the guild submenu";
+  Draw("target-menu-first");
+  const std::vector<uint32_t> shot = Draw("target-menu");
+  EXPECT_GT(CountIn(shot, panel, 0xFFFFE8A0), 15) << "the name in gold";
+  EXPECT_GT(CountIn(shot, *scene->contextMenu.levels[1].panel, 0xFFE8DCC0), 15) << "the submenu's entries";
+  ASSERT_NE(scene->partyList, nullptr);
+  EXPECT_GT(CountIn(shot, *scene->partyList, 0xFFFFFFFF, 30), 15) << "the members' names";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../core/scene/SceneFixture.h"
+#include "../field/FieldPacketsFixture.h"
 #include "../field/TestField.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
@@ -26,13 +27,7 @@ public:
 protected:
   int Send(const std::vector<uint8_t>& p) { return scene->OnPacketEvent(ReadU16(p.data() + 4), p.data()); }
   // The packets of a type the client queued since the last look.
-  std::vector<std::vector<uint8_t>> Sent(uint16_t type) {
-    std::vector<std::vector<uint8_t>> found;
-    for (const auto& p : socket.Queued)
-      if (p.size() >= 12 && ReadU16(p.data() + 4) == type) found.push_back(p);
-    socket.Queued.clear();
-    return found;
-  }
+  std::vector<std::vector<uint8_t>> Sent(uint16_t type) { return TakeSent(socket, type); }
 
   KNFieldScene* scene = nullptr;
 };
