@@ -46,6 +46,7 @@ int KNFieldScene::InitializeScene() {
   std::memset(slashHistoryWords, 0, sizeof slashHistoryWords);
   BuildClockTexts();
   SetUpWindows();
+  BuildOptionsMenu();
   FillDescriptionLists();
   BuildTooltipSurface();
   BuildTargetPanel();
@@ -57,6 +58,9 @@ int KNFieldScene::InitializeScene() {
   CreateOwnCharacter();
   SetUpGrids();
   PlaceLayoutConstants();
+  BuildPlatinumBar();
+  BuildExtraSlotFrame();
+  BuildSkillBarSkin();
   PlaceRecordItems();
   FinishOwnCharacter();
   RefreshStatusDisplay(0);
@@ -74,6 +78,9 @@ int KNFieldScene::InitializeScene() {
   RestoreMessageLog();
   BuildReelPanels();
   SendTitleCommand();
+  // The reset view holds for its timed view, so the cycle right after it changes nothing.
+  ResetCameraView();
+  CycleCameraView();
   PlaceImeText();
   BuildItemButtons();
   ToggleAutoAttack();
