@@ -185,7 +185,7 @@ std::vector<LayoutControl> VisibleControls() {
       // inventory and help windows.
       CheckOf(316, 4, 90), CheckOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
-      PanelOf(kInventoryWindow, 0, 700, 200, 220, 280, kWindowColour),
+      PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kCharacterWindow, 0, 100, 150, 260, 400, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
