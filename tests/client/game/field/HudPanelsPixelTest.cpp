@@ -8,6 +8,7 @@
 
 #include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "ScreenPlace.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/testing/RecordingConnection.h"
@@ -19,19 +20,6 @@
 namespace {
 
 constexpr uint32_t kWidth = 965, kHeight = 600;
-
-float ScreenLeft(const SControl* control) {
-  float x = 0;
-  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
-    if (const auto* c = dynamic_cast<const SControl*>(n)) x += c->x;
-  return x;
-}
-float ScreenTop(const SControl* control) {
-  float y = 0;
-  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
-    if (const auto* c = dynamic_cast<const SControl*>(n)) y += c->y;
-  return y;
-}
 
 class HudPanelsPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
