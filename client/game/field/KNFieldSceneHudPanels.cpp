@@ -75,7 +75,7 @@ void KNFieldScene::SliceSystemMenuBackground(SControl* menu) {
   auto* panel = dynamic_cast<SPanel*>(menu);
   const int set = panel != nullptr ? ShownSet(*panel) : -1;
   const UITextureSetEntry* entry = set >= 0 && g_TextureManager != nullptr ? g_TextureManager->SetEntry(set, 0) : nullptr;
-  if (entry == nullptr) return;
+  if (panel == nullptr || entry == nullptr) return;
   const UITextureSetEntry e = *entry;
   const uint32_t colour = (panel->sprite.color >> 24) != 0 ? panel->sprite.color : 0xFFFFFFFF;
   const struct { int y, h; float top; } slices[3] = {

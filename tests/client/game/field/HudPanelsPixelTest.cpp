@@ -8,6 +8,7 @@
 
 #include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "Found.h"
 #include "ScreenPlace.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/LittleEndian.h"
@@ -64,17 +65,17 @@ TEST_F(HudPanelsPixelTest, TheMenuColumnAndTheInventorysPlatinumBar) {
   WriteU32(values.data() + 28, 12345);
   scene->OnPacketEvent(0x2132, values.data());
   scene->RefreshPlatinumText();
-  scene->inventoryWindow->SetVisible(1);
-  SControl& column = *scene->ControlContainer->FindControl(65788);
+  testsupport::Found(scene->inventoryWindow)->SetVisible(1);
+  SControl& column = *testsupport::Found(scene->ControlContainer->FindControl(65788));
   column.SetVisible(1);
-  ASSERT_STREQ(scene->platinumText->GetText(), "12345");
+  ASSERT_STREQ(testsupport::Found(scene->platinumText)->GetText(), "12345");
 
   scene->ControlContainer->BuildDrawLayers();
   const std::vector<uint32_t> pixels =
       render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "hud-panels.png");
   EXPECT_GT(CountIn(pixels, *scene->platinumText, 0xFFDDE6F2, 40), 10) << "the balance's digits";
   // The column hangs under the toggle at the right edge, both inside the screen.
-  const SButton& toggle = *scene->hudToggleButton;
+  const SButton& toggle = *testsupport::Found(scene->hudToggleButton);
   EXPECT_LE(toggle.x + toggle.width, static_cast<float>(kWidth));
   EXPECT_GE(ScreenTop(&column), toggle.y + toggle.height);
   EXPECT_LE(ScreenTop(&column) + column.height, static_cast<float>(kHeight));

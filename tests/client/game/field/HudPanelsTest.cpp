@@ -107,11 +107,11 @@ TEST_F(HudPanels, TheMenuColumnFitsItsNineButtonsIntoTheScreenHeight) {
 // Drop and Store keep their own.
 TEST_F(HudPanels, MenuIconsComeFromTheAtlasOrTheBuiltInPictures) {
   Enter();
-  const auto icon = [&](uint32_t id) { return Shown(dynamic_cast<SButton*>(C(id))->sprite.textureIndex); };
+  const auto icon = [&](uint32_t id) { return Shown(testsupport::Found(dynamic_cast<SButton*>(C(id)))->sprite.textureIndex); };
   EXPECT_EQ(Rect(icon(65790)), (std::vector<int>{238, 663, 12, 54, 48}));
   EXPECT_EQ(Rect(icon(73729)), (std::vector<int>{238, 970, 12, 54, 48}));
-  EXPECT_EQ(dynamic_cast<SButton*>(C(656434))->sprite.textureIndex, 593) << "Drop keeps its texture";
-  EXPECT_EQ(Rect(Shown(scene->hudToggleButton->sprite.textureIndex)), (std::vector<int>{305, 12, 37, 47, 47}));
+  EXPECT_EQ(testsupport::Found(dynamic_cast<SButton*>(C(656434)))->sprite.textureIndex, 593) << "Drop keeps its texture";
+  EXPECT_EQ(Rect(Shown(testsupport::Found(scene->hudToggleButton)->sprite.textureIndex)), (std::vector<int>{305, 12, 37, 47, 47}));
 }
 
 TEST_F(HudPanels, WithTheAtlasEveryMenuButtonShowsItsCell) {
@@ -120,7 +120,7 @@ TEST_F(HudPanels, WithTheAtlasEveryMenuButtonShowsItsCell) {
   // 31.3625-pixel buttons take the small cells: x = 320 + 32 (cell mod 5), y = 32 (cell / 5).
   const struct { uint32_t id; int x, y; } cells[] = {{65790, 352, 0}, {65791, 320, 0}, {656434, 416, 64}, {73729, 352, 64}};
   for (const auto& c : cells) {
-    const UITextureSetEntry* e = textures.SetEntry(dynamic_cast<SButton*>(C(c.id))->sprite.textureIndex, 0);
+    const UITextureSetEntry* e = textures.SetEntry(testsupport::Found(dynamic_cast<SButton*>(C(c.id)))->sprite.textureIndex, 0);
     ASSERT_NE(e, nullptr) << c.id;
     EXPECT_EQ((std::vector<int>{e->textureIndex, e->x, e->y}), (std::vector<int>{atlas, c.x, c.y})) << c.id;
   }
@@ -205,8 +205,8 @@ TEST_F(HudPanels, WithoutTheSkinFileTheBarFrameTakesTheBuiltInPicture) {
   auto& marker = *testsupport::Found(dynamic_cast<SPanel*>(C(65637)));
   EXPECT_NE(marker.x, frame.x + 459.5f * frame.width / 489) << "the markers keep their layout places";
   EXPECT_EQ(marker.sprite.textureIndex, -1);
-  EXPECT_EQ(C(66570)->visible, 0);
-  EXPECT_EQ(scene->hudToggleButton->GetControlID(), 67022u);
+  EXPECT_EQ(testsupport::Found(C(66570))->visible, 0);
+  EXPECT_EQ(testsupport::Found(scene->hudToggleButton)->GetControlID(), 67022u);
   EXPECT_EQ(scene->hudToggleButton->Parent, scene->ControlContainer->root);
 }
 
@@ -225,7 +225,7 @@ TEST_F(HudPanels, TheSkinFileSkinsTheSegmentsMarkersPipsAndFrame) {
   const float ys[3] = {28.06f, 40.94f, 53.82f};
   for (uint32_t i = 0; i < 3; ++i) {
     auto& marker = *testsupport::Found(dynamic_cast<SPanel*>(C(65637 + i)));
-    EXPECT_EQ(textures.SetEntry(marker.sprite.textureIndex, 1)->x, 62);
+    EXPECT_EQ(testsupport::Found(textures.SetEntry(marker.sprite.textureIndex, 1))->x, 62);
     EXPECT_NEAR(marker.x, frame.x + 459.5f * q, 1e-3);
     EXPECT_NEAR(marker.y, frame.y + ys[i] * r, 1e-3);
   }
@@ -262,8 +262,9 @@ TEST_F(HudPanels, TabCyclesThreeCameraPresetsOutsideATimedView) {
   };
   for (const auto& p : presses) {
     SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.z << " to preset " << p.preset);
-    scene->Player->x = p.x, scene->Player->z = p.z;
-    camera.SetTarget(scene->Player);
+    KNHuman& player = *testsupport::Found(scene->Player);
+    player.x = p.x, player.z = p.z;
+    camera.SetTarget(&player);
     scene->CycleCameraView();
     EXPECT_EQ(scene->miscState[5], p.preset);
     EXPECT_FLOAT_EQ(camera.yaw, p.yaw);
