@@ -141,6 +141,18 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(298, 0, 112, 90, 14, 14));
 }
 
+// The HUD menu column's buttons (set-up stacks them and adds Drop and Store), the system
+// menu with its entries and title, and the inventory's platinum exchange button and mark.
+void AddHudMenus(std::vector<LayoutControl>& c) {
+  for (uint32_t id : {65790u, 65791u, 65793u, 65794u, 65795u, 65796u, 73729u}) c.push_back(ButtonOf(id, kHudButtonPanel, 0, 0, 26, 26));
+  constexpr uint32_t kSystemMenu = 65879;
+  c.push_back(PanelOf(kSystemMenu, 0, 370, 180, 230, 190, kWindowColour));
+  for (uint32_t id = 65880; id <= 65883; ++id) c.push_back(ButtonOf(id, kSystemMenu, 0, 0, 100, 20));
+  c.push_back(TextOf(65884, kSystemMenu, 0, 0, 100, 16, 0xFFFFE8A0));
+  c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
+  c.push_back(PanelOf(65563, kInventoryWindow, 0, 0, 16, 16, static_cast<int32_t>(0xFF8090C0)));
+}
+
 // The HUD and the windows, parents first.
 std::vector<LayoutControl> VisibleControls() {
   std::vector<LayoutControl> c = {
@@ -159,8 +171,6 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
       ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
       ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
-      // The platinum exchange's button.
-      ButtonOf(65794, kHudBar, 22, 44, 16, 16),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, 744, 300, 20, kFrameColour),
@@ -173,10 +183,9 @@ std::vector<LayoutControl> VisibleControls() {
       {3, {static_cast<int32_t>(kPkCheckBox), 0, -1, 215, 90, 14, 14, static_cast<int32_t>(0xFF404040)}, {}},
       // The HUD's switches the keys tick: automatic running, the N option, the character,
       // inventory and help windows.
-      CheckOf(316, 4, 90), CheckOf(307, 22, 90), CheckOf(65790, 40, 90), CheckOf(65791, 58, 90),
-      CheckOf(65795, 76, 90),
+      CheckOf(316, 4, 90), CheckOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
-      PanelOf(kInventoryWindow, 0, 700, 200, 220, 280, kWindowColour),
+      PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kCharacterWindow, 0, 100, 150, 260, 400, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
@@ -198,6 +207,7 @@ std::vector<LayoutControl> VisibleControls() {
   };
   AddItemMixWindow(c);
   AddStatusDisplay(c);
+  AddHudMenus(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
   int skillBar = 0, equipment = 0, other = 0;
   for (const GridSpec& g : Grids()) {

@@ -282,6 +282,31 @@ public:
   int32_t statusCounter = 0;  // the level last shown (level + 1)
   // --- ---
 
+  // --- HUD panels built at set-up and the camera views (KNFieldSceneHudPanels.cpp,
+  // KNFieldSceneHudMenu.cpp, KNFieldSceneCameraViews.cpp). ---
+  // The options window, the "Opções" entry of the system menu and the menu's taller
+  // background.
+  void BuildOptionsMenu();
+  // The system menu's background in three slices with a 26-pixel row added for the entry.
+  void SliceSystemMenuBackground(SControl* menu);
+  // The inventory's platinum bar: two framed fields with the platinum and the gold.
+  void BuildPlatinumBar();
+  // Shows the platinum balance when it changed since the last call.
+  void RefreshPlatinumText();
+  // The frame of the extra equipment slot in the inventory (hidden, with its grid).
+  void BuildExtraSlotFrame();
+  // The experience and skill bar's skin, the HUD menu's toggle button and its column.
+  void BuildSkillBarSkin();
+  // Tab: the next of the three camera presets, unless a timed view runs.
+  void CycleCameraView();
+  // The standard view, held for the five seconds of a timed view.
+  void ResetCameraView();
+  SButton* hudPanelObject = nullptr;   // the "Opções" entry of the system menu
+  SButton* hudToggleButton = nullptr;  // shows and hides the HUD menu column
+  SText* platinumText = nullptr;       // the platinum field of the inventory
+  SPanel* extraSlotFrame = nullptr;    // the frame of equipment grid 1048976
+  // --- ---
+
   // --- Set-up: the minimap panel, the text lists and the layout constants. ---
   // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
   // minimap record, hidden until the frame step places them.
@@ -628,12 +653,11 @@ public:
   int SelectFieldMusic(int x, int z, bool townCell);
   // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
   int SkyCycleSlot(uint32_t now) const;
-  // Stand-ins until the ride, the HUD counters, the hunt and the skill aim are bound (they
+  // Stand-ins until the ride, the hunt and the skill aim are bound (they
   // change nothing).
   void StepScriptedRide(uint32_t) {}
   // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
   int RefreshBuffIcons(uint32_t now);
-  void RefreshHudCounters() {}
   void StepAutoHunt() {}
   // Tells the server the next slice of the player's walk, or where it stands in its cell
   // (KNFieldSceneRoute.cpp).
@@ -937,12 +961,11 @@ public:
   void PlaceChatList();
   // Page Up / Page Down over the chat (or the list of control 670).
   void PageChatList(bool up);
-  // Stand-ins of the HUD windows and panels (KNFieldSceneHudStandIns.cpp); the two window
-  // toggles only switch their windows, as the inventory's does (KNFieldSceneWindows.cpp).
+  // The HUD windows and panels (KNFieldSceneWindows.cpp, KNFieldSceneEscape.cpp,
+  // KNFieldSceneHudMenu.cpp).
   void TogglePkMode();
   int ToggleNKeyOption();
   int OnEscapeKey();
-  void CycleCameraView();
   void CycleMinimapMode();
   void SetAutoAttackLevel(int32_t level);
   // Re-places the HUD menu column and its toggle button (set-up and the re-layout).

@@ -111,7 +111,7 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   auctionWindow.FrameMove(now);
   readyCheckWindow.FrameStep(now);
   StepResurrectionBar(now);
-  RefreshHudCounters();
+  RefreshPlatinumText();
   UpdateMountDropPanel(now);
   exchangeWindow.FrameMove(now);
   return RunCountdowns(now) != 1;

@@ -46,6 +46,7 @@ int KNFieldScene::InitializeScene() {
   std::memset(slashHistoryWords, 0, sizeof slashHistoryWords);
   BuildClockTexts();
   SetUpWindows();
+  BuildOptionsMenu();
   FillDescriptionLists();
   BuildTooltipSurface();
   BuildTargetPanel();
@@ -58,6 +59,9 @@ int KNFieldScene::InitializeScene() {
   CreateOwnCharacter();
   SetUpGrids();
   PlaceLayoutConstants();
+  BuildPlatinumBar();
+  BuildExtraSlotFrame();
+  BuildSkillBarSkin();
   PlaceRecordItems();
   FinishOwnCharacter();
   RefreshStatusDisplay(0);
@@ -75,6 +79,9 @@ int KNFieldScene::InitializeScene() {
   RestoreMessageLog();
   BuildReelPanels();
   SendTitleCommand();
+  // The reset view holds for its timed view, so the cycle right after it changes nothing.
+  ResetCameraView();
+  CycleCameraView();
   PlaceImeText();
   BuildItemButtons();
   ToggleAutoAttack();

@@ -42,11 +42,19 @@ SButton::SButton(int32_t textureIndex, float px, float py, float w, float h, uin
       CopyCaption(sprite, caption);
       RenderCaption(sprite, 0xFFFFFFFF);
     }
-    captionTip = new SText(-1, caption.c_str(), 0xFFFFFFFF, w - 10, 0,
-                           static_cast<float>(caption.size()) * 8, 16, 0, 0xFF333333, 1, 0);
-    captionTip->SetVisible(0);
+    SetTipText(caption.c_str());
   }
   Update();
+}
+
+void SButton::SetTipText(const char* text) {
+  if (captionTip != nullptr) {
+    captionTip->SetText(text);
+    return;
+  }
+  captionTip = new SText(-1, text, 0xFFFFFFFF, width - 10, 0, static_cast<float>(std::strlen(text)) * 8, 16, 0,
+                         0xFF333333, 1, 0);
+  captionTip->SetVisible(0);
 }
 
 SButton::~SButton() { delete captionTip; }

@@ -19,6 +19,8 @@ public:
                      int selected) override;
   virtual void SetCaption(const char* text);
   virtual void SetSelected(int flag) { selected = flag; }
+  // The hover tip's text; a button without a tip gets one.
+  void SetTipText(const char* text);
 
   int32_t reportsMoves = 0;
   int32_t selected = 0;

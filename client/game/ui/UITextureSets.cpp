@@ -30,9 +30,10 @@ std::array<UITextureSetEntry, 5> StateEntries(int texture, int x, int y, int w, 
   return entries;
 }
 
-// The sets made here live as long as the texture manager that holds them.
+// The sets made here live as long as the texture manager that holds them (told apart by its
+// serial: a new manager may take a freed one's address).
 struct MadeSets {
-  const TextureManager* owner = nullptr;
+  uint64_t owner = 0;
   int atlasPresent = -1;  // -1 not looked for yet, 0 missing, 1 present
   int iconSets[kIconCells][2];
   int optionsSet = -1;
@@ -40,9 +41,10 @@ struct MadeSets {
 
 MadeSets& Made() {
   static MadeSets made;
-  if (made.owner != g_TextureManager) {
+  const uint64_t owner = g_TextureManager != nullptr ? g_TextureManager->serial : 0;
+  if (made.owner != owner) {
     made = MadeSets{};
-    made.owner = g_TextureManager;
+    made.owner = owner;
     for (auto& sizes : made.iconSets) sizes[0] = sizes[1] = -1;
   }
   return made;

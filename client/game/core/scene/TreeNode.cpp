@@ -9,13 +9,17 @@ TreeNode::~TreeNode() {
     delete child;
     child = next;
   }
+  Unlink();
+}
+
+void TreeNode::Unlink() {
   if (PrevSibling != nullptr) PrevSibling->NextSibling = NextSibling;
   if (NextSibling != nullptr) NextSibling->PrevSibling = PrevSibling;
   if (Parent != nullptr && Parent->FirstChild == this) {
     Parent->FirstChild = NextSibling;
     if (NextSibling != nullptr) NextSibling->Parent = Parent;
   }
-  Parent = nullptr;
+  Parent = PrevSibling = NextSibling = nullptr;
 }
 
 void TreeNode::AddChild(TreeNode* child) {

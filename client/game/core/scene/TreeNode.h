@@ -33,6 +33,8 @@ public:
   // directly after `sibling`.
   void LinkBefore(TreeNode* sibling);
   void LinkAfter(TreeNode* sibling);
+  // Takes this node out of its parent's list of children (its own children stay).
+  void Unlink();
 
   TreeNode* Parent = nullptr;
   TreeNode* PrevSibling = nullptr;

@@ -13,6 +13,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/net/PacketType.h"
+#include "game/ui/SButton.h"
 #include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SEditableText.h"
@@ -53,7 +54,9 @@ protected:
     return out;
   }
   bool Shown(uint32_t id) { return scene->Control(id) != nullptr && scene->Control(id)->visible != 0; }
+  // A switch's state, on a check box or on a menu button.
   bool Checked(uint32_t id) {
+    if (auto* button = dynamic_cast<SButton*>(scene->Control(id))) return button->selected != 0;
     auto* box = dynamic_cast<SCheckBox*>(scene->Control(id));
     return box != nullptr && box->isChecked != 0;
   }

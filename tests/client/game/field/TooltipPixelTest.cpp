@@ -14,6 +14,7 @@
 #include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
 #include "FieldPacketsFixture.h"
+#include "ScreenPlace.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/ItemEquip.h"
 #include "game/core/net/testing/RecordingConnection.h"
@@ -39,19 +40,6 @@ const std::vector<std::pair<int, const char*>> kEntries = {
     {57, "Preco: %d"},   {73, "Classe"},   {74, "Nivel"},     {79, "Ataque"},       {80, "Defesa"},
     {107, "Lamina"},     {117, "Fogo"},     {121, "Guerreiro"}, {146, "Taxa"},
 };
-
-float ScreenLeft(const SControl* control) {
-  float x = 0;
-  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
-    if (const auto* c = dynamic_cast<const SControl*>(n)) x += c->x;
-  return x;
-}
-float ScreenTop(const SControl* control) {
-  float y = 0;
-  for (const TreeNode* n = control; n != nullptr; n = n->Parent)
-    if (const auto* c = dynamic_cast<const SControl*>(n)) y += c->y;
-  return y;
-}
 
 class TooltipPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
 protected:
