@@ -373,9 +373,8 @@ void KNScene::HandleChatNotice(const uint8_t* packet, uint16_t size) {
 }
 
 void KNScene::HandleConnectionClosed() {
-  static bool loaded = false;
   BotReconnectState& record = g_BotReconnect;
-  if (!loaded) loaded = record.Load();
+  if (record.loaded == 0) record.Load();  // once per process, found or not
   KNFieldScene* field = Kind == kKindField ? dynamic_cast<KNFieldScene*>(this) : nullptr;
   const bool botRunning = field != nullptr && field->botConfig != nullptr &&
                           field->botConfig->running != 0;
