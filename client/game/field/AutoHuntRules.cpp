@@ -5,19 +5,19 @@
 #include <initializer_list>
 #include <utility>
 
+#include "game/characters/EquipmentRules.h"
+#include "game/core/data/ItemRules.h"
+
 namespace {
 
 bool Among(std::initializer_list<int> values, int value) {
   return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-// Capacity by mount index 0..29.
-constexpr std::array<int, 30> kCapacities = {
-    7000,  8000,  8000,  7500,  9000,  9000,  10000, 10000, 11000, 11000, 12000, 10000, 10000, 11000, 11000,
-    12000, 12000, 15000, 12000, 23000, 15000, 25000, 10000, 15000, 20000, 20000, 20000, 0,     0,     0};
+constexpr int kNeverFedRows = 27;  // rows 27..29: the mounts the hunt never feeds
 
-// The mount index of an item, -1 for none.
-int MountIndex(int item) {
+// The row of the mount capacity table the hunt reads for an item, -1 for none.
+int HuntMountRow(int item) {
   switch (item) {
     case 2378: return 18;
     case 2379: return 19;
@@ -31,15 +31,36 @@ int MountIndex(int item) {
   return -1;
 }
 
+constexpr int kMountSlot = 14;
+constexpr int kFoodAbility = 80, kMountStateAbility = 82;
+
+// A percentage of a maximum, in 64 bits: max HP x 90 does not fit 32.
+int64_t PercentOf(int64_t value, int percent) { return value * percent / 100; }
+
 // Which affect keeps which skill up. No table of it is known yet: every buff is then
 // judged by its renewal time alone.
 constexpr std::array<std::pair<int, int>, 0> kAffectSkills = {};
 
 }  // namespace
 
-int MountCapacity(int item) {
-  const int index = MountIndex(item);
-  return index < 0 ? -1 : kCapacities[static_cast<size_t>(index)];
+int HuntMountCapacity(int item) {
+  const int row = HuntMountRow(item);
+  if (row < 0) return -1;
+  return row >= kNeverFedRows ? 0 : MountCapacity(row);
+}
+
+std::vector<HuntSupply> DueHuntSupplies(const CharacterRecord& record, int foodPercent, int potionPercent,
+                                        bool noMpPotions) {
+  const CharacterStatus& s = record.Status;
+  const ItemData& mount = record.Equipment[kMountSlot];
+  const int capacity = HuntMountCapacity(mount.ItemIndex);
+  const int32_t food = GetItemAbility(&mount, kFoodAbility), state = GetItemAbility(&mount, kMountStateAbility);
+  std::vector<HuntSupply> due;
+  if (capacity > 0 && food > 0 && food < PercentOf(capacity, foodPercent)) due.push_back(HuntSupply::MountFood);
+  if (s.Hp < PercentOf(s.MaxHp, potionPercent)) due.push_back(HuntSupply::HpPotion);
+  if (!noMpPotions && s.Mp < PercentOf(s.MaxMp, potionPercent)) due.push_back(HuntSupply::MpPotion);
+  if (capacity > 0 && state >= 1 && state <= 5) due.push_back(HuntSupply::MountFood);
+  return due;
 }
 
 bool IsHuntBuffSkill(int skill) {

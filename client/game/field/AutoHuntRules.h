@@ -2,13 +2,23 @@
 // The automatic hunt's table rules: what a mount holds, which skills are the buffs it
 // keeps up, and when a buff is due again.
 #include <cstdint>
+#include <vector>
 
+#include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"
 #include "game/core/data/SkillDataEntry.h"
 
 // The food a mount item holds when full; 0 for the mounts never fed automatically and -1
 // for items that are no mount with a capacity.
-int MountCapacity(int item);
+int HuntMountCapacity(int item);
+
+enum class HuntSupply { MountFood, HpPotion, MpPotion };
+// The supplies the hunt tries, in their order, for the own record: food for a mount below
+// `foodPercent` of its capacity, potions below `potionPercent` of the maximum (MP ones
+// unless `noMpPotions`), and food for a mount in states 1..5. Mounts without capacity are
+// never fed.
+std::vector<HuntSupply> DueHuntSupplies(const CharacterRecord& record, int foodPercent, int potionPercent,
+                                        bool noMpPotions);
 
 // Whether the hunt keeps a skill up as a buff.
 bool IsHuntBuffSkill(int skill);

@@ -7,7 +7,6 @@
 #include "game/characters/PacketMove.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
-#include "game/core/data/ItemRules.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
@@ -25,14 +24,10 @@ constexpr uint32_t kHuntPause = 2000;
 constexpr uint32_t kAnchorIdle = 1000;
 constexpr int kAnchorReach = 10;
 constexpr int kSecondPassReach = 8;
-constexpr int kMountSlot = 14;
-constexpr int kFoodAbility = 80, kMountStateAbility = 82;
 constexpr int kSkillBarHalf = 10;
 
 int CellOf(float v) { return static_cast<int>(v); }
 bool InStormSpot(int x, int z) { return x >= 2362 && x <= 2370 && z >= 3927 && z <= 3935; }
-// A percentage of a maximum, in 64 bits: max HP x 90 does not fit 32.
-int64_t PercentOf(int64_t value, int percent) { return value * percent / 100; }
 
 }  // namespace
 
@@ -71,15 +66,14 @@ void KNFieldScene::StepAutoHunt(uint32_t now) {
 }
 
 bool KNFieldScene::StepHuntSupplies() {
-  const CharacterRecord& record = g_ObjectManager->OwnCharacter;
-  const CharacterStatus& s = record.Status;
-  const ItemData& mount = record.Equipment[kMountSlot];
-  const int capacity = MountCapacity(mount.ItemIndex);
-  const int32_t food = GetItemAbility(&mount, kFoodAbility), state = GetItemAbility(&mount, kMountStateAbility);
-  if (capacity > 0 && food > 0 && food < PercentOf(capacity, g_MacroPercentA) && FeedMount() != 0) return true;
-  if (s.Hp < PercentOf(s.MaxHp, g_MacroPercentB) && UseHpPotion() != 0) return true;
-  if (macroSubMode != 3 && s.Mp < PercentOf(s.MaxMp, g_MacroPercentB) && UseMpPotion() != 0) return true;
-  return capacity > 0 && state >= 1 && state <= 5 && FeedMount() != 0;
+  for (const HuntSupply supply :
+       DueHuntSupplies(g_ObjectManager->OwnCharacter, g_MacroPercentA, g_MacroPercentB, macroSubMode == 3)) {
+    const int acted = supply == HuntSupply::MountFood  ? FeedMount()
+                      : supply == HuntSupply::HpPotion ? UseHpPotion()
+                                                       : UseMpPotion();
+    if (acted != 0) return true;
+  }
+  return false;
 }
 
 bool KNFieldScene::StepHuntBuffs(uint32_t now) {
