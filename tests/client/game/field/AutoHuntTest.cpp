@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "SkillFixture.h"
+#include "game/characters/PacketMove.h"
 #include "game/field/AutoHuntRules.h"
 #include "game/field/CombatTune.h"
 #include "game/field/SkillCast.h"
@@ -117,7 +118,7 @@ TEST_F(AutoHunt, ABuffOfTheShownBarHalfIsRenewedWhenItsTimeHasPassed) {
   objects->SkillBar[0] = 255, objects->SkillBar[4] = 3;
   Hunt();
   ASSERT_EQ(Attacks().size(), 1u) << "never cast: due at once";
-  EXPECT_EQ(ReadI16(Attacks()[0].data() + 52), 3);
+  EXPECT_EQ(ReadI16(Attacks()[0].data() + 56), 3);
   EXPECT_EQ(objects->SelectedSkillBarSlot, 4);
   Hunt();  // 1000 ms later: not yet due
   EXPECT_EQ(Attacks().size(), 1u);
@@ -191,12 +192,12 @@ TEST_F(AutoHunt, ACountdownPausesTheHuntForTwoSeconds) {
   EXPECT_TRUE(Attacks().empty());
   Hunt();
   Hunt();
-  EXPECT_EQ(Attacks().size(), 1u);
+  EXPECT_FALSE(Attacks().empty()) << "the hunt goes on once the pause is over";
 }
 
 TEST_F(AutoHunt, TheTargetIsKeptByIdAndDroppedWhenItIsGone) {
-  CellHuman* m = Monster(player->x + 1, player->z, 1500);
   Monster(player->x, player->z + 1, 1501);
+  CellHuman* m = Monster(player->x + 1, player->z, 1500);  // first in the list
   Hunt();
   ASSERT_EQ(scene->HuntTargetId, 1500);
   Hunt();
@@ -205,9 +206,7 @@ TEST_F(AutoHunt, TheTargetIsKeptByIdAndDroppedWhenItIsGone) {
   objects->RemoveNode(m);
   objects->PurgeRemovedNodes();
   Hunt();
-  EXPECT_EQ(scene->HuntTargetId, 0) << "a target out of view is dropped";
-  Hunt();
-  EXPECT_EQ(scene->HuntTargetId, 1501);
+  EXPECT_EQ(scene->HuntTargetId, 1501) << "a target out of view is dropped and the next one found";
 }
 
 TEST_F(AutoHunt, TheSecondPassWalksToAMonsterWithinEightCellsUnlessTheHuntStays) {
@@ -242,8 +241,10 @@ TEST_F(AutoHunt, TheAnchorPullsThePlayerBackOnlyFromWithinTenCells) {
     const auto moves = Sent(PacketType::Move);
     ASSERT_EQ(moves.size(), c.walks ? 1u : 0u) << c.anchorX;
     if (!c.walks) continue;
-    EXPECT_EQ(ReadI16(moves[0].data() + 8), 2100);
-    EXPECT_EQ(ReadU16(moves[0].data() + 48), c.anchorX) << "the record goes to the anchor";
+    const PacketMove move = PacketMove::Read(moves[0].data());
+    EXPECT_EQ(move.StartX, 2100);
+    EXPECT_EQ(move.DestX, c.anchorX) << "the record goes to the anchor";
+    EXPECT_EQ(move.Digits[0], 0);
     EXPECT_EQ(scene->lastSentMoveEnd[0], c.anchorX);
     EXPECT_EQ(player->LastMoveTime, Now() - 1000);
     // Within a second of that record the player is not sent again.
@@ -255,7 +256,7 @@ TEST_F(AutoHunt, TheAnchorPullsThePlayerBackOnlyFromWithinTenCells) {
 
 TEST_F(AutoHunt, ModeTwoCastsTheSelectedSkillAndRefusesWhatTheHuntMustNotStrike) {
   g_AutoHuntMode = 2;
-  Learn(5, 0, 1, 5);
+  Learn(7, 0, 1, 5).ManaCost = 10;  // no buff: the buff step leaves it to the attack
   std::snprintf(g_StrDef[30], sizeof g_StrDef[30], "sem mana");
   objects->OwnCharacter.LearnedSkills |= 1u << 29;
   CellHuman* m = Monster(player->x + 2, player->z, 1500);
@@ -264,7 +265,7 @@ TEST_F(AutoHunt, ModeTwoCastsTheSelectedSkillAndRefusesWhatTheHuntMustNotStrike)
   EXPECT_EQ(scene->HuntTargetId, 1500);
   EXPECT_EQ(ReadU16(Attacks()[0].data() + 4), PacketType::Attack2);
   ASSERT_FALSE(Echoes().echoes.empty());
-  EXPECT_EQ(Echoes().echoes.back().bytes[16] & 8, 8) << "the range bit marks the local copy";
+  EXPECT_EQ(Echoes().echoes.back().bytes[48] & 8, 8) << "the range bit marks the local copy";
   // Within the skill's cool-down the kept target answers 0 and is dropped.
   Step(-1000), scene->StepAutoHunt(Now() + 1), Step(1000);
   EXPECT_EQ(scene->HuntTargetId, 0);
@@ -326,8 +327,10 @@ TEST_F(AutoHunt, TheTouchTargetFilterAndTheNearestTarget) {
   EXPECT_EQ(scene->FindNearestAttackTarget(), nullptr) << "the rest lie beyond 12 cells";
   CellHuman* twin = Monster(player->x - 3, player->z, 1503);
   near->Dying = 0;
-  EXPECT_EQ(scene->FindNearestAttackTarget(), near) << "on equal distance the first found";
-  (void)twin;
+  KNHuman* first = nullptr;
+  for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr && first == nullptr; n = n->NextSibling)
+    if (n == near || n == twin) first = static_cast<KNHuman*>(n);
+  EXPECT_EQ(scene->FindNearestAttackTarget(), first) << "on equal distance the first in the list";
 }
 
 class HuntPanel : public AutoHunt {

@@ -3,6 +3,8 @@
 // through the scene base (loaded once per process, the three flags cleared, saved).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 
 #include "SkillFixture.h"
@@ -82,32 +84,35 @@ class LostConnection : public skill_testing::SkillFixture {
 protected:
   void SetUp() override {
     SkillFixture::SetUp();
+    game.emplace();
     saved = g_BotReconnect;
     g_BotReconnect = BotReconnectState{};
   }
   void TearDown() override {
     g_BotReconnect = saved;
+    game.reset();
     SkillFixture::TearDown();
   }
   BotReconnectState saved;
-  testsupport::TempFolder folder;
+  std::optional<testsupport::TempFolder> game;  // made after the device: it reads its files first
 };
 
 TEST_F(LostConnection, TheRecordIsLoadedOnceAndSavedWithItsFlagsClearedEachTime) {
-  folder.Write(kBotReconnectFile, "armed=1\nstart_farm=1\nflee_hp=50\nfarm_x=7\n");
+  game->Write(kBotReconnectFile, "armed=1\nstart_farm=1\nflee_hp=50\nfarm_x=7\n");
   EXPECT_EQ(scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr), 1);
-  const std::string first = folder.Read(kBotReconnectFile);
+  const std::string first = game->Read(kBotReconnectFile);
   EXPECT_EQ(first, "armed=0\r\npending=0\r\nstart_farm=0\r\nfarm_x=7\r\nfarm_y=0\r\nloot=1\r\nflee=1\r\nflee_hp=50\r\n"
                    "support=0\r\n");
   // The second lost connection does not read the file again, but writes the record.
-  folder.Write(kBotReconnectFile, "flee_hp=90\narmed=1\n");
+  game->Write(kBotReconnectFile, "flee_hp=90\narmed=1\n");
+  objects->SetCurrentScene(scene);  // the first one asked for server selection
   scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr);
-  EXPECT_EQ(folder.Read(kBotReconnectFile), first);
+  EXPECT_EQ(game->Read(kBotReconnectFile), first);
 }
 
 TEST_F(LostConnection, WithoutAFileTheDefaultsAreWritten) {
   scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr);
-  EXPECT_EQ(folder.Read(kBotReconnectFile), kWrittenDefaults);
+  EXPECT_EQ(game->Read(kBotReconnectFile), kWrittenDefaults);
 }
 
 }  // namespace

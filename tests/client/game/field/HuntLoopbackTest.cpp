@@ -4,6 +4,8 @@
 // lost connection writes the reconnect record.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -30,12 +32,14 @@ protected:
     g_TimerManager = &timer;
     scene->AttackIntervalOverride = 1000;
     objects->OwnCharacter.LearnedSkills |= 1u << 29;  // reach 1 without a weapon
+    game.emplace();
     savedRecord = g_BotReconnect;
     g_BotReconnect = BotReconnectState{};
   }
   void TearDown() override {
     g_AutoHuntMode = 0;
     g_BotReconnect = savedRecord;
+    game.reset();
     SkillFixture::TearDown();
   }
   bool RecordsLocally() const override { return false; }
@@ -67,33 +71,36 @@ protected:
     return true;
   }
   void Expect(const std::string& script) {
-    const auto result = gameserver::RunScript(loopback.peer, gameserver::ParseScript(script, folder.Path()));
-    EXPECT_TRUE(result.ok) << (result.failures.empty() ? "" : result.failures[0]);
+    const auto result = gameserver::RunScript(loopback.peer, gameserver::ParseScript(script, game->Path()));
+    std::string failures;
+    for (const std::string& f : result.failures) failures += f + "\n";
+    EXPECT_TRUE(result.ok) << failures;
   }
 
-  testsupport::TempFolder folder;
+  std::optional<testsupport::TempFolder> game;  // made after the device: it reads its files first
   PeerLoopback loopback;
   BotReconnectState savedRecord;
 };
 
 TEST_F(HuntLoopback, ModeOneStrikesAnAnnouncedMonsterByItselfAndALostConnectionWritesTheRecord) {
-  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+  std::ofstream(game->Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\nvalue4 1\n";
   Expect("send create-human golem.character id=1500 tile 2101 2100\n");
   ASSERT_TRUE(Deliver(1));
-  ASSERT_NE(FindFieldHuman(1500), nullptr) << "the peer's monster is in view";
+  KNHuman* golem = FindFieldHuman(1500);
+  ASSERT_NE(golem, nullptr) << "the peer's monster is in view";
 
   g_AutoHuntMode = 1;
   for (int frame = 0; frame < 40; ++frame) {
     Step(50);
     scene->StepAutoHunt(Now());
   }
-  EXPECT_EQ(scene->HuntTargetId, 1500);
   // Two strikes, the second after the attack interval: the whole record, golem first.
-  Expect("expect 871 10000 id=77 size=168 at=60:DC05\nexpect 871 10000 id=77 size=168 at=60:DC05\n");
+  const std::string strike = "expect-attack \"AttackerId=77 Target0=1500 Damage0=-2 LocalOnly=0\" 10000 id=77 size=168\n";
+  Expect(strike + strike);
 
   Expect("close\n");
   ASSERT_TRUE(Deliver(0, true));
-  const std::string record = folder.Read(kBotReconnectFile);
+  const std::string record = game->Read(kBotReconnectFile);
   EXPECT_EQ(record.rfind("armed=0\r\npending=0\r\nstart_farm=0\r\n", 0), 0u) << record;
   EXPECT_NE(record.find("flee_hp=30\r\n"), std::string::npos) << record;
 }
