@@ -443,8 +443,6 @@ public:
 
   // Automatic hunting.
   BotConfig* botConfig = nullptr;
-  int32_t fixedFarmPoint = 0;
-  int32_t fixedFarmX = 0, fixedFarmZ = 0;
   int32_t huntAnchorMode = 2;
   int32_t macroSubMode = 1;
   int32_t autoHuntState[9] = {};
@@ -1036,6 +1034,9 @@ private:
   bool CutAttackMotion(uint32_t now);
   // --- Skill use: the steps of UseSkill (KNFieldSceneSkillUse*.cpp). ---
   int CastClientOnlySkill(int skill);
+  // A cast of `skill` from the player's cell (or the end of its pending move) with its
+  // record's fixed fields filled.
+  SkillCast BeginSkillCast(int skill, const CharacterRecord& record) const;
   // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
   int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
   bool HasSkillMana(const SkillCast& cast);

@@ -80,29 +80,14 @@ int KNFieldScene::HuntCastSkill(const float point[3], KNHuman& target, uint32_t 
       (target.Id < 1000 && !IsOneOf({27, 29, 44}, skill)) || !CanUseSkill(skill))
     return 0;
   const uint64_t ready = uint64_t{static_cast<uint32_t>(SkillCooldownSeconds(skill))} * 1000 + skillLastUseTime[skill];
-  if (now < ready || now <= lastAttackTime + AttackInterval()) return 0;
+  if (now < ready || now - lastAttackTime <= AttackInterval()) return 0;
   if (skill == 79 && GetItemAbility(&record->Equipment[6], 21) != 101) return 0;
   const int px = CellOf(p->x), pz = CellOf(p->z);
   if (px >= 2362 && px <= 2370 && pz >= 3927 && pz <= 3935) return 0;
 
-  SkillCast cast;
-  cast.skill = skill;
-  cast.row = &g_SkillData[static_cast<size_t>(skill)];
-  cast.harmful = cast.row->Aggressive == 1;
-  cast.maxTargets = ClampedMaxTargets(cast.row->MaxTargets);
-  cast.rangeBonus = ((record->LearnedSkills >> kSkillRangeBonusBit) & 1u) != 0 ? 1 : 0;
-  const bool pending = lastSentMoveEnd[0] != 0 || lastSentMoveEnd[1] != 0;
-  cast.fromX = pending ? lastSentMoveEnd[0] : px;
-  cast.fromZ = pending ? lastSentMoveEnd[1] : pz;
+  SkillCast cast = BeginSkillCast(skill, *record);
   if (!HasSkillMana(cast)) return 0;
-  PacketAttack& a = cast.record;
-  a.Id = a.AttackerId = static_cast<uint16_t>(p->Id);
-  a.AttackerX = static_cast<int16_t>(cast.fromX), a.AttackerY = static_cast<int16_t>(cast.fromZ);
-  a.TargetX = static_cast<uint16_t>(cast.fromX), a.TargetY = static_cast<uint16_t>(cast.fromZ);
-  a.SkillIndex = static_cast<int16_t>(skill);
-  a.AttackerMp = -1;
-  a.Motion = -1;
-  // The interval check above leaves lastAttackTime short of now; a sent record sets it.
+  // The interval check above leaves lastAttackTime apart from now; a sent record sets it.
   const uint32_t before = lastAttackTime;
   CastByKind(cast, point, &target, true, 0, now);
   return lastAttackTime != before ? 1 : 0;
