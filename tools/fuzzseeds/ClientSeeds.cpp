@@ -94,6 +94,10 @@ void CharacterScenePackets(Seeds& seeds) {
   seeds["combat_tune"]["tuned"] = FromText("# faster\r\n aspdscale = 1.25 \r\n;old=1\r\nAspdMaxPercent=180\r\n");
   seeds["combat_tune"]["odd-values"] = FromText("AspdScale=nan\nAspdMinPercent=99999999999\nReloadSeconds=-4\n"
                                                 "MacroChaseRange=\nnokey\n=5\n");
+  seeds["bot_reconnect"]["written"] = FromText("armed=0\r\npending=0\r\nstart_farm=0\r\nfarm_x=2048\r\nfarm_y=2050\r\n"
+                                               "loot=1\r\nflee=1\r\nflee_hp=30\r\nsupport=0\r\n");
+  seeds["bot_reconnect"]["odd-lines"] = FromText("ARMED=1\nflee_hp =50\nflee_hp=99999999999\n=5\nloot\nsupport=-7\n"
+                                                 "farm_x=  -12 tail\n");
   seeds["showcase_file"]["demo-items"] = FromText("11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,0,7,1,0\r\n11,100,101,2362,7,1,2\r\n");
   seeds["showcase_file"]["broken-fields"] = FromText("11,x,101\r\n-5,70000,0,9999,0,0,300\n");
 }

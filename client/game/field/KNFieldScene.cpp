@@ -44,7 +44,7 @@ int32_t g_LookRefreshPending = 0;
 char g_TitleRequestName[16] = {};
 char g_TitleRequestText[96] = {};
 SGridControl* g_InventoryPageGrids[kInventoryPages] = {};
-int32_t g_MacroPercentA = 0, g_MacroPercentB = 0;
+int32_t g_MacroPercentA = 30, g_MacroPercentB = 30;
 
 namespace {
 

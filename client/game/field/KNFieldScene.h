@@ -3,6 +3,7 @@
 // state of the whole play interface: references to its layout's controls, the windows it
 // embeds, the player's targets, time stamps and guards, movement, attack, skill and chat
 // state, and message buffers one step fills and a later step sends.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -471,12 +472,29 @@ public:
 
   // Automatic hunting.
   BotConfig* botConfig = nullptr;
-  int32_t fixedFarmPoint = 0;
-  int32_t fixedFarmX = 0, fixedFarmZ = 0;
   int32_t huntAnchorMode = 2;
   int32_t macroSubMode = 1;
   int32_t autoHuntState[9] = {};
   int32_t miscState2[4] = {};
+  // --- Automatic hunting, its panel and scripted rides (KNFieldSceneAutoHunt.cpp,
+  // KNFieldSceneHuntTargets.cpp, KNFieldSceneHuntPanel.cpp, KNFieldSceneRide.cpp). ---
+  // One hunt step: supplies, buffs, the anchor and the attacks of the hunt mode.
+  void StepAutoHunt(uint32_t now);
+  // The hunt's target while it is in view (its id is `HuntTargetId`); null otherwise.
+  KNHuman* HuntTargetHuman() const;
+  // Casts the selected skill-bar skill at a target for the hunt; 1 when a record went out.
+  int HuntCastSkill(const float point[3], KNHuman& target, uint32_t now);
+  // The touch HUD's target filter, and the nearest target it lets through within 12 cells.
+  bool IsValidAutoTarget(KNHuman* object);
+  KNHuman* FindNearestAttackTarget();
+  // The hunt panel's buttons: the event's answer, or -1 for another control.
+  int OnHuntPanelControl(uint32_t controlId);
+  // Advances a scripted ride; ends one; asks the server for the ride of a route.
+  void StepScriptedRide(uint32_t now);
+  void FinishScriptedRide();
+  void RequestScriptedRide(int32_t route);
+  float rideHeight = 0;  // the riding player's height over the ground
+  // --- End of automatic hunting and rides. ---
   // Characters the scene acts on; a character that leaves clears the ones that are it.
   // --- The automatic attack's target: an object id, looked up at each use. ---
   int32_t autoAttackTarget = 0;  // 0 none
@@ -607,7 +625,6 @@ public:
   // while a partner is set.
   void ShowTradeWindow(bool show);
   void RefreshToggleSkillIcons();
-  void FinishScriptedRide() { rideActive = 0; }
 
   // --- Characters entering view, world re-entry and server transfer. ---
   // A character announced into view (0x364): the one in view with its id is refreshed,
@@ -653,12 +670,8 @@ public:
   int SelectFieldMusic(int x, int z, bool townCell);
   // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
   int SkyCycleSlot(uint32_t now) const;
-  // Stand-ins until the ride, the hunt and the skill aim are bound (they
-  // change nothing).
-  void StepScriptedRide(uint32_t) {}
-  // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
-  int RefreshBuffIcons(uint32_t now);
-  void StepAutoHunt() {}
+    // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
+    int RefreshBuffIcons(uint32_t now);
   // Tells the server the next slice of the player's walk, or where it stands in its cell
   // (KNFieldSceneRoute.cpp).
   void SendMoveRoute(uint32_t now);
@@ -1133,6 +1146,9 @@ private:
   bool CutAttackMotion(uint32_t now);
   // --- Skill use: the steps of UseSkill (KNFieldSceneSkillUse*.cpp). ---
   int CastClientOnlySkill(int skill);
+  // A cast of `skill` from the player's cell (or the end of its pending move) with its
+  // record's fixed fields filled.
+  SkillCast BeginSkillCast(int skill, const CharacterRecord& record) const;
   // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
   int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
   bool HasSkillMana(const SkillCast& cast);
@@ -1187,6 +1203,26 @@ private:
 public:
 
 private:
+  // --- Automatic hunting and rides (helpers). ---
+  bool StepHuntSupplies();
+  bool StepHuntBuffs(uint32_t now);
+  bool BuffHolds(int skill) const;
+  int CastHuntBuff(int slot, uint32_t now);
+  bool ReturnToHuntAnchor(uint32_t now);
+  void StepHuntAttacks();
+  void StepHuntSkills(uint32_t now);
+  SControl* HuntControl(uint32_t id) const;
+  void ToggleHuntPanel();
+  void StepSupplyPercent(int32_t& percent, int32_t wrapTo, int entry, int offEntry, uint32_t shownIn);
+  void CycleHuntMode(bool fromPanelButton);
+  void CycleHuntSubMode();
+  void CycleHuntAnchor(std::array<int, 3> captions);
+  void SendRideRequest(int32_t route);
+  void StepRideLiftOff(KNHuman& player, uint32_t now);
+  void StepRideFlight(KNHuman& player, uint32_t now);
+  void StepRideLanding(KNHuman& player, uint32_t now);
+  void PlaceRidingPlayer(KNHuman& player);
+  // --- ---
   // --- Characters entering view, world re-entry and server transfer (helpers). ---
   KNHuman* CreateAnnouncedHuman(const PacketCreateHuman& record);
   void RefreshAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);

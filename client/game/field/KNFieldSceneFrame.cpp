@@ -136,7 +136,7 @@ bool KNFieldScene::StepPlayerState(uint32_t now) {
   const int x = static_cast<int>(Player->x), z = static_cast<int>(Player->z);
   StepEventFields(x >> 7, z >> 7);
   StepSettle(now);
-  StepAutoHunt();
+  StepAutoHunt(now);
   StepArenaBox(x, z);
   StepAutomaticRespawn(now);
   if (noticePopup != nullptr && noticePopup->visible != 0 && now - noticePopupTime > 5000) noticePopup->SetVisible(0);

@@ -17,6 +17,7 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/FieldHumans.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillCast.h"
 #include "game/ui/SListBox.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kMaxExamined = 1000;
 constexpr float kConeHalfAngle = 0.5236f;
 constexpr int kConeReach = 7;
 constexpr int kPartyCollected = 12;
@@ -46,16 +46,6 @@ bool LineReaches(const KNScene& scene, int x0, int z0, int x1, int z1, bool full
   int x = x1, z = z1;
   (full ? TraceWalkableLineFull : TraceWalkableLine)(x0, z0, &x, &z, &scene.MoveWindow[0][0]);
   return x == x1 && z == z1;
-}
-
-// Calls `visit` for each character of the scene, at most 1000; it answers false to stop.
-template <class Visit>
-void ForEachHuman(KNScene& scene, Visit visit) {
-  if (scene.CharacterGroup == nullptr) return;
-  int examined = 0;
-  for (TreeNode* node = scene.CharacterGroup->FirstChild; node != nullptr && examined < kMaxExamined;
-       node = node->NextSibling, ++examined)
-    if (auto* h = dynamic_cast<KNHuman*>(node); h != nullptr && !visit(*h)) return;
 }
 
 // Monsters no skill strikes: traders and service kinds, and scenery faces.

@@ -154,26 +154,31 @@ int KNFieldScene::UseSkill(const float point[3], uint32_t now, int approach, KNH
     if (FixedCannonAt(CellOf(p->x), CellOf(p->z)) == nullptr) return ClickGroundObject(now);
   }
 
+  SkillCast cast = BeginSkillCast(skill, *record);
+  if (const int verdict = CheckSkillRules(cast, target, aimed, now); verdict >= 0) return verdict;
+  return CastByKind(cast, point, target, explicitTarget, approach, now);
+}
+
+SkillCast KNFieldScene::BeginSkillCast(int skill, const CharacterRecord& record) const {
+  const KNHuman& p = *Player;
   SkillCast cast;
   cast.skill = skill;
   cast.row = &g_SkillData[static_cast<size_t>(skill)];
   cast.harmful = cast.row->Aggressive == 1;
   cast.maxTargets = ClampedMaxTargets(cast.row->MaxTargets);
-  cast.rangeBonus = ((record->LearnedSkills >> kSkillRangeBonusBit) & 1u) != 0 ? 1 : 0;
+  cast.rangeBonus = ((record.LearnedSkills >> kSkillRangeBonusBit) & 1u) != 0 ? 1 : 0;
   const bool pending = lastSentMoveEnd[0] != 0 || lastSentMoveEnd[1] != 0;
-  cast.fromX = pending ? lastSentMoveEnd[0] : CellOf(p->x);
-  cast.fromZ = pending ? lastSentMoveEnd[1] : CellOf(p->z);
-  if (const int verdict = CheckSkillRules(cast, target, aimed, now); verdict >= 0) return verdict;
-
+  cast.fromX = pending ? lastSentMoveEnd[0] : CellOf(p.x);
+  cast.fromZ = pending ? lastSentMoveEnd[1] : CellOf(p.z);
   PacketAttack& a = cast.record;
   a.Type = PacketType::Attack1;
-  a.Id = a.AttackerId = static_cast<uint16_t>(p->Id);
+  a.Id = a.AttackerId = static_cast<uint16_t>(p.Id);
   a.AttackerX = static_cast<int16_t>(cast.fromX), a.AttackerY = static_cast<int16_t>(cast.fromZ);
   a.TargetX = static_cast<uint16_t>(cast.fromX), a.TargetY = static_cast<uint16_t>(cast.fromZ);
   a.SkillIndex = static_cast<int16_t>(skill);
   a.AttackerMp = -1;
   a.Motion = -1;
-  return CastByKind(cast, point, target, explicitTarget, approach, now);
+  return cast;
 }
 
 int KNFieldScene::CastClientOnlySkill(int skill) {

@@ -48,6 +48,7 @@ enum : uint16_t {
   ItemUse = 0x373,             // client: use an item (36 bytes)
   Quit = 0x3AE,                // client: leaving the field; server: closing the session
   StartTime = 0x7DB,           // server start time in seconds at 12
+  Follow = 0xAD9,              // client: a scripted ride, +12 route, +16 sub-code
   ServerChallenge = 0xBFF,
   ChallengeReply1 = 0xC00,     // answers to the challenge, consumed without effect
   ChallengeReply2 = 0xC01,

@@ -373,16 +373,17 @@ void KNScene::HandleChatNotice(const uint8_t* packet, uint16_t size) {
 }
 
 void KNScene::HandleConnectionClosed() {
-  static bool loaded = false;
   BotReconnectState& record = g_BotReconnect;
-  if (!loaded) loaded = record.Load();
+  if (record.loaded == 0) record.Load();  // once per process, found or not
   KNFieldScene* field = Kind == kKindField ? dynamic_cast<KNFieldScene*>(this) : nullptr;
   const bool botRunning = field != nullptr && field->botConfig != nullptr &&
                           field->botConfig->running != 0;
   if (botRunning && record.armed != 0) {
     if (Player != nullptr) {
-      record.farm_x = field->fixedFarmPoint ? field->fixedFarmX : static_cast<int>(Player->x);
-      record.farm_y = field->fixedFarmPoint ? field->fixedFarmZ : static_cast<int>(Player->z);
+      // The hunt's anchor when it walks back to one, else where the player stands.
+      const bool anchored = field->huntAnchorMode == 1;
+      record.farm_x = anchored ? field->autoHuntState[2] : static_cast<int>(Player->x);
+      record.farm_y = anchored ? field->autoHuntState[3] : static_cast<int>(Player->z);
       record.loot = field->botConfig->loot;
       record.flee = field->botConfig->flee;
       record.flee_hp = field->botConfig->flee_hp;
