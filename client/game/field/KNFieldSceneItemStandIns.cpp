@@ -7,3 +7,5 @@ int KNFieldScene::UseHotkeyItem(int) { return 0; }
 int KNFieldScene::UseHpPotion() { return 0; }
 int KNFieldScene::UseMpPotion() { return 0; }
 int KNFieldScene::FeedMount() { return 0; }
+// The confirmed use of an item (purpose 38): nothing is used.
+void KNFieldScene::UseConfirmedItem(int32_t, int32_t) {}

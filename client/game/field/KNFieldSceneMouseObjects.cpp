@@ -10,6 +10,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldRequests.h"
+#include "game/field/FieldWindowPlaces.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SListBox.h"
@@ -86,8 +87,10 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
       OpenQuestion(437, 51);
       QuestionBox->TargetId = t->Id;
     }
-    if (face == 63 && kind == 7 && home) ShowBuiltInPortalList(1);
+    if (face == 67 && home) ShowMissionWindow(!fieldwindows::Shown(mission.panel));
   }
+  if (OnNpcFaceClick(t) == 1) return 1;
+  if (t->Id >= 1000 && face == 63 && kind == 7 && home) ShowBuiltInPortalList(1);
   if ((t->Id >= 1000 && kind == 4) || kind >= 8) OnNpcStatusClick(now, t);
   if (t->Id >= 1000 && (kind == 6 || kind == 7)) {
     SendNpcRecord(kServiceType, kServiceSize, t->Id);
