@@ -1013,6 +1013,8 @@ public:
   bool GuardRefusesClick(const KNHuman& npc);
   // The generic NPC action request (0x28B, 20 bytes).
   void SendNpcAction(int32_t npcId, int32_t mode);
+  // A control of the layout that set-up does not keep (null when the layout lacks it).
+  SControl* FindLayoutControl(uint32_t id) const;
   // The OK of the question box: its purpose's request or local action; always 1.
   int OnConfirmDialog(uint32_t now);
   // The text-input box asks for a word of at most `maxChars` with string-table entry

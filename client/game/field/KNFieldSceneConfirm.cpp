@@ -207,8 +207,8 @@ void KNFieldScene::AcceptTrade(int32_t extra) {
     ShowNoticeBar(StrDef(kOutOfViewEntry), kNoticeMs);
     return;
   }
-  if (auto* own = As<SText>(618)) own->SetText(TradeLabel(Player->Name));
-  if (auto* theirs = As<SText>(602)) theirs->SetText(TradeLabel(other->Name));
+  if (auto* own = dynamic_cast<SText*>(FindLayoutControl(618))) own->SetText(TradeLabel(Player->Name));
+  if (auto* theirs = dynamic_cast<SText*>(FindLayoutControl(602))) theirs->SetText(TradeLabel(other->Name));
   ShowTradeWindow(true);
 }
 

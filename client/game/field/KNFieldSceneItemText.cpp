@@ -49,12 +49,12 @@ bool HasWideBlank(const std::string& text) {
 
 void KNFieldScene::OpenTextInputBox(int32_t purpose, int entry, int32_t maxChars) {
   textInputPurpose = purpose;
-  if (auto* label = As<SText>(kTextInputLabel)) label->SetText(StrDef(entry));
-  auto* edit = As<SEditableText>(fieldwindows::kTextInputEdit);
+  if (auto* label = dynamic_cast<SText*>(FindLayoutControl(kTextInputLabel))) label->SetText(StrDef(entry));
+  auto* edit = dynamic_cast<SEditableText*>(FindLayoutControl(fieldwindows::kTextInputEdit));
   if (edit != nullptr) edit->maxLength = static_cast<uint32_t>(maxChars);
   if (ControlContainer != nullptr && edit != nullptr) ControlContainer->SetFocus(edit);
   if (textInputBox != nullptr) textInputBox->SetVisible(1);
-  if (SControl* frame = Control(kTextInputFrame)) frame->SetVisible(1);
+  if (SControl* frame = FindLayoutControl(kTextInputFrame)) frame->SetVisible(1);
 }
 
 void KNFieldScene::UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column,
@@ -88,7 +88,7 @@ void KNFieldScene::PromptItemTextInput(SGridControlItem* item, int32_t column, i
 }
 
 void KNFieldScene::SubmitItemText() {
-  auto* edit = As<SEditableText>(fieldwindows::kTextInputEdit);
+  auto* edit = dynamic_cast<SEditableText*>(FindLayoutControl(fieldwindows::kTextInputEdit));
   const std::string text = edit != nullptr && edit->GetText() != nullptr ? edit->GetText() : "";
   if (text.size() < 4) {
     ShowNoticeBar(StrDef(kShortTextEntry), 2000);

@@ -161,10 +161,10 @@ void KNFieldScene::OnNpcStatusClick(uint32_t now, KNHuman* npc) {
   if (npc->Id == 0 || (kind == 9 && face == 51 && npc->Id >= 1000)) {
     // The box asks for a word; the server hears of the NPC at once.
     if (textInputBox != nullptr) textInputBox->SetVisible(1);
-    if (auto* label = As<SText>(kTextInputLabel)) {
+    if (auto* label = dynamic_cast<SText*>(FindLayoutControl(kTextInputLabel))) {
       textInputPurpose = 7;
       label->SetText(StrDef(136));
-      if (ControlContainer != nullptr) ControlContainer->SetFocus(Control(fieldwindows::kTextInputEdit));
+      if (ControlContainer != nullptr) ControlContainer->SetFocus(FindLayoutControl(fieldwindows::kTextInputEdit));
     }
   } else if (npc->Id >= 1000 && face == 58 && (kind == 11 || npc->Status.KindByte == 76)) {
     AskAboutNpc(152, 58, npc->Id);
@@ -179,4 +179,8 @@ void KNFieldScene::SendNpcAction(int32_t npcId, int32_t mode) {
   WriteU32(request + 12, static_cast<uint32_t>(npcId));
   WriteU32(request + 16, static_cast<uint32_t>(mode));
   SendOwnRecord(request, kNpcActionSize, kNpcActionType);
+}
+
+SControl* KNFieldScene::FindLayoutControl(uint32_t id) const {
+  return ControlContainer != nullptr ? ControlContainer->FindControl(id) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "game/field/FieldRequests.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SCheckBox.h"
+#include "game/ui/SControlContainer.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ bool KNFieldScene::CanManageGuildMember(const KNHuman* target) const {
 
 void KNFieldScene::ToggleWhisperCheck(int32_t value) {
   whisperCheckValue = value;
-  auto* whisper = As<SCheckBox>(kWhisperCheck);
-  auto* open = As<SCheckBox>(kOpenChatCheck);
+  auto* whisper = dynamic_cast<SCheckBox*>(FindLayoutControl(kWhisperCheck));
+  auto* open = dynamic_cast<SCheckBox*>(FindLayoutControl(kOpenChatCheck));
   if (whisper != nullptr) {
     whisper->isChecked = whisper->isChecked != 0 ? 0 : 1;
     whisper->Update();
