@@ -61,7 +61,7 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
       if (!shopShown) {
         if (face == 59 && t->type == 1260) shopListPending = 1;
         SendNpcRecord(kClickObjectType, kClickObjectSize, t->Id);
-        shopNpcId = t->Id;
+        shopNpcId = g_ClickedNpcId = t->Id;
         lastNpcClickTime = now;
         storeNpcId = t->Id;
       }
@@ -73,7 +73,7 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
         SendNpcRecord(kNpcActionType, kNpcActionSize, t->Id);
       } else if (!shopShown) {
         SendNpcRecord(kClickObjectType, kClickObjectSize, t->Id);
-        shopNpcId = t->Id;
+        shopNpcId = g_ClickedNpcId = t->Id;
       }
       lastNpcClickTime = now;
     } else if (kind == 2 && face != 51) {
