@@ -427,4 +427,10 @@ TEST_F(NpcServices, GuildTestsFollowTheRanks) {
   EXPECT_EQ(ReadI32(sent[0].data() + 12), 500);
 }
 
+TEST_F(NpcServices, TheInventoryPagesTheMacrosFindAreForgottenWithTheScene) {
+  ASSERT_EQ(g_InventoryPageGrids[3], scene->inventoryGrids[3]);
+  objects.reset();
+  for (SGridControl* page : g_InventoryPageGrids) EXPECT_EQ(page, nullptr);
+}
+
 }  // namespace
