@@ -8,5 +8,3 @@ int KNFieldScene::OnResurrectOfferPacket(const uint8_t*) { return 1; }
 int KNFieldScene::OnSpecialShopList(const uint8_t*) { return 1; }
 int KNFieldScene::OnMacroMessagePacket(const uint8_t*) { return 1; }
 int KNFieldScene::OnMarketListPacket(const uint8_t*) { return 1; }
-int KNFieldScene::OnShopPrice(const uint8_t*) { return 1; }
-int KNFieldScene::OnListRows28Packet(const uint8_t*) { return 1; }

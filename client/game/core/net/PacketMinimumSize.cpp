@@ -22,7 +22,8 @@ namespace {
 // auction windows their windows' whole blocks; the item records their last field (the received
 // item's data, the emptied slot, the moved slots, the shop's merchant id, the sold slot); the
 // server transfer its ticket at 28. The attack results: their last target entry (13, 1 or 2
-// entries from 60, 8 bytes each).
+// entries from 60, 8 bytes each). The donate shop: the price record its slot at 36, the row list
+// its count at 12 (the rows are read only as far as the size reaches).
 constexpr PacketMinimum kMinimums[] = {
     {0x10A, 1964}, {0x110, 920}, {0x112, 920}, {0x114, 1728}, {0x165, 16}, {0x16F, 16}, {0x171, 28},
     {0x175, 20}, {0x17C, 236}, {0x181, 28}, {0x182, 24}, {0x185, 528}, {0x18A, 18}, {0x18B, 16},
@@ -34,7 +35,7 @@ constexpr PacketMinimum kMinimums[] = {
     {0x3AF, 16}, {0x3B0, 16}, {0x3B2, 32}, {0x3B4, 16}, {0x3B9, 268}, {0x3BB, 16}, {0x3CF, 16},
     {0x3D0, 20}, {0x3DB, 156}, {0x3DC, 16}, {0x3DD, 16}, {0x3DE, 24}, {0x3E1, 200}, {0x3E3, 836},
     {0x3E7, 36}, {0x3F1, 908}, {0x3F7, 504}, {0x3F9, 28}, {0x3FA, 16}, {0x3FC, 24}, {0x457, 112},
-    {0x52A, 80}, {0x905, 556}, {0x907, 33}, {0xDC3, 56}, {0xFAA, 20}, {0x2132, 32},
+    {0x52A, 80}, {0x905, 556}, {0x907, 33}, {0xAA1, 40}, {0xAA2, 16}, {0xDC3, 56}, {0xFAA, 20}, {0x2132, 32},
 };
 
 std::bitset<65536>& LoggedTypes() {

@@ -12,6 +12,8 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
+#include "game/field/DonateShop.h"
+#include "game/ui/SControlContainer.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/field/FieldWindowPlaces.h"
 #include "game/ui/SEditableText.h"
@@ -431,6 +433,56 @@ TEST_F(NpcServices, TheInventoryPagesTheMacrosFindAreForgottenWithTheScene) {
   ASSERT_EQ(g_InventoryPageGrids[3], scene->inventoryGrids[3]);
   objects.reset();
   for (SGridControl* page : g_InventoryPageGrids) EXPECT_EQ(page, nullptr);
+}
+
+// The row count is the server's word: only the rows the record holds count, at most 1000.
+TEST_F(NpcServices, DonateRowsAreReadAsFarAsTheRecordReachesAndCapped) {
+  struct Row {
+    int32_t count;
+    int held;
+    size_t rows;
+  } rows[] = {{3, 3, 3}, {5, 2, 2}, {-1, 2, 0}, {0, 2, 0}, {2000, 2000, 1000}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.count);
+    auto p = Record(0xAA2, static_cast<uint16_t>(16 + 28 * row.held));
+    WriteU32(p.data() + 12, static_cast<uint32_t>(row.count));
+    for (int i = 0; i < row.held; ++i) WriteU32(p.data() + 16 + 28 * i + 24, static_cast<uint32_t>(i + 1));
+    EXPECT_EQ(Send(p), 1);
+    EXPECT_EQ(g_DonateShopRows.size(), row.rows);
+  }
+  EXPECT_EQ(g_DonateShopRows[999].Slot, 1000);
+  g_DonateShopRows.clear();
+}
+
+TEST_F(NpcServices, APriceUpdatesItsRowAndOnlyTheTwelveSlotsOfTheShownPage) {
+  const auto add = [&](SControl* c, uint32_t id) {
+    c->SetControlID(id);
+    scene->ControlContainer->AddControl(c);
+  };
+  auto* slot2 = new SGridControl(0, 1, 1, 0, 0, 32, 32, 0);
+  auto* closeButton = new SGridControl(0, 1, 1, 0, 0, 32, 32, 0);  // where slot 13 would reach
+  add(slot2, 3000016), add(closeButton, 3000060);
+  add(new SText(0, "", 0xFFFFFFFF, 0, 0, 60, 12, 0, 0, 0, 0), 3000017), add(new SText(0, "", 0xFFFFFFFF, 0, 0, 60, 12, 0, 0, 0, 0), 3000018);
+  g_DonateShopRows = {DonateShopRow{4, 1, {}, 10, 5, 2}};
+  g_DonateCategory = 4, g_DonatePage = 1;
+  auto price = [&](int32_t slot) {
+    auto p = Record(0xAA1, 40);
+    WriteU32(p.data() + 12, 4), WriteU32(p.data() + 16, 1), WriteU16(p.data() + 20, 412);
+    WriteU32(p.data() + 28, 250), WriteU32(p.data() + 32, 3), WriteU32(p.data() + 36, static_cast<uint32_t>(slot));
+    EXPECT_EQ(Send(p), 1);
+  };
+  price(2);
+  EXPECT_EQ(g_DonateShopRows[0].Price, 250);
+  EXPECT_EQ(g_DonateShopRows[0].Quantity, 3);
+  EXPECT_EQ(g_DonateShopRows[0].Item.ItemIndex, 412);
+  ASSERT_NE(slot2->GetItemAt(0, 0), nullptr);
+  EXPECT_EQ(slot2->GetItemAt(0, 0)->GetItemData()->ItemIndex, 412);
+  EXPECT_EQ(std::string(Text(3000017)->GetText()), "$: 250");
+  EXPECT_EQ(std::string(Text(3000018)->GetText()), "Qtd: 3");
+  price(13);
+  EXPECT_EQ(closeButton->GetItemAt(0, 0), nullptr) << "slot 13 is no slot";
+  g_DonateCategory = g_DonatePage = 0;
+  g_DonateShopRows.clear();
 }
 
 }  // namespace
