@@ -32,29 +32,7 @@ protected:
   void PeerSends(std::string_view script) {
     for (const gameserver::Step& step : gameserver::ParseScript(script)) ASSERT_TRUE(peer.Send(step.frame));
   }
-  // Offers every received packet to the scene tree, as the window procedure does, until
-  // `count` packets arrived or the time runs out.
-  bool Deliver(size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    size_t delivered = 0;
-    while (delivered < count) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::Msg msg;
-      if (!platform::PeekMessage(msg, true)) {
-        std::this_thread::sleep_for(1ms);
-        continue;
-      }
-      if (msg.message != kSocketMessage || msg.lParam != platform::FD_READ) continue;
-      if (connection.Receive() != ReceiveResult::Received) continue;
-      int error = 0, info = 0;
-      while (uint8_t* p = connection.ReadPacket(&error, &info)) {
-        objects->OnPacketEvent(PacketTypeField(p), p);
-        ++delivered;
-      }
-      if (error != 0) return false;
-    }
-    return true;
-  }
+  bool Deliver(size_t count) { return loopback.Deliver(*objects, count); }
 
   PeerLoopback loopback;
   gameserver::GamePeer& peer = loopback.peer;

@@ -45,29 +45,7 @@ protected:
     const auto result = gameserver::RunScript(peer, gameserver::ParseScript(script, folder.Path()));
     EXPECT_TRUE(result.ok) << (result.failures.empty() ? "" : result.failures[0]);
   }
-  // Offers every received packet to the scene tree, as the window procedure does, until
-  // `count` packets arrived or the time runs out.
-  bool Deliver(size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    size_t delivered = 0;
-    while (delivered < count) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      platform::Msg msg;
-      if (!platform::PeekMessage(msg, true)) {
-        std::this_thread::sleep_for(1ms);
-        continue;
-      }
-      if (msg.message != kSocketMessage || msg.lParam != platform::FD_READ) continue;
-      if (loopback.connection.Receive() != ReceiveResult::Received) continue;
-      int error = 0, info = 0;
-      while (uint8_t* p = loopback.connection.ReadPacket(&error, &info)) {
-        objects->OnPacketEvent(PacketTypeField(p), p);
-        ++delivered;
-      }
-      if (error != 0) return false;
-    }
-    return true;
-  }
+  bool Deliver(size_t count) { return loopback.Deliver(*objects, count); }
   // The announced character under the cursor, clicked.
   void Click(int32_t id) {
     auto* npc = testsupport::Found(dynamic_cast<KNHuman*>(objects->FindNodeInGroup2(id)));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "GamePeer.h"
 #include "game/core/TimerManager.h"
@@ -12,6 +13,9 @@
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
+#include "game/core/net/ProtocolConstants.h"
+#include "game/core/scene/ObjectManager.h"
+#include "platform/MessageLoop.h"
 
 class PeerLoopback {
 public:
@@ -42,6 +46,31 @@ public:
     PacketHeader{0, 0, 0, PacketType::Quit, id, 0}.Write(quit);
     ASSERT_TRUE(SendPacket(quit, sizeof quit));
     ASSERT_TRUE(peer.WaitFor(PacketType::Quit, 10s));
+  }
+
+  // Offers every received packet to the scene tree, as the window procedure does, until
+  // `count` packets arrived or the time runs out.
+  bool Deliver(ObjectManager& objects, size_t count) {
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    size_t delivered = 0;
+    while (delivered < count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform::Msg msg;
+      if (!platform::PeekMessage(msg, true)) {
+        std::this_thread::sleep_for(1ms);
+        continue;
+      }
+      if (msg.message != kSocketMessage || msg.lParam != platform::FD_READ) continue;
+      if (connection.Receive() != ReceiveResult::Received) continue;
+      int error = 0, info = 0;
+      while (uint8_t* p = connection.ReadPacket(&error, &info)) {
+        objects.OnPacketEvent(PacketTypeField(p), p);
+        ++delivered;
+      }
+      if (error != 0) return false;
+    }
+    return true;
   }
 
   TimerManager timer;
