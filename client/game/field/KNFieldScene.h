@@ -1053,6 +1053,12 @@ public:
   uint32_t areaActionTime = 0;
   uint32_t skill83Time = 0;      // skill 83 last cast by a confirmation
   int32_t whisperCheckValue = 0; // the value the whisper check last stored
+  // The player's resurrection of a party member: the bar (made on first use) fills over
+  // the cast, with the target's name on it, centred at 0.6 of the height.
+  void StartResurrectionBar(int32_t targetId, int32_t duration);
+  void CenterResurrectionBar();
+  void EndResurrection();
+  SText* resurrectLabel = nullptr;
   // --- End of the NPC services. ---
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).

@@ -3,8 +3,6 @@
 #include "game/field/KNFieldScene.h"
 
 int KNFieldScene::OnDailyMissionPacket(const uint8_t*) { return 1; }
-int KNFieldScene::OnResurrectEnablePacket(const uint8_t*) { return 1; }
-int KNFieldScene::OnResurrectOfferPacket(const uint8_t*) { return 1; }
 int KNFieldScene::OnSpecialShopList(const uint8_t*) { return 1; }
 int KNFieldScene::OnMacroMessagePacket(const uint8_t*) { return 1; }
 int KNFieldScene::OnMarketListPacket(const uint8_t*) { return 1; }

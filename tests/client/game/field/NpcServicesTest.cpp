@@ -22,6 +22,7 @@
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
+#include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
 #include "game/world/KNGround.h"
 
@@ -483,6 +484,46 @@ TEST_F(NpcServices, APriceUpdatesItsRowAndOnlyTheTwelveSlotsOfTheShownPage) {
   EXPECT_EQ(closeButton->GetItemAt(0, 0), nullptr) << "slot 13 is no slot";
   g_DonateCategory = g_DonatePage = 0;
   g_DonateShopRows.clear();
+}
+
+TEST_F(NpcServices, TheResurrectionBarFollowsTheOffersOfTheOwnCast) {
+  KNHuman* bob = Npc(500, 0, 0);
+  std::strcpy(bob->Name, "Bob");
+  const auto offer = [&](uint16_t reviver, uint16_t target, int32_t duration, int32_t stage) {
+    auto p = Record(0x3DE, 24);
+    WriteU16(p.data() + 12, reviver), WriteU16(p.data() + 14, target);
+    WriteU32(p.data() + 16, static_cast<uint32_t>(duration)), WriteU32(p.data() + 20, static_cast<uint32_t>(stage));
+    EXPECT_EQ(Send(p), 1);
+  };
+  const auto enable = [&](int32_t value) {
+    auto p = Record(0x3DD, 16);
+    WriteU32(p.data() + 12, static_cast<uint32_t>(value));
+    EXPECT_EQ(Send(p), 1);
+  };
+  offer(kOwnId, 500, 3000, 0);
+  EXPECT_EQ(scene->resurrectionBar, nullptr) << "offers are not taken yet";
+  enable(1);
+  offer(kOwnId, 500, 3000, 0);
+  SProgressBar* bar = testsupport::Found(scene->resurrectionBar);
+  EXPECT_EQ(bar->visible, 1);
+  EXPECT_EQ(bar->GetMax(), 3000);
+  EXPECT_EQ(scene->resurrectionTargetId, 500);
+  EXPECT_EQ(std::string(scene->resurrectLabel->GetText()), "Ressuscitando Bob…");
+  offer(kOwnId, 600, 0, 1);
+  EXPECT_EQ(bar->visible, 1) << "another target's end changes nothing";
+  offer(kOwnId, 500, 0, 2);
+  EXPECT_EQ(bar->visible, 0);
+  EXPECT_EQ(scene->resurrectionTargetId, 0);
+  offer(kOwnId, 900, 0, 0);
+  EXPECT_EQ(scene->resurrectionDuration, 5000) << "no duration: five seconds";
+  EXPECT_EQ(std::string(scene->resurrectLabel->GetText()), "Ressuscitando…");
+  offer(500, kOwnId, 3000, 0);
+  EXPECT_EQ(Notice(), "Bob está te ressuscitando…");
+  offer(501, kOwnId, 3000, 0);
+  EXPECT_EQ(Notice(), "Um aliado está te ressuscitando…");
+  enable(0);
+  EXPECT_EQ(bar->visible, 0);
+  EXPECT_EQ(scene->resurrectionEnabled, 0);
 }
 
 }  // namespace
