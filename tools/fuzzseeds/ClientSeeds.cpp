@@ -181,6 +181,22 @@ void FieldScenePackets(Seeds& seeds) {
     ready.insert(ready.end(), plain.begin(), plain.end());
   }
   seeds["scene_packets"]["ready-check"] = ready;
+
+  // The donate shop: a row list whose count claims more rows than it holds, a price for a
+  // slot of the page and one for slot 13 (past the page's twelve).
+  std::vector<uint8_t> rows(12 + 2 * 28, 0);
+  rows[0] = 200;
+  rows[12 + 24] = 2;
+  std::vector<uint8_t> price(28, 0);
+  price[24] = 2;
+  std::vector<uint8_t> pastSlots = price;
+  pastSlots[24] = 13;
+  Bytes donate{2};
+  for (const auto& f : {packet(0xAA2, 0, rows), packet(0xAA1, 0, price), packet(0xAA1, 0, pastSlots)}) {
+    const Bytes plain = Plain(f);
+    donate.insert(donate.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["donate-shop"] = donate;
   FieldTypeSeed(seeds);
 }
 

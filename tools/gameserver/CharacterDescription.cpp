@@ -77,6 +77,11 @@ const std::map<std::string, Setter>& Settings() {
          NeedCount(w, 2, 2);
          c.status.value4 = Value<int32_t>(w[1], INT32_MIN, INT32_MAX);
        }},
+      {"kind",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         c.status.kind = Value<uint8_t>(w[1], 0, 255);
+       }},
       {"attributes",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 5, 5);

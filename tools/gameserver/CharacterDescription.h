@@ -13,6 +13,8 @@
 //   size 1000                  the body-size value
 //   value4 1                   the status block's value at byte 4 (a monster with 0 wears
 //                              the plain monster tag, which a click never strikes)
+//   kind 1                     the status block's kind byte (an NPC's merchant kind in
+//                              the low four bits: 1 a shop, 6 and 7 a service)
 //   attributes 10 20 30 40     the four attribute values
 //   skills 0x80000001 0x1000   learned-skill mask, second mask
 //   equip SLOT ITEM [CODE VALUE]...   equipment slot 0..17, up to three effect pairs
@@ -46,6 +48,7 @@ struct StatusDescription {
   int32_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
   int16_t size = 0;
   std::array<uint16_t, 4> attributes{};
+  uint8_t kind = 0;  // an NPC's merchant kind (low four bits) and facing
 };
 
 struct CharacterDescription {

@@ -9,7 +9,7 @@ void WriteItem(tools::ByteWriter& out, const ItemDescription& item) {
 
 void WriteCharacterStatus(tools::ByteWriter& out, const StatusDescription& s) {
   out.I16(s.level).Zeros(2).I32(s.value4).I32(0);  // level, value 4; 8 unused here
-  out.U8(0).U8(0).Zeros(2);                  // kind and speed bytes
+  out.U8(s.kind).U8(0).Zeros(2);             // kind and speed bytes
   out.I32(s.maxHp).I32(s.maxMp).I32(s.hp).I32(s.mp);
   out.I16(0).I16(0).I16(0).I16(s.size);  // 32, 34, 36; the body size at 38
   for (uint16_t value : s.attributes) out.U16(value);

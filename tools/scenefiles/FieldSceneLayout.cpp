@@ -127,6 +127,13 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(603, kTradeWindow, 210, 270, 120, 16, kGold));
   c.push_back(ButtonOf(601, kTradeWindow, 140, 270, 50, 18));
   c.push_back(ButtonOf(617, kTradeWindow, 340, 270, 50, 18));
+  // The trade window's two name labels.
+  c.push_back(TextOf(618, kTradeWindow, 10, 4, 180, 16, kWhite));
+  c.push_back(TextOf(602, kTradeWindow, 210, 4, 180, 16, kWhite));
+  // The text-input box's label and edit line.
+  c.push_back(TextOf(65888, kTextInputBox, 10, 10, 280, 16, kWhite));
+  c.push_back({13, {65889, static_cast<int32_t>(kTextInputBox), -2, 10, 40, 280, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
+                    static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""});
   // The inventory's third and fourth page tabs and their labels.
   c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
   c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));

@@ -78,6 +78,9 @@ KNFieldScene::~KNFieldScene() {
       g_CurrentScene->Kind != kKindSelectServer && g_App != nullptr && g_App->Music != nullptr)
     g_App->Music->Stop();
   CopyExperienceToRoster();
+  // The scroll macros keep the pages between scenes; they must not reach freed grids.
+  for (SGridControl*& page : g_InventoryPageGrids)
+    if (std::find(std::begin(inventoryGrids), std::end(inventoryGrids), page) != std::end(inventoryGrids)) page = nullptr;
 }
 
 // The newest rows of the list, at most the store's 100, in order from the store's start.

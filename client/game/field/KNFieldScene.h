@@ -921,7 +921,6 @@ public:
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
   // Stand-ins until the menu, NPC and window rules are bound.
-  void OnNpcStatusClick(uint32_t, KNHuman*) {}
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -1072,6 +1071,67 @@ public:
   void SendPlainItemUse(const PacketItemUse& use, uint32_t now);
   int UsePotion(bool (*isPotion)(int32_t index));
   // --- End of the item use. ---
+  // --- NPC services: the clicks on NPCs (KNFieldSceneNpcClicks.cpp), the confirmations
+  // and the item texts (KNFieldSceneConfirm*.cpp). ---
+  // The crafting NPCs by face and loaded field: 1 when the click opened their recipes or
+  // one of the two NPC item windows.
+  int OnNpcFaceClick(KNHuman* npc);
+  // The NPCs of merchant kinds 4 and 8..15: a question, the text-input box or the generic
+  // action request.
+  void OnNpcStatusClick(uint32_t now, KNHuman* npc);
+  // Lists the recipes of a crafting NPC and toggles the item-mixing window.
+  void ShowNpcRecipes(int32_t key1, int32_t key2, int32_t key3);
+  // Opens the question box about an NPC (entry, purpose, the NPC kept as its extra value);
+  // false while a question is already shown.
+  bool AskAboutNpc(int entry, int32_t purpose, int32_t npcId);
+  bool GuardRefusesClick(const KNHuman& npc);
+  // The generic NPC action request (0x28B, 20 bytes).
+  void SendNpcAction(int32_t npcId, int32_t mode);
+  // A control of the layout that set-up does not keep (null when the layout lacks it).
+  SControl* FindLayoutControl(uint32_t id) const;
+  // The OK of the question box: its purpose's request or local action; always 1.
+  int OnConfirmDialog(uint32_t now);
+  // The text-input box asks for a word of at most `maxChars` with string-table entry
+  // `entry` as its label, for purpose `purpose`.
+  void OpenTextInputBox(int32_t purpose, int entry, int32_t maxChars);
+  // The OK of text-input purpose 6: the word passes the name rules and the waiting item
+  // record goes out with it.
+  void SubmitItemText();
+  // Text-input purpose 8: the sub-guild's name.
+  void PromptSubGuildName();
+  // Asks for a player's equipment (ids 1..999, never the own character).
+  void RequestInspect(KNHuman* target);
+  // The guild tests of the player menu.
+  bool IsGuildInviteAllowed(const KNHuman* target) const;
+  bool CanManageGuildMember(const KNHuman* target) const;
+  // Keeps the value and flips the whisper check box; the open-chat box takes the other mark.
+  void ToggleWhisperCheck(int32_t value);
+  // Skills 0..247 only.
+  void SetSkillLastUseTime(int32_t skill, uint32_t time);
+  // The prepared item-group records (buttons 65859 and 6434).
+  void SendItemGroupA();
+  void SendItemGroupB();
+  // The confirmations' steps (KNFieldSceneConfirm.cpp).
+  void ConfirmAreaAction(uint32_t now);
+  void UsePromptedItem(int32_t column, int32_t row);
+  void CastConfirmedSkill(uint32_t now);
+  void AcceptTrade(int32_t extra);
+  void SendItemOnItem();
+  void ConfirmSale();
+  void BuyFromStore(int tab, int32_t extra);
+  // "[name]:length", the trade window's name labels.
+  static std::string TradeLabel(const char* name);
+  int32_t areaActionSent = 0;    // purpose 16 sent its request
+  uint32_t areaActionTime = 0;
+  uint32_t skill83Time = 0;      // skill 83 last cast by a confirmation
+  int32_t whisperCheckValue = 0; // the value the whisper check last stored
+  // The player's resurrection of a party member: the bar (made on first use) fills over
+  // the cast, with the target's name on it, centred at 0.6 of the height.
+  void StartResurrectionBar(int32_t targetId, int32_t duration);
+  void CenterResurrectionBar();
+  void EndResurrection();
+  SText* resurrectLabel = nullptr;
+  // --- End of the NPC services. ---
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
@@ -1366,6 +1426,8 @@ extern char g_TitleRequestName[16];
 extern char g_TitleRequestText[96];
 // The four inventory pages, for the item requests.
 extern SGridControl* g_InventoryPageGrids[kInventoryPages];
+// 1 when the first item-group record needs all six of its items (set by the NPCs that ask).
+extern int32_t g_ItemGroupNeedsAll;
 // The two values of the macro percentages the status panel shows.
 extern int32_t g_MacroPercentA, g_MacroPercentB;
 

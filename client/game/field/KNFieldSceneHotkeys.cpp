@@ -19,8 +19,6 @@ int32_t g_AltDisplayFlag = 1;
 
 namespace {
 
-constexpr uint16_t kInspectRequestType = 0x3E0;
-constexpr int kInspectRequestSize = 16;
 constexpr int kWindowSound = 51;
 constexpr uint32_t kSkillBarSwitch1 = 65646, kSkillBarSwitch2 = 65647, kQuestButton = 65793, kQuoteButton = 299;
 constexpr uint32_t kAutoRunCheck = 316, kInventoryCheck = 65791, kCharacterCheck = 65790, kHelpCheck = 65795;
@@ -63,10 +61,7 @@ int KNFieldScene::OnInspectKey(int character) {
   } else if (!player) {
     ShowNoticeBar("Selecione um jogador para inspecionar.", 2000);
   } else {
-    uint8_t request[kInspectRequestSize] = {};
-    WriteU32(request + 12, static_cast<uint32_t>(target->Id));
-    SendOwnRecord(request, kInspectRequestSize, kInspectRequestType);
-    pendingInspectId = target->Id;
+    RequestInspect(target);
   }
   return 1;
 }

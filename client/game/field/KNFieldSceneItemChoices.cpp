@@ -93,7 +93,7 @@ void KNFieldScene::UseItemWithChoices() {
   SendPacketThrottled(bytes, kPacketItemChoiceUseSize);
   pendingItemSlotA = pendingItemSlotB = 0xFFFF;
   lastItemUseTime = now;
-  gridaction::UseUpOne(item, 1, ItemSlot(item, true), false);
+  gridaction::UseUpOne(item, 1, ItemSlot(item, true), 1, false);
   if (const int sound = SoundOfChoiceUse(useKind); sound != 0) PlaySoundIndex(sound);
   RefreshStatusDisplay(0);
 }

@@ -109,7 +109,7 @@ int KNFieldScene::UsePotion(bool (*isPotion)(int32_t index)) {
   const uint32_t now = Now();
   if ((Player != nullptr && Player->AffectFlag32 == 1) || !ItemUseGuardPassed(now)) return 0;
   SendPlainItemUse(OwnItemUse(item, 1, 0), now);
-  gridaction::UseUpOne(item, 1, ItemSlot(item, true), false);
+  gridaction::UseUpOne(item, 1, ItemSlot(item, true), 1, false);
   PlaySoundIndex(kUseSound);
   RefreshStatusDisplay(kRefreshAfterName);
   return 1;
@@ -128,7 +128,7 @@ int KNFieldScene::FeedMount() {
     const uint32_t now = Now();
     if (!ItemUseGuardPassed(now)) return 0;
     SendPlainItemUse(OwnItemUse(food, 1, kMountSlot), now);
-    gridaction::UseUpOne(food, 1, ItemSlot(food, true), false);
+    gridaction::UseUpOne(food, 1, ItemSlot(food, true), 1, false);
   }
   RefreshStatusDisplay(0);
   return 1;
@@ -152,7 +152,7 @@ int KNFieldScene::UseHotkeyItem(int character) {
   const int32_t kind = SourceKindOf(grid);
   SendPlainItemUse(OwnItemUse(item, kind, UseKindOf(item) == kMountFoodUseKind ? kMountSlot : 0), now);
   const ItemData data = *item->GetItemData();
-  const int32_t before = gridaction::UseUpOne(item, kind, ItemSlot(item, true), false);
+  const int32_t before = gridaction::UseUpOne(item, kind, ItemSlot(item, true), 1, false);
   if (before >= 2) {
     ShowCount(hotkeyItem, before - 1, data);
   } else if (FindInventoryItem(sameIndex) == nullptr) {

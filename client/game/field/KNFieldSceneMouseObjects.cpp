@@ -10,6 +10,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldRequests.h"
+#include "game/field/FieldWindowPlaces.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SListBox.h"
@@ -60,7 +61,7 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
       if (!shopShown) {
         if (face == 59 && t->type == 1260) shopListPending = 1;
         SendNpcRecord(kClickObjectType, kClickObjectSize, t->Id);
-        shopNpcId = t->Id;
+        shopNpcId = g_ClickedNpcId = t->Id;
         lastNpcClickTime = now;
         storeNpcId = t->Id;
       }
@@ -72,7 +73,7 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
         SendNpcRecord(kNpcActionType, kNpcActionSize, t->Id);
       } else if (!shopShown) {
         SendNpcRecord(kClickObjectType, kClickObjectSize, t->Id);
-        shopNpcId = t->Id;
+        shopNpcId = g_ClickedNpcId = t->Id;
       }
       lastNpcClickTime = now;
     } else if (kind == 2 && face != 51) {
@@ -86,8 +87,10 @@ int KNFieldScene::OnObjectClick(const float[3], uint32_t now) {
       OpenQuestion(437, 51);
       QuestionBox->TargetId = t->Id;
     }
-    if (face == 63 && kind == 7 && home) ShowBuiltInPortalList(1);
+    if (face == 67 && home) ShowMissionWindow(!fieldwindows::Shown(mission.panel));
   }
+  if (OnNpcFaceClick(t) == 1) return 1;
+  if (t->Id >= 1000 && face == 63 && kind == 7 && home) ShowBuiltInPortalList(1);
   if ((t->Id >= 1000 && kind == 4) || kind >= 8) OnNpcStatusClick(now, t);
   if (t->Id >= 1000 && (kind == 6 || kind == 7)) {
     SendNpcRecord(kServiceType, kServiceSize, t->Id);

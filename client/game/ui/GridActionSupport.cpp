@@ -105,14 +105,14 @@ void WarnInChat(int entry) {
   PlaySoundIndex(kRefusalSound);
 }
 
-int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot, bool mountsWhole) {
+int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot, int32_t units, bool mountsWhole) {
   ItemData* data = DataOf(item);
   if (data == nullptr) return 0;
   const bool whole = mountsWhole && data->ItemIndex >= kFirstWholeItem && data->ItemIndex <= kLastWholeItem;
   const int32_t amount = whole ? 0 : GetItemAmount(data);
-  if (amount >= 2) {
-    SetItemAmount(data, amount - 1);
-    FormatStackCount(item->sprite.caption, amount - 1, kind == 0 || GetItemAbility(data, kPositionMaskAbility) != 0);
+  if (amount > units) {
+    SetItemAmount(data, amount - units);
+    FormatStackCount(item->sprite.caption, amount - units, kind == 0 || GetItemAbility(data, kPositionMaskAbility) != 0);
     RenderCaption(item->sprite, item->sprite.color);
     return amount;
   }

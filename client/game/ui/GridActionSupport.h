@@ -48,12 +48,12 @@ void Notice(int entry, int32_t ms);
 // refusal sound.
 void WarnInChat(int entry);
 
-// Uses the item up by one: a stack of two and more shrinks and shows its new count, else
-// the item leaves its grid and the cursor, is deleted, and the record holding it is
-// cleared (Equipment for kind 0, Inventory for 1, StorageItems for 2, at `recordSlot`).
-// Items 2330..2389 (the mounts) go whole unless `mountsWhole` is false. Returns the amount
-// before (0 for a mount taken whole).
-int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot, bool mountsWhole = true);
+// Uses the item up by `units` (one by default): a larger stack shrinks and shows its new
+// count, else the item leaves its grid and the cursor, is deleted, and the record holding
+// it is cleared (Equipment for kind 0, Inventory for 1, StorageItems for 2, at
+// `recordSlot`). Items 2330..2389 (the mounts) go whole unless `mountsWhole` is false.
+// Returns the amount before (0 for a mount taken whole).
+int32_t UseUpOne(SGridControlItem* item, int32_t kind, int32_t recordSlot, int32_t units = 1, bool mountsWhole = true);
 
 // The slot (page offset + row x 5 + column) of the first free block of the item's size
 // on the shown page, else on the pages in order; -1 when none has room.

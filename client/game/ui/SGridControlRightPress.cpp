@@ -42,14 +42,6 @@ bool IsWalking(const KNHuman& player) {
   return player.Motion == 2 || player.Motion == 3;
 }
 
-// The player's level for a skill's mana cost: the status level for the common skills from
-// 96 on, the class tree's points below.
-int32_t ManaLevel(int32_t skill, const CharacterRecord& me) {
-  if (skill >= 96) return me.Status.Level;
-  const int32_t group = (skill - 24 * me.Class) / 8;
-  return group >= 0 && group < 3 ? me.Status.Attributes[1 + group] : 0;
-}
-
 // The skill window's click cast: its table rules, its cool-down with the haste and the
 // speed affect, the attack interval and the mana.
 void CastSkillOfWindow(KNFieldScene& field, KNHuman& player, SGridControlItem* icon) {
@@ -71,7 +63,7 @@ void CastSkillOfWindow(KNFieldScene& field, KNHuman& player, SGridControlItem* i
       return;
     if (field.lastAttackTime != 0 && now - field.lastAttackTime <= field.AttackInterval()) return;
     const CharacterRecord& me = g_ObjectManager->OwnCharacter;
-    if (ComputeSkillManaCost(skill, me.Byte811, ManaLevel(skill, me)) > me.Status.Mp) {
+    if (ComputeSkillManaCost(skill, me.Byte811, SkillManaLevel(skill, me)) > me.Status.Mp) {
       WarnInChat(kNoManaEntry);
       return;
     }

@@ -20,5 +20,3 @@ class SText;
 class SProgressBar;
 class SPanel;
 
-// Centres the resurrection bar; stand-in until the resurrection messages land.
-inline void CenterResurrectionBar() {}

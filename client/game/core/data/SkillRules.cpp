@@ -95,6 +95,12 @@ int32_t ComputeSkillManaCost(int s, int r, int n) {
   return ((n / 2 + 100) * g_SkillData[static_cast<size_t>(s)].ManaCost / 100) * (100 - r) / 100;
 }
 
+int32_t SkillManaLevel(int32_t skill, const CharacterRecord& me) {
+  if (skill >= 96) return me.Status.Level;
+  const int32_t group = (skill - 24 * me.Class) / 8;
+  return group >= 0 && group < 3 ? me.Status.Attributes[1 + group] : 0;
+}
+
 int32_t ComputeSkillValue(int s, const CharacterRecord* record, int mode, int bonus, int classValue) {
   if (!In(s, 0, kSkillCount - 1) || !record) return 0;
   const CharacterRecord& r = *record;

@@ -14,6 +14,9 @@ bool CanUseSkill(int skill, const CharacterRecord& record);
 int32_t GetStatPointCap(int attribute, int characterClass, int level, bool flag);
 // `skill` must be a table entry 0..247 (0 otherwise).
 int32_t ComputeSkillManaCost(int skill, int reductionPercent, int level);
+// The player's level for a skill's mana cost: the status level for the common skills from
+// 96 on, the class tree's points below.
+int32_t SkillManaLevel(int32_t skill, const CharacterRecord& me);
 int32_t ComputeSkillValue(int skill, const CharacterRecord* record, int mode, int bonus, int classValue);
 bool IsSkillFlagged(int skillId);
 

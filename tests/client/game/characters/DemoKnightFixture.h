@@ -18,6 +18,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
+#include "game/ui/SControlContainer.h"
 
 namespace character_testing {
 
@@ -94,6 +95,26 @@ protected:
     for (TreeNode* n = scene.EffectGroup->FirstChild; n != nullptr; n = n->NextSibling)
       if (n->FrameMove(0) != 0) n->Render();
     for (TreeNode* n = scene.CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->Render();
+    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(target, Width, Height);
+    target.DrawFPS(0);
+    render_testing::SaveScreenshot(pixels, Width, Height, (name + ".png").c_str());
+    return pixels;
+  }
+
+  // One frame of the scene's field seen from behind the point (x, z), its characters and
+  // then the interface over them, read back and saved as `name`.png.
+  std::vector<uint32_t> DrawFieldAndInterface(KNScene& scene, float x, float z, const std::string& name) {
+    RenderDevice& target = *this->device;
+    EXPECT_EQ(target.BeginFrame(true), 1);
+    KNGround& ground = *scene.Ground;
+    const float h = ground.GetHeight(x, z);
+    const float eye[3] = {x, h + 6.0f, z - 8.0f}, at[3] = {x, h + 0.5f, z + 1.0f};
+    LookFrom(*objects->GetCamera(), eye, at);
+    target.SetLighting(1);
+    ground.Render();
+    for (TreeNode* n = scene.CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0), n->Render();
+    scene.ControlContainer->BuildDrawLayers();
+    objects->RenderUI();
     std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(target, Width, Height);
     target.DrawFPS(0);
     render_testing::SaveScreenshot(pixels, Width, Height, (name + ".png").c_str());

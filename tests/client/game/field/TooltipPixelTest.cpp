@@ -92,22 +92,7 @@ protected:
   }
 
   // The knight's field behind the interface, read back and saved as `name`.png.
-  std::vector<uint32_t> Draw(const std::string& name) {
-    EXPECT_EQ(device->BeginFrame(true), 1);
-    KNGround& ground = *scene->Ground;
-    const float h = ground.GetHeight(kStart, kStart);
-    const float eye[3] = {kStart, h + 6.0f, kStart - 8.0f}, at[3] = {kStart, h + 0.5f, kStart + 1.0f};
-    LookFrom(*objects->GetCamera(), eye, at);
-    device->SetLighting(1);
-    ground.Render();
-    for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0), n->Render();
-    scene->ControlContainer->BuildDrawLayers();
-    objects->RenderUI();
-    std::vector<uint32_t> pixels = render_testing::ReadBackBuffer(*device, kWidth, kHeight);
-    device->DrawFPS(0);
-    render_testing::SaveScreenshot(pixels, kWidth, kHeight, (name + ".png").c_str());
-    return pixels;
-  }
+  std::vector<uint32_t> Draw(const std::string& name) { return DrawFieldAndInterface(*scene, kStart, kStart, name); }
 
   // Pixels inside a control's screen rectangle within `tolerance` of a colour.
   static int CountIn(const std::vector<uint32_t>& pixels, const SControl& c, uint32_t colour, int tolerance = 40) {

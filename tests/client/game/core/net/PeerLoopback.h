@@ -16,6 +16,9 @@
 #include "game/core/scene/ObjectManager.h"
 #include "platform/MessageLoop.h"
 #include "game/core/net/SendPacket.h"
+#include "game/core/net/ProtocolConstants.h"
+#include "game/core/scene/ObjectManager.h"
+#include "platform/MessageLoop.h"
 
 class PeerLoopback {
 public:
