@@ -242,9 +242,22 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
 }
 
+// The text-input box's label, edit line and two buttons, and the channel window with its
+// list, hidden by set-up.
+void AddFieldDialogs(std::vector<LayoutControl>& c) {
+  c.push_back(TextOf(65888, kTextInputBox, 12, 10, 276, 16, 0xFFFFE8A0));
+  c.push_back({13, {65889, static_cast<int32_t>(kTextInputBox), -2, 12, 36, 276, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
+                    static_cast<int32_t>(0xFF101010), 1, 0, 20, 0}, ""});
+  c.push_back(ButtonOf(65886, kTextInputBox, 60, 68, 80, 22));
+  c.push_back(ButtonOf(65887, kTextInputBox, 160, 68, 80, 22));
+  c.push_back(PanelOf(12288, 0, 380, 200, 280, 240, kWindowColour));
+  c.push_back(ListOf(12289, 12288, 10, 10, 260, 220, 0));
+}
+
 std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
   AddListWindows(c);
+  AddFieldDialogs(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

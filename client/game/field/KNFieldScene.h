@@ -46,6 +46,7 @@ struct ChatSkin;
 struct PacketCreateHuman;
 struct SkillCast;
 struct CharacterRecord;
+struct TypedAmount;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
@@ -1002,6 +1003,50 @@ public:
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
   // --- End of the item messages. ---
+  // --- Control events, the text-input box and the channel window
+  // (KNFieldSceneControlEvents*.cpp, KNFieldSceneTextInput.cpp, KNFieldSceneChannelWindow.cpp). ---
+  // The text-input box's controls, the quit buttons and the channel window: the event's
+  // answer, or -1 for another control.
+  int OnTextInputControl(uint32_t controlId, int code, uint32_t now);
+  // Opens the text-input box for `purpose` with string-table entry `labelEntry` as its label.
+  void OpenTextInputBox(int32_t purpose, int labelEntry);
+  // The OK of the text-input box; the event's answer.
+  int SubmitTextInput(uint32_t now);
+  // The stack split of the saved item (purpose 12); false when it no longer applies.
+  bool SendStackSplit(const TypedAmount& amount);
+  char pendingGridItemText[16] = {};  // the text typed for the item on the cursor (purpose 11)
+  // Rebuilds the channel window's list from the server table and shows the window.
+  void ShowChannelWindow();
+  // A row of the channel list chosen: a full channel is refused, another starts the change.
+  void ChooseChannelRow(int row, uint32_t now);
+  // The confirmation every unlisted control runs: the built-in destinations start a ride,
+  // a pending destination item is used up and sent once the countdown ends; always 1.
+  int ConfirmDestination(uint32_t now);
+  // Asks the server for the scripted ride of `route` (a negative route is 0).
+  void RequestScriptedRide(int32_t route);
+  static constexpr int kChannelWindowRows = 20;
+  int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
+  int32_t channelRowCount = 0;
+  int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
+  int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
+  // Shows inventory page 0..3 with its tab marked (the window stays as it is).
+  void SelectInventoryTab(int page);
+  // Routes into other units' controls (stand-ins until they land).
+  int OnContextMenuControl(uint32_t controlId, int code);
+  int OnConfirmDialog(uint32_t now);
+  int OnDonateShopControl(uint32_t controlId);
+  void PromptTrashCleanup();
+  void ShowDailyMissionPanel(bool show);
+  void ShowMarketTab(int tab);
+  void RequestInspect(int32_t targetId);
+  void SubmitItemText();
+  void ToggleItemChoice(int index);
+  void ClearItemChoices();
+  void UseItemWithChoices();
+  void RememberSlashWord(std::string_view word);
+  int OnChatLineEvent(int code);
+  void SelectChatChannelByControl(uint32_t controlId);
+  // --- End of the control events. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).

@@ -7,3 +7,7 @@ int KNFieldScene::UseHotkeyItem(int) { return 0; }
 int KNFieldScene::UseHpPotion() { return 0; }
 int KNFieldScene::UseMpPotion() { return 0; }
 int KNFieldScene::FeedMount() { return 0; }
+// The multi-selection panel's choices: nothing is chosen or used.
+void KNFieldScene::ToggleItemChoice(int) {}
+void KNFieldScene::ClearItemChoices() {}
+void KNFieldScene::UseItemWithChoices() {}
