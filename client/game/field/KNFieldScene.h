@@ -1229,6 +1229,8 @@ extern char g_TitleRequestText[96];
 extern SGridControl* g_InventoryPageGrids[kInventoryPages];
 // The two values of the macro percentages the status panel shows.
 extern int32_t g_MacroPercentA, g_MacroPercentB;
+// The chat background's shade, 0 (clear) to 4 (black).
+extern uint16_t g_ChatBackgroundStep;
 
 // The local player's move speed in whole cells per second, as its move records carry it.
 extern int32_t g_LocalMoveSpeed;

@@ -13,6 +13,7 @@
 #include "game/core/net/ChatCommand.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/FieldControlRows.h"
 #include "game/field/FieldRequests.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/FieldWindowPlaces.h"
@@ -135,7 +136,7 @@ int KNFieldScene::OnTextInputControl(uint32_t controlId, int code, uint32_t now)
 
 void KNFieldScene::OpenTextInputBox(int32_t purpose, int labelEntry) {
   textInputPurpose = purpose;
-  fieldplacing::SetText(Control(kLabel), StrDef(labelEntry));
+  fieldplacing::SetText(fieldcontrolevents::FindControl(*this, kLabel), StrDef(labelEntry));
   if (ControlContainer != nullptr && Control(kEdit) != nullptr) ControlContainer->SetFocus(Control(kEdit));
   fieldplacing::Show(textInputBox);
   Hide(Control(kChannelButtonPanel));
