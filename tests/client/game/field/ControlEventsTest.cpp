@@ -46,12 +46,6 @@ protected:
   }
   void TearDown() override { g_QuitRequestTime = 0; }
   int Click(uint32_t id, int code = 0) { return scene->OnControlEvent(id, code); }
-  std::vector<std::vector<uint8_t>> Sent(uint16_t type) const {
-    std::vector<std::vector<uint8_t>> out;
-    for (const auto& p : socket.Queued)
-      if (ReadU16(p.data() + 4) == type) out.push_back(p);
-    return out;
-  }
   SControl* C(uint32_t id) { return scene->ControlContainer->FindControl(id); }
   static bool On(const SControl* c) { return c != nullptr && c->visible != 0; }
   std::string NoticeText() { return scene->NoticePanel->label->GetText(); }

@@ -41,6 +41,13 @@ protected:
     scene->CharacterGroup->AddChild(human);
     return human;
   }
+  // The records of that type the scene queued, in order.
+  std::vector<std::vector<uint8_t>> Sent(uint16_t type) const {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& p : socket.Queued)
+      if (ReadU16(p.data() + 4) == type) out.push_back(p);
+    return out;
+  }
   std::vector<int32_t>& AskedScenes() { return static_cast<SceneChangeRecorder&>(*objects).asked; }
   KNFieldScene* scene = nullptr;
 };

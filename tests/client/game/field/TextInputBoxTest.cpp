@@ -50,12 +50,6 @@ protected:
   SEditableText& Edit() { return *Found(dynamic_cast<SEditableText*>(C(kEdit))); }
   static bool On(const SControl* c) { return c != nullptr && c->visible != 0; }
   std::string NoticeText() { return scene->NoticePanel->label->GetText(); }
-  std::vector<std::vector<uint8_t>> Sent(uint16_t type) const {
-    std::vector<std::vector<uint8_t>> out;
-    for (const auto& p : socket.Queued)
-      if (ReadU16(p.data() + 4) == type) out.push_back(p);
-    return out;
-  }
   // The box open for `purpose` with `typed` in the edit, then OK.
   int Submit(int32_t purpose, const char* typed) {
     scene->OpenTextInputBox(purpose, 136);
