@@ -130,10 +130,6 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // The trade window's two name labels.
   c.push_back(TextOf(618, kTradeWindow, 10, 4, 180, 16, kWhite));
   c.push_back(TextOf(602, kTradeWindow, 210, 4, 180, 16, kWhite));
-  // The text-input box's label and edit line.
-  c.push_back(TextOf(65888, kTextInputBox, 10, 10, 280, 16, kWhite));
-  c.push_back({13, {65889, static_cast<int32_t>(kTextInputBox), -2, 10, 40, 280, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
-                    static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""});
   // The inventory's third and fourth page tabs and their labels.
   c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
   c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));
@@ -270,10 +266,33 @@ void AddPartyPanel(std::vector<LayoutControl>& c) {
   c.push_back(CheckOf(5742, 40, 180));
 }
 
+// The text-input box's label, edit line and two buttons, the channel window with its list,
+// the guild chat switch and the automatic-hunting panel.
+void AddFieldDialogs(std::vector<LayoutControl>& c) {
+  c.push_back(TextOf(65888, kTextInputBox, 12, 10, 276, 16, 0xFFFFE8A0));
+  c.push_back({13, {65889, static_cast<int32_t>(kTextInputBox), -2, 12, 36, 276, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
+                    static_cast<int32_t>(0xFF101010), 1, 0, 20, 0}, ""});
+  c.push_back(ButtonOf(65886, kTextInputBox, 60, 68, 80, 22));
+  c.push_back(ButtonOf(65887, kTextInputBox, 160, 68, 80, 22));
+  c.push_back(PanelOf(12288, 0, 380, 200, 280, 240, kWindowColour));
+  c.push_back(ListOf(12289, 12288, 10, 10, 260, 220, 0));
+  // The guild chat switch and the automatic-hunting panel with its buttons and percentages.
+  c.push_back(CheckOf(299, 130, 90));
+  c.push_back(PanelOf(66817, 0, 820, 560, 180, 110, kWindowColour));
+  c.push_back(ButtonOf(66818, 66817, 10, 10, 50, 24));
+  c.push_back(ButtonOf(65803, 66817, 65, 10, 50, 24));
+  c.push_back(ButtonOf(66821, 66817, 120, 10, 50, 24));
+  c.push_back(ButtonOf(66820, 66817, 10, 44, 24, 24));
+  c.push_back(ButtonOf(66819, 66817, 10, 76, 24, 24));
+  c.push_back(TextOf(66824, 66817, 40, 48, 60, 16, 0xFFFFFFFF));
+  c.push_back(TextOf(66823, 66817, 40, 80, 60, 16, 0xFFFFFFFF));
+}
+
 std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
   AddListWindows(c);
   AddPartyPanel(c);
+  AddFieldDialogs(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

@@ -153,26 +153,6 @@ bool KNFieldScene::IsMoveHeld(uint32_t now) const {
   return false;
 }
 
-int KNFieldScene::OnControlEvent(uint32_t controlId, int code) {
-  if (const std::optional<int> social = OnSocialControl(controlId, code)) return *social;
-  // The quit request: the window's close runs the quit exchange with the server.
-  if (controlId == 65882 && g_App != nullptr)
-    g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
-  if (controlId == fieldcontrols::kAutoAttackButton) ToggleAutoAttack();
-  if (controlId == CItemMix::kMixButton) itemMix.SendMix(NoticePanel, inventoryGrids, statusGold);
-  if (controlId == CMission::kCloseButton) ShowMissionWindow(false);
-  if (controlId == InspectWindow::kCloseButton) inspectWindow.Hide();
-  if (controlId == ExchangeWindow::kToggleControl) {
-    exchangeWindow.Create(ControlContainer);
-    exchangeWindow.Toggle();
-  }
-  // The close buttons of the inventory, skill and character windows.
-  if (controlId == 65562) ToggleInventoryWindow(), ShowSwitch(65791, fieldwindows::Shown(inventoryWindow));
-  if (controlId == 65568) ToggleSkillWindow();
-  if (controlId == 65769) ToggleCharacterWindow(), ShowSwitch(65790, fieldwindows::Shown(characterWindow));
-  return 1;
-}
-
 void KNFieldScene::AddSystemTextToChat(std::string_view text, uint32_t color) {
   if (chatList == nullptr) return;
   chatList->AddItem(

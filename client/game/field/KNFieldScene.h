@@ -51,6 +51,7 @@ struct ChatSkin;
 struct PacketCreateHuman;
 struct SkillCast;
 struct CharacterRecord;
+struct TypedAmount;
 
 // The automatic-hunting assistant's configuration, as the scene base reads it.
 struct BotConfig {
@@ -1188,6 +1189,41 @@ public:
   void PromptSubGuildName();
   void ToggleWhisperCheck(int on);
   // --- End of the player menu controls. ---
+  // --- Control events, the text-input box and the channel window
+  // (KNFieldSceneControlEvents*.cpp, KNFieldSceneTextInput.cpp, KNFieldSceneChannelWindow.cpp). ---
+  // The text-input box's controls, the quit buttons and the channel window: the event's
+  // answer, or -1 for another control.
+  int OnTextInputControl(uint32_t controlId, int code, uint32_t now);
+  // Opens the text-input box for `purpose` with string-table entry `labelEntry` as its label.
+  void OpenTextInputBox(int32_t purpose, int labelEntry);
+  // The OK of the text-input box; the event's answer.
+  int SubmitTextInput(uint32_t now);
+  // The stack split of the saved item (purpose 12); false when it no longer applies.
+  bool SendStackSplit(const TypedAmount& amount);
+  char pendingGridItemText[16] = {};  // the text typed for the item on the cursor (purpose 11)
+  // Rebuilds the channel window's list from the server table and shows the window.
+  void ShowChannelWindow();
+  // A row of the channel list chosen: a full channel is refused, another starts the change.
+  void ChooseChannelRow(int row, uint32_t now);
+  // The confirmation every unlisted control runs: the built-in destinations start a ride,
+  // a pending destination item is used up and sent once the countdown ends; always 1.
+  int ConfirmDestination(uint32_t now);
+  static constexpr int kChannelWindowRows = 20;
+  int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
+  int32_t channelRowCount = 0;
+  int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
+  int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
+  // Shows inventory page 0..3 with its tab marked (the window stays as it is).
+  void SelectInventoryTab(int page);
+  // Routes into other units' controls (stand-ins until they land).
+  int OnDonateShopControl(uint32_t controlId);
+  void PromptTrashCleanup();
+  void ShowDailyMissionPanel(bool show);
+  void ShowMarketTab(int tab);
+  void RememberSlashWord(std::string_view word);
+  int OnChatLineEvent(int code);
+  void SelectChatChannelByControl(uint32_t controlId);
+  // --- End of the control events. ---
 
 private:
   // The mouse event's steps (KNFieldSceneMouse.cpp).
@@ -1430,6 +1466,8 @@ extern SGridControl* g_InventoryPageGrids[kInventoryPages];
 extern int32_t g_ItemGroupNeedsAll;
 // The two values of the macro percentages the status panel shows.
 extern int32_t g_MacroPercentA, g_MacroPercentB;
+// The chat background's shade, 0 (clear) to 4 (black).
+extern uint16_t g_ChatBackgroundStep;
 
 // The local player's move speed in whole cells per second, as its move records carry it.
 extern int32_t g_LocalMoveSpeed;

@@ -13,3 +13,7 @@ int KNFieldScene::OnChatTextPacket(const uint8_t*) { return 1; }
 // The chat line's channel prefix and the channel panel's layout.
 void KNFieldScene::SetChatPrefix() {}
 void KNFieldScene::LayoutChatPanel() {}
+// The chat line's events, the channel buttons and the slash-word memory.
+int KNFieldScene::OnChatLineEvent(int) { return 1; }
+void KNFieldScene::SelectChatChannelByControl(uint32_t) {}
+void KNFieldScene::RememberSlashWord(std::string_view) {}

@@ -67,13 +67,17 @@ void KNFieldScene::PageChatList(bool up) {
 
 void KNFieldScene::ShowInventoryPage(int page) {
   if (inventoryWindow != nullptr && inventoryWindow->visible == 0) ToggleInventoryWindow();
+  SelectInventoryTab(page);
+  RefreshInventoryPageTabs();
+}
+
+void KNFieldScene::SelectInventoryTab(int page) {
   for (int i = 0; i < kInventoryPages; ++i) {
     if (inventoryGrids[i] != nullptr) inventoryGrids[i]->SetVisible(i == page ? 1 : 0);
     if (auto* tab = As<SButton>(kPageTabFirst + static_cast<uint32_t>(i)))
       tab->SetTextureIndex(i == page ? kActivePageTexture : kPageTexture);
   }
   if (inventoryGrids[page] != nullptr) currentInventoryGrid = inventoryGrids[page];
-  RefreshInventoryPageTabs();
 }
 
 int KNFieldScene::OnNumpadMotionKey(int key, uint32_t now) {

@@ -48,12 +48,9 @@ bool HasWideBlank(const std::string& text) {
 }  // namespace
 
 void KNFieldScene::OpenTextInputBox(int32_t purpose, int entry, int32_t maxChars) {
-  textInputPurpose = purpose;
-  if (auto* label = dynamic_cast<SText*>(FindLayoutControl(kTextInputLabel))) label->SetText(StrDef(entry));
-  auto* edit = dynamic_cast<SEditableText*>(FindLayoutControl(fieldwindows::kTextInputEdit));
-  if (edit != nullptr) edit->maxLength = static_cast<uint32_t>(maxChars);
-  if (ControlContainer != nullptr && edit != nullptr) ControlContainer->SetFocus(edit);
-  if (textInputBox != nullptr) textInputBox->SetVisible(1);
+  OpenTextInputBox(purpose, entry);
+  if (auto* edit = dynamic_cast<SEditableText*>(FindLayoutControl(fieldwindows::kTextInputEdit)))
+    edit->maxLength = static_cast<uint32_t>(maxChars);
   if (SControl* frame = FindLayoutControl(kTextInputFrame)) frame->SetVisible(1);
 }
 

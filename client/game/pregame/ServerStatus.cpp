@@ -64,3 +64,8 @@ ServerStatus ReadServerStatus(std::string_view text) {
   }
   return status;
 }
+
+int32_t StatusNumber(const ServerStatus& status, int i) {
+  if (i >= 0 && i < 10) return status.counts[i];
+  return i == 10 ? status.mode : i == 11 ? status.day : -1;
+}

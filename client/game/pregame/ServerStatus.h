@@ -18,3 +18,6 @@ struct ServerStatus {
 // (CR LF too). Reading ends at the first mismatch and at a number that does not fit in 32
 // bits; whatever was not read stays -1.
 ServerStatus ReadServerStatus(std::string_view text);
+
+// Number i (0..11) of the document in its order: the ten counts, the mode, the day.
+int32_t StatusNumber(const ServerStatus& status, int i);

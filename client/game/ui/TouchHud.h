@@ -5,4 +5,6 @@
 class TouchHud {
 public:
   void Update() {}
+  // Action 0..15 of its buttons.
+  void OnAction(int action);
 };

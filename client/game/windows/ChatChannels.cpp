@@ -37,8 +37,9 @@ std::string ChatChannelToggleCommand(int channel, bool on) {
 
 int ChatPacketSize(size_t textLength) { return textLength < 128 ? 144 : 272; }
 
-void SendChatChannelToggle(int channel, int on) {
-  const std::string text = ChatChannelToggleCommand(channel, on != 0);
+void SendChatChannelToggle(int channel, int on) { SendWhisperText(ChatChannelToggleCommand(channel, on != 0)); }
+
+void SendWhisperText(std::string_view text) {
   uint8_t packet[kChatPacketMax] = {};
   PacketHeader header;
   header.Type = PacketType::Whisper;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The server takes channel toggles (from the enter-world data); 0 before.
 extern uint8_t g_ChatSyncEnabled;
@@ -21,3 +22,6 @@ std::string ChatChannelToggleCommand(int channel, bool on);
 int ChatPacketSize(size_t textLength);
 // Sends one toggle as a chat packet from the player's own object.
 void SendChatChannelToggle(int channel, int on);
+// Sends a text (at most 255 characters) as a chat packet (0x333) from the player's own
+// object, sized by ChatPacketSize.
+void SendWhisperText(std::string_view text);

@@ -1,0 +1,61 @@
+// The channel window: the channels of the own server group with their user counts, and
+// the choice of one, which the frame step's countdown carries out.
+#include "game/core/data/FetchUrlText.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/scene/ObjectManager.h"
+#include "game/field/ChannelWindowList.h"
+#include "game/field/FieldScenePlacing.h"
+#include "game/field/KNFieldScene.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr uint32_t kChannelWindow = 12288, kChannelList = 12289;
+constexpr int kRowWidth = 133, kRowHeight = 18;
+constexpr int32_t kFullUsers = 500;
+constexpr int kFullEntry = 25;
+constexpr int32_t kFullNoticeMs = 4000;
+
+std::string FetchStatus(const char* address) {
+  char document[kFetchBufferSize] = {};
+  if (address[0] == '\0' || !FetchUrlText(address, document)) return {};
+  return document;
+}
+
+}  // namespace
+
+void KNFieldScene::ShowChannelWindow() {
+  auto* list = As<SListBox>(kChannelList);
+  if (list == nullptr) return;
+  LoadServerList();
+  const int ownGroup = g_ObjectManager != nullptr ? g_ObjectManager->ServerGroup : -1;
+  const std::vector<ChannelWindowRow> rows =
+      BuildChannelWindowRows(ownGroup, platform::GetLocalTime().day, FetchStatus);
+  list->Clear();
+  channelRowCount = 0;
+  for (const ChannelWindowRow& row : rows) {
+    if (channelRowCount == kChannelWindowRows) break;
+    list->AddItem(new SListBoxServerItem(row.state, row.text.c_str(), 0, 0, kRowWidth, kRowHeight, row.count, 0));
+    channelRowSlots[channelRowCount++] = row.slot;
+  }
+  fieldplacing::Show(list);
+  fieldplacing::Show(Control(kChannelWindow));
+}
+
+void KNFieldScene::ChooseChannelRow(int row, uint32_t now) {
+  auto* list = As<SListBox>(kChannelList);
+  if (list == nullptr || row < 0 || row >= channelRowCount || row >= list->rowCount) return;
+  const auto* item = dynamic_cast<const SListBoxServerItem*>(list->GetItem(row));
+  if (item != nullptr && item->userCount >= kFullUsers) {
+    ShowStrDefMessage(kFullEntry, 0, kFullNoticeMs);
+    return;
+  }
+  // Each row enters its own channel slot, whatever rows stand before it.
+  if (channelRowSlots[row] == 0) return;
+  chosenChannel = channelRowSlots[row];
+  actionStamp4 = now;
+  delayedSendState[1] = 1;
+}
