@@ -169,13 +169,6 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   return 1;
 }
 
-void KNFieldScene::AddSystemTextToChat(std::string_view text, uint32_t color) {
-  if (chatList == nullptr) return;
-  chatList->AddItem(
-      new SListBoxItem(std::string(text).c_str(), color, 0, 0, 300, 16, 0x77777777, 1));
-  if (g_TimerManager != nullptr) lastChatTime = g_TimerManager->GetServerTime();
-}
-
 int IsLocalChatCommand(const char* line) {
   const std::string_view text = line != nullptr ? line : "";
   for (std::string_view command : {"/effects", "/effectold"})

@@ -77,10 +77,12 @@ public:
   // Switches the heights of the three height objects; nothing unless all three exist.
   void SetHeightObjectsRaised(bool raised);
 
-  // A system line in the chat.
-  void AddSystemTextToChat(std::string_view text, uint32_t color);
-  // Makes chat channel 0..7 the one the chat line sends to.
-  void SelectChatChannel(int channel) { selectedChatChannel = channel; }
+  // A system text in the chat: '_' shows as a blank, cut into "[Zef]> " rows; without the
+  // chat list one row of list 5695. 0 for an empty text, else 1.
+  int AddSystemTextToChat(std::string_view text, uint32_t color);
+  // Makes chat channel 0..7 the one the chat line sends to (other values change nothing);
+  // the channel button shows its short name, the list its colours.
+  void SelectChatChannel(int channel);
   // Rewrites the status panel, the character window and the skill window from the own
   // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
   // the name, flag 1 leaves the skill window's icon grids.
@@ -809,12 +811,21 @@ public:
   int OnShopClosePacket(const uint8_t* packet);
   int OnStorageClosePacket(const uint8_t* packet);
   int ConsumePacket(const uint8_t*) { return 1; }
-  // Chat and notices (stand-ins until their handlers land).
+  // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
+  // 0x105 kind 1: a party member out of view says a string-table message; always 0.
   int OnPartyMessageLine(const uint8_t* packet);
+  // 0x333: a party member out of view said a line; always 0.
   int OnWhisperPacket(const uint8_t* packet);
+  // 0x334: a line of a speaker out of view, styled by its mark and channel (0 in view).
   int OnChatMessage(const uint8_t* packet);
+  // 0x7B1: the notice panel's four lines (kind 10 keeps them for the frame step).
   int OnNoticeTexts(const uint8_t* packet);
+  // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
   int OnChatTextPacket(const uint8_t* packet);
+  const char* PartyRowName(uint16_t memberId) const;
+  // A row of the chat list; the chat panel shows again.
+  void AddChatListRow(std::string_view text, uint32_t colour, float width);
+  void ShowServerNotice(const std::string& sender, const std::string& text);
   // Items (stand-ins).
   int OnItemReceived(const uint8_t* packet);
   int OnSetItemSlot(const uint8_t* packet);
@@ -954,9 +965,15 @@ public:
   int UseHpPotion();
   int UseMpPotion();
   int FeedMount();
-  // Stand-ins of the chat panel (KNFieldSceneChatStandIns.cpp).
+  // --- Chat panel and channels (KNFieldSceneChatPanel.cpp). ---
+  // Selects the channel of a channel-list button (90129..90136).
+  void SelectChatChannelByControl(uint32_t controlId);
+  // Puts the selected channel's prefix into the chat line (and `chatPrefix`).
   void SetChatPrefix();
+  // Sizes the channel button, the line and the channel list, adds the hint and the rows.
   void LayoutChatPanel();
+  // The channel list's rows: a name over a highlight panel for each channel button.
+  void BuildChatChannelTexts();
   KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
   // --- End of the keyboard. ---
 
