@@ -1,4 +1,5 @@
 #include "game/field/KNFieldScene.h"
+#include "game/field/ChatLineRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -150,7 +151,8 @@ bool KNFieldScene::IsMoveHeld(uint32_t now) const {
   return false;
 }
 
-int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
+int KNFieldScene::OnControlEvent(uint32_t controlId, int code) {
+  if (controlId == fieldcontrols::kChatInput) return OnChatLineEvent(code);
   // The quit request: the window's close runs the quit exchange with the server.
   if (controlId == 65882 && g_App != nullptr)
     g_App->MsgProc(g_hWnd, platform::WM_CLOSE, 0, 0);
@@ -169,11 +171,4 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int) {
   return 1;
 }
 
-int IsLocalChatCommand(const char* line) {
-  const std::string_view text = line != nullptr ? line : "";
-  for (std::string_view command : {"/effects", "/effectold"})
-    if (text.substr(0, command.size()) == command &&
-        (text.size() == command.size() || text[command.size()] == ' '))
-      return 1;
-  return 0;
-}
+int IsLocalChatCommand(const char* line) { return chatline::IsLocalCommand(line != nullptr ? line : "") ? 1 : 0; }

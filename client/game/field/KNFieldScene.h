@@ -811,6 +811,33 @@ public:
   int OnShopClosePacket(const uint8_t* packet);
   int OnStorageClosePacket(const uint8_t* packet);
   int ConsumePacket(const uint8_t*) { return 1; }
+  // --- Chat line and slash commands (KNFieldSceneChatLine.cpp, KNFieldSceneSlashCommands.cpp). ---
+  // An event of the chat line (control 65671): 0 Enter, 2/3 and 4/5 browse the lines and the
+  // slash words, 6 clears. 0 for Tab (1) and Backspace on an empty line (7): the default action.
+  int OnChatLineEvent(int code);
+  void EnterChatLine(std::string line);
+  bool PassesChatFloodRule(uint32_t now, bool localCommand);
+  void RememberChatLine(const std::string& line);
+  bool RunLocalChatWord(const std::string& line);
+  // A line of a channel: sent with its channel code, echoed without its prefix.
+  void SendChannelChatLine(const std::string& line, uint32_t colour, uint16_t channelCode, int prefixLength);
+  // A said line: sent, echoed, and shown in the own speech bubble.
+  void SendSaidChatLine(const std::string& line);
+  void RunSlashCommand(const std::string& line);
+  void RememberSlashWord(std::string_view word);
+  void RunFriendCommand(const std::string& line);
+  void EchoSlashCommand(const std::string& word, const std::string& arguments);
+  bool OwnCharacterMidAction() const;
+  // A system line in 0xFFFFAAAA; the chat line is cleared and loses the focus.
+  void ShowChatSystemLine(std::string_view text);
+  void ClearChatLine(bool dropFocus);
+  std::string OwnChatName() const;
+  uint16_t OwnObjectId() const;
+  // Owned by the NPC services and the friends panel (stand-ins until they land).
+  void PromptTrashCleanup();
+  void ToggleFriendsPanel();
+  void SendFriendRequest(int32_t subCommand, const char* name);
+  int32_t expDisplayHidden = 0;
   // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
   // 0x105 kind 1: a party member out of view says a string-table message; always 0.
   int OnPartyMessageLine(const uint8_t* packet);

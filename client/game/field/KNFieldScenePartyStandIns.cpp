@@ -8,3 +8,6 @@ int KNFieldScene::OnPartyMemberPacket(const uint8_t*) { return 1; }
 int KNFieldScene::OnPartyLeave(const uint8_t*) { return partyList != nullptr ? 1 : 0; }
 int KNFieldScene::OnPartyJoin(const uint8_t*) { return 1; }
 int KNFieldScene::OnMapAttributeRect(const uint8_t*) { return 1; }
+// The friends panel and its requests: nothing shows or is sent.
+void KNFieldScene::ToggleFriendsPanel() {}
+void KNFieldScene::SendFriendRequest(int32_t, const char*) {}

@@ -13,3 +13,5 @@ int KNFieldScene::OnListRows28Packet(const uint8_t*) { return 1; }
 // Item use from a grid and the typed-text prompt of an item: nothing is used or asked.
 void KNFieldScene::UseItemFromGrid(SGridControlItem*, int32_t, int32_t, int32_t, int32_t) {}
 void KNFieldScene::PromptItemTextInput(SGridControlItem*, int32_t, int32_t) {}
+// The trash cleanup's question: nothing is asked.
+void KNFieldScene::PromptTrashCleanup() {}
