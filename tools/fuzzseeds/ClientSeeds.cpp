@@ -4,6 +4,7 @@
 
 #include "DemoMeshes.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,44 @@ void FieldTypeSeed(Seeds& seeds) {
   seeds["scene_packets"]["field-types"] = input;
 }
 
+// The chat and notice records of speakers out of view: a party message, a said line and
+// chat lines in both sizes (a guild line, a server notice, an unterminated one), notice texts
+// shown and kept, a system text; then each one byte short of its minimum.
+void FieldChatSeed(Seeds& seeds) {
+  const auto packet = [](uint16_t type, uint16_t id, std::vector<uint8_t> body) {
+    gameserver::Frame f;
+    f.type = type;
+    f.id = id;
+    f.body = std::move(body);
+    return f;
+  };
+  const auto text = [](size_t size, std::string_view at0, size_t offset = 0, uint8_t fill = 0) {
+    std::vector<uint8_t> body(size, fill);
+    std::copy(at0.begin(), at0.end(), body.begin() + static_cast<std::ptrdiff_t>(offset));
+    return body;
+  };
+  std::vector<uint8_t> chat = text(276, "Bob", 0);
+  std::copy_n("--ola", 5, chat.begin() + 16);
+  chat[272] = 3;
+  std::vector<uint8_t> notice = text(128, "!Manutencao", 0);
+  std::vector<uint8_t> texts = text(516, "Evento", 4);
+  std::vector<uint8_t> kept = texts;
+  kept[0] = 10;
+  std::vector<uint8_t> system = text(132, "Bem_vindo", 0);
+  system[131] = 0xFF;
+  Bytes input{2};
+  for (const auto& f : {packet(0x105, 600, {1, 0, 5, 0, 0, 0, 0, 0}), packet(0x333, 600, text(132, "oi", 4)),
+                        packet(0x334, 600, chat), packet(0x334, 601, notice), packet(0x334, 602, text(276, "", 0, 'N')),
+                        packet(0x7B1, 0, texts), packet(0x7B1, 0, kept), packet(0x5000, 0, system),
+                        packet(0x105, 600, {1, 0, 5, 0, 0, 0, 0}), packet(0x333, 600, {4, 0, 0, 0}),
+                        packet(0x334, 600, text(16, "Bob", 0)), packet(0x7B1, 0, text(515, "x", 4)),
+                        packet(0x5000, 0, text(131, "x", 0))}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["field-chat"] = input;
+}
+
 // The field's records: a move of a character out of view, a removal, the storage gold, a
 // chat line, each whole, then the removal and the gold one byte short.
 void FieldScenePackets(Seeds& seeds) {
@@ -177,6 +216,7 @@ void FieldScenePackets(Seeds& seeds) {
   }
   seeds["scene_packets"]["ready-check"] = ready;
   FieldTypeSeed(seeds);
+  FieldChatSeed(seeds);
 }
 
 void PacketSeeds(Seeds& seeds) {
