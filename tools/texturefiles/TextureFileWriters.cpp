@@ -477,7 +477,6 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {13, "UI\\minimap.rnt", 'N'},
                                {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
                                {238, "UI\\closebutton.rnt", 'A'}},
-
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
