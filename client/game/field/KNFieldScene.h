@@ -850,7 +850,7 @@ public:
   // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
   int OnChatTextPacket(const uint8_t* packet);
   const char* PartyRowName(uint16_t memberId) const;
-  // A row of the chat list; the chat panel shows again.
+  // A row of the chat list, stamped in `lastChatTime`.
   void AddChatListRow(std::string_view text, uint32_t colour, float width);
   void ShowServerNotice(const std::string& sender, const std::string& text);
   // Items (stand-ins).
