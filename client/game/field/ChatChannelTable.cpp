@@ -1,5 +1,7 @@
 #include "game/field/ChatChannelTable.h"
 
+#include "game/field/ChatLineRules.h"
+
 namespace chatchannels {
 
 std::string Prefix(int channel, const char* whisperName, const char* shoutWord) {
@@ -7,7 +9,7 @@ std::string Prefix(int channel, const char* whisperName, const char* shoutWord) 
   if (channel < 0 || channel >= kCount) return {};
   if (kChannels[channel].prefix != nullptr) return kChannels[channel].prefix;
   const char* word = channel == kWhisperChannel ? whisperName : shoutWord;
-  std::string prefix = "/" + std::string(word != nullptr ? word : "") + " ";
+  std::string prefix = chatline::SlashPrefix(word != nullptr ? word : "");
   if (prefix.size() > kLimit) prefix.resize(kLimit);
   return prefix;
 }

@@ -5,6 +5,13 @@
 
 namespace chatline {
 
+std::string SlashPrefix(std::string_view word) {
+  std::string prefix;
+  prefix.reserve(word.size() + 2);
+  prefix.append(1, '/').append(word).append(1, ' ');
+  return prefix;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -53,7 +60,7 @@ std::optional<std::string> FindLocalCommand(std::string_view text, std::string_v
     }
   for (std::string_view word : {firstWord, secondWord}) {
     if (word.empty()) continue;
-    const std::string head = "/" + std::string(word) + " ";
+    const std::string head = SlashPrefix(word);
     if (text.size() <= head.size() || text.substr(0, head.size()) != head) continue;
     const std::string_view rest = SkipBlanks(text.substr(head.size()));
     if (IsLocalCommand(rest)) return std::string(rest);

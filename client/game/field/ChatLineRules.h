@@ -10,6 +10,8 @@ namespace chatline {
 
 inline constexpr size_t kWordLimit = 15, kTextLimit = 255;
 
+// "/" + word + " ": the start of a line addressed to a name or a command word.
+std::string SlashPrefix(std::string_view word);
 // Whether two texts are equal, ASCII letters in any case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // Exactly "kingdomchat", "partychat", "whisper" or "guildchat", alone or with " on"/" off".

@@ -82,7 +82,7 @@ int KNFieldScene::OnChatLineEvent(int code) {
     case 4:
     case 5: {
       const int at = ((slashWordIndex % 5) + 5) % 5;
-      edit->SetEditText(("/" + Bounded(slashHistoryWords[at], chatline::kWordLimit) + " ").c_str());
+      edit->SetEditText(chatline::SlashPrefix(Bounded(slashHistoryWords[at], chatline::kWordLimit)).c_str());
       slashWordIndex = static_cast<int16_t>((at + 1) % 5);
       return 1;
     }
