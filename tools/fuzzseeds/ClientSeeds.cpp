@@ -4,6 +4,7 @@
 
 #include "DemoMeshes.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -145,20 +146,53 @@ void FieldTypeSeed(Seeds& seeds) {
   seeds["scene_packets"]["field-types"] = input;
 }
 
+// A plain record of the field with its body.
+gameserver::Frame FieldRecord(uint16_t type, uint16_t id, std::vector<uint8_t> body) {
+  gameserver::Frame f;
+  f.type = type;
+  f.id = id;
+  f.body = std::move(body);
+  return f;
+}
+
+// The chat and notice records of speakers out of view: a party message, a said line and
+// chat lines in both sizes (a guild line, a server notice, an unterminated one), notice texts
+// shown and kept, a system text; then each one byte short of its minimum.
+void FieldChatSeed(Seeds& seeds) {
+  const auto text = [](size_t size, std::string_view at0, size_t offset = 0, uint8_t fill = 0) {
+    std::vector<uint8_t> body(size, fill);
+    std::copy(at0.begin(), at0.end(), body.begin() + static_cast<std::ptrdiff_t>(offset));
+    return body;
+  };
+  std::vector<uint8_t> chat = text(276, "Bob", 0);
+  std::copy_n("--ola", 5, chat.begin() + 16);
+  chat[272] = 3;
+  std::vector<uint8_t> notice = text(128, "!Manutencao", 0);
+  std::vector<uint8_t> texts = text(516, "Evento", 4);
+  std::vector<uint8_t> kept = texts;
+  kept[0] = 10;
+  std::vector<uint8_t> system = text(132, "Bem_vindo", 0);
+  system[131] = 0xFF;
+  Bytes input{2};
+  for (const auto& f : {FieldRecord(0x105, 600, {1, 0, 5, 0, 0, 0, 0, 0}), FieldRecord(0x333, 600, text(132, "oi", 4)),
+                        FieldRecord(0x334, 600, chat), FieldRecord(0x334, 601, notice), FieldRecord(0x334, 602, text(276, "", 0, 'N')),
+                        FieldRecord(0x7B1, 0, texts), FieldRecord(0x7B1, 0, kept), FieldRecord(0x5000, 0, system),
+                        FieldRecord(0x105, 600, {1, 0, 5, 0, 0, 0, 0}), FieldRecord(0x333, 600, {4, 0, 0, 0}),
+                        FieldRecord(0x334, 600, text(16, "Bob", 0)), FieldRecord(0x7B1, 0, text(515, "x", 4)),
+                        FieldRecord(0x5000, 0, text(131, "x", 0))}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["field-chat"] = input;
+}
+
 // The field's records: a move of a character out of view, a removal, the storage gold, a
 // chat line, each whole, then the removal and the gold one byte short.
 void FieldScenePackets(Seeds& seeds) {
-  const auto packet = [](uint16_t type, uint16_t id, std::vector<uint8_t> body) {
-    gameserver::Frame f;
-    f.type = type;
-    f.id = id;
-    f.body = std::move(body);
-    return f;
-  };
   Bytes input{2};
-  for (const auto& f : {packet(0x366, 500, std::vector<uint8_t>(44, 0)), packet(0x16F, 0, {77, 0, 0, 0}),
-                        packet(0x339, 0, {1, 2, 0, 0}), packet(0x334, 500, std::vector<uint8_t>(116, 65)),
-                        packet(0x16F, 0, {77, 0, 0}), packet(0x339, 0, {1}), packet(0x3AE, 0, {})}) {
+  for (const auto& f : {FieldRecord(0x366, 500, std::vector<uint8_t>(44, 0)), FieldRecord(0x16F, 0, {77, 0, 0, 0}),
+                        FieldRecord(0x339, 0, {1, 2, 0, 0}), FieldRecord(0x334, 500, std::vector<uint8_t>(116, 65)),
+                        FieldRecord(0x16F, 0, {77, 0, 0}), FieldRecord(0x339, 0, {1}), FieldRecord(0x3AE, 0, {})}) {
     const Bytes plain = Plain(f);
     input.insert(input.end(), plain.begin(), plain.end());
   }
@@ -198,6 +232,7 @@ void FieldScenePackets(Seeds& seeds) {
   }
   seeds["scene_packets"]["donate-shop"] = donate;
   FieldTypeSeed(seeds);
+  FieldChatSeed(seeds);
 }
 
 void PacketSeeds(Seeds& seeds) {

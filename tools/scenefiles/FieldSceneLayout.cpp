@@ -81,6 +81,20 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(81923, kMix, 240, 436, 80, 22));
 }
 
+// The chat's channel parts: the line panel with its frame, the channel button in its panel,
+// the channel list with its eight buttons (above the chat list) and the channel filters.
+void AddChatChannels(std::vector<LayoutControl>& c) {
+  c.push_back(PanelOf(65670, 0, 4, 744, 300, 20, kInvisible));
+  c.push_back(PanelOf(73729, 65670, 0, 0, 266, 20, kInvisible));
+  c.push_back(PanelOf(90113, 0, 306, 744, 84, 20, kFrameColour));
+  c.push_back(ButtonOf(90114, 90113, 5, 2, 63, 16));
+  c.push_back(PanelOf(90128, 0, 306, 580, 132, 154, kWindowColour));
+  for (uint32_t i = 0; i < 8; ++i) c.push_back(ButtonOf(90129 + i, 90128, 3, 5 + 18 * static_cast<int32_t>(i), 126, 18));
+  // The chat window's channel filters, switched by set-up; clear, as the test HUD has no chat window.
+  for (uint32_t id = 65677; id <= 65680; ++id)
+    c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, 746, 14, 14, kInvisible, 0, 0}, {}});
+}
+
 // The status display's texts in the status frame and the character window, the skill
 // window's icon grids, the experience bar's markers and segments, and the trade window's
 // gold texts and confirm buttons.
@@ -211,6 +225,7 @@ std::vector<LayoutControl> VisibleControls() {
   AddItemMixWindow(c);
   AddStatusDisplay(c);
   AddHudMenus(c);
+  AddChatChannels(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
   int skillBar = 0, equipment = 0, other = 0;
   for (const GridSpec& g : Grids()) {

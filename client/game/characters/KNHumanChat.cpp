@@ -10,8 +10,8 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
-#include "game/core/data/LittleEndian.h"
 #include "game/core/data/TextLines.h"
+#include "game/core/net/ChatRecords.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SListBox.h"
@@ -22,14 +22,7 @@
 
 namespace {
 
-constexpr int kSayTextAt = 16, kChatSenderAt = 12, kChatTextAt = 28, kChatChannelAt = 284;
 constexpr int kSaySplit = 40, kChatSplit = 55;
-
-// A text field of a record, cut at its last byte as the server's terminator would be.
-std::string TextField(const uint8_t* packet, int at, int size) {
-  const auto* text = reinterpret_cast<const char*>(packet + at);
-  return std::string(text, strnlen(text, static_cast<size_t>(size - 1)));
-}
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -136,7 +129,7 @@ int KNHuman::OnSayPacket(const uint8_t* packet) {
   KNFieldScene* field = CurrentFieldScene();
   if (field == nullptr || field->whisperButtons[0] == nullptr) return 0;
   if (!IsSwitchOn(field->whisperButtons[0])) return 1;
-  const std::string text = TextField(packet, kSayTextAt, 256);
+  const std::string text = ReadSaidLine(packet).text;
   const size_t skip = !text.empty() && text[0] == '*' ? 1 : 0;
   ChatBalloonDuration = skip == 1 ? 10000 : 3000;
   AddSaidRows(field->chatList, std::string(Name, strnlen(Name, sizeof Name)), text, skip);
@@ -149,8 +142,9 @@ int KNHuman::OnChatPacket(const uint8_t* packet) {
   if (!HasMinimumSize(packet)) return 0;
   KNFieldScene* field = CurrentFieldScene();
   if (field == nullptr) return 1;  // the chat lists are the field scene's
-  const std::string sender = TextField(packet, kChatSenderAt, 16), text = TextField(packet, kChatTextAt, 256);
-  const ChatLine line = SortChatLine(*field, sender, text, ReadU16(packet + kChatChannelAt));
+  const ReceivedChatLine received = ReadChatLine(packet);
+  const std::string& sender = received.name;
+  const ChatLine line = SortChatLine(*field, sender, received.text, received.channel);
   if (line.isPrivate) AddPrivateRows(*field, sender, line.text);
   if (line.shown) AddChatRows(field->chatList, sender, line.text, line.color);
   return 1;

@@ -1,4 +1,5 @@
 #include "game/field/KNFieldScene.h"
+#include "game/field/ChatLineRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,18 +154,4 @@ bool KNFieldScene::IsMoveHeld(uint32_t now) const {
   return false;
 }
 
-void KNFieldScene::AddSystemTextToChat(std::string_view text, uint32_t color) {
-  if (chatList == nullptr) return;
-  chatList->AddItem(
-      new SListBoxItem(std::string(text).c_str(), color, 0, 0, 300, 16, 0x77777777, 1));
-  if (g_TimerManager != nullptr) lastChatTime = g_TimerManager->GetServerTime();
-}
-
-int IsLocalChatCommand(const char* line) {
-  const std::string_view text = line != nullptr ? line : "";
-  for (std::string_view command : {"/effects", "/effectold"})
-    if (text.substr(0, command.size()) == command &&
-        (text.size() == command.size() || text[command.size()] == ' '))
-      return 1;
-  return 0;
-}
+int IsLocalChatCommand(const char* line) { return chatline::IsLocalCommand(line != nullptr ? line : "") ? 1 : 0; }

@@ -83,10 +83,12 @@ public:
   // Switches the heights of the three height objects; nothing unless all three exist.
   void SetHeightObjectsRaised(bool raised);
 
-  // A system line in the chat.
-  void AddSystemTextToChat(std::string_view text, uint32_t color);
-  // Makes chat channel 0..7 the one the chat line sends to.
-  void SelectChatChannel(int channel) { selectedChatChannel = channel; }
+  // A system text in the chat: '_' shows as a blank, cut into "[Zef]> " rows; without the
+  // chat list one row of list 5695. 0 for an empty text, else 1.
+  int AddSystemTextToChat(std::string_view text, uint32_t color);
+  // Makes chat channel 0..7 the one the chat line sends to (other values change nothing);
+  // the channel button shows its short name, the list its colours.
+  void SelectChatChannel(int channel);
   // Rewrites the status panel, the character window and the skill window from the own
   // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
   // the name, flag 1 leaves the skill window's icon grids.
@@ -849,12 +851,48 @@ public:
   int OnShopClosePacket(const uint8_t* packet);
   int OnStorageClosePacket(const uint8_t* packet);
   int ConsumePacket(const uint8_t*) { return 1; }
-  // Chat and notices (stand-ins until their handlers land).
+  // --- Chat line and slash commands (KNFieldSceneChatLine.cpp, KNFieldSceneSlashCommands.cpp). ---
+  // An event of the chat line (control 65671): 0 Enter, 2/3 and 4/5 browse the lines and the
+  // slash words, 6 clears. 0 for Tab (1) and Backspace on an empty line (7): the default action.
+  int OnChatLineEvent(int code);
+  void EnterChatLine(std::string line);
+  bool PassesChatFloodRule(uint32_t now, bool localCommand);
+  void RememberChatLine(const std::string& line);
+  bool RunLocalChatWord(const std::string& line);
+  // A line of a channel: sent with its channel code, echoed without its prefix.
+  void SendChannelChatLine(const std::string& line, uint32_t colour, uint16_t channelCode, int prefixLength);
+  // A said line: sent, echoed, and shown in the own speech bubble.
+  void SendSaidChatLine(const std::string& line);
+  void RunSlashCommand(const std::string& line);
+  void RememberSlashWord(std::string_view word);
+  void RunFriendCommand(const std::string& line);
+  void EchoSlashCommand(const std::string& word, const std::string& arguments);
+  bool OwnCharacterMidAction() const;
+  // A system line in 0xFFFFAAAA; the chat line is cleared and loses the focus.
+  void ShowChatSystemLine(std::string_view text);
+  void ClearChatLine(bool dropFocus);
+  std::string OwnChatName() const;
+  uint16_t OwnObjectId() const;
+  // Owned by the NPC services and the friends panel (stand-ins until they land).
+  void PromptTrashCleanup();
+  void ToggleFriendsPanel();
+  void SendFriendRequest(int32_t subCommand, const char* name);
+  int32_t expDisplayHidden = 0;
+  // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
+  // 0x105 kind 1: a party member out of view says a string-table message; always 0.
   int OnPartyMessageLine(const uint8_t* packet);
+  // 0x333: a party member out of view said a line; always 0.
   int OnWhisperPacket(const uint8_t* packet);
+  // 0x334: a line of a speaker out of view, styled by its mark and channel (0 in view).
   int OnChatMessage(const uint8_t* packet);
+  // 0x7B1: the notice panel's four lines (kind 10 keeps them for the frame step).
   int OnNoticeTexts(const uint8_t* packet);
+  // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
   int OnChatTextPacket(const uint8_t* packet);
+  const char* PartyRowName(uint16_t memberId) const;
+  // A row of the chat list, stamped in `lastChatTime`.
+  void AddChatListRow(std::string_view text, uint32_t colour, float width);
+  void ShowServerNotice(const std::string& sender, const std::string& text);
   // Items (stand-ins).
   int OnItemReceived(const uint8_t* packet);
   int OnSetItemSlot(const uint8_t* packet);
@@ -993,9 +1031,15 @@ public:
   int UseHpPotion();
   int UseMpPotion();
   int FeedMount();
-  // Stand-ins of the chat panel (KNFieldSceneChatStandIns.cpp).
+  // --- Chat panel and channels (KNFieldSceneChatPanel.cpp). ---
+  // Selects the channel of a channel-list button (90129..90136).
+  void SelectChatChannelByControl(uint32_t controlId);
+  // Puts the selected channel's prefix into the chat line (and `chatPrefix`).
   void SetChatPrefix();
+  // Sizes the channel button, the line and the channel list, adds the hint and the rows.
   void LayoutChatPanel();
+  // The channel list's rows: a name over a highlight panel for each channel button.
+  void BuildChatChannelTexts();
   KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
   // --- End of the keyboard. ---
 

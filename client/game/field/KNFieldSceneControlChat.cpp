@@ -89,8 +89,8 @@ int ChooseChannel(S& s, uint32_t id, int, uint32_t) {
 
 constexpr ControlRow kRows[] = {
     {kChatLine, kChatLine, [](S& s, uint32_t, int code, uint32_t) { return s.OnChatLineEvent(code); }},
-    {65678, 65680, [](S&, uint32_t id, int, uint32_t) { return SendWhisperText(kToggleWords[id - 65678]), 1; }},
-    {131074, 131074, [](S&, uint32_t, int, uint32_t) { return SendWhisperText("kingdomchat"), 1; }},
+    {65678, 65680, [](S&, uint32_t id, int, uint32_t) { return SendSaidLine(kToggleWords[id - 65678]), 1; }},
+    {131074, 131074, [](S&, uint32_t, int, uint32_t) { return SendSaidLine("kingdomchat"), 1; }},
     {kGuildSwitch, kGuildSwitch,
      [](S& s, uint32_t id, int, uint32_t) {
        bool on;
@@ -100,7 +100,7 @@ constexpr ControlRow kRows[] = {
          s.showFlag = s.showFlag != 0 ? 0 : 1;
          on = s.showFlag != 0;
        }
-       SendWhisperText(on ? "guildon" : "guildoff");
+       SendSaidLine(on ? "guildon" : "guildoff");
        return 1;
      }},
     {kFilterSwitch, kFilterSwitch,

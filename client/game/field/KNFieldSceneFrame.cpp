@@ -14,6 +14,7 @@
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/effects/KNEffectMesh.h"
 #include "game/effects/WeatherArea.h"
+#include "game/field/ChatRows.h"
 #include "game/field/CombatTune.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SListBox.h"
@@ -224,7 +225,7 @@ void KNFieldScene::StepScreenFlash(uint32_t now) {
 
 void KNFieldScene::StepBlankChatLine(uint32_t now) {
   if (now - lastChatTime <= 10000 || chatList == nullptr) return;
-  AddSystemTextToChat("", 0xFFAAFFAA);
+  chatrows::Add(chatList, "", 0xFFAAFFAA);
   lastChatTime = now;
 }
 

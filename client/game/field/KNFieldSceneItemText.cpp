@@ -30,7 +30,7 @@ namespace {
 
 constexpr uint16_t kItemTextType = 0x3CC;
 constexpr int kItemTextSize = 52, kItemTextAt = 34, kItemTextMax = 16;
-constexpr uint32_t kTextInputLabel = 65888, kTextInputFrame = 574;
+constexpr uint32_t kTextInputFrame = 574;
 constexpr uint32_t kItemUseGapMs = 200;
 constexpr int kShortTextEntry = 15, kBadTextEntry = 17, kItemTextEntry = 349, kSubGuildEntry = 363;
 constexpr int32_t kItemTextPurpose = 6, kSubGuildPurpose = 8, kSubGuildMax = 20;

@@ -92,6 +92,7 @@ void KNFieldScene::SetUpChat() {
   Hide(Control(90128)), Hide(Control(90113));
   ApplyChatSkin(ControlContainer, chatList);
   Show(Control(65944));
+  LayoutChatPanel();
   Hide(Control(65610)), Hide(Control(65670));
   Show(control65672);
 }

@@ -37,9 +37,7 @@ std::string ChatChannelToggleCommand(int channel, bool on) {
 
 int ChatPacketSize(size_t textLength) { return textLength < 128 ? 144 : 272; }
 
-void SendChatChannelToggle(int channel, int on) { SendWhisperText(ChatChannelToggleCommand(channel, on != 0)); }
-
-void SendWhisperText(std::string_view text) {
+void SendSaidLine(std::string_view text) {
   uint8_t packet[kChatPacketMax] = {};
   PacketHeader header;
   header.Type = PacketType::Whisper;
@@ -49,6 +47,8 @@ void SendWhisperText(std::string_view text) {
   std::memcpy(packet + kChatTextOffset, text.data(), length);
   SendPacketThrottled(packet, ChatPacketSize(length));
 }
+
+void SendChatChannelToggle(int channel, int on) { SendSaidLine(ChatChannelToggleCommand(channel, on != 0)); }
 
 void ClientSettings::SyncChatChannels() const {
   const uint8_t wanted[4] = {chat_reino, chat_cidadao, chat_pvt, chat_guilda};

@@ -20,8 +20,8 @@ bool IsInFieldScene();
 std::string ChatChannelToggleCommand(int channel, bool on);
 // The chat packet's size for a text of that length: 144 below 128 characters, else 272.
 int ChatPacketSize(size_t textLength);
+// Sends a said line (0x333, text at 16, at most 255 characters) from the player's own
+// object through the send gate, sized by ChatPacketSize.
+void SendSaidLine(std::string_view text);
 // Sends one toggle as a chat packet from the player's own object.
 void SendChatChannelToggle(int channel, int on);
-// Sends a text (at most 255 characters) as a chat packet (0x333) from the player's own
-// object, sized by ChatPacketSize.
-void SendWhisperText(std::string_view text);

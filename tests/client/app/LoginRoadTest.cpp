@@ -2,6 +2,7 @@
 // peer and a status document served by nginx on loopback: the automatic login into
 // character selection, a lost connection that starts a fresh server selection which reads
 // the status again and logs in again, and a refusal the player answers with Enter.
+#include <cstdio>
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -191,6 +192,45 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
   EXPECT_TRUE(result.ok) << Failures() << Log();
   EXPECT_EQ(WaitExit(client), 0) << Log();
   client = 0;
+}
+
+// In the field the player opens the chat line, says a line and the server receives it; the
+// server's lines of speakers out of view (an allied-guild line, a party line without a party,
+// a system text) show in the chat list.
+TEST_F(CharacterRoad, ASaidLineReachesTheServerAndTheServersLinesShowInTheChat) {
+  Profile(true);
+  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  RunScript("expect-whisper \"ola a todos\" 90000\n"
+            "send chat 600 \"Bob\" \"--aliados, bom dia\" 3\n"
+            "send chat 601 \"Caio\" \"=sem grupo\" 0\n"
+            "send packet 0x5000 0 " + [] {
+              std::string hex;
+              for (unsigned char c : std::string("Servidor_de_teste")) {
+                char pair[3];
+                std::snprintf(pair, sizeof pair, "%02X", c);
+                hex += pair;
+              }
+              return hex + std::string(2 * (128 - 17), '0') + "AAFFAAFF";
+            }() + "\n");
+  // The field gives the chat line the focus at set-up: the line is typed and sent with Enter.
+  Type("ola a todos");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR")) {
+    // The chat line lets go of the keys; "+" grows the chat list into view.
+    Key("Escape");
+    Key("plus");
+    std::this_thread::sleep_for(1s);
+    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/field-chat.png");
+  }
 }
 
 // In the field the server announces a second player and a monster beside Ana: both are

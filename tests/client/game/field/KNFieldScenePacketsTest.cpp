@@ -60,7 +60,8 @@ TEST_F(FieldPackets, EveryRowOneByteShortChangesNothing) {
   for (const PacketMinimum& row : PacketMinimumSizes()) {
     if (row.size <= 12) continue;
     SCOPED_TRACE(row.type);
-    auto shortRecord = Record(row.type, static_cast<uint16_t>(row.size - 1));
+    // From object 1: the base scene takes the string messages of object 0 itself.
+    auto shortRecord = Record(row.type, static_cast<uint16_t>(row.size - 1), 1);
     std::memset(shortRecord.data() + 12, 9, shortRecord.size() - 12);
     shortRecord.resize(row.size - 1);
     EXPECT_EQ(Send(shortRecord), 0);

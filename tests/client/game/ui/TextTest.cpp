@@ -225,7 +225,7 @@ TEST_F(ChatLine, ASlashLineWithABlankWhispersUnlessItIsALocalCommand) {
   struct Case {
     const char* line;
     int channel;
-  } cases[] = {{"/ana ", 1}, {"/effects ", 6}, {"/ ana", 6}, {"/gritar", 7}, {"/ana", 6}};
+  } cases[] = {{"/ana ", 1}, {"/limpar ", 6}, {"/ ana", 6}, {"/gritar", 7}, {"/ana", 6}};
   for (const Case& c : cases) {
     field->SelectChatChannel(6);
     edit->SetEditText(c.line);

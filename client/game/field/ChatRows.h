@@ -1,0 +1,24 @@
+#pragma once
+// Rows of the chat lists: a text at x 0, 16 high, on the lists' grey, in text style 1.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class SListBox;
+
+namespace chatrows {
+
+inline constexpr float kWideRow = 300, kSplitRow = 280;
+
+// Adds one row; nothing without a list.
+void Add(SListBox* list, std::string_view text, uint32_t colour, float width = kWideRow);
+
+// A line shown after a head ("[name]> "): one row `singleWidth` wide while `name` and `text`
+// together fit `split` bytes; else the text's first `split` bytes (one less when that would
+// cut a two-byte character) after the head, then, when the text itself is longer than
+// `split`, the rest on a row of its own, both rows 280 wide. The first `skip` bytes of the
+// text (its channel mark) are left out of the first row.
+void AddSplit(SListBox* list, std::string_view head, std::string_view name, const std::string& text, size_t skip,
+              int split, uint32_t colour, float singleWidth);
+
+}  // namespace chatrows
