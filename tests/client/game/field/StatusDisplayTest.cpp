@@ -278,8 +278,9 @@ TEST_F(StatusDisplay, TheSkillValueReadsTheSelectedSlotAsTheBarDoes) {
     objects->SkillBar[4] = objects->SkillBar[14] = c.byte;  // whichever bar is shown
     scene->RefreshStatusDisplay(0);
     EXPECT_EQ(Text(65735), c.text) << "byte 110 is skill 205, 130 is skill 225";
-    EXPECT_EQ(scene->As<SText>(65735)->TextColor(), ApplyBrightness(c.colour));
-    scene->As<SText>(65735)->SetText("-");
+    SText* value = testsupport::Found(scene->As<SText>(65735));
+    EXPECT_EQ(value->TextColor(), ApplyBrightness(c.colour));
+    value->SetText("-");
     scene->SelectSkillBarSlot('5');
     EXPECT_EQ(Text(65735), c.text) << "the slot key shows what the refresh shows";
   }
