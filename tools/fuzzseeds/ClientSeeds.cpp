@@ -226,7 +226,7 @@ void FieldScenePackets(Seeds& seeds) {
   std::vector<uint8_t> pastSlots = price;
   pastSlots[24] = 13;
   Bytes donate{2};
-  for (const auto& f : {packet(0xAA2, 0, rows), packet(0xAA1, 0, price), packet(0xAA1, 0, pastSlots)}) {
+  for (const auto& f : {FieldRecord(0xAA2, 0, rows), FieldRecord(0xAA1, 0, price), FieldRecord(0xAA1, 0, pastSlots)}) {
     const Bytes plain = Plain(f);
     donate.insert(donate.end(), plain.begin(), plain.end());
   }

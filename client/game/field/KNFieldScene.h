@@ -873,10 +873,8 @@ public:
   void ClearChatLine(bool dropFocus);
   std::string OwnChatName() const;
   uint16_t OwnObjectId() const;
-  // Owned by the NPC services and the friends panel (stand-ins until they land).
+  // The trash cleanup's question (a stand-in of the NPC services until it lands).
   void PromptTrashCleanup();
-  void ToggleFriendsPanel();
-  void SendFriendRequest(int32_t subCommand, const char* name);
   int32_t expDisplayHidden = 0;
   // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
   // 0x105 kind 1: a party member out of view says a string-table message; always 0.
@@ -1227,11 +1225,6 @@ public:
   // The control events of the player menu's pages (control 640), the party and friends
   // lists and the trade accept: the event's answer, or none for other controls.
   std::optional<int> OnSocialControl(uint32_t controlId, int code);
-  // Stand-ins of the guild rules and the whisper switch (KNFieldSceneShopStandIns.cpp).
-  bool IsGuildInviteAllowed(const KNHuman* target);
-  bool CanManageGuildMember(const KNHuman* target);
-  void PromptSubGuildName();
-  void ToggleWhisperCheck(int on);
   // --- End of the player menu controls. ---
   // --- Control events, the text-input box and the channel window
   // (KNFieldSceneControlEvents*.cpp, KNFieldSceneTextInput.cpp, KNFieldSceneChannelWindow.cpp). ---
@@ -1261,12 +1254,8 @@ public:
   void SelectInventoryTab(int page);
   // Routes into other units' controls (stand-ins until they land).
   int OnDonateShopControl(uint32_t controlId);
-  void PromptTrashCleanup();
   void ShowDailyMissionPanel(bool show);
   void ShowMarketTab(int tab);
-  void RememberSlashWord(std::string_view word);
-  int OnChatLineEvent(int code);
-  void SelectChatChannelByControl(uint32_t controlId);
   // --- End of the control events. ---
 
 private:

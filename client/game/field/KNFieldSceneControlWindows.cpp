@@ -12,6 +12,7 @@
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/FieldWindowPlaces.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/SkillCast.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/GridActionSupport.h"
 #include "game/ui/SListBox.h"

@@ -6,5 +6,5 @@ class TouchHud {
 public:
   void Update() {}
   // Action 0..15 of its buttons.
-  void OnAction(int action);
+  void OnAction(int) {}
 };

@@ -247,11 +247,11 @@ TEST_F(FieldControls, TheHuntingPanelsPercentagesModesAndAnchor) {
   scene->huntAnchorMode = 0;
   Click(65804);
   EXPECT_EQ(scene->huntAnchorMode, 1);
-  EXPECT_EQ(scene->fixedFarmX, static_cast<int32_t>(scene->Player->x));
-  EXPECT_EQ(scene->fixedFarmZ, static_cast<int32_t>(scene->Player->z));
+  EXPECT_EQ(scene->autoHuntState[2], static_cast<int32_t>(scene->Player->x));
+  EXPECT_EQ(scene->autoHuntState[3], static_cast<int32_t>(scene->Player->z));
   EXPECT_EQ(Click(66821), 0);
   EXPECT_EQ(scene->huntAnchorMode, 2);
-  EXPECT_EQ(scene->fixedFarmX, 0);
+  EXPECT_EQ(scene->autoHuntState[2], 0);
   Click(65804);
   EXPECT_EQ(scene->huntAnchorMode, 0);
 }
