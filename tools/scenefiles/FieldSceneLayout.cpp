@@ -162,6 +162,9 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
 // menu with its entries and title, and the inventory's platinum exchange button and mark.
 void AddHudMenus(std::vector<LayoutControl>& c) {
   for (uint32_t id : {65790u, 65791u, 65793u, 65794u, 65795u, 65796u, 73729u}) c.push_back(ButtonOf(id, kHudButtonPanel, 0, 0, 26, 26));
+  // The exchange has a second button on the bottom bar, which the test folder's pictures
+  // show (the menu column's icons are not in it).
+  c.push_back(ButtonOf(65794, kHudBar, 22, 44, 16, 16));
   constexpr uint32_t kSystemMenu = 65879;
   c.push_back(PanelOf(kSystemMenu, 0, 370, 180, 230, 190, kWindowColour));
   for (uint32_t id = 65880; id <= 65883; ++id) c.push_back(ButtonOf(id, kSystemMenu, 0, 0, 100, 20));
@@ -253,10 +256,11 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(ListOf(868 + 2 * i, kHelpWindow, 10, 10, 400, 300, 0));
   c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
-  // The interface pages greet the player at entry: at the left, clear of the field's middle.
+  // The interface pages greet the player at entry: low on the right, clear of the field's
+  // middle and of the party list on the left.
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 10, 110, 300, 200, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 280, 180, 0));
+    c.push_back(PanelOf(6064 + i, 0, 700, 440, 260, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 240, 130, 0));
   }
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));

@@ -219,7 +219,8 @@ TEST_F(CharacterRoad, ASaidLineReachesTheServerAndTheServersLinesShowInTheChat) 
               }
               return hex + std::string(2 * (128 - 17), '0') + "AAFFAAFF";
             }() + "\n");
-  // The field gives the chat line the focus at set-up: the line is typed and sent with Enter.
+  // Enter opens the chat line (set-up leaves it closed); the line is typed and sent with Enter.
+  Key("Return");
   Type("ola a todos");
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();

@@ -298,7 +298,7 @@ TEST_F(AutoHunt, ModeTwoCastsTheSelectedSkillAndRefusesWhatTheHuntMustNotStrike)
     player->noAttack = 0, player->Motion = 0, player->SkillLock = 0;
     objects->OwnCharacter.Status.Mp = 1000;
   }
-  EXPECT_EQ(LastChatLine(), "sem mana");
+  EXPECT_EQ(LastChatLine(), "[Zef]> sem mana");
   Step(5000);
   EXPECT_EQ(scene->HuntCastSkill(point, *m, Now()), 1) << "the plain monster still takes it";
 }
@@ -361,7 +361,7 @@ protected:
 TEST_F(HuntPanel, ThePercentButtonsWrapAndTellTheChat) {
   EXPECT_EQ(scene->OnHuntPanelControl(66570), 0);
   EXPECT_EQ(Find(66817)->visible, 1);
-  EXPECT_EQ(LastChatLine(), "pocao 30% montaria 30%");
+  EXPECT_EQ(LastChatLine(), "[Zef]> pocao 30% montaria 30%");
   std::vector<int> food, potions;
   for (int i = 0; i < 8; ++i) {
     scene->OnHuntPanelControl(66820), food.push_back(g_MacroPercentA);
@@ -372,7 +372,7 @@ TEST_F(HuntPanel, ThePercentButtonsWrapAndTellTheChat) {
   EXPECT_STREQ(dynamic_cast<SText*>(Find(66823))->GetText(), "10%");
   EXPECT_STREQ(dynamic_cast<SText*>(Find(66824))->GetText(), "40%");
   scene->OnHuntPanelControl(66819);
-  EXPECT_EQ(LastChatLine(), "pocoes 20");
+  EXPECT_EQ(LastChatLine(), "[Zef]> pocoes 20");
   EXPECT_EQ(scene->OnHuntPanelControl(12345), -1);
 }
 

@@ -186,7 +186,7 @@ TEST_F(ChatLine, SlashCommandsGoOutThroughTheCommandRecordWithTheirEchoes) {
     SCOPED_TRACE(c.line);
     socket.Queued.clear();
     scene->chatList->Clear();
-    clock.Advance(5000);
+    clock.Advance(7000);  // past the 6000 ms the kingdom command's delayed send holds the controls
     Say(c.line);
     const auto sent = Sent(0x334);
     if (c.word == nullptr) {

@@ -16,6 +16,7 @@
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/FieldControlRows.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCheckBox.h"
@@ -106,9 +107,9 @@ TEST_F(FieldControls, WindowAndHudRows) {
   };
   const Case cases[] = {
       {"inventory opens with its check", 65562, 0, 0, [] {},
-       [&] { return On(scene->inventoryWindow) && Found(dynamic_cast<SCheckBox*>(C(65791)))->isChecked == 1; }},
+       [&] { return On(scene->inventoryWindow) && fieldcontrolevents::SwitchOn(Found(C(65791))); }},
       {"the check closes it again", 65791, 0, 0, [] {},
-       [&] { return !On(scene->inventoryWindow) && Found(dynamic_cast<SCheckBox*>(C(65791)))->isChecked == 0; }},
+       [&] { return !On(scene->inventoryWindow) && !fieldcontrolevents::SwitchOn(Found(C(65791))); }},
       {"character window", 65769, 0, 0, [] {}, [&] { return On(scene->characterWindow); }},
       {"the character check waits while a shop is open", 65790, 0, 1, [&] { scene->shopWindow->SetVisible(1); },
        [&] { return On(scene->characterWindow); }},
@@ -335,8 +336,9 @@ TEST_F(FieldControls, TheReelStakeKeepsItsBoundsAndTheGamesSendTheirRecords) {
   EXPECT_EQ(Own().Gold, 910000);
 
   Click(898);
-  ASSERT_EQ(Sent(711).size(), 1u);
-  EXPECT_EQ(ReadU32(Sent(711)[0].data() + 12), 1u);
+  const auto quiz = Sent(711);
+  ASSERT_EQ(quiz.size(), 1u);
+  EXPECT_EQ(ReadU32(quiz[0].data() + 12), 1u);
   EXPECT_EQ(Click(1618), 0);
   const auto games = Sent(0x334);
   ASSERT_EQ(games.size(), 1u);
@@ -347,8 +349,9 @@ TEST_F(FieldControls, TheReelStakeKeepsItsBoundsAndTheGamesSendTheirRecords) {
   EXPECT_EQ(Sent(2568).size(), 1u);
   Click(65881);
   EXPECT_EQ(scene->actionStamp1, now);
-  ASSERT_EQ(Sent(0x3AE).size(), 1u);
-  EXPECT_EQ(ReadU32(Sent(0x3AE)[0].data() + 12), 0u);
+  const auto quit = Sent(0x3AE);
+  ASSERT_EQ(quit.size(), 1u);
+  EXPECT_EQ(ReadU32(quit[0].data() + 12), 0u);
 }
 
 }  // namespace

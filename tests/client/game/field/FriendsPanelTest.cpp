@@ -123,8 +123,8 @@ TEST_F(FriendsPanel, RequestsGoOutWithFifteenCharactersAndComeInAsABlinkingRow) 
   ASSERT_EQ(List().rowCount, 1);
   EXPECT_EQ(Found(scene->Control(475136))->visible, 1);
   SListBox& chat = *Found(scene->chatList);
-  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 2))->GetText(), "SixteenCharName deseja ser seu amigo.");
-  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 1))->GetText(), "Clique no nome piscando para aceitar.");
+  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 2))->GetText(), "[Zef]> SixteenCharName deseja ser seu amigo.");
+  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 1))->GetText(), "[Zef]> Clique no nome piscando para aceitar.");
   scene->ClearPendingFriendRequest();
   EXPECT_EQ(scene->pendingFriendRequest, 0);
   EXPECT_STREQ(scene->pendingFriendName, "");

@@ -4,6 +4,7 @@
 // and the camera presets of the Tab key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -48,7 +49,15 @@ protected:
     scene = EnterTestField(*objects, folder.Path().string());
     ASSERT_NE(scene, nullptr);
   }
-  SControl* C(uint32_t id) const { return scene->ControlContainer->FindControl(id); }
+  // A control by id; the menu column's buttons among the column's own children (the chat
+  // line's frame shares the friends button's id).
+  SControl* C(uint32_t id) const {
+    if (std::find(std::begin(kMenuOrder), std::end(kMenuOrder), id) != std::end(kMenuOrder))
+      if (SControl* column = scene->ControlContainer->FindControl(65788))
+        for (TreeNode* child = column->FirstChild; child != nullptr; child = child->NextSibling)
+          if (auto* control = dynamic_cast<SControl*>(child); control != nullptr && control->controlID == id) return control;
+    return scene->ControlContainer->FindControl(id);
+  }
   // The first entry of the set a control shows.
   UITextureSetEntry Shown(int32_t textureIndex) {
     const UITextureSetEntry* e = textures.SetEntry(std::abs(textureIndex), 0);

@@ -107,8 +107,8 @@ TEST_F(PartyPackets, AnInvitationReplacesTheListAsksInTheChatAndNeverWritesTheRe
   EXPECT_EQ(Row(0).state, 1) << "a pending invitation";
   EXPECT_FLOAT_EQ(Row(0).width, 104);
   EXPECT_EQ(PartyPanel().visible, 1);
-  EXPECT_EQ(ChatLine(1), "SixteenCharName convida para o grupo.");
-  EXPECT_EQ(ChatLine(0), "Clique em SixteenCharName para entrar.");
+  EXPECT_EQ(ChatLine(1), "[Zef]> SixteenCharName convida para o grupo.");
+  EXPECT_EQ(ChatLine(0), "[Zef]> Clique em SixteenCharName para entrar.");
   EXPECT_TRUE(Sent(0x3AB).empty()) << "answered by the player";
   // With the automatic answer on, the answer goes out at once.
   scene->autoPartyAnswer = 1;

@@ -120,7 +120,7 @@ TEST_F(SkillUse, MissingManaAndGoldAreRefusedWithTheirChatLine) {
   Learn(3, 2, 1).ManaCost = 3000;
   EXPECT_EQ(Cast(nullptr), 0);
   EXPECT_TRUE(Attacks().empty());
-  EXPECT_EQ(LastChatLine(), "sem mana");
+  EXPECT_EQ(LastChatLine(), "[Zef]> sem mana");
 
   objects->SkillBar[0] = 85;
   g_SkillData[85] = SkillDataEntry{};
@@ -130,7 +130,7 @@ TEST_F(SkillUse, MissingManaAndGoldAreRefusedWithTheirChatLine) {
   objects->OwnCharacter.Status.Attributes[2] = 5;  // 500 gold
   objects->OwnCharacter.Gold = 499;
   EXPECT_EQ(Cast(nullptr), 0);
-  EXPECT_EQ(LastChatLine(), "sem ouro");
+  EXPECT_EQ(LastChatLine(), "[Zef]> sem ouro");
   objects->OwnCharacter.Gold = 500;
   EXPECT_EQ(Cast(nullptr), 1);
   EXPECT_EQ(Attacks().size(), 1u);
@@ -374,7 +374,7 @@ TEST_F(SkillUse, APickUpWithoutRoomIsRefusedUnlessItIsGold) {
   scene->ObjectGroup->AddChild(object);
   // No inventory page: no room.
   EXPECT_EQ(scene->TryPickUpItem(object), 0);
-  EXPECT_EQ(LastChatLine(), "sem espaco");
+  EXPECT_EQ(LastChatLine(), "[Zef]> sem espaco");
   Ability(901, 38, 2);  // gold
   EXPECT_EQ(scene->TryPickUpItem(object), 1);
   EXPECT_EQ(scene->pendingPickUpItem, 3211);

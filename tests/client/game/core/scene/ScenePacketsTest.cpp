@@ -180,16 +180,18 @@ TEST_F(ScenePackets, ChatChannelConfirmationsInTheField) {
   SetStrDef(448, "Sussurro ");
   SetStrDef(446, "ligado");
   Send(Packet(0x101, "Whisper : On"));
-  EXPECT_STREQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), "Sussurro ligado");
+  // A system text in the chat carries the server's mark.
+  EXPECT_STREQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), "[Zef]> Sussurro ligado");
   EXPECT_EQ(field.whisperFlag, 1);
   EXPECT_EQ(whisperOn.selected, 1);
   EXPECT_EQ(whisperOff.selected, 0);
   EXPECT_EQ(whisperOn.sprite.setEntry, 3) << "the selected look";
 
-  // Only texts of at most 50 characters are confirmations.
+  // Only texts of at most 50 characters are confirmations (the shown line loses its
+  // trailing blanks).
   const std::string fifty = "Whisper : On" + std::string(38, ' ');
   Send(Packet(0x101, fifty));
-  EXPECT_EQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), fifty);
+  EXPECT_STREQ(field.chatList->rows[field.chatList->rowCount - 1]->GetText(), "[Zef]> Whisper : On");
   field.whisperButtons[0] = field.whisperButtons[1] = nullptr;
 }
 
