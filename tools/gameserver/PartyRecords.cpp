@@ -37,7 +37,9 @@ Frame KillLog(uint16_t killer, uint16_t victim, uint64_t experience, int32_t cp)
 
 Frame FriendRequest(int32_t requester, std::string_view name) {
   if (name.size() >= kNameField) throw std::invalid_argument("a friend name of more than 15 characters");
-  return Make(0x90C, tools::ByteWriter().I32(requester).Text(name, kNameField).Zeros(4));
+  char field[kNameField] = {};
+  name.copy(field, kNameField - 1);
+  return Make(0x90C, tools::ByteWriter().I32(requester).Raw(field, kNameField).Zeros(4));
 }
 
 }  // namespace gameserver

@@ -51,7 +51,8 @@ std::vector<ChannelWindowRow> LastGroupRows(int own, int day, const StatusFetch&
     row.text = GroupName(group);
     row.count = -1;
     if (ofTheDay > 0) {
-      row.text += "-" + std::to_string(ofTheDay);
+      row.text += '-';
+      row.text += std::to_string(ofTheDay);
       const std::string document = fetch(g_ServerList[group][0]);
       if (!document.empty()) row.count = StatusNumber(ReadServerStatus(document), ofTheDay);
     }

@@ -214,7 +214,11 @@ void KNFieldScene::AcceptTrade(int32_t extra) {
 
 std::string KNFieldScene::TradeLabel(const char* name) {
   const size_t length = strnlen(name, 16);
-  return "[" + std::string(name, length) + "]:" + std::to_string(length);
+  std::string label = "[";
+  label.append(name, length);
+  label += "]:";
+  label += std::to_string(length);
+  return label;
 }
 
 // The carried item put on another: it leaves its grid and the server hears its slot.

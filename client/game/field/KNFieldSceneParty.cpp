@@ -74,7 +74,7 @@ void SendPartyAnswer(uint16_t memberId, const char* name) {
   WriteU16(p + 4, 0x3AB);
   WriteU16(p + 6, static_cast<uint16_t>(g_ObjectManager != nullptr ? g_ObjectManager->OwnObjectId : 0));
   WriteU16(p + 12, memberId);
-  std::strncpy(reinterpret_cast<char*>(p + 14), name, 15);
+  std::memcpy(p + 14, name, strnlen(name, 15));
   SendPacketThrottled(p, kPartyAnswerSize);
 }
 
