@@ -7,6 +7,7 @@
 
 #include <climits>
 
+#include "Found.h"
 #include "SkillFixture.h"
 #include "game/characters/PacketMove.h"
 #include "game/field/AutoHuntRules.h"
@@ -369,8 +370,8 @@ TEST_F(HuntPanel, ThePercentButtonsWrapAndTellTheChat) {
   }
   EXPECT_EQ(food, (std::vector<int>{40, 50, 60, 70, 80, 90, 30, 40}));
   EXPECT_EQ(potions, (std::vector<int>{40, 50, 60, 70, 80, 90, 0, 10}));
-  EXPECT_STREQ(dynamic_cast<SText*>(Find(66823))->GetText(), "10%");
-  EXPECT_STREQ(dynamic_cast<SText*>(Find(66824))->GetText(), "40%");
+  EXPECT_STREQ(testsupport::Found(dynamic_cast<SText*>(Find(66823)))->GetText(), "10%");
+  EXPECT_STREQ(testsupport::Found(dynamic_cast<SText*>(Find(66824)))->GetText(), "40%");
   scene->OnHuntPanelControl(66819);
   EXPECT_EQ(LastChatLine(), "[Zef]> pocoes 20");
   EXPECT_EQ(scene->OnHuntPanelControl(12345), -1);

@@ -39,7 +39,7 @@ TEST(ChatLineRules, ToggleWordsLocalCommandsAndBoundedSlashWords) {
     else EXPECT_EQ(found.value_or("?"), l.found) << l.line;
   }
 
-  const std::string longWord = "/" + std::string(40, 'w') + " " + std::string(300, 't') + " third";
+  const std::string longWord = std::string("/") + std::string(40, 'w') + " " + std::string(300, 't') + " third";
   const auto words = chatline::SlashWords(longWord, 3);
   ASSERT_EQ(words.size(), 3u);
   EXPECT_EQ(words[0], std::string(15, 'w'));
@@ -47,7 +47,7 @@ TEST(ChatLineRules, ToggleWordsLocalCommandsAndBoundedSlashWords) {
   EXPECT_EQ(words[2], "third");
   EXPECT_EQ(chatline::SlashWords("/r oi", 2), (std::vector<std::string>{"r", "oi"}));
   EXPECT_TRUE(chatline::SlashWords("/", 1).empty());
-  const auto split = chatline::SplitSlashCommand("/" + std::string(20, 'n') + "   muitas   palavras", std::string(15, 'n'));
+  const auto split = chatline::SplitSlashCommand(std::string("/") + std::string(20, 'n') + "   muitas   palavras", std::string(15, 'n'));
   EXPECT_EQ(split.name, std::string(15, 'n'));
   EXPECT_EQ(split.arguments, "muitas   palavras");
 }
@@ -147,7 +147,7 @@ TEST_F(ChatLine, ChannelLinesCarryTheirCodeOnlyInTheLongForm) {
   ASSERT_NE(Found(scene), nullptr);
   Say("--oi");
   clock.Advance(5000);
-  Say("-" + std::string(120, 'g'));
+  Say(std::string("-") + std::string(120, 'g'));
   clock.Advance(5000);
   Say("=grupo");
   const auto sent = Sent(0x334);

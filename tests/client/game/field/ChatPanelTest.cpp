@@ -156,7 +156,7 @@ TEST_F(ChatPanel, ChatLinesOfSpeakersOutOfViewAreStyledByMarkAndChannel) {
 
 TEST_F(ChatPanel, LongChatLinesSplitAfter43BytesKeepingATwoByteCharacterWhole) {
   ASSERT_NE(Found(scene), nullptr);
-  const std::string fifty = "-" + std::string(42, 'a') + std::string(7, 'b');
+  const std::string fifty = std::string("-") + std::string(42, 'a') + std::string(7, 'b');
   Send(ChatLine("Guilherme1", fifty, 3));
   EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Guilherme1]> " + std::string(42, 'a'), std::string(7, 'b')}))
       << "the mark is left out of the first row only";
@@ -172,7 +172,7 @@ TEST_F(ChatPanel, LongChatLinesSplitAfter43BytesKeepingATwoByteCharacterWhole) {
 TEST_F(ChatPanel, ShortAndUnterminatedChatRecordsAreReadOnlyAsFarAsTheyGo) {
   ASSERT_NE(Found(scene), nullptr);
   // The 128-byte form senders use: its text ends with the record and there is no channel.
-  auto shortForm = ChatLine("Bob", "-" + std::string(120, 'x'), 3, 128);
+  auto shortForm = ChatLine("Bob", std::string("-") + std::string(120, 'x'), 3, 128);
   std::memset(shortForm.data() + 128, 'Z', 160);
   Send(shortForm);
   const std::vector<std::string> rows = ChatRows();
@@ -186,7 +186,7 @@ TEST_F(ChatPanel, ShortAndUnterminatedChatRecordsAreReadOnlyAsFarAsTheyGo) {
   const std::vector<uint8_t> before = full;
   Send(full);
   ASSERT_EQ(ChatRows().size(), 2u);
-  EXPECT_EQ(ChatRows()[0], "[" + std::string(15, 'N') + "]> " + std::string(43, 'N'));
+  EXPECT_EQ(ChatRows()[0], std::string("[") + std::string(15, 'N') + "]> " + std::string(43, 'N'));
   EXPECT_EQ(ChatRows()[1].size(), 255u - 43u);
   EXPECT_EQ(full, before);
   // Below the minimum nothing happens.
