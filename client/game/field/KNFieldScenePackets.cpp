@@ -28,6 +28,8 @@ bool IsCharacterRecord(uint16_t type) {
 
 int KNFieldScene::OnPacketEvent(int type, const uint8_t* packet) {
   if (KNScene::OnPacketEvent(type, packet) == 1) return 1;
+  // A closed connection arrives as no packet at all; the base took it if this scene is current.
+  if (packet == nullptr) return 0;
   const PacketHeader header = PacketHeader::Read(packet);
   if (header.Size < kPacketHeaderSize) return 0;
   const std::span<const PacketRow> rows = PacketRows();

@@ -110,6 +110,13 @@ TEST_F(LostConnection, TheRecordIsLoadedOnceAndSavedWithItsFlagsClearedEachTime)
   EXPECT_EQ(game->Read(kBotReconnectFile), first);
 }
 
+// The first loss asks for server selection; a second one reaching the field that is no longer
+// current has nothing to read and nothing to do.
+TEST_F(LostConnection, ALossReachingTheFieldNoLongerCurrentIsLeftAlone) {
+  EXPECT_EQ(scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr), 1);
+  EXPECT_EQ(scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr), 0);
+}
+
 TEST_F(LostConnection, WithoutAFileTheDefaultsAreWritten) {
   scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr);
   EXPECT_EQ(game->Read(kBotReconnectFile), kWrittenDefaults);
