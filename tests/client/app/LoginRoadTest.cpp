@@ -234,6 +234,55 @@ TEST_F(CharacterRoad, ASaidLineReachesTheServerAndTheServersLinesShowInTheChat) 
   }
 }
 
+namespace {
+
+// Where the chat list and the system menu's channel button stand in the 1024 x 768 window.
+constexpr int kChatX = 0, kChatY = 384, kChatW = 512, kChatH = 384;
+constexpr int kChannelButtonX = 512, kChannelButtonY = 330;
+
+bool ChatYellow(long rgb) { return (rgb >> 16 & 0xFF) > 0xC8 && (rgb >> 8 & 0xFF) > 0xC8 && (rgb & 0xFF) < 0x60; }
+
+}  // namespace
+
+// A player out of view whispers to Ana: the line shows in the chat list in its yellow, and
+// "/limpar" typed on the chat line empties the list. The system menu's channel button then
+// reads the group's status document again and lists its channels in the channel window.
+TEST_F(CharacterRoad, AWhisperShowsLimparClearsTheChatAndTheChannelWindowListsTheChannels) {
+  Profile(true);
+  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+  Install(RYN_BINARY);
+  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
+            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
+  client = Start(folder.Path() / "errors.txt");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  const std::string window = std::to_string(ClientWindow(client));
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  const auto shoot = [&](const std::string& name) {
+    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
+  };
+  const auto chatYellow = [&] { return PixelsInWindow(client, kChatX, kChatY, kChatW, kChatH, ChatYellow); };
+  RunScript("send chat 600 \"Bob\" \"psiu, aqui e o Bob\" 0\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  int yellow = 0;
+  EXPECT_TRUE(WaitFor([&] { return (yellow = chatYellow()) > 40; })) << "yellow pixels " << yellow;
+  shoot("chat-whisper");
+  Key("Return");
+  Type("/limpar");
+  Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return (yellow = chatYellow()) == 0; })) << "yellow pixels " << yellow;
+  shoot("chat-cleared");
+  // The chat line lets go of the keys; Escape then opens the system menu.
+  Key("Escape");
+  Key("Escape");
+  const size_t fetches = StatusFetches();
+  Output("xdotool mousemove --window " + window + " " + std::to_string(kChannelButtonX) + " " +
+         std::to_string(kChannelButtonY) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return StatusFetches() > fetches; })) << "the status document read again";
+  shoot("channel-window");
+}
+
 // In the field the server announces a second player and a monster beside Ana: both are
 // known to the client afterwards (their moves are not asked for). A transfer to channel 2
 // then reconnects, logs in with the ticket and an empty password, and the new world entry
