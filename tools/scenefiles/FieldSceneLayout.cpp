@@ -285,6 +285,16 @@ void AddPartyPanel(std::vector<LayoutControl>& c) {
   c.push_back(CheckOf(5742, 40, 180));
 }
 
+// The notice panel at the top of the view (hidden by set-up until the server's notice
+// texts come): its title and four lines.
+void AddNoticePanel(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kNoticePanel = 880;
+  c.push_back(PanelOf(kNoticePanel, 0, 312, 96, 400, 104, kWindowColour));
+  c.push_back(TextOf(6108, kNoticePanel, 10, 6, 380, 16, 0xFFFFE8A0));
+  for (uint32_t i = 0; i < 4; ++i)
+    c.push_back(TextOf(881 + i, kNoticePanel, 10, 28 + 18 * static_cast<int32_t>(i), 380, 16, 0xFFFFFFFF));
+}
+
 // The text-input box's label, edit line and two buttons, the channel window with its list,
 // the guild chat switch and the automatic-hunting panel.
 void AddFieldDialogs(std::vector<LayoutControl>& c) {
@@ -311,6 +321,7 @@ std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
   AddListWindows(c);
   AddPartyPanel(c);
+  AddNoticePanel(c);
   AddFieldDialogs(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);

@@ -115,6 +115,8 @@ public:
   int AdvanceAutoSkill();
   // The skill's cool-down in seconds after the refine and affect reductions (at least 1).
   int SkillCooldownSeconds(int skill) const;
+  // Whether the skill's cool-down has passed since its last use.
+  bool IsSkillCooledDown(int skill, uint32_t now) const;
   // A left click on the ground object under the cursor: a pick-up, a special item's window
   // or the click record; 1 when taken.
   int ClickGroundObject(uint32_t now);
@@ -704,7 +706,6 @@ public:
   uint32_t arenaClockStart = 0;       // start of the arena clock (the wall clock)
   uint32_t sound111Time = 0;          // the arena's night sound
   int32_t areaPanelKind = 0;          // 11 death notice, 16 area notice
-  uint32_t noticePopupTime = 0;       // the notice pop-up was shown
   uint32_t lastApproachTime = 0;      // auto-attack: the last approach without an attack
   uint32_t interactionTime = 0;       // the last item, NPC or pick-up action
   int32_t clickFrameFlag = 0;         // the click handler's one-frame flag
@@ -719,7 +720,6 @@ public:
   SControl* arenaResultPanel = nullptr;
   SText* coordinatesPanel = nullptr;
   SText* serverLabel = nullptr;
-  SControl* noticePopup = nullptr;
   SControl* borderShopPanel = nullptr;
   SControl* chatInputBar = nullptr;
   SControl* chatChannelBar = nullptr;    // the channel buttons under the chat
@@ -885,6 +885,8 @@ public:
   int OnChatMessage(const uint8_t* packet);
   // 0x7B1: the notice panel's four lines (kind 10 keeps them for the frame step).
   int OnNoticeTexts(const uint8_t* packet);
+  // The frame step hides the notice panel five seconds after it was filled.
+  void HideNoticePanelAfterItsTime(uint32_t now);
   // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
   int OnChatTextPacket(const uint8_t* packet);
   const char* PartyRowName(uint16_t memberId) const;
@@ -1237,7 +1239,6 @@ public:
   int SubmitTextInput(uint32_t now);
   // The stack split of the saved item (purpose 12); false when it no longer applies.
   bool SendStackSplit(const TypedAmount& amount);
-  char pendingGridItemText[16] = {};  // the text typed for the item on the cursor (purpose 11)
   // Rebuilds the channel window's list from the server table and shows the window.
   void ShowChannelWindow();
   // A row of the channel list chosen: a full channel is refused, another starts the change.
@@ -1291,6 +1292,13 @@ private:
   void CollectChain(SkillCast& cast, KNHuman& target);
   int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
   void SendSkillRecord(SkillCast& cast, uint32_t now);
+  // The cast's record on the wire (`size` bytes) after its local copy went to the scene.
+  void SendCastRecord(const SkillCast& cast, int size);
+  // The party list's skill mode: the selected skill cast on the member of the clicked row.
+  void CastSkillOnPartyRow(const SListBoxPartyItem& row, uint32_t now);
+  // The member within the skill's range (with the range bit), on a straight walkable line
+  // from the cast's origin, and off a combat cell unless the origin is on one.
+  bool InPartySkillReach(const SkillCast& cast, const KNHuman& member) const;
   void HideSkillAimDecal();
   int CastOrQueueAt(int slot, int cellX, int cellZ, uint32_t now);
   // --- ---

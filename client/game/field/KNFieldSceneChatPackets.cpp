@@ -30,6 +30,7 @@ constexpr uint32_t kPartyChatColour = 0xFFFF99FF, kCitizenColour = 0xFFCC66FF, k
 constexpr uint32_t kWhite = 0xFFFFFFFF, kNoticeTextColour = 0xFFFFFFCC, kNoticePanelColour = 0xFFCCAAFF;
 constexpr uint32_t kGuildFilter = 65680, kKingdomFilter = 65678;
 constexpr uint32_t kNoticeList = 65944, kNoticePanel = 880, kNoticeTitle = 6108, kFirstNoticeLine = 881;
+constexpr uint32_t kNoticePanelMs = 5000;
 constexpr uint32_t kSystemList = 5695;
 constexpr int kChatSplit = 43, kMessageEntryLimit = 126, kNoticeSound = 33;
 constexpr uint16_t kGuildChannel = 3, kGreyChannel = 7, kKeptNotice = 10;
@@ -154,6 +155,11 @@ int KNFieldScene::OnNoticeTexts(const uint8_t* packet) {
   panel->SetVisible(1);
   PlaySoundIndex(kNoticeSound);
   return 1;
+}
+
+void KNFieldScene::HideNoticePanelAfterItsTime(uint32_t now) {
+  SControl* panel = Control(kNoticePanel);
+  if (panel != nullptr && panel->visible != 0 && now - noticeTextTime > kNoticePanelMs) panel->SetVisible(0);
 }
 
 int KNFieldScene::OnChatTextPacket(const uint8_t* packet) {

@@ -125,6 +125,8 @@ int Spin(S& s, uint32_t, int, uint32_t) {
   WriteU32(record + 12, 1);
   WriteU32(record + 16, static_cast<uint32_t>(s.reelStake));
   SendOwnRecord(record, sizeof record, kReelSpinType);
+  for (SPanel* reel : {s.reelPanelA, s.reelPanelB})
+    if (auto* panel = dynamic_cast<SReelPanel*>(reel)) panel->stake = s.reelStake;
   Record()->Gold -= s.reelStake;
   PlaySoundIndex(kSpinSound);
   s.RefreshStatusDisplay(0);

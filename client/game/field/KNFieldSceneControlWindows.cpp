@@ -131,7 +131,8 @@ constexpr ControlRow kRows[] = {
        s.ToggleHelpWindow('h');
        return 0;
      }},
-    {65796, 65796, [](S& s, uint32_t, int, uint32_t) { return Show(C(s, kSystemMenu)), 1; }},
+    // The system menu over a drag: the cursor lets go of its item, which stays in its grid.
+    {65796, 65796, [](S& s, uint32_t, int, uint32_t) { return Show(C(s, kSystemMenu)), gridaction::DropCarried(), 1; }},
     {65883, 65883, [](S& s, uint32_t, int, uint32_t) { return Hide(C(s, kSystemMenu)), 1; }},
     {67020, 67020,
      [](S& s, uint32_t, int, uint32_t) {
@@ -162,8 +163,8 @@ constexpr ControlRow kRows[] = {
        Show(C(s, 6064 + static_cast<uint32_t>(page)));
        return 0;
      }},
-    // A display switch nothing in the client reads.
-    {7602194, 7602194, [](S&, uint32_t, int, uint32_t) { return 1; }},
+    // Whether party invitations are answered as they come.
+    {7602194, 7602194, [](S& s, uint32_t, int, uint32_t) { return s.autoPartyAnswer = s.autoPartyAnswer != 0 ? 0 : 1, 1; }},
     {67651, 67651, [](S& s, uint32_t, int, uint32_t now) { return ShowMountPanels(s, true), s.ConfirmDestination(now); }},
     {67654, 67654, [](S& s, uint32_t, int, uint32_t now) { return ShowMountPanels(s, false), s.ConfirmDestination(now); }},
     {866, 866, [](S& s, uint32_t, int, uint32_t) { return Hide(s.helpWindow), s.ShowSwitch(kHelpCheck, false), 0; }},

@@ -140,7 +140,7 @@ bool KNFieldScene::StepPlayerState(uint32_t now) {
   StepAutoHunt(now);
   StepArenaBox(x, z);
   StepAutomaticRespawn(now);
-  if (noticePopup != nullptr && noticePopup->visible != 0 && now - noticePopupTime > 5000) noticePopup->SetVisible(0);
+  HideNoticePanelAfterItsTime(now);
   return true;
 }
 

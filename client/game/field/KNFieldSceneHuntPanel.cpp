@@ -73,7 +73,8 @@ void KNFieldScene::StepSupplyPercent(int32_t& percent, int32_t wrapTo, int entry
 void KNFieldScene::CycleHuntMode(bool fromPanelButton) {
   g_AutoHuntMode = g_AutoHuntMode >= 3 || g_AutoHuntMode < 0 ? 0 : g_AutoHuntMode + 1;
   if (fromPanelButton) {
-    HuntTargetId = 0;  // a new mode picks its own target
+    // The own character's pause after a portal holds no new mode back.
+    if (Player != nullptr) Player->AutoAttackHoldTime = 0;
     for (const uint32_t id : {65803u, 66821u})
       (g_AutoHuntMode != 0 ? fieldplacing::Show : fieldplacing::Hide)(HuntControl(id));
   }

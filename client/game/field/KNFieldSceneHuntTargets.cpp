@@ -73,14 +73,12 @@ int KNFieldScene::HuntCastSkill(const float point[3], KNHuman& target, uint32_t 
       IsWalkingHuman(*p) || p->CannotAttack != 0 || p->SkillLock == 1 ||
       (target.ClassCode == 44 && target.FaceItem == 219) || Shielded(target, *p))
     return 0;
-  const uint8_t slot = g_ObjectManager->SelectedSkillBarSlot;
-  const int skill = slot < kQuickSlots ? SkillOfSlotByte(g_ObjectManager->SkillBar[slot]) : kNoSkill;
+  const int skill = SelectedSkill();
   if (skill < 0 || skill >= kSkillCount) return 0;
   if ((skill == 86 && target.Id < 1000) || (skill == 6 && target.ClassCode == 66) ||
       (target.Id < 1000 && !IsOneOf({27, 29, 44}, skill)) || !CanUseSkill(skill))
     return 0;
-  const uint64_t ready = uint64_t{static_cast<uint32_t>(SkillCooldownSeconds(skill))} * 1000 + skillLastUseTime[skill];
-  if (now < ready || now - lastAttackTime <= AttackInterval()) return 0;
+  if (!IsSkillCooledDown(skill, now) || now - lastAttackTime <= AttackInterval()) return 0;
   if (skill == 79 && GetItemAbility(&record->Equipment[6], 21) != 101) return 0;
   const int px = CellOf(p->x), pz = CellOf(p->z);
   if (px >= 2362 && px <= 2370 && pz >= 3927 && pz <= 3935) return 0;

@@ -41,13 +41,6 @@ bool HasPoint(const float point[3]) { return point != nullptr && point[1] > kNoG
 float AngleBetween(float a, float b) { return std::fabs(std::remainder(b - a, 2 * kPi)); }
 
 
-// Whether a straight walk from one cell reaches the other.
-bool LineReaches(const KNScene& scene, int x0, int z0, int x1, int z1, bool full) {
-  int x = x1, z = z1;
-  (full ? TraceWalkableLineFull : TraceWalkableLine)(x0, z0, &x, &z, &scene.MoveWindow[0][0]);
-  return x == x1 && z == z1;
-}
-
 // Monsters no skill strikes: traders and service kinds, and scenery faces.
 bool UnstrikableCreature(const KNHuman& t) {
   const int kind = t.Status.KindByte & 0x0F;
@@ -56,6 +49,12 @@ bool UnstrikableCreature(const KNHuman& t) {
 }
 
 }  // namespace
+
+bool LineReaches(const KNScene& scene, int x0, int z0, int x1, int z1, bool full) {
+  int x = x1, z = z1;
+  (full ? TraceWalkableLineFull : TraceWalkableLine)(x0, z0, &x, &z, &scene.MoveWindow[0][0]);
+  return x == x1 && z == z1;
+}
 
 bool TakesSingleTarget(int skill, int targetKind) {
   if (targetKind >= 2 && targetKind <= 6) return false;

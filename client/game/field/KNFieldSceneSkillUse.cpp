@@ -116,6 +116,17 @@ int KNFieldScene::SkillCooldownSeconds(int skill) const {
   return std::max(seconds, 1);
 }
 
+bool KNFieldScene::IsSkillCooledDown(int skill, uint32_t now) const {
+  if (skill < 0 || skill >= kSkillCount) return false;
+  return now >= uint64_t{static_cast<uint32_t>(SkillCooldownSeconds(skill))} * 1000 + skillLastUseTime[skill];
+}
+
+int SelectedSkill() {
+  if (g_ObjectManager == nullptr) return kNoSkill;
+  const uint8_t slot = g_ObjectManager->SelectedSkillBarSlot;
+  return slot < kQuickSlots ? SkillOfSlotByte(g_ObjectManager->SkillBar[slot]) : kNoSkill;
+}
+
 void KNFieldScene::QueueSkillCast(uint32_t now) {
   if (skillCastParams[0] != 0 || skillCastParams[10] != 0) {
     skillCastState[0] = 3;
@@ -142,8 +153,7 @@ int KNFieldScene::UseSkill(const float point[3], uint32_t now, int approach, KNH
   else if (target == nullptr) target = Targets[0];
   if (target != nullptr && Shielded(*target, *p)) return 0;
   autoAttackTarget = 0;
-  const uint8_t slot = g_ObjectManager->SelectedSkillBarSlot;
-  const int skill = slot < kQuickSlots ? SkillOfSlotByte(g_ObjectManager->SkillBar[slot]) : kNoSkill;
+  const int skill = SelectedSkill();
   if (IsOneOf({0, 17, 37}, skill)) target = nullptr;
   if (skill == 6 && target != nullptr && target->ClassCode == 66) return 0;
   if (!CanUseSkill(skill)) return 0;
@@ -222,8 +232,7 @@ int KNFieldScene::CheckSkillRules(const SkillCast& cast, KNHuman* target, bool a
   ApplySkill40Rule(record);
   if (target != nullptr && Shielded(*target, p)) return 0;
   const bool toggleKept = (skill == 103 && CarriesAffect(p, 57)) || (skill == 104 && CarriesAffect(p, 58));
-  const uint64_t ready = static_cast<uint64_t>(SkillCooldownSeconds(skill)) * 1000 + skillLastUseTime[skill];
-  if (now < ready && !toggleKept) return 0;
+  if (!IsSkillCooledDown(skill, now) && !toggleKept) return 0;
   const int px = CellOf(p.x), pz = CellOf(p.z);
   if (px >= 2362 && px <= 2370 && pz >= 3927 && pz <= 3935) return 0;
   const bool paced = aimed || kind == 0 || kind == 3 || kind == 4 || kind == 5 || kind == 6;
@@ -250,14 +259,18 @@ bool KNFieldScene::HasSkillMana(const SkillCast& cast) {
   return false;
 }
 
+void KNFieldScene::SendCastRecord(const SkillCast& cast, int size) {
+  uint8_t bytes[kAttackRecordSize];
+  EncodeAttack(cast.record, bytes);
+  EchoAttack(bytes, static_cast<uint16_t>(Id), cast.rangeBonus != 0 ? 8 : 0);
+  SendPacketThrottled(bytes, size);
+}
+
 void KNFieldScene::SendSkillRecord(SkillCast& cast, uint32_t now) {
   PacketAttack& a = cast.record;
   a.Type = SkillRecordType(cast.maxTargets);
   for (int k = cast.maxTargets; k < kAttackTargetSlots; ++k) a.Targets[k] = {};
-  uint8_t bytes[kAttackRecordSize];
-  EncodeAttack(a, bytes);
-  EchoAttack(bytes, static_cast<uint16_t>(Id), cast.rangeBonus != 0 ? 8 : 0);
-  SendPacketThrottled(bytes, SkillRecordSize(cast.maxTargets));
+  SendCastRecord(cast, SkillRecordSize(cast.maxTargets));
   AdvanceAutoSkill();
   lastAttackTime = now;
   skillLastUseTime[cast.skill] = now;

@@ -283,7 +283,7 @@ bool KNFieldScene::AcceptPendingFriend(const std::string& name) {
 }
 
 void KNFieldScene::OnFriendRowClick(int row) {
-  if (friendList == nullptr) return;
+  if (friendList == nullptr || friendList->mode != 0) return;
   const std::string name = RowText(friendList->GetItem(row));
   if (name.empty() || AcceptPendingFriend(name)) return;
   const auto* record = std::find_if(std::begin(friendRecords), std::end(friendRecords), [&](const char(&f)[16]) {
@@ -312,6 +312,11 @@ void KNFieldScene::OnPartyRowClick(int code) {
   const int index = code >= 0 && code < partyList->rowCount ? code : partyList->GetSelectedIndex();
   const auto* row = dynamic_cast<SListBoxPartyItem*>(partyList->GetItem(index));
   if (row == nullptr) return;
+  if (partyList->mode == kSkillListMode) {
+    CastSkillOnPartyRow(*row, UINow());
+    return;
+  }
+  if (partyList->mode != 0) return;
   const std::string name = RowText(row);
   KNHuman* member = FindFieldHuman(row->memberId);
   if (row->state == kInvitationRow) {

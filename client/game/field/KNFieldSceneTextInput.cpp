@@ -20,6 +20,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillCast.h"
 #include "game/field/TypedAmount.h"
+#include "game/ui/GridActionSupport.h"
 #include "game/ui/GridRules.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
@@ -27,6 +28,7 @@
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SText.h"
+#include "game/ui/UIText.h"
 #include "game/windows/OptionGlobals.h"
 
 namespace {
@@ -201,8 +203,12 @@ int KNFieldScene::SubmitTextInput(uint32_t now) {
     std::vector<uint8_t> record = BuildChatCommand(OwnObjectId(), "subcreate", line);
     SendPacketThrottled(record.data(), static_cast<int>(record.size()));
   } else if (textInputPurpose == kCursorItemText) {
-    std::snprintf(pendingGridItemText, sizeof pendingGridItemText, "%.*s", static_cast<int>(kCursorTextLength),
-                  text.c_str());
+    // The typed text becomes the caption of the item on the cursor, then its drop goes on.
+    if (SGridControlItem* item = gridaction::CarriedItem()) {
+      std::snprintf(item->sprite.caption, sizeof item->sprite.caption, "%.*s", static_cast<int>(kCursorTextLength),
+                    text.c_str());
+      RenderCaption(item->sprite, item->sprite.color);
+    }
     SGridControl* grid = pendingDropGrid;
     pendingDropGrid = nullptr;
     if (grid != nullptr) grid->CommitCursorDrop();

@@ -11,6 +11,7 @@
 class KNFieldScene;
 class KNHuman;
 class KNItem;
+class KNScene;
 struct CharacterRecord;
 
 inline constexpr float kNoGroundHeight = -5000.0f;
@@ -51,6 +52,10 @@ const KNItem* FixedCannonAt(int cellX, int cellZ);
 bool IsWalkingHuman(const KNHuman& h);
 bool IsDeadHuman(const KNHuman& h);
 KNHuman* FindFieldHuman(int32_t id);
+// The skill of the selected quick slot, or kNoSkill.
+int SelectedSkill();
+// Whether a straight walk (the plain trace, or the full one) from one cell reaches the other.
+bool LineReaches(const KNScene& scene, int x0, int z0, int x1, int z1, bool full = false);
 bool IsOneOf(std::initializer_list<int> values, int value);
 
 // The skill's reach in cells: its range plus the bonus, 1 for "the weapon's" (-1), and for

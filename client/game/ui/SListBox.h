@@ -4,6 +4,8 @@
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SScrollBar.h"
 
+inline constexpr int32_t kSkillListMode = 1;
+
 class SListBox : public SPanel, public IEventListener {
 public:
   static constexpr int32_t kMaxRows = 1000;
@@ -42,6 +44,9 @@ public:
   SScrollBar* scrollBar = nullptr;
   int32_t rowCount = 0;
   SListBoxItem* rows[kMaxRows] = {};
+  // What a row click means to the list's owner: 0 the normal choice; the party list's 1
+  // casts the selected skill on the member (kSkillListMode).
+  int32_t mode = 0;
 
 private:
   void RemoveAt(int32_t index);

@@ -67,4 +67,5 @@ public:
   void SetVisible(int) override {}
 
   int32_t state[8] = {};
+  int32_t stake = 0;  // the gold the last spin put on this reel
 };

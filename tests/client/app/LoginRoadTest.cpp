@@ -7,6 +7,8 @@
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "ClientProcess.h"
@@ -20,6 +22,17 @@
 namespace {
 
 using namespace clientprocess;
+
+// The bytes of a text as the peer's "send packet" takes them, zero-padded to `size` bytes.
+std::string Hex(std::string_view text, size_t size) {
+  std::string hex;
+  for (unsigned char c : text.substr(0, size)) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", c);
+    hex += pair;
+  }
+  return hex + std::string(2 * (size - std::min(size, text.size())), '0');
+}
 
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                  "storage 0 412 61 3\ngold 5000\n";
@@ -126,12 +139,15 @@ protected:
     if (!enterByItself) profile += "auto_enter_char=0\n";
     std::ofstream(Game() / "ryn_login.ini") << profile;
   }
-  // The client logs in and enters Ana into the field by itself; use with ASSERT_NO_FATAL_FAILURE.
-  void EnterFieldAsAna() {
+  // The client logs in and enters Ana into the field by itself, with whisper chat off when
+  // asked (the field then tells the server so); use with ASSERT_NO_FATAL_FAILURE.
+  void EnterFieldAsAna(bool whisperOff = false) {
     Profile(true);
+    if (whisperOff) std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
     Install(RYN_BINARY);
     RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-              "expect-enter-world 2 90000\nsend enter-world ana.character\n");
+              "expect-enter-world 2 90000\nsend enter-world ana.character\n" +
+              std::string(whisperOff ? "expect-whisper \"whisper off\" 90000\n" : ""));
     client = Start(folder.Path() / "errors.txt");
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
@@ -198,27 +214,11 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
 // server's lines of speakers out of view (an allied-guild line, a party line without a party,
 // a system text) show in the chat list.
 TEST_F(CharacterRoad, ASaidLineReachesTheServerAndTheServersLinesShowInTheChat) {
-  Profile(true);
-  std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-  Install(RYN_BINARY);
-  RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-            "expect-enter-world 2 90000\nsend enter-world ana.character\nexpect-whisper \"whisper off\" 90000\n");
-  client = Start(folder.Path() / "errors.txt");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
-  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
   RunScript("expect-whisper \"ola a todos\" 90000\n"
             "send chat 600 \"Bob\" \"--aliados, bom dia\" 3\n"
             "send chat 601 \"Caio\" \"=sem grupo\" 0\n"
-            "send packet 0x5000 0 " + [] {
-              std::string hex;
-              for (unsigned char c : std::string("Servidor_de_teste")) {
-                char pair[3];
-                std::snprintf(pair, sizeof pair, "%02X", c);
-                hex += pair;
-              }
-              return hex + std::string(2 * (128 - 17), '0') + "AAFFAAFF";
-            }() + "\n");
+            "send packet 0x5000 0 " + Hex("Servidor_de_teste", 128) + "AAFFAAFF\n");
   // Enter opens the chat line (set-up leaves it closed); the line is typed and sent with Enter.
   Key("Return");
   Type("ola a todos");
@@ -232,6 +232,61 @@ TEST_F(CharacterRoad, ASaidLineReachesTheServerAndTheServersLinesShowInTheChat) 
     std::this_thread::sleep_for(1s);
     Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/field-chat.png");
   }
+}
+
+namespace {
+
+// Where the grown chat list (left of the bottom bar), the system menu's channel button and
+// the channel window's first rows stand in the 1024 x 768 window.
+constexpr int kChatX = 0, kChatY = 384, kChatW = 220, kChatH = 384;
+constexpr int kChannelButtonX = 512, kChannelButtonY = 330;
+constexpr int kChannelRowsX = 385, kChannelRowsY = 275, kChannelRowsW = 100, kChannelRowsH = 50;
+
+bool ChatYellow(long rgb) { return (rgb >> 16 & 0xFF) > 0xC8 && (rgb >> 8 & 0xFF) > 0xC8 && (rgb & 0xFF) < 0x60; }
+
+}  // namespace
+
+// A player out of view whispers to Ana: the line shows in the chat list in its yellow;
+// "/limpar" typed on the chat line stays in the client. The system menu's channel button
+// then reads the group's status document again and lists its channels in the channel window.
+TEST_F(CharacterRoad, AWhisperShowsLimparStaysLocalAndTheChannelWindowListsTheChannels) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  const std::string window = std::to_string(ClientWindow(client));
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  const auto shoot = [&](const std::string& name) {
+    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
+  };
+  const auto chatYellow = [&] { return PixelsInWindow(client, kChatX, kChatY, kChatW, kChatH, ChatYellow); };
+  Key("plus");  // the chat list grows into view
+  RunScript("send chat 600 \"Bob\" \"psiu, aqui e o Bob\" 0\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  int yellow = 0;
+  EXPECT_TRUE(WaitFor([&] { return (yellow = chatYellow()) > 40; })) << "yellow pixels " << yellow;
+  shoot("chat-whisper");
+  // "/limpar" is the client's own word (the inventory's trash cleanup): it never reaches the
+  // server and leaves the chat list as it is (a typed line that does go is the said-line
+  // test's).
+  RunScript("expect-none 0x334 6000\n");
+  Key("Return");
+  Type("/limpar");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_GT(chatYellow(), 40) << "the whisper stays";
+  shoot("chat-after-limpar");
+  // The chat line lets go of the keys; Escape then opens the system menu.
+  Key("Escape");
+  Key("Escape");
+  const size_t fetches = StatusFetches();
+  Output("xdotool mousemove --window " + window + " " + std::to_string(kChannelButtonX) + " " +
+         std::to_string(kChannelButtonY) + " click 1");
+  EXPECT_TRUE(WaitFor([&] { return StatusFetches() > fetches; })) << "the status document read again";
+  // "Rynhallow-1" to "Rynhallow-3" in white.
+  int rows = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    return (rows = WhitePixelsInWindow(client, kChannelRowsX, kChannelRowsY, kChannelRowsW, kChannelRowsH)) > 60;
+  })) << "white row pixels " << rows;
+  shoot("channel-window");
 }
 
 // In the field the server announces a second player and a monster beside Ana: both are

@@ -380,17 +380,17 @@ TEST_F(HuntPanel, ThePercentButtonsWrapAndTellTheChat) {
 TEST_F(HuntPanel, TheModeSubModeAndAnchorButtonsCycle) {
   const int modeTextures[] = {455, 456, 459, 458};
   for (int i = 0; i < 4; ++i) {
-    scene->HuntTargetId = 7;
+    scene->Player->AutoAttackHoldTime = 5000;
     scene->OnHuntPanelControl(65802);
     EXPECT_EQ(g_AutoHuntMode, (i + 1) % 4);
-    EXPECT_EQ(scene->HuntTargetId, 0);
+    EXPECT_EQ(scene->Player->AutoAttackHoldTime, 0u) << "the hunt word of the own character";
     EXPECT_EQ(dynamic_cast<SButton*>(Find(66818))->sprite.textureIndex, modeTextures[i]);
     EXPECT_EQ(Find(65803)->visible, g_AutoHuntMode != 0 ? 1 : 0);
   }
-  scene->HuntTargetId = 7;
+  scene->Player->AutoAttackHoldTime = 5000;
   scene->OnHuntPanelControl(66818);
   EXPECT_EQ(g_AutoHuntMode, 1);
-  EXPECT_EQ(scene->HuntTargetId, 7) << "the mode button itself keeps the target";
+  EXPECT_EQ(scene->Player->AutoAttackHoldTime, 5000u) << "the mode button itself keeps the word";
   EXPECT_EQ(Find(65803)->visible, 0) << "and shows nothing";
 
   scene->macroSubMode = 3;

@@ -278,12 +278,22 @@ TEST_F(ChatPanel, NoticeTextsFillThePanelOrWaitForTheFrameStep) {
   ASSERT_NE(Found(panel), nullptr);
   panel->SetVisible(0);
   clock.Advance(5000);
+  std::snprintf(g_StrDef[259], kStrDefEntrySize, "Aviso do reino");
   EXPECT_EQ(Send(NoticeTexts(1, {"Um", "Dois", "Tres", "Quatro"})), 1);
   EXPECT_EQ(notices->rowCount, before + 4);
   EXPECT_STREQ(notices->GetItem(notices->rowCount - 1)->GetText(), "Quatro");
   EXPECT_EQ(notices->GetItem(notices->rowCount - 1)->TextColor(), 0xFFCCAAFFu);
   EXPECT_EQ(panel->visible, 1);
   EXPECT_EQ(scene->noticeTextTime, timer.GetServerTime());
+  EXPECT_STREQ(Found(dynamic_cast<SText*>(scene->Control(6108)))->GetText(), "Aviso do reino") << "kind 1's title";
+  EXPECT_STREQ(Found(dynamic_cast<SText*>(scene->Control(883)))->GetText(), "Tres");
+  // The frame step hides the panel five seconds later.
+  clock.Advance(5000);
+  scene->HideNoticePanelAfterItsTime(timer.GetServerTime());
+  EXPECT_EQ(panel->visible, 1);
+  clock.Advance(1);
+  scene->HideNoticePanelAfterItsTime(timer.GetServerTime());
+  EXPECT_EQ(panel->visible, 0);
 }
 
 std::vector<uint8_t> ChatText(const std::string& text, uint32_t colour) {

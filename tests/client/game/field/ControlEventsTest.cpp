@@ -19,6 +19,7 @@
 #include "game/field/FieldControlRows.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
 #include "game/ui/SCheckBox.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
@@ -114,7 +115,9 @@ TEST_F(FieldControls, WindowAndHudRows) {
       {"the character check waits while a shop is open", 65790, 0, 1, [&] { scene->shopWindow->SetVisible(1); },
        [&] { return On(scene->characterWindow); }},
       {"the HUD menu flips", 65787, 0, 0, [&] { C(65788)->SetVisible(0); }, [&] { return On(C(65788)); }},
-      {"the system menu shows", 65796, 0, 1, [] {}, [&] { return On(C(65879)); }},
+      {"the system menu shows and the cursor lets go of its item", 65796, 0, 1,
+       [&] { Found(g_SCursor)->PickUp(Found(C(65879))); },
+       [&] { return On(C(65879)) && g_SCursor->carryState == 0 && g_SCursor->carried == nullptr; }},
       {"and hides", 65883, 0, 1, [] {}, [&] { return !On(C(65879)); }},
       {"interface pages stop at the first", 6068, 0, 0, [&] { scene->interfacePageIndex = 0; },
        [&] { return scene->interfacePageIndex == 0; }},
@@ -124,6 +127,9 @@ TEST_F(FieldControls, WindowAndHudRows) {
        [&] { return scene->pendingItemSlotA == 0xFFFF && scene->pendingItemSlotB == 0xFFFF; }},
       {"the help window's close", 866, 0, 0, [&] { scene->helpWindow->SetVisible(1); },
        [&] { return !On(scene->helpWindow); }},
+      {"invitations are answered as they come", 7602194, 0, 1, [&] { scene->autoPartyAnswer = 0; },
+       [&] { return scene->autoPartyAnswer == 1; }},
+      {"and no longer", 7602194, 0, 1, [] {}, [&] { return scene->autoPartyAnswer == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,6 +340,8 @@ TEST_F(FieldControls, TheReelStakeKeepsItsBoundsAndTheGamesSendTheirRecords) {
   EXPECT_EQ(ReadU32(spins[0].data() + 12), 1u);
   EXPECT_EQ(ReadU32(spins[0].data() + 16), 90000u);
   EXPECT_EQ(Own().Gold, 910000);
+  for (SPanel* reel : {scene->reelPanelA, scene->reelPanelB})
+    EXPECT_EQ(Found(dynamic_cast<SReelPanel*>(reel))->stake, 90000) << "both reels get the stake";
 
   Click(898);
   const auto quiz = Sent(711);

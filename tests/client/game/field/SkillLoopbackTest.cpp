@@ -48,6 +48,21 @@ TEST_F(SkillLoopback, AnAreaSkillGoesAsTheWholeRecordWithTheClickedTargetFirst) 
   Expect("expect 871 10000 id=77 size=168 at=56:0400,60:4C04,64:FFFFFFFF,68:E903,72:FFFFFFFF,76:0000\n");
 }
 
+TEST_F(SkillLoopback, APartyRowInSkillModeCastsOnItsMemberAsTheWholeRecord) {
+  objects->OwnCharacter.Class = 1;
+  Learn(25, 1, 1, 5, 0);
+  auto* list = new SListBox(-2, 10, 4, 0, 0, 120, 80, 0, 4, 1, 0);
+  scene->ControlContainer->AddControl(list);
+  scene->partyList = list;
+  list->mode = kSkillListMode;
+  list->AddItem(new SListBoxPartyItem("Bia", 0xFFFFFFFF, 0, 0, 114, 20, 500, 0, 0, 10, 10));
+  Place(500, 2103.5f, 2100.5f)->PartyMember = 1;
+  scene->OnControlEvent(475138, 0);
+  // 0x367, 168 bytes: the caster's cell 2100 (0x0834) as start and aim, skill 25 at 56,
+  // Bia (500 = 0x01F4) at 60 with -1, no second entry.
+  Expect("expect 871 10000 id=77 size=168 at=34:34083408,38:34083408,56:1900,60:F401,64:FFFFFFFF,68:0000\n");
+}
+
 TEST_F(SkillLoopback, AnAssignmentSendsTheSkillBarRecord) {
   objects->OwnCharacter.Class = 2;
   objects->SkillBar[0] = 48;

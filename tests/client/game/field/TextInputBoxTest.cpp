@@ -17,6 +17,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SCursor.h"
 #include "game/ui/SEditableText.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
@@ -158,6 +159,21 @@ TEST_F(TextInputBox, EnterInTheEditActsAsOkExceptForPurposeFive) {
   // An empty text keeps the box.
   Submit(0, "");
   EXPECT_TRUE(On(C(kBox)));
+}
+
+TEST_F(TextInputBox, ATypedTextBecomesTheCaptionOfTheItemOnTheCursor) {
+  auto* data = new ItemData;
+  data->ItemIndex = 412;
+  auto* item = new SGridControlItem(0, 0, data);
+  Found(scene->inventoryGrids[1])->PlaceItem(item, 2, 0);
+  ASSERT_EQ(Found(g_SCursor)->PickUp(item), 1);
+  scene->pendingDropGrid = nullptr;  // the drop itself is the grid's (its own tests)
+  Submit(11, "Espada da Aurora");
+  EXPECT_STREQ(item->sprite.caption, "Espada da Auror") << "15 characters";
+  EXPECT_STREQ(item->countFont.text, "Espada da Auror") << "and drawn";
+  EXPECT_FALSE(On(C(kBox)));
+  EXPECT_TRUE(socket.Queued.empty()) << "the typed text sends nothing itself";
+  g_SCursor->TakeCarried();
 }
 
 TEST_F(TextInputBox, AStackSplitGoesOnlyForTheSameItemAndLeavesOneBehind) {
