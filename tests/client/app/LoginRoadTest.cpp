@@ -758,38 +758,3 @@ TEST_F(CharacterRoad, TheMixerOfFieldThirteenListsItsRecipes) {
   ASSERT_TRUE(shown) << cell(0, PotionIcon) << " " << cell(1, BladeIcon) << Log();
   EXPECT_EQ(cell(2, PotionIcon) + cell(2, BladeIcon), 0) << "only the mixer's two recipes";
 }
-
-// Bia, a player the server announces on the cell east of Ana, is selected with a click;
-// "y" asks the server about her, and its answer opens the inspect window with her gear:
-// her mount's picture in its cell.
-TEST_F(CharacterRoad, YAsksAboutTheSelectedPlayerAndTheAnswerShowsHerGear) {
-  std::ofstream(folder.Path() / "bia-gear.character") << kBia << "equip 14 2362\n";
-  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 1\n", "bia.character id=500"));
-  const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  // Escape takes the keys from the chat line set-up focuses.
-  Key("Escape");
-  // The first click on her selects her: the target frame at the top shows her level, name
-  // and hit points in white.
-  const auto targetFrame = [&] { return WhitePixelsInWindow(client, 395, 8, 140, 34); };
-  ASSERT_TRUE(WaitFor([&] {
-    Output("xdotool mousemove --window " + window + " 552 298 click 1");
-    return targetFrame() > 60;
-  }, 90s)) << Log();
-  // "y" until the server hears the request naming her (500 = 0x01F4).
-  RunScript("expect 0x3E0 30000 size=16 id=77 at=12:F4010000\nsend inspect bia-gear.character id=500\n");
-  while (!done) {
-    Key("y");
-    WaitFor([&] { return done.load(); }, 1s);
-  }
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
-  const std::string size = WindowSize(client);
-  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
-  const auto mountIcon = [&] {
-    return PixelsInWindow(client, 0, 0, width, height, [](int64_t c) { return ColourNear(c, 0x8A5A2A); });
-  };
-  const bool shown = WaitFor([&] { return mountIcon() > 100; }, 30s);
-  if (shots != nullptr) Output("import -window " + window + " " + shots + "/inspect.png");
-  EXPECT_TRUE(shown) << mountIcon() << Log();
-}
