@@ -54,6 +54,14 @@ Frame CreateHuman(const CharacterDescription& c, const CreateHumanFields& f) {
   return Make(0x364, f.id, w);
 }
 
+Frame InspectRecord(const CharacterDescription& c, uint16_t id, std::string_view guild) {
+  if (guild.size() > 16) throw std::invalid_argument("a guild name of more than 16 bytes");
+  tools::ByteWriter w;
+  w.U32(id).Text(c.name, 16).Text(guild, 16).I32(c.status.level).Zeros(4);  // 12, 16, 32, 48
+  for (const ItemDescription& item : c.equipment) WriteItem(w, item);       // 56
+  return Make(0x3E1, 0, w);
+}
+
 Frame ServerTransfer(uint16_t id, std::string_view ticket, std::string_view account) {
   if (account.size() > 16 || ticket.size() > 52) throw std::invalid_argument("account or ticket too long");
   tools::ByteWriter w;

@@ -41,6 +41,11 @@ struct CreateHumanFields {
   uint16_t arrival = 0;
 };
 Frame CreateHuman(const CharacterDescription& character, const CreateHumanFields& fields);
+// 0x3E1, 200 bytes, header ID 0, the answer to an inspect request: the inspected id u32 at
+// 12, the described character's name at 16 (16 bytes), `guild` at 32 (16 bytes; empty: no
+// guild), its status level i32 at 48 (texts show it + 1) and its eighteen equipment items
+// at 56.
+Frame InspectRecord(const CharacterDescription& character, uint16_t id, std::string_view guild);
 // 0x52A, 80 bytes, header ID `id`: the account at 12 (16 bytes) and the ticket ("*" and the
 // channel number) at 28 (52 bytes).
 Frame ServerTransfer(uint16_t id, std::string_view ticket, std::string_view account);

@@ -226,6 +226,20 @@ Frame CreateHumanLine(const std::vector<std::string>& w, const std::filesystem::
   return CreateHuman(character, fields);
 }
 
+// "send inspect FILE id=N [guild=NAME]"
+Frame InspectLine(const std::vector<std::string>& w, const std::filesystem::path& folder) {
+  const CharacterDescription character = CharacterFromFile(w[2], folder);
+  uint16_t id = 0;
+  std::string guild;
+  for (size_t i = 3; i < w.size(); ++i) {
+    if (w[i].rfind("id=", 0) == 0) id = Id(w[i].substr(3));
+    else if (w[i].rfind("guild=", 0) == 0) guild = w[i].substr(6);
+    else throw std::invalid_argument("unknown word: " + w[i]);
+  }
+  if (id == 0) throw std::invalid_argument("inspect without id=N");
+  return InspectRecord(character, id, guild);
+}
+
 // A record described in a file; a bad description names the file.
 template <class Make>
 Frame RecordFromFile(const std::filesystem::path& path, Make make) {
@@ -242,6 +256,10 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
   if (w[1] == "create-human") {
     NeedWords(w, 3, 8);
     return CreateHumanLine(w, folder);
+  }
+  if (w[1] == "inspect") {
+    NeedWords(w, 4, 5);
+    return InspectLine(w, folder);
   }
   if (w[1] == "server-transfer") {
     NeedWords(w, 5, 5);

@@ -44,6 +44,8 @@
 //   send create-human FILE [id=N] [tile X Y] [arrival=K]   0x364: the character described
 //                                in FILE comes into view (id and tile default to the
 //                                file's own-id and tile; id 1000 and above is a monster)
+//   send inspect FILE id=N [guild=NAME]   0x3E1: the character described in FILE as player
+//                                N answers an inspect request (no guild unless named)
 //   send attack TYPE ATTACKER [skill=S] [motion=M] [flags=F] [local=L] [point=X,Y]
 //               [interval=I] [mp=V] ID:DAMAGE...   0x367 / 0x39D / 0x39E: an attack result
 //                                (13, 1 or 2 target entries; skill -1, motion 4, else 0)

@@ -519,12 +519,14 @@ std::string WriteUIStrings(const std::map<int, std::string>& strings) {
 }
 
 // The crafting skill's list: a shield from a sword and three single potions, a sword from
-// a shield; and one recipe of the mixing NPC of face 67 on field (13, 13).
+// a shield; and the two recipes of the mixing NPC of face 67 on field (13, 13): a potion
+// from a sword, a sword from a shield and three potions.
 std::vector<uint8_t> DemoMixList() {
-  std::vector<tables::MixRecipeSpec> recipes(3);
+  std::vector<tables::MixRecipeSpec> recipes(4);
   recipes[0] = {1, {0, 0, 0}, 7, {{43, 1}}, 960, {{0, 1}, {1, 1}}, 500};
   recipes[1] = {2, {0, 0, 0}, 1, {}, 960, {{0, 7}}, 1000};
   recipes[2] = {3, {67, 13, 13}, 412, {}, 960, {{0, 1}}, 0};
+  recipes[3] = {4, {67, 13, 13}, 1, {}, 960, {{0, 7}, {1, 1}}, 2500};
   tables::MixCategorySpec potions;
   potions.index = 1;
   potions.nameEntry = 310;
@@ -704,7 +706,13 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
   ok &= Save(folder, "Env/character.trn", field);
-  ok &= Save(folder, "Env/fields.txt", terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}}));
+  // Field 13/13, where the mixing NPC of face 67 lists its recipes: the same land, open
+  // on every side with no neighbour to load.
+  terrain::FieldSpec crafting = DemoField();
+  crafting.fieldX = 13, crafting.fieldY = 13;
+  ok &= Save(folder, "Env/Field1313.trn", terrain::WriteField(crafting));
+  ok &= Save(folder, "Env/fields.txt",
+             terrain::WriteFieldEdges({{16, 16, 2, 1, 2, 2}, {17, 16, 1, 2, 2, 2}, {13, 13, 2, 2, 2, 2}}));
   // What stands on each: the house with a brazier beside it in view of the demo camera path,
   // then the scenery around them.
   std::vector<terrain::FieldObjectSpec> placed = {DemoHouse(), DemoBrazier()};
@@ -712,6 +720,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   const std::vector<uint8_t> objects = terrain::WriteFieldObjects(placed);
   ok &= Save(folder, "Env/Field1616.dat", objects);
   ok &= Save(folder, "Env/Field1716.dat", objects);
+  ok &= Save(folder, "Env/Field1313.dat", objects);
   ok &= Save(folder, "Env/character.dat", terrain::WriteFieldObjects(CharacterSetObjects()));
   ok &= Save(folder, "cdata.bin", terrain::WriteCData());
   return ok;

@@ -157,16 +157,22 @@ protected:
   // line, and the server announces the golem (id 1500, 900 hit points, with the `golem`
   // lines) on the cell east of her; use with ASSERT_NO_FATAL_FAILURE.
   void EnterBesideTheGolem(const std::string& weapon, const std::string& golem) {
+    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n" << golem;
+    EnterBeside(2048, 2050, weapon, "golem.character id=1500");
+  }
+  // Ana (own id 77) enters at (x, y) with `weapon` as her sword's line, and the server
+  // announces `neighbour` ("FILE id=N") on the cell east of her; use with
+  // ASSERT_NO_FATAL_FAILURE.
+  void EnterBeside(int x, int y, const std::string& weapon, const std::string& neighbour) {
     Profile(true);
     std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n" << golem;
     std::ofstream(folder.Path() / "fighter.character")
         << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 7\n" << weapon
-        << "hp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
+        << "hp 310 400\nmp 90 120\ntile " << x << " " << y << "\nown-id 77\nslot-code 2\nsync-mark\n";
     Install(RYN_BINARY);
     RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
               "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
-              "send create-human golem.character id=1500 tile 2049 2050\n");
+              "send create-human " + neighbour + " tile " + std::to_string(x + 1) + " " + std::to_string(y) + "\n");
     client = Start(folder.Path() / "errors.txt");
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
@@ -767,4 +773,43 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   EXPECT_TRUE(risen) << Log();
   EXPECT_LT(targetFrame(), fullFrame * 9 / 10) << Log();
   EXPECT_LT(headBar(), fullHeadBar * 9 / 10) << Log();
+}
+
+namespace {
+
+// The fills of the demo item icons as the interface draws them, a little lighter: the
+// potion's red and the blade's steel.
+bool PotionIcon(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+bool BladeIcon(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0x80 && g > 0x90 && b > 0xB8 && b > r + 0x20;
+}
+
+}  // namespace
+
+// The mixing road: on field 13/13 the server announces the mixer (the NPC of face 67) on
+// the cell east of Ana. A click on it opens the item-mixing window beside the inventory,
+// listing the two recipes the demo "Mixlist.bin" keeps for that face and field: the potion
+// and the sword, in the first two cells; the rest of the list stays empty.
+TEST_F(CharacterRoad, TheMixerOfFieldThirteenListsItsRecipes) {
+  std::ofstream(folder.Path() / "mixer.character") << "name \"Ferreira\"\nlevel 50\nhp 900 900\nequip 0 67\nkind 8\n";
+  // In the middle of field 13/13; the mixer stands where the golem stands on field 16/16,
+  // beside Ana up the screen.
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(13 * 128 + 64, 1730, "equip 6 1\n", "mixer.character id=1700"));
+  const std::string window = std::to_string(ClientWindow(client));
+  // The list's first row in the client's 1024 x 768 window: the window stands centred at
+  // the top, its cells 33 pixels wide and 50 apart from (345, 132).
+  const auto cell = [&](int i, bool (*icon)(int64_t)) { return PixelsInWindow(client, 345 + 50 * i, 132, 33, 33, icon); };
+  const auto listed = [&] { return cell(0, PotionIcon) > 500 && cell(1, BladeIcon) > 500; };
+  // A click toggles the window: click again only when the last one found no mixer (the
+  // camera still settling behind Ana).
+  bool shown = false;
+  for (int attempt = 0; attempt < 30 && !shown; ++attempt) {
+    Output("xdotool mousemove --window " + window + " 552 298 click 1");
+    shown = WaitFor(listed, 3s);
+  }
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+    Output("import -window " + window + " " + shots + "/mixing.png");
+  ASSERT_TRUE(shown) << cell(0, PotionIcon) << " " << cell(1, BladeIcon) << Log();
+  EXPECT_EQ(cell(2, PotionIcon) + cell(2, BladeIcon), 0) << "only the mixer's two recipes";
 }

@@ -55,6 +55,30 @@ TEST(HumanRecords, ScriptLinesBuildTheCharacterRecords) {
   EXPECT_EQ(At(motion, 16, 4), 0u);
 }
 
+// Ana of the shipped scripts (level 41, face item 25 with its pairs, mount 2362 in slot 14).
+TEST(HumanRecords, AnInspectAnswerCarriesTheDescribedCharacterAsTheNamedPlayer) {
+  const auto steps = gameserver::ParseScript("send inspect ana.character id=500 guild=Lobos\n"
+                                             "send inspect ana.character id=7\n",
+                                             GAMESERVER_SCRIPTS);
+  ASSERT_EQ(steps.size(), 2u);
+  const Frame& inspect = steps[0].frame;
+  EXPECT_EQ(inspect.type, 0x3E1);
+  EXPECT_EQ(inspect.id, 0);
+  ASSERT_EQ(inspect.Size(), 200u);
+  EXPECT_EQ(At(inspect, 12, 4), 500u);
+  EXPECT_EQ(std::memcmp(inspect.body.data() + 16 - 12, "Ana\0", 4), 0);
+  EXPECT_EQ(std::memcmp(inspect.body.data() + 32 - 12, "Lobos\0", 6), 0);
+  EXPECT_EQ(At(inspect, 48, 4), 41u) << "the status level; the window shows it plus 1";
+  EXPECT_EQ(At(inspect, 56, 2), 25u);
+  EXPECT_EQ(At(inspect, 56 + 5, 1), 7u) << "the face's second pair's value";
+  EXPECT_EQ(At(inspect, 56 + 8 * 14, 2), 2362u);
+  EXPECT_EQ(At(inspect, 56 + 8 * 17, 2), 0u);
+  EXPECT_EQ(steps[1].frame.body[32 - 12], 0) << "no guild unless named";
+  for (const char* line : {"send inspect ana.character", "send inspect ana.character id=5 guild=Alcateia_de_Lobos",
+                           "send inspect ana.character id=5 rank=2", "send inspect ana.character id=0"})
+    EXPECT_THROW(gameserver::ParseScript(line, GAMESERVER_SCRIPTS), std::invalid_argument) << line;
+}
+
 TEST(HumanRecords, MalformedLinesAreRefused) {
   for (const char* line : {"send move 1 0 1 1 2 2", "send move 1 0 1 1 2 2 \"666666666666666666666666\"",
                            "send leave 1", "send points 1 2", "send motion 1 2 3 4 5", "send move 70000 0 1 1 2 2 \"\""})
