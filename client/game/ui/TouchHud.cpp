@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kButtonColour = 0x90202428, kIconWhite = 0xFFFFFFFF, kIconGrey = 0xFF606060;
+constexpr uint32_t kButtonColour = 0x90303840, kIconWhite = 0xFFFFFFFF, kIconGrey = 0xFF606060;
 constexpr uint32_t kLabelColour = 0xFFF0E8D8, kBarColour = 0xC0101010, kWindowColour = 0xE0181818;
 constexpr uint32_t kExpBackColour = 0x80000000, kExpFillColour = 0xFFE0B040;
 constexpr uint32_t kJoystickBaseColour = 0x60FFFFFF;
@@ -25,14 +25,17 @@ constexpr int kQuickSlotButtons = 5, kPageButton = 6, kHotkeyQ = 7, kHotkeyW = 8
 constexpr const char* kFixedLabels[kTouchButtons] = {"Atacar", "", "", "", "", "", "", "Q", "W",
                                                      "Inv", "Pers", "Téc", "Mapa", "Chat", "Mais", "Mirar"};
 
-SPanel* PlainPanel(uint32_t colour) { return new SPanel(-1, 0, 0, 0, 0, colour, 4); }
+// Texture -2: a plain quad blended by its colour's alpha, so the world shows through.
+constexpr int32_t kBlendedQuad = -2;
+
+SPanel* PlainPanel(uint32_t colour) { return new SPanel(kBlendedQuad, 0, 0, 0, 0, colour, 4); }
 
 SText* Label(const char* text, uint32_t colour) {
   return new SText(-1, text, colour, 0, 0, 0, 0, 0, 0, 0, 1);
 }
 
 // A button that reports nothing: touch input drives it, not the mouse.
-SButton* PlainButton() { return new SButton(-1, 0, 0, 0, 0, kButtonColour, 1, nullptr); }
+SButton* PlainButton() { return new SButton(kBlendedQuad, 0, 0, 0, 0, kButtonColour, 1, nullptr); }
 
 // A round button of the HUD, reporting its id to the scene.
 SButton* HudButton(KNFieldScene* scene, int n) {
@@ -50,48 +53,58 @@ T* Hidden(T* control, SControl* parent) {
   return control;
 }
 
+// Over the field's own HUD, under the windows (26), message boxes (27), tooltip and cursor.
+constexpr int32_t kHudLayer = 25, kWindowLayer = 26;
+
+template <class T>
+T* OnLayer(T* control, int32_t layer) {
+  control->drawLayer = layer;
+  return control;
+}
+
 }  // namespace
 
 TouchHud::TouchHud(KNFieldScene* owner) : scene(owner) {
   SControlContainer* container = scene != nullptr ? scene->ControlContainer : nullptr;
   if (container == nullptr) return;
+  // A parent's first child draws first; each control here is added before what it lies under.
   SControl* root = container->root;
-  expBarBack = Hidden(PlainPanel(kExpBackColour), root);
-  expBarFill = Hidden(PlainPanel(kExpFillColour), root);
-  joystickBase = Hidden(PlainPanel(kJoystickBaseColour), root);
-  joystickKnob = Hidden(PlainPanel(kIconWhite), root);
-  for (int n = 0; n < kTouchButtons; ++n) {
-    Button& b = buttons[static_cast<size_t>(n)];
-    b.background = Hidden(HudButton(scene, n), root);
-    b.icon = Hidden(PlainPanel(kIconWhite), b.background);
-    b.label = Label(kFixedLabels[n], kLabelColour);
-    b.background->AddChild(b.label);
-  }
-  pickerBar = Hidden(PlainPanel(kBarColour), root);
-  pickerText = Label("", kLabelColour);
-  pickerBar->AddChild(pickerText);
-  pickerPartA = Hidden(Label("", kLabelColour), pickerBar);
-  pickerPartB = Hidden(Label("", kLabelColour), pickerBar);
+  statusWindow = OnLayer(Hidden(new SWindowPanel(kBlendedQuad, 0, 0, 300, 260, kWindowColour, 4), root), kWindowLayer);
+  extraWindow = OnLayer(Hidden(new SWindowPanel(kBlendedQuad, 0, 0, 300, 260, kWindowColour, 4), root), kWindowLayer);
+  pickerBar = OnLayer(Hidden(PlainPanel(kBarColour), root), kHudLayer);
   pickerButton.button = PlainButton();
   pickerBar->AddChild(pickerButton.button);
   pickerButton.caption = Label("", kLabelColour);
   pickerButton.button->AddChild(pickerButton.caption);
-  assignBar = Hidden(PlainPanel(kBarColour), root);
-  assignLabel = Label("", kLabelColour);
-  assignBar->AddChild(assignLabel);
+  pickerText = Label("", kLabelColour);
+  pickerBar->AddChild(pickerText);
+  pickerPartA = Hidden(Label("", kLabelColour), pickerBar);
+  pickerPartB = Hidden(Label("", kLabelColour), pickerBar);
+  assignBar = OnLayer(Hidden(PlainPanel(kBarColour), root), kHudLayer);
+  clearToggle.button = PlainButton();
+  assignBar->AddChild(clearToggle.button);
+  clearToggle.caption = Label("Limpar", kLabelColour);
+  clearToggle.button->AddChild(clearToggle.caption);
+  clearToggle.backdrop = PlainPanel(0);
+  clearToggle.button->AddChild(clearToggle.backdrop);
   for (AssignSlot& slot : assignSlots) {
     slot.button = PlainButton();
     assignBar->AddChild(slot.button);
     slot.icon = Hidden(PlainPanel(kIconWhite), slot.button);
   }
-  clearToggle.button = PlainButton();
-  assignBar->AddChild(clearToggle.button);
-  clearToggle.backdrop = PlainPanel(0);
-  clearToggle.button->AddChild(clearToggle.backdrop);
-  clearToggle.caption = Label("Limpar", kLabelColour);
-  clearToggle.button->AddChild(clearToggle.caption);
-  statusWindow = Hidden(new SWindowPanel(-1, 0, 0, 300, 260, kWindowColour, 4), root);
-  extraWindow = Hidden(new SWindowPanel(-1, 0, 0, 300, 260, kWindowColour, 4), root);
+  assignLabel = Label("", kLabelColour);
+  assignBar->AddChild(assignLabel);
+  for (int n = 0; n < kTouchButtons; ++n) {
+    Button& b = buttons[static_cast<size_t>(n)];
+    b.background = OnLayer(Hidden(HudButton(scene, n), root), kHudLayer);
+    b.label = Label(kFixedLabels[n], kLabelColour);
+    b.background->AddChild(b.label);
+    b.icon = Hidden(PlainPanel(kIconWhite), b.background);
+  }
+  joystickKnob = OnLayer(Hidden(PlainPanel(kIconWhite), root), kHudLayer);
+  joystickBase = OnLayer(Hidden(PlainPanel(kJoystickBaseColour), root), kHudLayer);
+  expBarFill = OnLayer(Hidden(PlainPanel(kExpFillColour), root), kHudLayer);
+  expBarBack = OnLayer(Hidden(PlainPanel(kExpBackColour), root), kHudLayer);
   UpdateToggleButton();
 }
 

@@ -63,11 +63,10 @@ TEST_F(TouchHudPixelTest, TheJoystickButtonsAndExperienceBar) {
   // The experience bar: gold up to the middle, then its dark background.
   EXPECT_TRUE(render_testing::Near(At(pixels, kWidth * 0.25f, kHeight - 2), 0xFFE0B040, 30));
   EXPECT_FALSE(render_testing::Near(At(pixels, kWidth * 0.75f, kHeight - 2), 0xFFE0B040, 60));
-  // The attack button's corner shows its dark plate, away from the knob's white.
-  const SButton& attack = *testsupport::Found(hud.buttons[0].background);
-  const uint32_t plate = At(pixels, ScreenLeft(&attack) + 3, ScreenTop(&attack) + 3);
-  EXPECT_FALSE(render_testing::Near(plate, 0xFFFFFFFF, 100));
-  EXPECT_TRUE(attack.visible != 0 && hud.buttons[14].background->visible != 0);
+  // The window row's plates: their translucent slate over the empty (black) frame.
+  const SButton& inventory = *testsupport::Found(hud.buttons[9].background);
+  EXPECT_TRUE(render_testing::Near(At(pixels, ScreenLeft(&inventory) + 3, ScreenTop(&inventory) + 3), 0xFF1B1F24, 8));
+  EXPECT_TRUE(render_testing::Near(At(pixels, ScreenLeft(&inventory) - 3, ScreenTop(&inventory) + 3), 0xFF000000, 8));
 }
 
 }  // namespace
