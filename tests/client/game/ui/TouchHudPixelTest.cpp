@@ -4,15 +4,13 @@
 // is saved as "touch-hud.png".
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "../characters/DemoKnightFixture.h"
+#include "../field/DemoFieldFixture.h"
 #include "../field/ScreenPlace.h"
 #include "../render/BackBuffer.h"
 #include "Found.h"
 #include "SkipWithoutGl.h"
-#include "game/core/net/testing/RecordingConnection.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -22,33 +20,17 @@ namespace {
 
 constexpr uint32_t kWidth = 965, kHeight = 600;
 
-class TouchHudPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
+class TouchHudPixelTest : public character_testing::DemoFieldFixture<kWidth, kHeight> {
 protected:
+  void PrepareOwnCharacter(CharacterRecord& own) override { own.Experience = 250; }  // half of level 0's 500
   void SetUp() override {
-    DemoKnightFixture::SetUp();
+    DemoFieldFixture::SetUp();
     if (!created || HasFatalFailure()) return;
-    g_PacketSocket = &socket;
-    CharacterRecord& own = objects->OwnCharacter;
-    own.TileX = own.TileY = 2100;
-    std::memcpy(own.Name, "Ana", 3);
-    own.Status.Hp = own.Status.MaxHp = 100;
-    own.Experience = 250;  // half of level 0's 500
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
-    ASSERT_NE(scene, nullptr);
     scene->touchHud = new TouchHud(scene);
-  }
-  void TearDown() override {
-    g_PacketSocket = nullptr;
-    DemoKnightFixture::TearDown();
   }
   uint32_t At(const std::vector<uint32_t>& pixels, float x, float y) const {
     return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
   }
-
-  RecordingConnection socket;
-  KNFieldScene* scene = nullptr;
 };
 
 TEST_F(TouchHudPixelTest, TheJoystickButtonsAndExperienceBar) {
