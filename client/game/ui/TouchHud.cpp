@@ -30,9 +30,8 @@ constexpr int32_t kBlendedQuad = -2;
 
 SPanel* PlainPanel(uint32_t colour) { return new SPanel(kBlendedQuad, 0, 0, 0, 0, colour, 4); }
 
-SText* Label(const char* text, uint32_t colour) {
-  return new SText(-1, text, colour, 0, 0, 0, 0, 0, 0, 0, 1);
-}
+// A centred label in the HUD's pale text colour.
+SText* Label(const char* text) { return new SText(-1, text, kLabelColour, 0, 0, 0, 0, 0, 0, 0, 1); }
 
 // A button that reports nothing: touch input drives it, not the mouse.
 SButton* PlainButton() { return new SButton(kBlendedQuad, 0, 0, 0, 0, kButtonColour, 1, nullptr); }
@@ -74,16 +73,16 @@ TouchHud::TouchHud(KNFieldScene* owner) : scene(owner) {
   pickerBar = OnLayer(Hidden(PlainPanel(kBarColour), root), kHudLayer);
   pickerButton.button = PlainButton();
   pickerBar->AddChild(pickerButton.button);
-  pickerButton.caption = Label("", kLabelColour);
+  pickerButton.caption = Label("");
   pickerButton.button->AddChild(pickerButton.caption);
-  pickerText = Label("", kLabelColour);
+  pickerText = Label("");
   pickerBar->AddChild(pickerText);
-  pickerPartA = Hidden(Label("", kLabelColour), pickerBar);
-  pickerPartB = Hidden(Label("", kLabelColour), pickerBar);
+  pickerPartA = Hidden(Label(""), pickerBar);
+  pickerPartB = Hidden(Label(""), pickerBar);
   assignBar = OnLayer(Hidden(PlainPanel(kBarColour), root), kHudLayer);
   clearToggle.button = PlainButton();
   assignBar->AddChild(clearToggle.button);
-  clearToggle.caption = Label("Limpar", kLabelColour);
+  clearToggle.caption = Label("Limpar");
   clearToggle.button->AddChild(clearToggle.caption);
   clearToggle.backdrop = PlainPanel(0);
   clearToggle.button->AddChild(clearToggle.backdrop);
@@ -92,12 +91,12 @@ TouchHud::TouchHud(KNFieldScene* owner) : scene(owner) {
     assignBar->AddChild(slot.button);
     slot.icon = Hidden(PlainPanel(kIconWhite), slot.button);
   }
-  assignLabel = Label("", kLabelColour);
+  assignLabel = Label("");
   assignBar->AddChild(assignLabel);
   for (int n = 0; n < kTouchButtons; ++n) {
     Button& b = buttons[static_cast<size_t>(n)];
     b.background = OnLayer(Hidden(HudButton(scene, n), root), kHudLayer);
-    b.label = Label(kFixedLabels[n], kLabelColour);
+    b.label = Label(kFixedLabels[n]);
     b.background->AddChild(b.label);
     b.icon = Hidden(PlainPanel(kIconWhite), b.background);
   }
