@@ -24,6 +24,7 @@
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SMessagePanel.h"
+#include "game/ui/TouchHud.h"
 #include "game/world/KNObject.h"
 #include "platform/MessageLoop.h"
 
@@ -79,6 +80,8 @@ KNFieldScene::~KNFieldScene() {
       g_CurrentScene->Kind != kKindSelectServer && g_App != nullptr && g_App->Music != nullptr)
     g_App->Music->Stop();
   CopyExperienceToRoster();
+  // Its controls go with the control tree; the HUD itself is the scene's.
+  delete touchHud;
   // The scroll macros keep the pages between scenes; they must not reach freed grids.
   for (SGridControl*& page : g_InventoryPageGrids)
     if (std::find(std::begin(inventoryGrids), std::end(inventoryGrids), page) != std::end(inventoryGrids)) page = nullptr;
@@ -136,6 +139,7 @@ void KNFieldScene::ResetLayout() {
   if (control1054273 != nullptr && control65628 != nullptr)
     control1054273->SetPos(control65628->x + 300 * g_UIScaleX, control65628->y - 480 * g_UIScaleY);
   LayoutHudMenu();
+  if (touchHud != nullptr) touchHud->Layout();
   if (NoticePanel != nullptr && messagePanelShifted == 0 && g_UIScale > 0)
     messagePanelHomeY = NoticePanel->y / g_UIScale;
 }

@@ -147,6 +147,8 @@ public:
   static int GetSkillAimKind(int skill, int32_t* radius);
   // Follows the cursor with the aim decal; the aimed cell's x (0 without an aim).
   int UpdateSkillAimDecal();
+  // Starts aiming the skill of a slot: the aim entries reset with the slot recorded.
+  void BeginSkillAim(int slot);
   void CancelSkillAim();
   // Casts what is aimed, walking toward it first when out of range.
   int CastAimedSkill(uint32_t now);

@@ -11,6 +11,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SProgressBar.h"
+#include "game/ui/TouchHud.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/windows/SettingsPanel.h"
 
@@ -75,6 +76,7 @@ std::span<const KNFieldScene::HotkeyRow> KNFieldScene::HotkeyRows() { return kHo
 
 int KNFieldScene::OnCharEvent(int character, intptr_t lParam) {
   character &= 0xFF;
+  if (touchHud != nullptr) touchHud->UpdateTargetPicker();
   if (character == kEscape && CloseTopWindowOnEscape()) return 1;
   if (rideActive == 1) return 0;
   const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;

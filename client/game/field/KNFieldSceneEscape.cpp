@@ -12,6 +12,7 @@
 #include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/TouchHud.h"
 #include "game/windows/SettingsPanel.h"
 
 using namespace fieldwindows;
@@ -93,6 +94,7 @@ int KNFieldScene::OnEscapeKey() {
     return 1;
   }
   if (g_InputSuspended == 1) return 1;
+  if (touchHud != nullptr && touchHud->CloseOnEscape()) return 1;
   for (const EscapeRow& row : EscapeRows()) {
     SControl* window = row.window(*this);
     if (row.evenHidden ? window == nullptr : !Shown(window)) continue;

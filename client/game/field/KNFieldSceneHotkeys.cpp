@@ -7,6 +7,7 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/FieldRequests.h"
+#include "game/field/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SCheckBox.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr int kWindowSound = 51;
 constexpr uint32_t kSkillBarSwitch1 = 65646, kSkillBarSwitch2 = 65647, kQuestButton = 65793, kQuoteButton = 299;
 constexpr uint32_t kAutoRunCheck = 316, kInventoryCheck = 65791, kCharacterCheck = 65790, kHelpCheck = 65795;
-constexpr uint32_t kSidePanel = 475136, kChatLinePanel = 65670, kChatFrame = 65943;
+constexpr uint32_t kSidePanel = 475136;
+using fieldcontrols::kChatFrame, fieldcontrols::kChatLinePanel;
 // Map fields where automatic running is not allowed.
 constexpr int kNoAutoRunFields[][2] = {{13, 31}, {14, 30}, {15, 31}, {9, 28}, {8, 27}, {10, 27}};
 

@@ -131,6 +131,10 @@ int KNFieldScene::UpdateSkillAimDecal() {
   return skillCastState[11];
 }
 
+void KNFieldScene::BeginSkillAim(int slot) {
+  skillCastState[10] = slot, skillCastState[5] = -1, skillCastState[9] = 0, skillCastState[13] = 0;
+}
+
 void KNFieldScene::CancelSkillAim() {
   skillAimState[1] = 0;
   skillCastState[10] = -1;

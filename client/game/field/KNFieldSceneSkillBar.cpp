@@ -175,7 +175,7 @@ int KNFieldScene::CastSelectedSkill(uint32_t now) {
   int32_t radius = 0;
   if (k != kNoSkill && GetSkillAimKind(k, &radius) != 0) {
     if (skillCastState[10] == s) return CastAimedSkill(now);
-    skillCastState[10] = s, skillCastState[5] = -1, skillCastState[9] = 0, skillCastState[13] = 0;
+    BeginSkillAim(s);
     UpdateSkillAimDecal();
     return 1;
   }

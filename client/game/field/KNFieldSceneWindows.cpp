@@ -21,6 +21,8 @@
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
 #include "game/ui/SText.h"
+#include "game/ui/SWindowPanel.h"
+#include "game/ui/TouchHud.h"
 #include "game/ui/UILayout.h"
 
 using namespace fieldwindows;
@@ -115,7 +117,9 @@ void KNFieldScene::ToggleInventoryWindow() {
 
 void KNFieldScene::ToggleCharacterWindow() {
   g_FieldHoverItemIndex = -1;
-  if (characterWindow != nullptr) characterWindow->SetVisible(characterWindow->visible != 0 ? 0 : 1);
+  // The touch HUD's status window stands in for the character window while the HUD is up.
+  SControl* window = touchHud != nullptr ? touchHud->statusWindow : characterWindow;
+  if (window != nullptr) window->SetVisible(window->visible != 0 ? 0 : 1);
   PlaySoundIndex(kWindowSound);
 }
 

@@ -87,7 +87,7 @@ TEST_F(FieldControls, TheTouchHudTakesItsSixteenIdsOnlyWhenTheSceneHasOne) {
   scene->ShowPortalListWindow(1, 0);
   Click(990003);
   EXPECT_FALSE(On(scene->portalListWindow)) << "without a touch HUD the id is an unlisted control";
-  TouchHud hud;
+  TouchHud hud(scene);
   scene->touchHud = &hud;
   scene->ShowPortalListWindow(1, 0);
   for (uint32_t id : {990000u, 990015u}) EXPECT_EQ(Click(id), 1);

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "DemoFieldFixture.h"
 #include "SkipWithoutGl.h"
-#include "game/core/net/testing/RecordingConnection.h"
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/field/KNFieldScene.h"
 #include "game/world/KNCamera.h"
@@ -23,29 +21,18 @@ namespace {
 constexpr uint32_t kWidth = 480, kHeight = 360;
 constexpr float kStart = 2100.5f, kRingX = kStart + 3;
 
-class FieldMarkerPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
+class FieldMarkerPixelTest : public character_testing::DemoFieldFixture<kWidth, kHeight> {
 protected:
-  void SetUp() override {
-    DemoKnightFixture::SetUp();
-    if (!created || HasFatalFailure()) return;
-    g_PacketSocket = &socket;
-    CharacterRecord& own = objects->OwnCharacter;
-    own.TileX = own.TileY = 2100;
-    std::memcpy(own.Name, "Ana", 3);
-    own.Status.Hp = own.Status.MaxHp = 100;
+  void PrepareOwnCharacter(CharacterRecord& own) override {
     const EquipLook look = KnightLook();
     for (int slot = 0; slot < 3; ++slot) own.Equipment[slot].ItemIndex = static_cast<int16_t>(look.Words[slot]);
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
-    ASSERT_NE(scene, nullptr);
+  }
+  void SetUp() override {
+    DemoFieldFixture::SetUp();
+    if (!created || HasFatalFailure()) return;
     ASSERT_NE(scene->Ground, nullptr);
     ASSERT_NE(scene->groundMarkerBillboard, nullptr);
     clock.ms += 5000;
-  }
-  void TearDown() override {
-    g_PacketSocket = nullptr;
-    DemoKnightFixture::TearDown();
   }
 
   // The camera south of the knight and above it, looking north at the knight and the ring.
@@ -58,9 +45,6 @@ protected:
     for (TreeNode* n = scene->CharacterGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(0);
     return DrawWorld(*scene, ground, name);
   }
-
-  RecordingConnection socket;
-  KNFieldScene* scene = nullptr;
 };
 
 TEST_F(FieldMarkerPixelTest, TheClickRingLightsTheGroundInItsBluishTint) {

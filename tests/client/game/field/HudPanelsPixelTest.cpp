@@ -3,16 +3,14 @@
 // balance in its pale blue. With RYN_SCREENSHOTS set the frame is saved as "hud-panels.png".
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "DemoFieldFixture.h"
 #include "Found.h"
 #include "ScreenPlace.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/testing/RecordingConnection.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -22,26 +20,9 @@ namespace {
 
 constexpr uint32_t kWidth = 965, kHeight = 600;
 
-class HudPanelsPixelTest : public character_testing::DemoKnightFixture<kWidth, kHeight> {
+class HudPanelsPixelTest : public character_testing::DemoFieldFixture<kWidth, kHeight> {
 protected:
-  void SetUp() override {
-    DemoKnightFixture::SetUp();
-    if (!created || HasFatalFailure()) return;
-    g_PacketSocket = &socket;
-    CharacterRecord& own = objects->OwnCharacter;
-    own.TileX = own.TileY = 2100;
-    std::memcpy(own.Name, "Ana", 3);
-    own.Status.Hp = own.Status.MaxHp = 100;
-    own.Status.Level = 20;
-    objects->OwnObjectId = 77;
-    objects->ChangeScene(kSceneField);
-    scene = dynamic_cast<KNFieldScene*>(g_CurrentScene);
-    ASSERT_NE(scene, nullptr);
-  }
-  void TearDown() override {
-    g_PacketSocket = nullptr;
-    DemoKnightFixture::TearDown();
-  }
+  void PrepareOwnCharacter(CharacterRecord& own) override { own.Status.Level = 20; }
   // Pixels of a control's screen rectangle within `tolerance` of a colour.
   static int CountIn(const std::vector<uint32_t>& pixels, const SControl& c, uint32_t colour, int tolerance) {
     int count = 0;
@@ -53,9 +34,6 @@ protected:
       }
     return count;
   }
-
-  RecordingConnection socket;
-  KNFieldScene* scene = nullptr;
 };
 
 TEST_F(HudPanelsPixelTest, TheMenuColumnAndTheInventorysPlatinumBar) {
