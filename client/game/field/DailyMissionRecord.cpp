@@ -1,7 +1,6 @@
 #include "game/field/DailyMissionRecord.h"
 
-#include <cstring>
-
+#include "game/core/data/FixedText.h"
 #include "game/core/data/LittleEndian.h"
 
 namespace {
@@ -12,20 +11,15 @@ constexpr int kCollectsAt = 168, kCollectSize = 12;
 constexpr int kRewardsAt = 228, kRewardSize = 8;
 constexpr int kGoldAt = 324, kExpAt = 328;
 
-std::string TextField(const uint8_t* bytes, size_t size) {
-  const char* text = reinterpret_cast<const char*>(bytes);
-  return std::string(text, strnlen(text, size));
-}
-
 }  // namespace
 
 DailyMissionRecord ReadDailyMissionRecord(const uint8_t* bytes) {
   DailyMissionRecord r;
   r.accepted = bytes[kAcceptedAt] != 0;
-  r.title = TextField(bytes + kTitleAt, kTitleSize);
+  r.title = ReadFixedText(bytes + kTitleAt, kTitleSize);
   for (int i = 0; i < kDailyObjectives; ++i) {
     const uint8_t* hunt = bytes + kHuntsAt + kHuntSize * i;
-    r.hunts[i] = {TextField(hunt, kMonsterNameSize), ReadI32(hunt + 16), ReadI32(hunt + 20)};
+    r.hunts[i] = {ReadFixedText(hunt, kMonsterNameSize), ReadI32(hunt + 16), ReadI32(hunt + 20)};
     const uint8_t* collect = bytes + kCollectsAt + kCollectSize * i;
     r.collects[i] = {ReadI32(collect), ReadI32(collect + 4), ReadI32(collect + 8)};
   }

@@ -2,8 +2,8 @@
 // values and items, 35 items a view with a next page for the rest.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "game/core/data/FixedText.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/MarketEntry.h"
@@ -41,7 +41,7 @@ const MarketEntry* FindMarketEntry(const char* name) {
 
 MarketEntry ReadMarketEntry(const uint8_t* bytes) {
   MarketEntry entry;
-  entry.name.assign(reinterpret_cast<const char*>(bytes), strnlen(reinterpret_cast<const char*>(bytes), kNameSize));
+  entry.name = ReadFixedText(bytes, kNameSize);
   entry.x = ReadI16(bytes + 16), entry.y = ReadI16(bytes + 18);
   entry.secondValue = ReadI32(bytes + 20), entry.firstValue = ReadI32(bytes + 24);
   for (int i = 0; i < kMarketEntryItems; ++i) entry.items[i] = DecodeItemData(bytes + 28 + kItemDataSize * i);
