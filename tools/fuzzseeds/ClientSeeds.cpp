@@ -155,6 +155,42 @@ gameserver::Frame FieldRecord(uint16_t type, uint16_t id, std::vector<uint8_t> b
   return f;
 }
 
+// The shop, market, macro and mission records: a special shop with two offers, a market
+// list whose count claims three entries of which it holds one, the macro messages (a
+// scroll use, the landing, code 0, a code of no family), a daily mission accepted with a
+// hunt and a collect, then a mission and a macro one byte short of their minimum.
+void FieldServicesSeed(Seeds& seeds) {
+  std::vector<uint8_t> special(164, 0);
+  special[4 + 4] = 0x9C, special[4 + 5] = 0x01;              // offer 0: item 412
+  special[4 + 16 * 9 + 4] = 0xA0, special[4 + 16 * 9 + 5] = 0x0F;  // offer 9: item 4000
+  std::vector<uint8_t> market(4 + 540, 0);
+  market[0] = 3;
+  std::copy_n("Loja", 4, market.begin() + 4);
+  market[4 + 28] = 0x9C, market[4 + 29] = 0x01;
+  const auto macro = [](uint32_t code, uint16_t x, uint16_t z) {
+    return std::vector<uint8_t>{static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8), 0, 0,
+                                static_cast<uint8_t>(x), static_cast<uint8_t>(x >> 8), 0, 0,
+                                static_cast<uint8_t>(z), static_cast<uint8_t>(z >> 8), 0, 0};
+  };
+  std::vector<uint8_t> mission(372, 0);
+  mission[0] = 1;
+  std::copy_n("Caca", 4, mission.begin() + 1);
+  std::copy_n("Javali", 6, mission.begin() + 36);
+  mission[52] = 5, mission[56] = 2;                      // the hunt: 2 of 5
+  mission[156] = 0x9C, mission[157] = 0x01, mission[160] = 1;  // the collect: item 412
+  std::vector<uint8_t> shortMission(mission.begin(), mission.end() - 1);
+  Bytes input{2};
+  for (const auto& f : {FieldRecord(0x3E8, 0, special), FieldRecord(0xA08, 0, market),
+                        FieldRecord(0x755, 0, macro(3175, 1100, 3500)), FieldRecord(0x755, 0, macro(780, 1960, 1770)),
+                        FieldRecord(0x755, 0, macro(0, 1966, 1775)), FieldRecord(0x755, 0, macro(5000, 1960, 1770)),
+                        FieldRecord(0x347, 0, mission), FieldRecord(0x347, 0, shortMission),
+                        FieldRecord(0x755, 0, std::vector<uint8_t>(11, 0))}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["field-services"] = input;
+}
+
 // The chat and notice records of speakers out of view: a party message, a said line and
 // chat lines in both sizes (a guild line, a server notice, an unterminated one), notice texts
 // shown and kept, a system text; then each one byte short of its minimum.
@@ -233,6 +269,7 @@ void FieldScenePackets(Seeds& seeds) {
   seeds["scene_packets"]["donate-shop"] = donate;
   FieldTypeSeed(seeds);
   FieldChatSeed(seeds);
+  FieldServicesSeed(seeds);
 }
 
 void PacketSeeds(Seeds& seeds) {

@@ -317,12 +317,49 @@ void AddFieldDialogs(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(66823, 66817, 40, 80, 60, 16, 0xFFFFFFFF));
 }
 
+// The market window (its stall list, the stall's items and texts, two tabs, the refresh and
+// close buttons), the donate shop window (close, three pages, four categories, twelve slots
+// of a cell, a price, a quantity and a buy button, and the purchase panel) and the quest
+// window's daily page (actions and details lists).
+void AddShopWindows(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kMarket = 478471, kDonate = 3000011, kPurchase = 3000080;
+  c.push_back(PanelOf(kMarket, 0, 250, 120, 420, 330, kWindowColour));
+  c.push_back(ButtonOf(478484, kMarket, 10, 8, 60, 20));
+  c.push_back(ButtonOf(478485, kMarket, 75, 8, 60, 20));
+  c.push_back(ButtonOf(478480, kMarket, 300, 8, 50, 20));
+  c.push_back(ButtonOf(478486, kMarket, 390, 8, 20, 20));
+  c.push_back(ListOf(478472, kMarket, 10, 40, 110, 280, 0));
+  c.push_back(TextOf(478487, kMarket, 130, 36, 160, 16, 0xFFFFE8A0));
+  c.push_back(TextOf(478477, kMarket, 130, 54, 160, 16, 0xFFFFFFFF));
+  c.push_back(TextOf(478489, kMarket, 300, 36, 100, 16, 0xFFFFFFFF));
+  c.push_back(TextOf(478490, kMarket, 300, 54, 100, 16, 0xFFFFFFFF));
+  c.push_back(GridOf({478473, kMarket, 5, 7, 0}, 130, 76));
+  c.push_back(PanelOf(kDonate, 0, 270, 90, 420, 420, kWindowColour));
+  c.push_back(ButtonOf(3000060, kDonate, 390, 8, 20, 20));
+  for (uint32_t i = 0; i < 4; ++i) c.push_back(ButtonOf(3000064 + i, kDonate, 10 + 70 * static_cast<int32_t>(i), 8, 64, 20));
+  for (uint32_t i = 0; i < 3; ++i) c.push_back(ButtonOf(3000061 + i, kDonate, 150 + 40 * static_cast<int32_t>(i), 390, 34, 20));
+  for (uint32_t k = 1; k <= 12; ++k) {
+    const int32_t x = 10 + 100 * static_cast<int32_t>((k - 1) % 4), y = 40 + 115 * static_cast<int32_t>((k - 1) / 4);
+    c.push_back(CellOf(3000008 + 4 * k, kDonate, x + 26, y));
+    c.push_back(TextOf(3000009 + 4 * k, kDonate, x, y + 38, 90, 16, 0xFFFFE8A0));
+    c.push_back(TextOf(3000010 + 4 * k, kDonate, x, y + 56, 90, 16, 0xFFFFFFFF));
+    c.push_back(ButtonOf(3000011 + 4 * k, kDonate, x + 10, y + 76, 64, 20));
+  }
+  c.push_back(PanelOf(kPurchase, 0, 380, 300, 240, 90, kWindowColour));
+  c.push_back(TextOf(3000083, kPurchase, 10, 12, 220, 16, 0xFFFFFFFF));
+  c.push_back(ButtonOf(3000081, kPurchase, 30, 50, 80, 22));
+  c.push_back(ButtonOf(3000082, kPurchase, 130, 50, 80, 22));
+  c.push_back(ListOf(1054276, kQuestWindow, 10, 50, 150, 280, 0));
+  c.push_back(ListOf(1054277, kQuestWindow, 170, 50, 300, 280, 0));
+}
+
 std::vector<LayoutControl> FieldSceneLayout() {
   std::vector<LayoutControl> c = VisibleControls();
   AddListWindows(c);
   AddPartyPanel(c);
   AddNoticePanel(c);
   AddFieldDialogs(c);
+  AddShopWindows(c);
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

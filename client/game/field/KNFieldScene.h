@@ -21,6 +21,7 @@
 #include "game/effects/KNSnow.h"
 #include "game/field/GuildMarkDownloads.h"
 #include "game/field/GuildMarkRequest.h"
+#include "game/field/MarketEntry.h"
 #include "game/field/MinimapRecords.h"
 #include "game/field/StatusDisplayText.h"
 #include "game/ui/ItemRequests.h"
@@ -875,7 +876,8 @@ public:
   void ClearChatLine(bool dropFocus);
   std::string OwnChatName() const;
   uint16_t OwnObjectId() const;
-  // The trash cleanup's question (a stand-in of the NPC services until it lands).
+  // Asks to clean the inventory's junk (KNFieldSceneTrashCleanup.cpp): the question with the
+  // count, or the notice that there is none. The client removes nothing itself.
   void PromptTrashCleanup();
   int32_t expDisplayHidden = 0;
   // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
@@ -909,7 +911,9 @@ public:
   int OnPartyLeave(const uint8_t* packet);
   int OnPartyJoin(const uint8_t* packet);
   int OnMapAttributeRect(const uint8_t* packet);
-  // Shops, market, macros, missions and resurrection (stand-ins).
+  // Shops, market, macros, missions and resurrection (KNFieldSceneSpecialShop.cpp,
+  // KNFieldSceneMarket.cpp, KNFieldSceneMacroMessage.cpp, KNFieldSceneDailyMission*.cpp,
+  // KNFieldSceneDonateShop*.cpp, KNFieldSceneResurrection.cpp).
   int OnDailyMissionPacket(const uint8_t* packet);
   int OnResurrectEnablePacket(const uint8_t* packet);
   int OnResurrectOfferPacket(const uint8_t* packet);
@@ -918,6 +922,28 @@ public:
   int OnMarketListPacket(const uint8_t* packet);
   int OnShopPrice(const uint8_t* packet);
   int OnListRows28Packet(const uint8_t* packet);
+  // The market list's selected entry in the market grid: its first 35 items (and its
+  // texts), or with `nextPage` 1 the items after the last one shown; 1 when shown.
+  int ShowMarketEntry(int nextPage);
+  // The daily mission's six lines under the minimap and its two lists in the quest window.
+  int RefreshDailyMissionTracker();
+  void HideDailyMissionTracker();
+  int RefreshDailyMissionPanel();
+  // Whether the accepted daily mission has at least one objective and all are met.
+  bool AreDailyObjectivesMet() const;
+  // 0x349: accepts (true) or refuses the offered mission; 0x348 turns the accepted one in;
+  // 0x34A collects, at most once per 5 s.
+  void SendDailyMissionAnswer(bool accept);
+  void SendDailyMissionComplete();
+  void SendDailyMissionCollect(uint32_t now);
+  // The daily panel's lists: the actions list's codes 1 and 2, the details list's rows.
+  int OnDailyMissionControl(uint32_t controlId, int code, uint32_t now);
+  // The donate shop's purchase of the chosen category, page and slot (0x334 "xLojaDonateX").
+  void RequestDonateShop();
+  static constexpr int kSpecialShopEntries = 10;
+  uint8_t specialShopEntries[kSpecialShopEntries][16] = {};  // the special shop's offers as sent
+  MarketView marketView;
+  uint32_t dailyCollectTime = 0;  // server time of the last reward collect (0 never)
   // --- Attack results and attack effects (KNFieldSceneAttack*.cpp, KNFieldSceneWeaponTrail.cpp). ---
   // An attack, skill use or heal in view (0x367, 0x39D, 0x39E), or the client's own copy
   // of an attack it sent: 1, or 0 for a record too short or a direct hit more than 20
@@ -1255,10 +1281,10 @@ public:
   int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
   // Shows inventory page 0..3 with its tab marked (the window stays as it is).
   void SelectInventoryTab(int page);
-  // Routes into other units' controls (stand-ins until they land).
+  // The donate shop window's buttons and slots (KNFieldSceneDonateShopWindow.cpp).
   int OnDonateShopControl(uint32_t controlId);
+  // The quest window's daily page: shown with its two lists, or its lists hidden.
   void ShowDailyMissionPanel(bool show);
-  void ShowMarketTab(int tab);
   // --- End of the control events. ---
 
 private:
@@ -1528,8 +1554,6 @@ extern uint8_t g_NameTagTable[kNameTagTableSize];
 // amount (also the most the exchange window accepts).
 inline constexpr int kServerValueCount = 5;
 extern int32_t g_ServerValues[kServerValueCount];
-// The donate shop's three chosen values, sent back when the server opens the shop.
-extern int32_t g_DonateShopSelection[3];
 
 // The item last hovered in a grid (-1 none).
 extern int16_t g_FieldHoverItemIndex;

@@ -47,7 +47,7 @@ constexpr int32_t kStakeMin = 1000, kStakeMax = 100000;
 constexpr uint32_t kStakeText = 6416, kStakeGoldText = 6408, kStoreDescList = 6201, kStorePanel = 6185;
 constexpr uint32_t kMarketWindow = 478471, kMarketGrid = 478473, kMarketTabs = 478484, kDonateWindow = 3000011;
 constexpr uint32_t kFirstDonateGrid = 3000012, kDonateGrids = 12, kQuizPanelId = 1616;
-constexpr uint32_t kQuestCheck = 65793, kDailyMissionTab = 1054278;
+constexpr uint32_t kQuestCheck = 65793, kDailyMissionLists = 1054276, kDailyMissionTab = 1054278;
 constexpr uint32_t kQuestTabs[4] = {1054259, 1054262, 1054265, 1054268};
 constexpr uint32_t kQuestContents[4] = {1054261, 1054264, 1054267, 1054271};
 constexpr const char* kSubjectFiles[4] = {"UI\\QuestSubjects.txt", "UI\\QuestSubjects2.txt", "UI\\QuestSubjects3.txt",
@@ -143,7 +143,7 @@ void SendMarketRequest() {
 void SelectMarketTab(S& s, int tab) {
   SetSelected(s, kMarketTabs, tab == 0);
   SetSelected(s, kMarketTabs + 1, tab == 1);
-  s.ShowMarketTab(tab);
+  s.ShowMarketEntry(tab);
 }
 
 int ShowStoreDescription(S& s, uint32_t id, int, uint32_t) {
@@ -295,7 +295,14 @@ constexpr ControlRow kRows[] = {
     {1054265, 1054265, ShowQuestTab}, {1054268, 1054268, ShowQuestTab},
     {1054260, 1054260, ShowQuestContents}, {1054263, 1054263, ShowQuestContents},
     {1054266, 1054266, ShowQuestContents}, {1054269, 1054269, ShowQuestContents},
-    {kDailyMissionTab, kDailyMissionTab, [](S& s, uint32_t, int, uint32_t) { return s.ShowDailyMissionPanel(true), 1; }},
+    {kDailyMissionLists, kDailyMissionLists + 1,
+     [](S& s, uint32_t id, int code, uint32_t now) { return s.OnDailyMissionControl(id, code, now); }},
+    {kDailyMissionTab, kDailyMissionTab,
+     [](S& s, uint32_t, int, uint32_t) {
+       s.ShowDailyMissionPanel(true);
+       PlaySoundIndex(kWindowSound);
+       return 1;
+     }},
 };
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/PacketHeader.h"
 #include "game/field/DonateShop.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/ServerListCount.h"
+#include "game/field/ShopGridFill.h"
 #include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
 #include "game/ui/SText.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int kRowsAt = 16, kPriceRowAt = 12;
 }  // namespace
 
 std::vector<DonateShopRow> g_DonateShopRows;
-int32_t g_DonateCategory = 0, g_DonatePage = 0;
+int32_t g_DonateCategory = 0, g_DonatePage = 0, g_DonateSlot = 0;
 
 DonateShopRow ReadDonateShopRow(const uint8_t* bytes) {
   DonateShopRow row;
@@ -34,12 +34,32 @@ DonateShopRow ReadDonateShopRow(const uint8_t* bytes) {
 
 // The count is the server's word; only the rows the record holds are read, at most 1000.
 int KNFieldScene::OnListRows28Packet(const uint8_t* packet) {
-  const int32_t count = ReadI32(packet + 12);
-  const int32_t held = (PacketHeader::Read(packet).Size - kRowsAt) / kDonateShopRowSize;
-  const int32_t rows = std::clamp(std::min(count, held), 0, kDonateShopRowCap);
+  const int32_t rows = ServerListCount(packet, kDonateShopRowSize, kDonateShopRowCap);
   g_DonateShopRows.clear();
   for (int32_t i = 0; i < rows; ++i) g_DonateShopRows.push_back(ReadDonateShopRow(packet + kRowsAt + kDonateShopRowSize * i));
   return 1;
+}
+
+void ClearDonateSlot(const KNFieldScene& scene, int32_t slot) {
+  const uint32_t c = static_cast<uint32_t>(slot) * 4;
+  if (auto* grid = dynamic_cast<SGridControl*>(scene.FindLayoutControl(kFirstSlotGrid + c))) grid->Clear();
+  for (uint32_t text : {kFirstPriceText + c, kFirstQuantityText + c})
+    if (auto* label = dynamic_cast<SText*>(scene.FindLayoutControl(text))) label->SetText("");
+}
+
+void ShowDonateSlot(const KNFieldScene& scene, int32_t slot, int16_t itemIndex, int32_t price, int32_t quantity) {
+  if (slot < 1 || slot > kDonateShopSlots) return;
+  ClearDonateSlot(scene, slot);
+  const uint32_t c = static_cast<uint32_t>(slot) * 4;
+  if (auto* grid = dynamic_cast<SGridControl*>(scene.FindLayoutControl(kFirstSlotGrid + c))) {
+    ItemData shown;
+    shown.ItemIndex = itemIndex;
+    PlaceInOneCell(*grid, shown, 0, 0);
+  }
+  if (auto* label = dynamic_cast<SText*>(scene.FindLayoutControl(kFirstPriceText + c)))
+    label->SetText("$: " + std::to_string(price));
+  if (auto* label = dynamic_cast<SText*>(scene.FindLayoutControl(kFirstQuantityText + c)))
+    label->SetText("Qtd: " + std::to_string(quantity));
 }
 
 int KNFieldScene::OnShopPrice(const uint8_t* packet) {
@@ -51,19 +71,7 @@ int KNFieldScene::OnShopPrice(const uint8_t* packet) {
     row->Quantity = update.Quantity, row->Price = update.Price, row->Item = update.Item;
   // Only the page's twelve slots have controls; a larger slot would reach the window's
   // other controls.
-  if (update.ShopId != g_DonateCategory || update.Page != g_DonatePage || update.Slot < 1 ||
-      update.Slot > kDonateShopSlots)
-    return 1;
-  const uint32_t c = static_cast<uint32_t>(update.Slot) * 4;
-  if (auto* grid = dynamic_cast<SGridControl*>(FindLayoutControl(kFirstSlotGrid + c))) {
-    grid->Clear();
-    ItemData shown;
-    shown.ItemIndex = update.Item.ItemIndex;
-    grid->PlaceItem(new SGridControlItem(0, 0, new ItemData(shown)), 0, 0);
-  }
-  if (auto* price = dynamic_cast<SText*>(FindLayoutControl(kFirstPriceText + c)))
-    price->SetText("$: " + std::to_string(update.Price));
-  if (auto* quantity = dynamic_cast<SText*>(FindLayoutControl(kFirstQuantityText + c)))
-    quantity->SetText("Qtd: " + std::to_string(update.Quantity));
+  if (update.ShopId == g_DonateCategory && update.Page == g_DonatePage)
+    ShowDonateSlot(*this, update.Slot, update.Item.ItemIndex, update.Price, update.Quantity);
   return 1;
 }

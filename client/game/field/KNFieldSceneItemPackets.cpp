@@ -15,6 +15,7 @@
 #include "game/effects/KNEffect.h"
 #include "game/effects/KNEffectSkinMesh.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/ShopGridFill.h"
 #include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
@@ -198,16 +199,11 @@ int KNFieldScene::OnItemMove(const uint8_t* packet) {
 
 namespace {
 
-// The NPC shop's 27 goods at (i mod 5, i / 5), its store cell at (4, 7).
+// The NPC shop's 27 goods, its store cell at (4, 7).
 void FillNpcShop(SGridControl& grid, const uint8_t* list) {
-  grid.Clear();
-  for (int i = 0; i < kShopItems; ++i) {
-    const ItemData item = DecodeItemData(list + kItemDataSize * i);
-    if (item.ItemIndex > 0) grid.PlaceItem(NewGridItem(item), i % kColumns, i / kColumns);
-  }
-  ItemData store;
-  store.ItemIndex = kStoreItem;
-  grid.PlaceItem(NewGridItem(store), 4, 7);
+  ItemData goods[kShopItems];
+  for (int i = 0; i < kShopItems; ++i) goods[i] = DecodeItemData(list + kItemDataSize * i);
+  FillShopGrid(grid, goods, kStoreItem);
 }
 
 // The skill shop: the group's titles, then blocks of nine skills (4 + 4 + 1 over three

@@ -92,10 +92,7 @@ PacketItemUse KNFieldScene::OwnItemUse(SGridControlItem* item, int32_t sourceKin
 }
 
 void KNFieldScene::SendPlainItemUse(const PacketItemUse& use, uint32_t now) {
-  uint8_t bytes[kPacketItemUseSize];
-  EncodeItemUse(use, OwnObjectId(), bytes);
-  SendPacket(bytes, kPacketItemUseSize);  // a lost connection still uses the item up
-  g_LastSentType = kPacketItemUse;
+  SendItemUseNow(use);  // a lost connection still uses the item up
   lastItemUseTime = now;
 }
 

@@ -8,9 +8,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/core/net/ChatCommand.h"
 #include "game/core/net/PacketHeader.h"
-#include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
@@ -20,7 +18,6 @@
 #include "game/ui/UIContext.h"
 #include "game/ui/UIScale.h"
 
-int32_t g_DonateShopSelection[3] = {};
 
 namespace {
 
@@ -87,14 +84,9 @@ int KNFieldScene::OnLeaveFieldPacket(const uint8_t* packet) {
   return 1;
 }
 
-// The server opens the donate shop: the client answers with the player's three choices.
+// The server opens the donate shop: the client answers with the player's choice.
 int KNFieldScene::OnDonateShopOpenPacket(const uint8_t*) {
-  if (g_ObjectManager == nullptr) return 1;
-  char text[48];
-  std::snprintf(text, sizeof(text), "%d %d %d", g_DonateShopSelection[0], g_DonateShopSelection[1], g_DonateShopSelection[2]);
-  std::vector<uint8_t> answer =
-      BuildChatCommand(static_cast<uint16_t>(g_ObjectManager->OwnObjectId), "xLojaDonateX", text);
-  SendPacketThrottled(answer.data(), static_cast<int>(answer.size()));
+  if (g_ObjectManager != nullptr) RequestDonateShop();
   return 1;
 }
 

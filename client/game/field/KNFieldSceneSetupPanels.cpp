@@ -146,7 +146,7 @@ void KNFieldScene::BuildClockTexts() {
 
 // The status panels' values and the chat panel's channel controls.
 void KNFieldScene::SetUpStatusPanels() {
-  for (uint32_t id : {3000011u, 15715u, 48000u, 3000080u}) Hide(Control(id));
+  for (uint32_t id : {3000011u, 15715u, 48000u, 3000080u, 478471u}) Hide(Control(id));
   char value[16];
   std::snprintf(value, sizeof value, "%d", g_MacroPercentB);
   SetText(Control(66823), value);

@@ -101,6 +101,13 @@ void SendItemUse(const PacketItemUse& use) {
   SendPacketThrottled(bytes, kPacketItemUseSize);
 }
 
+void SendItemUseNow(const PacketItemUse& use) {
+  uint8_t bytes[kPacketItemUseSize];
+  EncodeItemUse(use, OwnId(), bytes);
+  SendPacket(bytes, kPacketItemUseSize);
+  g_LastSentType = kPacketItemUse;
+}
+
 int32_t ShopSlotOf(int32_t cell) {
   return cell + (cell / 9) * 18;
 }

@@ -65,6 +65,9 @@ struct PacketItemUse {
 };
 void EncodeItemUse(const PacketItemUse& use, uint16_t playerId, uint8_t* bytes);
 void SendItemUse(const PacketItemUse& use);
+// The use sent at once, past the send gate, and remembered as the last type sent: a use
+// the player cannot repeat by holding a key needs no gate.
+void SendItemUseNow(const PacketItemUse& use);
 // The shop's numbering of a cell d = row x 5 + column: nine cells, then a gap of 18.
 int32_t ShopSlotOf(int32_t cell);
 // Buying from the NPC `npcId` the shop slot into inventory slot `destSlot`.

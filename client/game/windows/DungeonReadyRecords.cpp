@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/core/data/FixedText.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
 
@@ -11,16 +12,11 @@ namespace {
 constexpr int kNameAt = 12, kNameSize = 24, kCountdownAt = 36, kCountAt = 40, kMembersAt = 44;
 constexpr int kMemberSize = 22, kMemberNameAt = 6, kMemberNameSize = 16;
 
-std::string BoundedText(const uint8_t* bytes, size_t size) {
-  const char* text = reinterpret_cast<const char*>(bytes);
-  return std::string(text, strnlen(text, size));
-}
-
 }  // namespace
 
 DungeonReady ReadDungeonReady(const uint8_t* packet) {
   DungeonReady record;
-  record.dungeon = BoundedText(packet + kNameAt, kNameSize);
+  record.dungeon = ReadFixedText(packet + kNameAt, kNameSize);
   record.countdown = std::max(ReadI32(packet + kCountdownAt), 0);
   record.memberCount = std::clamp(ReadI32(packet + kCountAt), 0, kDungeonReadyMembers);
   for (int i = 0; i < record.memberCount; ++i) {
@@ -29,7 +25,7 @@ DungeonReady ReadDungeonReady(const uint8_t* packet) {
     member.id = ReadU16(entry);
     member.state = entry[3];
     member.level = ReadU16(entry + 4);
-    member.name = BoundedText(entry + kMemberNameAt, kMemberNameSize);
+    member.name = ReadFixedText(entry + kMemberNameAt, kMemberNameSize);
   }
   return record;
 }

@@ -7,6 +7,7 @@
 
 #include "FieldPacketsFixture.h"
 #include "game/core/data/GameTables.h"
+#include "game/field/DonateShop.h"
 #include "game/core/net/ChatCommand.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/core/sound/MusicStream.h"
@@ -188,7 +189,7 @@ TEST_F(FieldPackets, LeavingTheFieldByCode) {
 }
 
 TEST_F(FieldPackets, TheDonateShopIsAnsweredWithThePlayersChoices) {
-  g_DonateShopSelection[0] = 3, g_DonateShopSelection[1] = -1, g_DonateShopSelection[2] = 250;
+  g_DonateCategory = 3, g_DonatePage = -1, g_DonateSlot = 250;
   socket.Queued.clear();
   EXPECT_EQ(Send(Record(0x301, 12)), 1);
   ASSERT_EQ(socket.Queued.size(), 1u);
@@ -198,7 +199,7 @@ TEST_F(FieldPackets, TheDonateShopIsAnsweredWithThePlayersChoices) {
   EXPECT_EQ(ReadU16(answer.data() + 6), 77);
   EXPECT_STREQ(reinterpret_cast<const char*>(answer.data() + 12), "xLojaDonateX");
   EXPECT_STREQ(reinterpret_cast<const char*>(answer.data() + 28), "3 -1 250");
-  g_DonateShopSelection[0] = g_DonateShopSelection[1] = g_DonateShopSelection[2] = 0;
+  g_DonateCategory = g_DonatePage = g_DonateSlot = 0;
 }
 
 TEST_F(FieldPackets, QuizTextsAreCutToTheirFields) {

@@ -1,7 +1,9 @@
 // An NPC's question and a merchant's shop in the field on llvmpipe over the demo folder: a
 // click on a priest draws the question box with its text in the middle of the screen; the
-// merchant's list draws the shop window with its goods. With RYN_SCREENSHOTS set the
-// frames are saved as "npc-dialog.png" and "npc-shop.png".
+// merchant's list draws the shop window with its goods; a daily mission draws the quest
+// window's daily page and, once accepted, the tracker; a market list draws the market
+// window. With RYN_SCREENSHOTS set the frames are saved as "npc-dialog.png",
+// "npc-shop.png", "daily-mission.png", "daily-tracker.png" and "market.png".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,6 +90,48 @@ TEST_F(NpcDialogPixelTest, APriestsQuestionAndAMerchantsShopAreDrawn) {
   ASSERT_EQ(scene->shopWindow->visible, 1);
   const std::vector<uint32_t> shop = Draw("npc-shop");
   EXPECT_GT(Changed(before, shop, *scene->shopWindow), 5000) << "the shop window is drawn";
+}
+
+TEST_F(NpcDialogPixelTest, TheDailyMissionPageItsTrackerAndTheMarketAreDrawn) {
+  if (!created) GTEST_SKIP();
+  const std::vector<uint32_t> before = Draw("services-none");
+  std::vector<uint8_t> mission(384);
+  WriteU16(mission.data(), 384), WriteU16(mission.data() + 4, 0x347);
+  std::memcpy(mission.data() + 13, "Lobos do Vale", 13);
+  std::memcpy(mission.data() + 48, "Lobo Cinzento", 13);
+  WriteU32(mission.data() + 64, 10), WriteU32(mission.data() + 68, 4);
+  std::memcpy(mission.data() + 72, "Javali", 6);
+  WriteU32(mission.data() + 88, 5), WriteU32(mission.data() + 92, 5);
+  WriteU32(mission.data() + 324, 2500), WriteU32(mission.data() + 328, 90000);
+  scene->OnPacketEvent(0x347, mission.data());
+  scene->OnControlEvent(65793, 0);  // the quest window opens on its daily page
+  ASSERT_NE(scene->questWindow, nullptr);
+  ASSERT_EQ(scene->questWindow->visible, 1);
+  const std::vector<uint32_t> page = Draw("daily-mission");
+  EXPECT_GT(Changed(before, page, *scene->questWindow), 5000) << "the daily page is drawn";
+  scene->OnControlEvent(65793, 0);
+  mission[12] = 1;
+  scene->OnPacketEvent(0x347, mission.data());
+  ASSERT_EQ(scene->dailyMissionText->visible, 1);
+  const std::vector<uint32_t> tracker = Draw("daily-tracker");
+  EXPECT_GT(Changed(before, tracker, *scene->dailyMissionText), 50) << "the tracker's title is drawn";
+
+  // A market list of two stalls, the first with twelve items.
+  std::vector<uint8_t> market(16 + 2 * 540);
+  WriteU16(market.data(), static_cast<uint16_t>(market.size())), WriteU16(market.data() + 4, 0xA08);
+  WriteU32(market.data() + 12, 2);
+  std::memcpy(market.data() + 16, "Bazar da Ana", 12);
+  WriteU16(market.data() + 32, 2101), WriteU16(market.data() + 34, 2099);
+  WriteU32(market.data() + 36, 3), WriteU32(market.data() + 40, 15000);
+  for (int i = 0; i < 12; ++i) WriteU16(market.data() + 44 + kItemDataSize * i, static_cast<uint16_t>(1 + i));
+  std::memcpy(market.data() + 16 + 540, "Loja do Bob", 11);
+  scene->OnControlEvent(656434, 0);
+  scene->OnPacketEvent(0xA08, market.data());
+  SControl* window = scene->FindLayoutControl(478471);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->visible, 1);
+  const std::vector<uint32_t> shown = Draw("market");
+  EXPECT_GT(Changed(before, shown, *window), 5000) << "the market window is drawn";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // NPC services against the game-server peer over loopback TCP: the peer announces a
 // merchant and a priest; a click on the merchant asks for its goods, the peer's list opens
 // the shop and a press on its first cell buys it; a click on the priest asks first, and the
-// OK sends the action request the peer reads.
+// OK sends the action request the peer reads; the peer's scroll macros use a scroll of the
+// inventory at most once per 400 ms and walk the player to the landing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +18,9 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/net/ProtocolConstants.h"
 #include "game/field/FieldWindowPlaces.h"
+#include "game/field/MacroFactory.h"
 #include "game/ui/SGridControl.h"
+#include "game/ui/SGridControlItem.h"
 #include "game/ui/SMessageBox.h"
 #include "game/world/KNGround.h"
 #include "platform/MessageLoop.h"
@@ -93,6 +96,33 @@ TEST_F(NpcShopLoopback, APriestAsksFirstAndTheOkSendsItsActionRequest) {
   Peer("expect 0x28B 10000 id=77 size=20 at=12:40060000,16:01000000\n");
   loopback.Flush(77);
   for (const gameserver::Frame& f : peer.Received()) EXPECT_NE(f.type, 0x27B) << "a priest has no goods";
+}
+
+TEST_F(NpcShopLoopback, ThePeersScrollMacroUsesAScrollOnceAndWalksToTheLanding) {
+  g_WaterMacroLastUse = 0;
+  for (const auto& [column, index] : {std::pair{0, int16_t{3173}}, std::pair{1, int16_t{3178}}}) {
+    ItemData scroll;
+    scroll.ItemIndex = index;
+    ASSERT_EQ(scene->inventoryGrids[0]->PlaceItem(new SGridControlItem(0, 0, new ItemData(scroll)), column, 0), 1);
+  }
+  // Scroll 3175 at (1100, 3500), in field (8, 27): the higher 3178 at page 0, cell 1.
+  const std::string macro3175 = "send packet 0x755 0 670C00004C040000AC0D0000\n";
+  Peer(macro3175);
+  ASSERT_TRUE(Deliver(1));
+  Peer("expect 0x373 10000 id=77 size=36 at=12:0100000001000000,32:6A0C0000\n");
+  // The same message 300 ms later uses nothing.
+  clock.Advance(300);
+  Peer(macro3175);
+  ASSERT_TRUE(Deliver(1));
+  loopback.Flush(77);
+  int uses = 0;
+  for (const gameserver::Frame& f : peer.Received()) uses += f.type == 0x373 ? 1 : 0;
+  EXPECT_EQ(uses, 1);
+  // Scroll 780 at (1960, 1770), inside the landing box: the walk of 52 bytes at speed 255.
+  Peer("send packet 0x755 0 0C030000A8070000EA060000\n");
+  ASSERT_TRUE(Deliver(1));
+  Peer("expect 0x36C 10000 id=77 size=52 at=16:00000000FF000000\n");
+  g_WaterMacroLastUse = 0;
 }
 
 }  // namespace
