@@ -17,6 +17,9 @@ inline constexpr uint32_t kHudBar = 65628, kShopGrid = 65694, kSkillShopGrid = 6
 inline constexpr uint32_t kHudButtonPanel = 65788, kItemButtonPanel = 8705, kDestinationPanel = 8961;
 inline constexpr uint32_t kReelParent = 6400, kHpTextParent = 69633, kMinimapPanel = 289;
 inline constexpr uint32_t kStatusBar1 = 65621, kStatusBar2 = 65623, kAutoAttackButton = 312;
+// The character window's 32 buff name labels, one per affect slot: the ids after the buff
+// bar's control 90432 (the layout names them).
+inline constexpr uint32_t kBuffNameLabels = 90433;
 
 inline constexpr uint32_t kInventoryGrids[4] = {67072, 67073, 67074, 67075};
 inline constexpr uint32_t kStorageGrids[3] = {67328, 67329, 67330};
