@@ -14,6 +14,7 @@
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/SControlContainer.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIScale.h"

@@ -105,7 +105,7 @@ void KNFieldScene::RefreshPartyBuffIcons() {
     window->SetSize(window->width, members == 0 ? 50 * g_UIScale : static_cast<float>(members) * 20 * g_UIScale);
   for (auto& member : buffIconTable)
     for (SPanel* icon : member)
-      if (icon != nullptr) icon->sprite.setEntry = 0, icon->drawLayer = kTopLayer, icon->hovered = 0, Show(icon, false);
+      if (icon != nullptr) icon->sprite.setEntry = 0, icon->drawLayer = kTopLayer, Show(icon, false);
   const float gap = kGapUnits * g_UIScaleX;
   for (int k = list.topRow; k < members && k - list.topRow < list.visibleRows; ++k) {
     const auto* row = dynamic_cast<const SListBoxPartyItem*>(list.GetItem(k));
@@ -131,4 +131,9 @@ void KNFieldScene::RefreshPartyBuffIcons() {
       ++count;
     }
   }
+  // A hidden icon gets no pointer events: it forgets the pointer, lest it shows the tooltip
+  // when it shows again elsewhere.
+  for (auto& member : buffIconTable)
+    for (SPanel* icon : member)
+      if (icon != nullptr && icon->visible == 0) icon->hovered = 0;
 }

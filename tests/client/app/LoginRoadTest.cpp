@@ -717,20 +717,6 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
 
 namespace {
 
-// The colours of a rectangle of the window, row by row; empty while it cannot be grabbed.
-std::vector<int64_t> RegionColours(pid_t pid, int x, int y, int width, int height) {
-  std::vector<int64_t> colours;
-  PixelsInWindow(pid, x, y, width, height, [&](int64_t c) { return colours.push_back(c), 0; });
-  return colours;
-}
-
-// How many pixels of two grabs of one rectangle differ visibly.
-int Differing(const std::vector<int64_t>& a, const std::vector<int64_t>& b) {
-  int count = 0;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += ColourNear(a[i], b[i]) ? 0 : 1;
-  return count;
-}
-
 // The centre of the pixels of a rectangle of the window whose colour matches, in window
 // pixels; {-1, -1} when none does.
 template <class Matches>
@@ -851,23 +837,23 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
       << magenta;
   shoot("guild-mark");
 
-  // M cycles the minimap: small at the top right, enlarged in the middle, hidden.
+  // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The made
+  // folder has no map tiles: the map shows white, with the places of "minimap.dat".
   Output("xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " + std::to_string(height - 5));
   const int side = width * 150 / 1024;
-  const auto corner = [&] { return RegionColours(client, width - side, height * 40 / 768, side - 4, side - 10); };
-  const auto middle = [&] { return RegionColours(client, width / 2 - side / 2, height / 2 - side / 2, side, side); };
-  const std::vector<int64_t> cornerBefore = corner(), middleBefore = middle();
+  const auto corner = [&] { return WhitePixelsInWindow(client, width - side, height * 40 / 768, side - 4, side - 10); };
+  const auto middle = [&] { return WhitePixelsInWindow(client, width / 2 - side / 2, height / 2 - side / 2, side, side); };
   const int area = (side - 4) * (side - 10);
+  int white = 0;
+  EXPECT_LT(corner() + middle(), area / 10);
   Key("m");
-  int changed = 0;
-  EXPECT_TRUE(WaitFor([&] { return (changed = Differing(corner(), cornerBefore)) > area / 2; }, 30s)) << changed;
+  EXPECT_TRUE(WaitFor([&] { return (white = corner()) > area / 2; }, 30s)) << white;
   shoot("minimap-small");
   Key("m");
-  EXPECT_TRUE(WaitFor([&] { return (changed = Differing(middle(), middleBefore)) > side * side / 2; }, 30s)) << changed;
+  EXPECT_TRUE(WaitFor([&] { return (white = middle()) > side * side / 2; }, 30s)) << white;
+  EXPECT_LT(corner(), area / 10) << "the map left the corner";
   shoot("minimap-enlarged");
   Key("m");
-  EXPECT_TRUE(WaitFor([&] {
-    return (changed = Differing(middle(), middleBefore) + Differing(corner(), cornerBefore)) < area / 4;
-  }, 30s)) << changed;
+  EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
   shoot("minimap-hidden");
 }

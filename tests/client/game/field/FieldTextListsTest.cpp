@@ -299,15 +299,15 @@ TEST_F(BuffBar, ShownAffectsLineUpWithTheirTimesAndTheAlwaysOnOnesReadAtiva) {
 
 TEST_F(BuffBar, SevenSecondsLeftWithRawValueOneBlinksEvery203Milliseconds) {
   Affect(1, 3, 1, 0);  // 8 s from 0
-  scene->RefreshBuffIcons(1000);  // 7 s left: the blink starts
+  scene->RefreshBuffIcons(1000);  // 7 s left: the blink starts from the icon as it is (dark, as made)
   EXPECT_EQ(scene->buffRefreshValue[1], 1000u);
-  EXPECT_EQ(icons[1]->visible, 1);
-  scene->RefreshBuffIcons(1202);
-  EXPECT_EQ(icons[1]->visible, 1) << "202 ms: not yet";
-  scene->RefreshBuffIcons(1203);
   EXPECT_EQ(icons[1]->visible, 0);
-  scene->RefreshBuffIcons(1406);
+  scene->RefreshBuffIcons(1202);
+  EXPECT_EQ(icons[1]->visible, 0) << "202 ms: not yet";
+  scene->RefreshBuffIcons(1203);
   EXPECT_EQ(icons[1]->visible, 1);
+  scene->RefreshBuffIcons(1406);
+  EXPECT_EQ(icons[1]->visible, 0);
   Affect(2, 3, 12, 0);  // raw value 10 and more never blinks
   scene->RefreshBuffIcons(95000);
   EXPECT_EQ(scene->buffRefreshValue[2], 0u);
@@ -350,14 +350,14 @@ TEST_F(BuffBar, TheHoveredIconShowsItsNamesAndTimeBesideIt) {
 // The frame step's buff timers leave the bar to RefreshBuffIcons: "Ativa" stays, and a
 // blinking icon stays dark between its flashes.
 TEST_F(BuffBar, TheFrameStepKeepsTheBarsTextsAndBlinking) {
-  Affect(0, 57, 0, 0);
   Affect(1, 3, 1, 0);
-  for (uint32_t now : {1000u, 1203u}) {
+  Affect(2, 57, 0, 0);
+  for (uint32_t now : {1000u, 1203u, 1406u}) {
     timer.SetServerTime(now);
     scene->FrameMove(0);
   }
-  EXPECT_STREQ(texts[0]->GetText(), "Ativa");
-  EXPECT_EQ(icons[0]->visible, 1);
+  EXPECT_STREQ(texts[2]->GetText(), "Ativa");
+  EXPECT_EQ(icons[2]->visible, 1);
   EXPECT_EQ(icons[1]->visible, 0) << "dark between two flashes";
 }
 
