@@ -833,8 +833,10 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
     return testsupport::ReadFile(statusRoot / "access.log").find("GET /guilds/b00010027.bmp") != std::string::npos;
   }, 30s)) << testsupport::ReadFile(statusRoot / "access.log");
   int magenta = 0;
-  EXPECT_TRUE(WaitFor([&] { return (magenta = PixelsInWindow(client, 0, 0, width, height, MarkMagenta)) > 40; }, 30s))
-      << magenta;
+  // Bia stands beside Ana, in the middle of the upper half.
+  EXPECT_TRUE(WaitFor([&] {
+    return (magenta = PixelsInWindow(client, width / 4, height / 8, width / 2, height / 2, MarkMagenta)) > 40;
+  }, 30s)) << magenta;
   shoot("guild-mark");
 
   // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The made
