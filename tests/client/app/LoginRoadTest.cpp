@@ -858,4 +858,13 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   Key("m");
   EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
   shoot("minimap-hidden");
+
+  // C opens the character window: its buff list names the affects, right of its values.
+  const auto names = [&] {
+    return WhitePixelsInWindow(client, width * 380 / 1024, height * 260 / 768, width * 250 / 1024, height * 70 / 768);
+  };
+  const int unnamed = names();
+  Key("c");
+  EXPECT_TRUE(WaitFor([&] { return (white = names()) > unnamed + 40; }, 30s)) << unnamed << " " << white;
+  shoot("buff-list");
 }
