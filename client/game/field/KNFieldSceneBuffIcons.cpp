@@ -131,7 +131,7 @@ void KNFieldScene::ShowBuffTooltip(const SControl& icon, int slot, const std::st
   if (affect[0] == kSwitchesType) {
     const uint16_t bits = ReadU16(affect + 2);
     for (int k = 0; k < kEffectSubNameCount; ++k)
-      if ((bits >> k & 1) != 0) text += " " + Bounded(g_EffectSubNames[k]);
+      if ((bits >> k & 1) != 0) text.append(" ").append(Bounded(g_EffectSubNames[k]));
   } else {
     text = OwnAffectName(affect[0]);
   }
