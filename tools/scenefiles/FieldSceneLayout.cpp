@@ -119,6 +119,10 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 16; ++i)
     c.push_back(TextOf(67768 + i, kCharacterWindow, 10 + 60 * static_cast<int32_t>(i % 4), 390 + 12 * static_cast<int32_t>(i / 4), 58, 12, kWhite));
   c.push_back(TextOf(3000069, kCharacterWindow, 200, 150, 50, 12, kWhite));
+  // The buff list: a name label per affect slot, in two columns right of the values.
+  for (uint32_t i = 0; i < 32; ++i)
+    c.push_back(TextOf(kBuffNameLabels + i, kCharacterWindow, 265 + 115 * static_cast<int32_t>(i / 16),
+                       40 + 13 * static_cast<int32_t>(i % 16), 112, 12, kWhite));
   for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) c.push_back(PanelOf(id, kCharacterWindow, 230, 4, 20, 20, kFrameColour));
   c.push_back(PanelOf(65636, kStatusBox, 240, 60, 8, 8, kFrameColour));
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
@@ -206,7 +210,7 @@ std::vector<LayoutControl> VisibleControls() {
       CheckOf(316, 4, 90), CheckOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
-      PanelOf(kCharacterWindow, 0, 100, 150, 260, 400, kWindowColour),
+      PanelOf(kCharacterWindow, 0, 100, 150, 500, 400, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),

@@ -19,6 +19,9 @@ inline constexpr uint32_t kReelParent = 6400, kHpTextParent = 69633, kMinimapPan
 inline constexpr uint32_t kStatusBar1 = 65621, kStatusBar2 = 65623, kAutoAttackButton = 312;
 // The chat line's panel (Enter opens it) and the frame behind the chat list.
 inline constexpr uint32_t kChatLinePanel = 65670, kChatFrame = 65943;
+// The character window's 32 buff name labels, one per affect slot: the ids after the buff
+// bar's control 90432 (the layout names them).
+inline constexpr uint32_t kBuffNameLabels = 90433;
 
 inline constexpr uint32_t kInventoryGrids[4] = {67072, 67073, 67074, 67075};
 inline constexpr uint32_t kStorageGrids[3] = {67328, 67329, 67330};
@@ -85,6 +88,7 @@ inline constexpr IdRun kLookedUp[] = {
     {478487, 478487, 1}, {478489, 478490, 1}, {90113, 90114, 1}, {90128, 90128, 1},
     {65610, 65611, 1}, {65613, 65613, 1}, {65670, 65670, 1}, {65642, 65643, 1},
     {65705, 65705, 1}, {65570, 65572, 1}, {65604, 65606, 1}, {90432, 90432, 1},
+    {kBuffNameLabels, kBuffNameLabels + 31, 1},
     {65689, 65689, 1}, {619, 619, 1}, {603, 603, 1}, {65565, 65565, 1}, {646, 646, 1},
     {6432, 6432, 1}, {6439, 6439, 1}, {65857, 65857, 1}, {6185, 6185, 1}, {6201, 6201, 1},
     {258, 258, 1}, {772, 777, 1}, {784, 784, 1}, {794, 801, 1}, {65879, 65879, 1},

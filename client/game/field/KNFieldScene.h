@@ -744,6 +744,18 @@ public:
   SControl* buffFrames[kBuffIconTexts] = {};
   uint32_t buffRefreshValue[kBuffIconTexts] = {};
   int32_t buffIconOption = 0;  // the buff bar refreshes its icons
+  // The character window's buff list (one name label per affect slot) and the text the
+  // hovered buff icon shows (KNFieldSceneBuffIcons.cpp, KNFieldSceneBuffList.cpp).
+  SText* buffNameLabels[kBuffIconTexts] = {};
+  SText* buffTooltipText = nullptr;
+  // Makes the buff bar's icons, their time texts and the hover text, and finds the name
+  // labels (set-up).
+  void BuildOwnBuffBar();
+  // The character window's list: the own affects' names, and the colour of the first
+  // one's time by its raw value (a step of the status display).
+  void RefreshBuffList();
+  // The hovered own icon's tooltip: type 8's sub-names or the affect's name, and its time.
+  void ShowBuffTooltip(const SControl& icon, int slot, const std::string& time);
 
   // --- Frame step: the HUD parts it moves (KNFieldSceneFrameHud.cpp), the chat panel's
   // channel list, the arena's show (KNFieldSceneFrameArena.cpp). ---
@@ -1499,12 +1511,18 @@ std::string BuiltInPortalRow(int32_t x, int32_t y, const char* name);
 
 // The icon cell of an affect type (0 for none; -1 for type 0).
 int32_t BuffIconCell(int32_t type);
+// The name "UI\\EffectString.txt" gives an affect type (1..49); empty for the others.
+std::string EffectName(int32_t type);
 // The text under a target's affect icon: "30+" for long ones, minutes from 600 s, seconds.
 std::string TargetBuffText(uint8_t timeUnits, int32_t secondsLeft);
 
 // A buff's remaining-time text: seconds left as days, hours, minutes or seconds, or for a
 // value of 1000000 and more the days to its end date.
 std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, int32_t currentDay);
+// The colour of the first buff's time text: black for little left, through magenta, orange,
+// yellow, cyan and lilac, to white; the frame's timers give the seconds left, the
+// character window's list the raw time value.
+uint32_t BuffColour(int32_t amount);
 
 // The mount display flag: the status panel's second display (g_AltDisplayFlag) under the
 // name the item use and the push-back of the meteor rain know it by.

@@ -11,6 +11,7 @@
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillSlots.h"
 #include "game/ui/SGridControl.h"
@@ -27,12 +28,6 @@ struct Threshold {
 constexpr Threshold kBuffColours[] = {{120, 0xFF000000}, {240, 0xFFFF00FF}, {360, 0xFFFFAA00}, {3360, 0xFFFFFF00},
                                       {3656, 0xFF00FFFF}, {5936, 0xFFAAAAFF}, {7375, 0xFFFFFFFF}};
 
-uint32_t BuffColour(int32_t seconds) {
-  for (const Threshold& t : kBuffColours)
-    if (seconds < t.below) return t.colour;
-  return 0xFFFFFFFF;
-}
-
 // The event fields where the event timer counts down.
 constexpr int kEventFields[][2] = {{1, 31}, {6, 28}, {8, 27},  {9, 28},  {10, 27}, {10, 11}, {13, 31}, {14, 30},
                                    {15, 31}, {8, 2}, {9, 1}, {10, 2}, {13, 28}, {14, 28}, {1, 1}};
@@ -42,6 +37,12 @@ void Hide(SControl* c) {
 }
 
 }  // namespace
+
+uint32_t BuffColour(int32_t amount) {
+  for (const Threshold& t : kBuffColours)
+    if (amount < t.below) return t.colour;
+  return 0xFFFFFFFF;
+}
 
 // The text of a buff's time: seconds left, or the days to an end date; empty for none.
 std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, int32_t currentDay) {
@@ -61,6 +62,10 @@ std::string BuffTimeText(int32_t value, int32_t seconds, int32_t currentYear, in
 }
 
 void KNFieldScene::StepBuffTimers(uint32_t now) {
+  // With the buff bar the icons and their texts are laid out by RefreshBuffIcons earlier in
+  // the frame; written again here, the always-on affects would lose "Ativa" (or vanish for
+  // lack of time) and a blinking icon would never go dark.
+  if (Control(fieldcontrols::kHudButtonPanel) != nullptr) return;
   for (int j = 0; j < kBuffIconTexts; ++j) {
     const uint8_t type = Player->AffectDetails[j][0];
     const int32_t value = static_cast<int32_t>(ReadU32(Player->AffectDetails[j] + 4));

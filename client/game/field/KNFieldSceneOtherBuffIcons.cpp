@@ -6,7 +6,7 @@
 
 #include "game/characters/KNHuman.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/field/FieldScenePlacing.h"
+#include "game/field/BuffIconControls.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
@@ -21,8 +21,6 @@ constexpr int kPartyIconsPerLine = 10;
 constexpr float kPartySecondLine = 22;
 constexpr uint32_t kPartyLeaveButton = 475139, kPartyWindow = 475136, kPartyEmptyMark = 7602196;
 constexpr int kTopLayer = 29;
-// The buff pictures' sheet of the icons the scene makes itself.
-constexpr int32_t kBuffIconSheet = 199;
 
 int TypeOf(uint16_t word) { return word >> 8; }
 bool AlwaysOn(int type) { return type == 57 || type == 58; }
@@ -30,23 +28,13 @@ void Show(SControl* c, bool on) {
   if (c != nullptr) c->SetVisible(on ? 1 : 0);
 }
 
-SPanel* NewIcon(SControlContainer& root) {
-  auto* icon = new SPanel(kBuffIconSheet, 0, 0, 24, 24, 0xFFFFFFFF, 4);
-  fieldplacing::WithoutEvents(icon);
-  icon->SetVisible(0);
-  root.AddControl(icon);
-  return icon;
-}
-
 }  // namespace
 
 void KNFieldScene::BuildOtherBuffIcons() {
-  for (SPanel*& icon : targetBuffIcons) icon = NewIcon(*ControlContainer);
+  for (SPanel*& icon : targetBuffIcons) icon = bufficons::NewIcon(*ControlContainer);
   for (auto& member : buffIconTable)
-    for (SPanel*& icon : member) icon = NewIcon(*ControlContainer);
-  partyBuffTooltip = new SText(-2, "", 0xFFFFFFFF, 0, 0, 160, 12, 0, 0, 0, 0);
-  partyBuffTooltip->SetVisible(0);
-  ControlContainer->AddControl(partyBuffTooltip);
+    for (SPanel*& icon : member) icon = bufficons::NewIcon(*ControlContainer);
+  partyBuffTooltip = bufficons::NewText(*ControlContainer, 160);
 }
 
 KNHuman* KNFieldScene::SelectedTargetHuman() {
@@ -135,7 +123,17 @@ void KNFieldScene::RefreshPartyBuffIcons() {
       SetBuffIcon(icon, type);
       icon->SetPos(list.x + list.width - 20 + (gap + icon->width) * static_cast<float>(count + 1), lineY);
       Show(icon, true);
+      if (icon->hovered != 0 && partyBuffTooltip != nullptr) {
+        partyBuffTooltip->SetText(EffectName(type));
+        partyBuffTooltip->SetPos(icon->x - icon->width, icon->y - 1.5f * icon->height);
+        Show(partyBuffTooltip, true);
+      }
       ++count;
     }
   }
+  // A hidden icon gets no pointer events: it forgets the pointer, lest it shows the tooltip
+  // when it shows again elsewhere.
+  for (auto& member : buffIconTable)
+    for (SPanel* icon : member)
+      if (icon != nullptr && icon->visible == 0) icon->hovered = 0;
 }

@@ -7,6 +7,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/BuffIconControls.h"
 #include "game/field/FieldChatSkin.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
@@ -222,11 +223,8 @@ void KNFieldScene::BuildItemButtons() {
 }
 
 void KNFieldScene::BuildBuffTexts() {
-  for (auto*& text : buffIconTexts) {
-    text = new SText(-2, "", 0xFFFFFFFF, 0, 0, 40, 12, 0, 0, 0, 0);
-    text->SetVisible(0);
-    ControlContainer->AddControl(text);
-  }
+  for (auto*& text : buffIconTexts) text = bufficons::NewText(*ControlContainer, 40);
+  BuildOwnBuffBar();
   BuildOtherBuffIcons();
   for (uint32_t id : {1054276u, 1054277u}) {
     Hide(Control(id));

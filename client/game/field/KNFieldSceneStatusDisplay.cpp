@@ -7,7 +7,6 @@
 #include <string>
 
 #include "game/characters/KNHuman.h"
-#include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/TextLines.h"
@@ -73,7 +72,7 @@ void KNFieldScene::RefreshStatusDisplay(int flags) {
   ShowClassTexts(*record);
   ShowCombatValues(*record);
   ShowPercentTexts(*record);
-  RefreshBuffIcons(g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0);
+  RefreshBuffList();
   ShowAlignedText(*this, 65689, Padded(g_ObjectManager != nullptr ? g_ObjectManager->storageGold : 0));
   ShowMountPanel(*record);
   ShowAltDisplaySwitch();

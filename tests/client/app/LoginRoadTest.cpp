@@ -59,6 +59,7 @@ protected:
     }
     if (script.joinable()) script.join();
     unsetenv("RYN_GAME_PORT");
+    unsetenv("RYN_GUILD_MARK_URL");
     nginx.reset();
     std::error_code ec;
     fs::remove_all(statusRoot, ec);
@@ -785,6 +786,55 @@ bool BladeIcon(int64_t c) {
   return r > 0x80 && g > 0x90 && b > 0xB8 && b > r + 0x20;
 }
 
+// The centre of the pixels of a rectangle of the window whose colour matches, in window
+// pixels; {-1, -1} when none does.
+template <class Matches>
+std::pair<int, int> CentreOf(pid_t pid, int x, int y, int width, int height, Matches matches) {
+  int64_t sumX = 0, sumY = 0, n = 0, i = 0;
+  PixelsInWindow(pid, x, y, width, height, [&](int64_t c) {
+    if (matches(c)) sumX += i % width, sumY += i / width, ++n;
+    return ++i, 0;
+  });
+  if (n == 0) return {-1, -1};
+  return {x + static_cast<int>(sumX / n), y + static_cast<int>(sumY / n)};
+}
+
+// The skill-icon sheet's picture the buff icons show: green in a black rim.
+bool IconGreen(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return g > 0x80 && g > r + 0x40 && g > b + 0x30;
+}
+
+// The guild mark nginx serves: magenta.
+bool MarkMagenta(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0xC0 && b > 0xC0 && g < 0x50;
+}
+
+// The own affects record (0x3B9) as hex: 32 entries of {type, 0, sub-value u16, time i32}.
+struct OwnAffect {
+  int slot;
+  uint8_t type;
+  uint16_t subValue;
+  int32_t value;
+};
+std::string OwnAffectsHex(std::initializer_list<OwnAffect> affects) {
+  std::vector<uint8_t> bytes(32 * 8, 0);
+  for (const OwnAffect& a : affects) {
+    uint8_t* entry = bytes.data() + 8 * a.slot;
+    entry[0] = a.type;
+    entry[2] = static_cast<uint8_t>(a.subValue), entry[3] = static_cast<uint8_t>(a.subValue >> 8);
+    for (int k = 0; k < 4; ++k) entry[4 + k] = static_cast<uint8_t>(static_cast<uint32_t>(a.value) >> (8 * k));
+  }
+  std::string hex;
+  for (uint8_t byte : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", byte);
+    hex += pair;
+  }
+  return hex;
+}
+
 }  // namespace
 
 // The mixing road: on field 13/13 the server announces the mixer (the NPC of face 67) on
@@ -812,4 +862,105 @@ TEST_F(CharacterRoad, TheMixerOfFieldThirteenListsItsRecipes) {
     Output("import -window " + window + " " + shots + "/mixing.png");
   ASSERT_TRUE(shown) << cell(0, PotionIcon) << " " << cell(1, BladeIcon) << Log();
   EXPECT_EQ(cell(2, PotionIcon) + cell(2, BladeIcon), 0) << "only the mixer's two recipes";
+}
+
+// The HUD with the server's affects, a guild member and the minimap: the affects record
+// puts three icons on the buff bar with their times, the pointer over one shows its name
+// and time; the guild member the server announces gets the mark nginx serves beside its
+// name; M shows the small minimap, then the enlarged one, then hides it.
+TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
+  fs::create_directories(statusRoot / "guilds");
+  fs::permissions(statusRoot / "guilds", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec);
+  const texturefiles::Bytes mark = texturefiles::WriteGuildMarkBmp(std::vector<uint32_t>(192, 0xFF00FF));
+  std::ofstream(statusRoot / "guilds" / "b00010027.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(mark.data()), static_cast<std::streamsize>(mark.size()));
+  fs::permissions(statusRoot / "guilds" / "b00010027.bmp",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  setenv("RYN_GUILD_MARK_URL", nginx->base_url("guilds/").c_str(), 1);
+  // The effect names (type 3 "Escudo Sagrado"), type 8's switch names and the minimap's places.
+  std::ofstream effects(Game() / "UI" / "EffectString.txt");
+  for (int type = 1; type <= 49; ++type) effects << (type == 3 ? "Escudo_Sagrado" : "Efeito_" + std::to_string(type)) << "\n";
+  effects.close();
+  std::ofstream(Game() / "UI" / "EffectSubString.txt") << "Veloz\nFirme\nVisao\nOculto\nLeve\nA\nB\nC\nD\nE\n";
+  std::ofstream(Game() / "minimap.dat") << "2060 2060 3 5 -5 Velmora\n2030 2040 1 5 -5 Portal\n2070 2030 2 5 -5 Mercado\n";
+  // Bia of guild (1, 27): 1 x 4096 + 27.
+  std::ofstream(folder.Path() / "guildmate.character") << kBia << "guild 4123\n";
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
+  const std::string window = std::to_string(ClientWindow(client));
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  const auto shoot = [&](const std::string& name) {
+    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
+  };
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  // Escape takes the keys from the chat line set-up focuses.
+  Key("Escape");
+  // The buff bar's row under the status frame, on the left.
+  const int barTop = height * 60 / 768, barHeight = height * 60 / 768, barWidth = width / 3;
+  const auto icons = [&] { return PixelsInWindow(client, 0, barTop, barWidth, barHeight, IconGreen); };
+  EXPECT_LT(icons(), 20) << "no affects yet";
+  RunScript("send packet 0x3B9 77 " +
+            OwnAffectsHex({{0, 3, 0, 100}, {1, 57, 0, 0}, {2, 8, 0b101, 40}}) + "\n"
+            "send create-human guildmate.character id=500 tile 2050 2051\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  // Three icons of some 24 x 24 pixels each.
+  int shown = 0;
+  EXPECT_TRUE(WaitFor([&] { return (shown = icons()) > 3 * 250; }, 30s)) << shown << Log();
+  shoot("buff-bar");
+
+  // The pointer over the first icon: its tooltip, white letters on a dark band, below it.
+  const auto [iconX, iconY] = CentreOf(client, 0, barTop, barWidth, barHeight, IconGreen);
+  ASSERT_GE(iconX, 0);
+  const auto tooltip = [&, iconX = iconX, iconY = iconY] {
+    return WhitePixelsInWindow(client, std::max(0, iconX - 20), iconY + height * 20 / 768, width / 3, height * 30 / 768);
+  };
+  const int before = tooltip();
+  int letters = 0;
+  EXPECT_TRUE(WaitFor([&, iconX = iconX, iconY = iconY] {
+    Output("xdotool mousemove --window " + window + " " + std::to_string(iconX) + " " + std::to_string(iconY));
+    return (letters = tooltip()) > before + 30;
+  }, 30s)) << before << " " << letters;
+  shoot("buff-tooltip");
+
+  // The guild member's mark: fetched from nginx, drawn beside its name.
+  EXPECT_TRUE(WaitFor([&] {
+    return testsupport::ReadFile(statusRoot / "access.log").find("GET /guilds/b00010027.bmp") != std::string::npos;
+  }, 30s)) << testsupport::ReadFile(statusRoot / "access.log");
+  int magenta = 0;
+  // Bia stands beside Ana, in the middle of the upper half.
+  EXPECT_TRUE(WaitFor([&] {
+    return (magenta = PixelsInWindow(client, width / 4, height / 8, width / 2, height / 2, MarkMagenta)) > 40;
+  }, 30s)) << magenta;
+  shoot("guild-mark");
+
+  // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The made
+  // folder has no map tiles: the map shows white, with the places of "minimap.dat".
+  Output("xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " + std::to_string(height - 5));
+  const int side = width * 150 / 1024;
+  const auto corner = [&] { return WhitePixelsInWindow(client, width - side, height * 40 / 768, side - 4, side - 10); };
+  const auto middle = [&] { return WhitePixelsInWindow(client, width / 2 - side / 2, height / 2 - side / 2, side, side); };
+  const int area = (side - 4) * (side - 10);
+  int white = 0;
+  EXPECT_LT(corner() + middle(), area / 10);
+  Key("m");
+  EXPECT_TRUE(WaitFor([&] { return (white = corner()) > area / 2; }, 30s)) << white;
+  shoot("minimap-small");
+  Key("m");
+  EXPECT_TRUE(WaitFor([&] { return (white = middle()) > side * side / 2; }, 30s)) << white;
+  EXPECT_LT(corner(), area / 10) << "the map left the corner";
+  shoot("minimap-enlarged");
+  Key("m");
+  EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
+  shoot("minimap-hidden");
+
+  // C opens the character window: its buff list names the affects, right of its values.
+  const auto names = [&] {
+    return WhitePixelsInWindow(client, width * 380 / 1024, height * 260 / 768, width * 250 / 1024, height * 70 / 768);
+  };
+  const int unnamed = names();
+  Key("c");
+  EXPECT_TRUE(WaitFor([&] { return (white = names()) > unnamed + 40; }, 30s)) << unnamed << " " << white;
+  shoot("buff-list");
 }

@@ -3,11 +3,13 @@
 // built-in destinations and the minimap's three states with its markers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Found.h"
 #include "FieldPacketsFixture.h"
+#include "game/core/data/GameTables.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/MinimapRecords.h"
@@ -239,25 +241,32 @@ TEST(BuffIcons, TheIconTableAndTheTargetTimeTexts) {
   EXPECT_EQ(BuffTimeText(4070123, 0, 7, 120), "10D") << "kind 4: seven days after day 123, on day 120";
 }
 
+// The field's own buff bar: set-up made its icons and time texts and found the character
+// window's name labels in the layout.
 class BuffBar : public FieldPackets {
 protected:
   void SetUp() override {
     ASSERT_NE(scene, nullptr);
     for (int i = 0; i < kBuffIconTexts; ++i) {
-      icons[i] = new SPanel(-2, 0, 0, 24, 24, 0xFFFFFFFF, 4);
-      texts[i] = new SText(-2, "", 0xFFFFFFFF, 0, 0, 40, 12, 0, 0, 0, 0);
-      scene->ControlContainer->AddControl(icons[i]);
-      scene->ControlContainer->AddControl(texts[i]);
-      scene->buffIcons[i] = icons[i], scene->buffTimerTexts[i] = texts[i];
+      icons[i] = testsupport::Found(dynamic_cast<SPanel*>(scene->buffIcons[i]));
+      texts[i] = testsupport::Found(scene->buffTimerTexts[i]);
+      labels[i] = testsupport::Found(scene->buffNameLabels[i]);
     }
   }
-  void Affect(int slot, uint8_t type, int32_t value, uint32_t since) {
-    scene->Player->AffectDetails[slot][0] = type;
-    WriteU32(scene->Player->AffectDetails[slot] + 4, static_cast<uint32_t>(value));
+  void Affect(int slot, uint8_t type, int32_t value, uint32_t since, uint16_t subValue = 0) {
+    uint8_t* entry = scene->Player->AffectDetails[slot];
+    entry[0] = type;
+    WriteU16(entry + 2, subValue);
+    WriteU32(entry + 4, static_cast<uint32_t>(value));
+    scene->Player->Affects.Words[slot] = static_cast<uint16_t>(type << 8 | 255);
     scene->affectChangeTimes[slot] = since;
   }
+  // The pointer over a control, as the last mouse event left it.
+  static void Hover(SControl* control, bool over) { control->hovered = over ? 1 : 0; }
+  SText* Tooltip() const { return testsupport::Found(scene->buffTooltipText); }
   SPanel* icons[kBuffIconTexts] = {};
   SText* texts[kBuffIconTexts] = {};
+  SText* labels[kBuffIconTexts] = {};
 };
 
 TEST_F(BuffBar, ShownAffectsLineUpWithTheirTimesAndTheAlwaysOnOnesReadAtiva) {
@@ -290,18 +299,103 @@ TEST_F(BuffBar, ShownAffectsLineUpWithTheirTimesAndTheAlwaysOnOnesReadAtiva) {
 
 TEST_F(BuffBar, SevenSecondsLeftWithRawValueOneBlinksEvery203Milliseconds) {
   Affect(1, 3, 1, 0);  // 8 s from 0
-  scene->RefreshBuffIcons(1000);  // 7 s left: the blink starts
+  scene->RefreshBuffIcons(1000);  // 7 s left: the blink starts from the icon as it is (dark, as made)
   EXPECT_EQ(scene->buffRefreshValue[1], 1000u);
-  EXPECT_EQ(icons[1]->visible, 1);
-  scene->RefreshBuffIcons(1202);
-  EXPECT_EQ(icons[1]->visible, 1) << "202 ms: not yet";
-  scene->RefreshBuffIcons(1203);
   EXPECT_EQ(icons[1]->visible, 0);
-  scene->RefreshBuffIcons(1406);
+  scene->RefreshBuffIcons(1202);
+  EXPECT_EQ(icons[1]->visible, 0) << "202 ms: not yet";
+  scene->RefreshBuffIcons(1203);
   EXPECT_EQ(icons[1]->visible, 1);
+  scene->RefreshBuffIcons(1406);
+  EXPECT_EQ(icons[1]->visible, 0);
   Affect(2, 3, 12, 0);  // raw value 10 and more never blinks
   scene->RefreshBuffIcons(95000);
   EXPECT_EQ(scene->buffRefreshValue[2], 0u);
+}
+
+// Over an icon the time under it gives way to the tooltip: type 8 lists the names of its
+// set switches, the others their own name; the tooltip stays on the screen.
+TEST_F(BuffBar, TheHoveredIconShowsItsNamesAndTimeBesideIt) {
+  std::snprintf(g_EffectNames[3], kEffectNameSize, "Escudo");
+  std::snprintf(g_EffectSubNames[0], kEffectNameSize, "Veloz");
+  std::snprintf(g_EffectSubNames[2], kEffectNameSize, "Visao");
+  Affect(0, 3, 10, 0);
+  Affect(1, 8, 100, 0, 0b101);
+  Affect(2, 58, 0, 0);
+  scene->RefreshBuffIcons(9000);
+  EXPECT_EQ(Tooltip()->visible, 0) << "no icon under the pointer";
+  struct Case {
+    int slot;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "Escudo :    71"}, Case{1, " Veloz Visao : 13M"}, Case{2, "Armadura de Gelo : Ativa"}}) {
+    for (SPanel* icon : icons) Hover(icon, false);
+    Hover(icons[c.slot], true);
+    scene->RefreshBuffIcons(9000);
+    EXPECT_EQ(Tooltip()->visible, 1) << c.slot;
+    EXPECT_STREQ(Tooltip()->GetText(), c.text);
+    EXPECT_FLOAT_EQ(Tooltip()->x, icons[c.slot]->x);
+    EXPECT_FLOAT_EQ(Tooltip()->y, icons[c.slot]->y + 40);
+    EXPECT_EQ(texts[c.slot]->visible, 0) << "the time is in the tooltip";
+    EXPECT_EQ(texts[(c.slot + 1) % 3]->visible, 1);
+  }
+  // Far right, the tooltip moves left so that it and 60 pixels more fit on the screen.
+  icons[2]->width = fieldplacing::ScreenWidth();
+  scene->RefreshBuffIcons(9000);
+  EXPECT_FLOAT_EQ(Tooltip()->x, fieldplacing::ScreenWidth() - Tooltip()->width - 60);
+  EXPECT_STREQ(Tooltip()->GetText(), "Armadura de Gelo : Ativa");
+  g_EffectNames[3][0] = g_EffectSubNames[0][0] = g_EffectSubNames[2][0] = '\0';
+}
+
+// The frame step's buff timers leave the bar to RefreshBuffIcons: "Ativa" stays, and a
+// blinking icon stays dark between its flashes.
+TEST_F(BuffBar, TheFrameStepKeepsTheBarsTextsAndBlinking) {
+  Affect(1, 3, 1, 0);
+  Affect(2, 57, 0, 0);
+  for (uint32_t now : {1000u, 1203u, 1406u}) {
+    timer.SetServerTime(now);
+    scene->FrameMove(0);
+  }
+  EXPECT_STREQ(texts[2]->GetText(), "Ativa");
+  EXPECT_EQ(icons[2]->visible, 1);
+  EXPECT_EQ(icons[1]->visible, 0) << "dark between two flashes";
+}
+
+// The character window's list: the names of the own affects (a type without a name reads
+// blank), hidden for empty slots; the first affect's time coloured by its raw value.
+TEST_F(BuffBar, TheCharacterWindowListsTheAffectNamesAndColoursTheFirstTime) {
+  std::snprintf(g_EffectNames[3], kEffectNameSize, "Escudo");
+  Affect(0, 3, 200, 0);
+  Affect(1, 57, 0, 0);
+  Affect(2, 50, 10, 0);
+  scene->RefreshBuffList();
+  EXPECT_STREQ(labels[0]->GetText(), "Escudo");
+  EXPECT_EQ(labels[0]->visible, 1);
+  EXPECT_STREQ(labels[1]->GetText(), "") << "57 has no name in the effect file";
+  EXPECT_EQ(labels[1]->visible, 1);
+  EXPECT_EQ(labels[3]->visible, 0);
+  EXPECT_EQ(icons[1]->sprite.textureIndex, 199);
+  EXPECT_EQ(icons[2]->sprite.setEntry, 0);
+  struct Colour {
+    int32_t value;
+    uint32_t colour;
+  };
+  for (const Colour& c : {Colour{119, 0xFF000000}, Colour{120, 0xFFFF00FF}, Colour{359, 0xFFFFAA00},
+                          Colour{3359, 0xFFFFFF00}, Colour{3655, 0xFF00FFFF}, Colour{5935, 0xFFAAAAFF},
+                          Colour{5936, 0xFFFFFFFF}}) {
+    Affect(0, 3, c.value, 0);
+    scene->RefreshBuffList();
+    EXPECT_EQ(texts[0]->TextColor(), c.colour) << c.value;
+  }
+  // An emptied slot hides its name and icon and stops its blinking.
+  scene->RefreshBuffIcons(1000);
+  scene->buffRefreshValue[0] = 1000;
+  Affect(0, 0, 0, 0);
+  scene->RefreshBuffList();
+  EXPECT_EQ(labels[0]->visible, 0);
+  EXPECT_EQ(icons[0]->visible, 0);
+  EXPECT_EQ(scene->buffRefreshValue[0], 0u);
+  g_EffectNames[3][0] = '\0';
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // window's height and the 13 members that get icons at most.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "FieldPacketsFixture.h"
+#include "game/core/data/GameTables.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
@@ -126,6 +128,29 @@ TEST_F(OtherBuffIcons, AMembersEleventhIconStartsASecondLine) {
   EXPECT_FLOAT_EQ(row[0]->x, row[10]->x);
   EXPECT_FLOAT_EQ(row[0]->y + 22, row[10]->y);
   EXPECT_EQ(29, row[11]->drawLayer);
+}
+
+// Over a member's icon the party tooltip names the affect above it; elsewhere it hides.
+TEST_F(OtherBuffIcons, AHoveredPartyIconNamesItsAffect) {
+  std::snprintf(g_EffectNames[3], kEffectNameSize, "Escudo");
+  MakeParty(2, 5, 2);
+  scene->RefreshBuffIcons(1000);
+  SText* tooltip = scene->partyBuffTooltip;
+  ASSERT_NE(tooltip, nullptr);
+  EXPECT_EQ(0, tooltip->visible);
+  SPanel* icon = scene->buffIconTable[1][1];
+  icon->hovered = 1;
+  scene->RefreshBuffIcons(1000);
+  EXPECT_EQ(1, tooltip->visible);
+  EXPECT_STREQ("Escudo", tooltip->GetText());
+  EXPECT_FLOAT_EQ(icon->x - icon->width, tooltip->x);
+  EXPECT_FLOAT_EQ(icon->y - 1.5f * icon->height, tooltip->y);
+  // The member leaves the party: its hidden icon forgets the pointer.
+  MakeParty(1, 5, 2);
+  scene->RefreshBuffIcons(1000);
+  EXPECT_EQ(0, tooltip->visible);
+  EXPECT_EQ(0, icon->hovered);
+  g_EffectNames[3][0] = '\0';
 }
 
 }  // namespace
