@@ -128,8 +128,9 @@ Frame ItemReceived(uint16_t id, int32_t slot, const ItemDescription& item) {
 }
 
 Frame ItemMoved(uint16_t id, uint8_t srcKind, uint8_t srcSlot, uint8_t destKind, uint8_t destSlot) {
+  const uint8_t slots[8] = {srcKind, srcSlot, destKind, destSlot};  // four zero bytes after them
   tools::ByteWriter body;
-  body.U8(srcKind).U8(srcSlot).U8(destKind).U8(destSlot).Zeros(4);
+  body.Raw(slots, sizeof slots);
   Frame f = Make(0x376, body);
   f.id = id;
   return f;

@@ -752,11 +752,10 @@ std::vector<Area> SquaresOf(const Picture& picture, Matches matches) {
 }
 
 std::string Describe(const std::vector<Area>& areas) {
-  std::string text;
+  std::ostringstream text;
   for (const Area& a : areas)
-    text += "(" + std::to_string(a.left) + "," + std::to_string(a.top) + ")-(" + std::to_string(a.right) + "," +
-            std::to_string(a.bottom) + ") " + std::to_string(a.pixels) + "; ";
-  return text;
+    text << '(' << a.left << ',' << a.top << ")-(" << a.right << ',' << a.bottom << ") " << a.pixels << "; ";
+  return text.str();
 }
 
 }  // namespace
