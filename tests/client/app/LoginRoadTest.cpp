@@ -81,6 +81,11 @@ protected:
   void Key(const char* key) const {
     Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
   }
+  // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
+  void Shoot(const std::string& name) const {
+    if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+      Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/" + name + ".png");
+  }
 
   fs::path statusRoot;
   std::unique_ptr<patchtest::TlsServer> nginx;
@@ -671,10 +676,6 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   // The sword's own pair gives it a reach of one cell.
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 1\n", "value4 1\n"));
   const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  const auto shoot = [&](const std::string& name) {
-    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
-  };
   // Where the golem stands once the camera has settled behind Ana; under the pointer its
   // body is outlined in red.
   const auto outlined = [&] { return PixelsInWindow(client, 500, 265, 100, 75, PureRed); };
@@ -702,7 +703,7 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   // Mid-swing: the local copy of the attack plays at once.
-  shoot("strike-swing");
+  Shoot("strike-swing");
   // The server's answers, until one's number is seen rising (it shows for about a second,
   // which a slow grab of the window can miss); the golem's 900 hit points outlast them.
   const auto number = [&] { return RimmedWhitePixels(client, 460, 200, 200, 110); };
@@ -713,7 +714,7 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
     ASSERT_TRUE(result.ok) << Failures() << Log();
     risen = WaitFor([&] { return number() > 20; }, 3s);
   }
-  shoot("strike-number");
+  Shoot("strike-number");
   EXPECT_TRUE(risen) << Log();
   EXPECT_LT(targetFrame(), fullFrame * 9 / 10) << Log();
   EXPECT_LT(headBar(), fullHeadBar * 9 / 10) << Log();
@@ -769,10 +770,6 @@ std::string Describe(const std::vector<Area>& areas) {
 TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand) {
   ASSERT_NO_FATAL_FAILURE(EnterBeside("", "name \"Mercador\"\nlevel 10\nhp 100 100\nkind 1\nequip 0 317\n"));
   const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  const auto shoot = [&](const std::string& name) {
-    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
-  };
   const auto moveTo = [&](int x, int y) {
     Output("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
   };
@@ -812,7 +809,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   const int plain = orange();
   moveTo(offered.CentreX(), offered.CentreY());
   EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
-  shoot("shop-tooltip");
+  Shoot("shop-tooltip");
   // The buy: merchant 1500, shop slot 0, into inventory slot 0; the server gives the sword.
   ASSERT_TRUE(clickUntil("expect 0x379 30000 id=77 size=24 at=12:DC0500000000\n")) << Failures() << Log();
   RunScript("send item-received 77 0 210\n");
@@ -821,7 +818,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   const Area bought = shown[0].left > offered.right ? shown[0] : shown[1];
   moveTo(bought.CentreX(), bought.CentreY());
   EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
-  shoot("inventory-tooltip");
+  Shoot("inventory-tooltip");
   // Escape closes the shop with the inventory (the first may only take the keys from the
   // chat line); I and C open the inventory and the character window.
   ASSERT_TRUE(WaitFor([&] {
@@ -846,7 +843,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
     shown = blades();
     return std::any_of(shown.begin(), shown.end(), [&](const Area& a) { return std::abs(a.CentreX() - handX) < 40; });
   }, 30s)) << Describe(shown) << " hand " << handX << "," << handY;
-  shoot("shop-carried");
+  Shoot("shop-carried");
   // Put down there: equipment slot 6 from inventory slot 0; the answer names the source first.
   ASSERT_TRUE(clickUntil("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n")) << Failures() << Log();
   RunScript("send item-move 77 1 0 0 6\n");
@@ -855,6 +852,6 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   moveTo(handX, handY + static_cast<int>(300 * unit));
   int golden = 0;
   const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);
-  shoot("shop-held");
+  Shoot("shop-held");
   EXPECT_TRUE(held) << golden << " golden pixels, " << bareHanded << " bare-handed";
 }
