@@ -17,6 +17,7 @@
 #include "SkipWithoutGl.h"
 #include "TextureFileWriters.h"
 #include "TlsServer.h"
+#include "WindowPicture.h"
 #include "ReadFile.h"
 
 namespace {
@@ -93,6 +94,11 @@ protected:
   }
   void Key(const char* key) const {
     Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
+  }
+  // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
+  void Shoot(const std::string& name) const {
+    if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
+      Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/" + name + ".png");
   }
 
   fs::path statusRoot;
@@ -207,8 +213,7 @@ TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServ
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/field.png");
+  Shoot("field");
   // The server ends the session: the client closes by itself.
   RunScript("send server-close\nexpect-close 90000\n");
   ASSERT_TRUE(ScriptDone()) << Log();
@@ -259,17 +264,13 @@ bool ChatYellow(long rgb) { return (rgb >> 16 & 0xFF) > 0xC8 && (rgb >> 8 & 0xFF
 TEST_F(CharacterRoad, AWhisperShowsLimparStaysLocalAndTheChannelWindowListsTheChannels) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
   const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  const auto shoot = [&](const std::string& name) {
-    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
-  };
   const auto chatYellow = [&] { return PixelsInWindow(client, kChatX, kChatY, kChatW, kChatH, ChatYellow); };
   Key("plus");  // the chat list grows into view
   RunScript("send chat 600 \"Bob\" \"psiu, aqui e o Bob\" 0\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   int yellow = 0;
   EXPECT_TRUE(WaitFor([&] { return (yellow = chatYellow()) > 40; })) << "yellow pixels " << yellow;
-  shoot("chat-whisper");
+  Shoot("chat-whisper");
   // "/limpar" is the client's own word (the inventory's trash cleanup): it never reaches the
   // server and leaves the chat list as it is (a typed line that does go is the said-line
   // test's).
@@ -280,7 +281,7 @@ TEST_F(CharacterRoad, AWhisperShowsLimparStaysLocalAndTheChannelWindowListsTheCh
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   EXPECT_GT(chatYellow(), 40) << "the whisper stays";
-  shoot("chat-after-limpar");
+  Shoot("chat-after-limpar");
   // The chat line lets go of the keys; Escape then opens the system menu.
   Key("Escape");
   Key("Escape");
@@ -293,7 +294,7 @@ TEST_F(CharacterRoad, AWhisperShowsLimparStaysLocalAndTheChannelWindowListsTheCh
   EXPECT_TRUE(WaitFor([&] {
     return (rows = WhitePixelsInWindow(client, kChannelRowsX, kChannelRowsY, kChannelRowsW, kChannelRowsH)) > 60;
   })) << "white row pixels " << rows;
-  shoot("channel-window");
+  Shoot("channel-window");
 }
 
 // In the field the server announces a second player and a monster beside Ana: both are
@@ -363,8 +364,7 @@ TEST_F(CharacterRoad, TheTownIsReportedTheNightHasFirefliesAndAClosingWindowCoun
     });
   };
   ASSERT_TRUE(WaitFor([&] { return fireflies() > 3; }, 90s)) << Log();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/night.png");
+  Shoot("night");
   // The desktop closes the window: the client tells the server, counts down and closes.
   RunScript("expect 0x3AE 90000 id=77\n");
   kill(client, SIGTERM);
@@ -395,8 +395,7 @@ TEST_F(CharacterRoad, TheSetShowsTheCardPanelWithOneCardACharacter) {
     });
   };
   ASSERT_TRUE(WaitFor([&] { return warm() > 400; }, 90s)) << Log();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/characters.png");
+  Shoot("characters");
 }
 
 TEST_F(LoginRoad, ARefusedLoginShowsItsMessageAndEnterTriesAgain) {
@@ -463,13 +462,11 @@ TEST_F(CharacterRoad, TheReadyCheckTakesOneAnswerAndTheServerEndsIt) {
     answered = round("ready.check", "expect 0x3D8 2500 size=16 id=77 at=12:01000000\n");
   ASSERT_TRUE(answered) << Failures() << Log();
   EXPECT_TRUE(round("answered.check", "expect-none 0x3D8 2000\n")) << "one answer per check: " << Failures();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + window + " " + shots + "/ready-check.png");
+  Shoot("ready-check");
   RunScript("send dungeon-refused 2\nexpect-none 0x3D8 500\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + window + " " + shots + "/ready-check-ended.png");
+  Shoot("ready-check-ended");
 }
 
 // Escape on the real window refuses a shown ready check before any window takes the key:
@@ -492,8 +489,7 @@ TEST_F(CharacterRoad, EscapeRefusesTheReadyCheck) {
     refused = round("expect 0x3D8 2500 size=16 id=77 at=12:00000000\n");
   ASSERT_TRUE(refused) << Failures() << Log();
   EXPECT_TRUE(round("expect-none 0x3D8 2000\n")) << "one answer per check: " << Failures();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/ready-check-escaped.png");
+  Shoot("ready-check-escaped");
 }
 
 // Pixels of the trading windows' gold text (0xFFD860, which the font draws a little lighter)
@@ -535,8 +531,7 @@ TEST_F(CharacterRoad, TheAuctionListsThePeersPageAndTheExchangeShowsItsBook) {
   const auto gold = [&] { return GoldTextPixels(client, left + 350 * scale, top + 92 * scale, 250 * scale, 272 * scale); };
   const bool listed = WaitFor([&] { return gold() > 200; }, 60s);
   const std::string window = std::to_string(ClientWindow(client));
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + window + " " + shots + "/auction.png");
+  Shoot("auction");
   ASSERT_TRUE(listed) << gold() << Log();
   // ">" asks the second page.
   const auto click = [&](double x, double y, const std::string& wait) {
@@ -562,8 +557,7 @@ TEST_F(CharacterRoad, TheAuctionListsThePeersPageAndTheExchangeShowsItsBook) {
   const double exLeft = (width - 492 * scale) * 0.5, exTop = (height - 420 * scale) * 0.4;
   const auto prices = [&] { return GoldTextPixels(client, exLeft + 14 * scale, exTop + 104 * scale, 460 * scale, 150 * scale); };
   EXPECT_TRUE(WaitFor([&] { return prices() > 100; }, 30s)) << prices() << Log();
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + window + " " + shots + "/exchange.png");
+  Shoot("exchange");
 }
 
 }  // namespace
@@ -593,8 +587,7 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   };
   ASSERT_TRUE(WaitFor([&] { return gold() > 1000; }, 90s)) << Log();
   EXPECT_LT(PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) { return Near(c, 0xFFFFFF); }), 6000);
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/lists.png");
+  Shoot("lists");
   kill(client, SIGTERM);
   EXPECT_EQ(WaitExit(client), 0) << Log();
 
@@ -618,8 +611,7 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   // lightens the gold a little.)
   ASSERT_TRUE(WaitFor([&] { return gold() > 6000; }, 90s)) << Log();
   EXPECT_LT(gold(), 11000);
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/form.png");
+  Shoot("form");
 }
 
 }  // namespace
@@ -728,10 +720,6 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   // The sword's own pair gives it a reach of one cell.
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 1\n", "value4 1\n"));
   const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  const auto shoot = [&](const std::string& name) {
-    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
-  };
   // Where the golem stands once the camera has settled behind Ana; under the pointer its
   // body is outlined in red.
   const auto outlined = [&] { return PixelsInWindow(client, 500, 265, 100, 75, PureRed); };
@@ -759,7 +747,7 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   // Mid-swing: the local copy of the attack plays at once.
-  shoot("strike-swing");
+  Shoot("strike-swing");
   // The server's answers, until one's number is seen rising (it shows for about a second,
   // which a slow grab of the window can miss); the golem's 900 hit points outlast them.
   const auto number = [&] { return RimmedWhitePixels(client, 460, 200, 200, 110); };
@@ -770,7 +758,7 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
     ASSERT_TRUE(result.ok) << Failures() << Log();
     risen = WaitFor([&] { return number() > 20; }, 3s);
   }
-  shoot("strike-number");
+  Shoot("strike-number");
   EXPECT_TRUE(risen) << Log();
   EXPECT_LT(targetFrame(), fullFrame * 9 / 10) << Log();
   EXPECT_LT(headBar(), fullHeadBar * 9 / 10) << Log();
@@ -835,6 +823,36 @@ std::string OwnAffectsHex(std::initializer_list<OwnAffect> affects) {
   return hex;
 }
 
+// The merchant's outline under the pointer.
+bool MerchantGreen(int64_t c) { return (c >> 16 & 0xFF) < 0x40 && (c >> 8 & 0xFF) > 0xC8 && (c & 0xFF) < 0x40; }
+// The golden long sword's blade (0xFFD040 to 0xB08010), lit or in shade.
+bool GoldenBlade(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0x70 && g > 0x48 && r > g + 0x10 && g > b + 0x30;
+}
+// The item help line's orange text (0xCC9900) in the tooltip.
+bool TooltipOrange(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0xA0 && g > 0x70 && g < 0xB0 && b < 0x40 && r > g + 0x20;
+}
+
+// The item-sized square areas of a colour, from the left of the picture to its right.
+template <class Matches>
+std::vector<Area> SquaresOf(const Picture& picture, Matches matches) {
+  std::vector<Area> squares;
+  for (const Area& a : AreasOf(picture, matches, 400))
+    if (a.Width() <= 48 && std::abs(a.Width() - (a.bottom - a.top + 1)) <= 2) squares.push_back(a);
+  std::sort(squares.begin(), squares.end(), [](const Area& a, const Area& b) { return a.left < b.left; });
+  return squares;
+}
+
+std::string Describe(const std::vector<Area>& areas) {
+  std::ostringstream text;
+  for (const Area& a : areas)
+    text << '(' << a.left << ',' << a.top << ")-(" << a.right << ',' << a.bottom << ") " << a.pixels << "; ";
+  return text.str();
+}
+
 }  // namespace
 
 // The mixing road: on field 13/13 the server announces the mixer (the NPC of face 67) on
@@ -858,8 +876,7 @@ TEST_F(CharacterRoad, TheMixerOfFieldThirteenListsItsRecipes) {
     Output("xdotool mousemove --window " + window + " 552 298 click 1");
     shown = WaitFor(listed, 3s);
   }
-  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-    Output("import -window " + window + " " + shots + "/mixing.png");
+  Shoot("mixing");
   ASSERT_TRUE(shown) << cell(0, PotionIcon) << " " << cell(1, BladeIcon) << Log();
   EXPECT_EQ(cell(2, PotionIcon) + cell(2, BladeIcon), 0) << "only the mixer's two recipes";
 }
@@ -888,10 +905,6 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   std::ofstream(folder.Path() / "guildmate.character") << kBia << "guild 4123\n";
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
   const std::string window = std::to_string(ClientWindow(client));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  const auto shoot = [&](const std::string& name) {
-    if (shots != nullptr) Output("import -window " + window + " " + shots + "/" + name + ".png");
-  };
   const std::string size = WindowSize(client);
   const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
   // Escape takes the keys from the chat line set-up focuses.
@@ -908,7 +921,7 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   // Three icons of some 24 x 24 pixels each.
   int shown = 0;
   EXPECT_TRUE(WaitFor([&] { return (shown = icons()) > 3 * 250; }, 30s)) << shown << Log();
-  shoot("buff-bar");
+  Shoot("buff-bar");
 
   // The pointer over the first icon: its tooltip, white letters on a dark band, below it.
   const auto [iconX, iconY] = CentreOf(client, 0, barTop, barWidth, barHeight, IconGreen);
@@ -922,7 +935,7 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
     Output("xdotool mousemove --window " + window + " " + std::to_string(iconX) + " " + std::to_string(iconY));
     return (letters = tooltip()) > before + 30;
   }, 30s)) << before << " " << letters;
-  shoot("buff-tooltip");
+  Shoot("buff-tooltip");
 
   // The guild member's mark: fetched from nginx, drawn beside its name.
   EXPECT_TRUE(WaitFor([&] {
@@ -933,7 +946,7 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   EXPECT_TRUE(WaitFor([&] {
     return (magenta = PixelsInWindow(client, width / 4, height / 8, width / 2, height / 2, MarkMagenta)) > 40;
   }, 30s)) << magenta;
-  shoot("guild-mark");
+  Shoot("guild-mark");
 
   // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The made
   // folder has no map tiles: the map shows white, with the places of "minimap.dat".
@@ -946,14 +959,14 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   EXPECT_LT(corner() + middle(), area / 10);
   Key("m");
   EXPECT_TRUE(WaitFor([&] { return (white = corner()) > area / 2; }, 30s)) << white;
-  shoot("minimap-small");
+  Shoot("minimap-small");
   Key("m");
   EXPECT_TRUE(WaitFor([&] { return (white = middle()) > side * side / 2; }, 30s)) << white;
   EXPECT_LT(corner(), area / 10) << "the map left the corner";
-  shoot("minimap-enlarged");
+  Shoot("minimap-enlarged");
   Key("m");
   EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
-  shoot("minimap-hidden");
+  Shoot("minimap-hidden");
 
   // C opens the character window: its buff list names the affects, right of its values.
   const auto names = [&] {
@@ -962,5 +975,101 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   const int unnamed = names();
   Key("c");
   EXPECT_TRUE(WaitFor([&] { return (white = names()) > unnamed + 40; }, 30s)) << unnamed << " " << white;
-  shoot("buff-list");
+  Shoot("buff-list");
+}
+
+// The shop road: the server announces a merchant beside Ana, who holds no sword. A click on
+// him asks for his goods, and his list opens the shop beside the inventory; the pointer over
+// the golden long sword shows its tooltip, and a press buys it: the server gives it into the
+// inventory's first cell. With the shop closed, I and C open the inventory and the character
+// window; the sword taken from its cell and put down on the empty first hand goes out as a
+// move, and the server's answer puts the golden blade in Ana's hand.
+TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand) {
+  std::ofstream(folder.Path() / "merchant.character") << "name \"Mercador\"\nlevel 10\nhp 100 100\nkind 1\nequip 0 317\n";
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "", "merchant.character id=1500"));
+  const std::string window = std::to_string(ClientWindow(client));
+  const auto moveTo = [&](int x, int y) {
+    Output("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+  };
+  // Clicks where the pointer is until the server has read what the script waits for.
+  const auto clickUntil = [&](const std::string& wait) {
+    RunScript(wait);
+    while (!done) {
+      Output("xdotool click 1");
+      WaitFor([&] { return done.load(); }, 2s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  const auto blades = [&] { return AreasOf(GrabWindow(client), BladeIcon, 400); };
+  const auto goldenBlade = [&] {
+    const Picture p = GrabWindow(client);
+    return CountIn(p, p.width / 3, p.height / 4, p.width / 3, p.height / 2, GoldenBlade);
+  };
+  const auto orange = [&] {
+    const Picture p = GrabWindow(client);
+    return CountIn(p, 0, 0, p.width, p.height, TooltipOrange);
+  };
+  const int bareHanded = goldenBlade();
+  // Where the merchant stands once the camera has settled behind Ana; under the pointer
+  // he is outlined in green.
+  ASSERT_TRUE(WaitFor([&] {
+    moveTo(552, 298);
+    return PixelsInWindow(client, 500, 265, 100, 75, MerchantGreen) > 40;
+  }, 90s)) << Log();
+  // 1500 = 0x05DC: the click names the merchant; his list opens the shop.
+  ASSERT_TRUE(clickUntil("expect 0x27B 30000 id=77 size=16 at=12:DC05\n")) << Failures() << Log();
+  RunScript("send shop-list 1 1500 210\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  std::vector<Area> shown;
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 1; }, 30s)) << Describe(shown) << Log();
+  const Area offered = shown[0];
+  // The pointer over it: the tooltip with the orange help line.
+  const int plain = orange();
+  moveTo(offered.CentreX(), offered.CentreY());
+  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  Shoot("shop-tooltip");
+  // The buy: merchant 1500, shop slot 0, into inventory slot 0; the server gives the sword.
+  ASSERT_TRUE(clickUntil("expect 0x379 30000 id=77 size=24 at=12:DC0500000000\n")) << Failures() << Log();
+  RunScript("send item-received 77 0 210\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 2; }, 30s)) << Describe(shown) << Log();
+  const Area bought = shown[0].left > offered.right ? shown[0] : shown[1];
+  moveTo(bought.CentreX(), bought.CentreY());
+  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  Shoot("inventory-tooltip");
+  // Escape closes the shop with the inventory (the first may only take the keys from the
+  // chat line); I and C open the inventory and the character window.
+  ASSERT_TRUE(WaitFor([&] {
+    Key("Escape");
+    return WaitFor([&] { return blades().empty(); }, 2s);
+  }, 30s)) << Describe(blades());
+  Key("i");
+  Key("c");
+  // The character window's first cell holds the helmet, pictured in red as an item without
+  // its own icon; the first hand's cell lies 200 units right of it, a cell being 32.
+  std::vector<Area> helmets;
+  ASSERT_TRUE(WaitFor([&] { return !(helmets = SquaresOf(GrabWindow(client), PotionIcon)).empty(); }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 1; }, 30s)) << Describe(shown) << Log();
+  const Area helmet = helmets[0], stowed = shown[0];
+  const double unit = (helmet.Width() - 1) / 32.0;
+  const int handX = helmet.CentreX() + static_cast<int>(200 * unit), handY = helmet.CentreY();
+  // Taken from its cell, the sword follows the pointer to the hand's cell.
+  moveTo(stowed.CentreX(), stowed.CentreY());
+  Output("xdotool click 1");
+  moveTo(handX, handY);
+  ASSERT_TRUE(WaitFor([&] {
+    shown = blades();
+    return std::any_of(shown.begin(), shown.end(), [&](const Area& a) { return std::abs(a.CentreX() - handX) < 40; });
+  }, 30s)) << Describe(shown) << " hand " << handX << "," << handY;
+  Shoot("shop-carried");
+  // Put down there: equipment slot 6 from inventory slot 0; the answer names the source first.
+  ASSERT_TRUE(clickUntil("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n")) << Failures() << Log();
+  RunScript("send item-move 77 1 0 0 6\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  // The pointer leaves the windows' grids for the water below, clear of Ana.
+  moveTo(handX, handY + static_cast<int>(300 * unit));
+  int golden = 0;
+  const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);
+  Shoot("shop-held");
+  EXPECT_TRUE(held) << golden << " golden pixels, " << bareHanded << " bare-handed";
 }
