@@ -13,14 +13,12 @@
 #include "game/core/TimerManager.h"
 #include "game/core/app/GameCursor.h"
 #include "game/core/data/GameDataFiles.h"
-#include "game/core/data/GameTables.h"
 #include "game/core/data/StartupData.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/core/sound/SoundManager.h"
-#include "game/pregame/ServerLists.h"
 #include "game/render/DisplayModes.h"
 #include "game/render/RenderDevice.h"
 #include "game/windows/ApplySettings.h"
@@ -30,7 +28,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
-#include "platform/http/HttpGet.h"
 
 NewApp* g_App = nullptr;
 platform::WindowHandle g_hWnd = nullptr;
@@ -38,12 +35,6 @@ int32_t g_LoginFadeFlag = 1;
 int32_t g_TextureDetail = 30;
 
 namespace {
-
-bool HasStatusAddress() {
-  for (int group = 0; group < kServerGroups; ++group)
-    if (ServerGroupExists(group)) return true;
-  return false;
-}
 
 // "Change.exe" is an updater the launcher may leave next to the program. It is run from
 // the program's own folder by its full path, without a shell, and only when it is there:
@@ -189,9 +180,6 @@ int NewApp::InitializeSystems() {
     LogPrintf("Initialize Render Failed\r\n");
     return 0;
   }
-  // Server selection fetches a status document as soon as it opens: libcurl and its thirty
-  // libraries load meanwhile on a worker instead of in that scene's way.
-  if (HasStatusAddress()) platform::PreloadHttp();
 
   LoadMusicNames();
   InitializeSound();
