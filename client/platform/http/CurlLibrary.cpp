@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -45,17 +46,38 @@ Loaded Load() {
   return loaded;
 }
 
+// One load per process. The worker that may run it is declared after the result, so it is
+// joined at exit before the result it writes is destroyed.
+std::once_flag g_loadOnce;
+Loaded g_loaded;
+
+struct Preloader {
+  std::once_flag started;
+  std::thread worker;
+  ~Preloader() {
+    if (worker.joinable()) worker.join();
+  }
+};
+Preloader g_preloader;
+
 }  // namespace
 
 const CurlLibrary* LoadCurl(std::string& error) {
-  static std::once_flag once;
-  static Loaded loaded;
-  std::call_once(once, [] { loaded = Load(); });
-  if (!loaded.ok) {
-    error = loaded.error;
+  std::call_once(g_loadOnce, [] { g_loaded = Load(); });
+  if (!g_loaded.ok) {
+    error = g_loaded.error;
     return nullptr;
   }
-  return &loaded.library;
+  return &g_loaded.library;
+}
+
+void PreloadCurl() {
+  std::call_once(g_preloader.started, [] {
+    g_preloader.worker = std::thread([] {
+      std::string ignored;  // a failed load is reported again to the fetch that needs it
+      LoadCurl(ignored);
+    });
+  });
 }
 
 }  // namespace platform

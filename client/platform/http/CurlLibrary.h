@@ -19,7 +19,12 @@ struct CurlLibrary {
 };
 
 // The library with curl_global_init done, loaded once per process; null when it cannot be
-// loaded, with the reason in `error`.
+// loaded, with the reason in `error`. Waits for a load PreloadCurl began.
 const CurlLibrary* LoadCurl(std::string& error);
+
+// Begins loading the library on a worker thread, so that a fetch made later on the main
+// thread finds it mapped (loading it and its libraries takes tens of milliseconds). The
+// worker is joined at exit; later calls do nothing.
+void PreloadCurl();
 
 }  // namespace platform

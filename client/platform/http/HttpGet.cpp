@@ -95,4 +95,6 @@ HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options) {
   return result;
 }
 
+void PreloadHttp() { PreloadCurl(); }
+
 }  // namespace platform

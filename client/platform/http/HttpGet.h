@@ -29,4 +29,8 @@ struct HttpGetResult {
 // the system's roots, or the bundle SSL_CERT_FILE names when it is set.
 HttpGetResult HttpGet(std::string_view url, const HttpGetOptions& options = {});
 
+// Begins loading what HttpGet needs (libcurl and its libraries) on a worker thread, for a
+// caller that knows a fetch will follow: the fetch then finds it loaded.
+void PreloadHttp();
+
 }  // namespace platform

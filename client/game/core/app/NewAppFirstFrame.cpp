@@ -4,12 +4,15 @@
 
 #include "game/core/Log.h"
 #include "game/core/app/NewApp.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/pregame/ServerLists.h"
 #include "game/render/MeshManager.h"
 #include "game/render/ObjectFootprints.h"
 #include "game/render/RenderDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
+#include "platform/http/HttpGet.h"
 
 namespace {
 
@@ -21,9 +24,19 @@ bool ReadMeshTables(MeshManager& meshes) {
   return meshes.ReadMeshList() && ReadObjectBin() == 1;
 }
 
+bool HasStatusAddress() {
+  for (int group = 0; group < kServerGroups; ++group)
+    if (ServerGroupExists(group)) return true;
+  return false;
+}
+
 }  // namespace
 
 void NewApp::FirstFrameWork() {
+  // Server selection fetches a status document as soon as it opens: libcurl and its thirty
+  // libraries load on a worker while the mesh tables are read, after the first frame is
+  // shown (earlier, the worker slows that frame).
+  if (HasStatusAddress()) platform::PreloadHttp();
   auto* meshes = new MeshManager;
   std::memset(g_AnimationIndex, 0, sizeof g_AnimationIndex);
   g_MeshManager = meshes;

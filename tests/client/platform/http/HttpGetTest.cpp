@@ -74,6 +74,20 @@ TEST_F(HttpGetTest, LibcurlIsLoadedByTheFirstFetchOnly) {
   EXPECT_TRUE(platform::HttpGet(server.Url("status.txt")).ok);
 }
 
+// A preload started before the first fetch maps libcurl by itself; the fetch that follows
+// (whether the worker has finished or not) uses the one library.
+TEST_F(HttpGetTest, APreloadLoadsLibcurlForTheFetchThatFollows) {
+  ASSERT_GT(server.Port(), 0);
+  folder.Write("status.txt", "Online: 2\n");
+  ASSERT_FALSE(CurlMapped());
+  platform::PreloadHttp();
+  platform::PreloadHttp();
+  const auto fetched = platform::HttpGet(server.Url("status.txt"));
+  ASSERT_TRUE(fetched.ok) << fetched.error;
+  EXPECT_EQ(fetched.body, "Online: 2\n");
+  EXPECT_TRUE(CurlMapped());
+}
+
 TEST_F(HttpGetTest, FailuresGiveNothing) {
   ASSERT_GT(server.Port(), 0);
   const auto missing = platform::HttpGet(server.Url("missing.txt"));
