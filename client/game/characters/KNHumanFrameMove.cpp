@@ -39,6 +39,7 @@ float WindowHeight(const KNScene& scene, float px, float pz) { return scene.GetM
 int KNHuman::FrameMove(uint32_t) {
   const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
   if (StepRemoval(now) || Removed != 0) return 1;
+  PrefetchLabels();
   if (IsPlayerId(Id) && Status.Hp <= 0 && Dying == 0) {
     Die();
     if (Dying != 0) return 1;
