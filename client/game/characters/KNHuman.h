@@ -530,9 +530,6 @@ private:
   int AttackIntervalOf() const;
   int AttackDuration() const;
   // Frame update steps.
-  // Starts loading the lines of the labels the frame's label steps read, so that their
-  // cache misses overlap each other and the walk instead of following one another.
-  void PrefetchLabels() const;
   bool StepRemoval(uint32_t now);
   bool StepLabels(uint32_t now);
   float StepLeaving(uint32_t now);

@@ -9,7 +9,6 @@
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
-#include "platform/Prefetch.h"
 
 namespace {
 
@@ -60,23 +59,6 @@ void KNHuman::BuildLabels() {
                           static_cast<SControl*>(ChatBalloon), static_cast<SControl*>(HpBar),
                           static_cast<SControl*>(MpBar), static_cast<SControl*>(ThirdBar)})
     labelRoot_->AddControl(label);
-}
-
-void KNHuman::PrefetchLabels() const {
-  // Every label is read on every frame it is placed or hidden, yet each lives in its own
-  // few kilobytes: the type word and the line with the visibility and placement.
-  for (const SControl* label : {static_cast<const SControl*>(NameTag), static_cast<const SControl*>(BadgeText),
-                                static_cast<const SControl*>(GuildText), static_cast<const SControl*>(ChatBalloon),
-                                static_cast<const SControl*>(HpBar), static_cast<const SControl*>(MpBar),
-                                static_cast<const SControl*>(ThirdBar), static_cast<const SControl*>(TargetBar),
-                                static_cast<const SControl*>(TargetBarName), static_cast<const SControl*>(GuildMark)}) {
-    if (label == nullptr) continue;
-    platform::Prefetch(label);
-    platform::Prefetch(&label->visible);
-  }
-  // The name's and the guild's widths centre them.
-  for (const SText* text : {NameTag, GuildText})
-    if (text != nullptr) platform::Prefetch(&text->fonts[0]);
 }
 
 void KNHuman::DeleteLabels() {
