@@ -7,6 +7,7 @@
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/HumanSizeTable.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/LabelPrefetch.h"
 #include "game/characters/MotionTables.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
@@ -39,6 +40,7 @@ float WindowHeight(const KNScene& scene, float px, float pz) { return scene.GetM
 int KNHuman::FrameMove(uint32_t) {
   const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
   if (StepRemoval(now) || Removed != 0) return 1;
+  PrefetchLabels(*this);
   if (IsPlayerId(Id) && Status.Hp <= 0 && Dying == 0) {
     Die();
     if (Dying != 0) return 1;
