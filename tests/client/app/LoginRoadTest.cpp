@@ -95,6 +95,28 @@ protected:
   void Key(const char* key) const {
     Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
   }
+  // The system menu's dark panel in the middle of the view.
+  bool SystemMenuShown() const {
+    const std::string size = WindowSize(client);
+    const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+    const int w = width * 180 / 1024, h = height * 150 / 768;
+    const auto panel = [](int64_t c) { return ColourNear(c, 0x242D40); };
+    return PixelsInWindow(client, width * 420 / 1024, height * 280 / 768, w, h, panel) > w * h * 9 / 10;
+  }
+  // Escape opens the system menu once no window is open and the chat line does not hold the
+  // keys (when it does, the first Escape takes them from it).
+  void OpenSystemMenu() const {
+    for (int press = 0; press < 3 && !SystemMenuShown(); ++press) {
+      Key("Escape");
+      if (WaitFor([&] { return SystemMenuShown(); }, 10s)) return;
+    }
+  }
+  // Leaves the keys to the field's hotkeys, with no menu in the way.
+  void FreeTheKeys() const {
+    OpenSystemMenu();
+    Key("Escape");
+    WaitFor([&] { return !SystemMenuShown(); }, 30s);
+  }
   // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
   void Shoot(const std::string& name) const {
     if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
@@ -282,9 +304,7 @@ TEST_F(CharacterRoad, AWhisperShowsLimparStaysLocalAndTheChannelWindowListsTheCh
   EXPECT_TRUE(result.ok) << Failures() << Log();
   EXPECT_GT(chatYellow(), 40) << "the whisper stays";
   Shoot("chat-after-limpar");
-  // The chat line lets go of the keys; Escape then opens the system menu.
-  Key("Escape");
-  Key("Escape");
+  OpenSystemMenu();
   const size_t fetches = StatusFetches();
   Output("xdotool mousemove --window " + window + " " + std::to_string(kChannelButtonX) + " " +
          std::to_string(kChannelButtonY) + " click 1");
@@ -766,13 +786,11 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
 
 namespace {
 
-// The fills of the demo item icons as the interface draws them, a little lighter: the
-// potion's red and the blade's steel.
-bool PotionIcon(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
-bool BladeIcon(int64_t c) {
-  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-  return r > 0x80 && g > 0x90 && b > 0xB8 && b > r + 0x20;
-}
+// The demo item icons' pictures as the interface draws them, a little lighter: the potion's
+// red (0xC03030), which items without an icon of their own also show, and the blade's steel
+// (0x90A0C0), which the swords and the shield show.
+bool PotionIcon(int64_t c) { return ColourNear(c, 0xD43A3A); }
+bool BladeIcon(int64_t c) { return ColourNear(c, 0x9AAED4); }
 
 // The centre of the pixels of a rectangle of the window whose colour matches, in window
 // pixels; {-1, -1} when none does.
@@ -907,8 +925,7 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   const std::string window = std::to_string(ClientWindow(client));
   const std::string size = WindowSize(client);
   const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
-  // Escape takes the keys from the chat line set-up focuses.
-  Key("Escape");
+  FreeTheKeys();
   // The buff bar's row under the status frame, on the left.
   const int barTop = height * 60 / 768, barHeight = height * 60 / 768, barWidth = width / 3;
   const auto icons = [&] { return PixelsInWindow(client, 0, barTop, barWidth, barHeight, IconGreen); };
