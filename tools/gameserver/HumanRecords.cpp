@@ -57,6 +57,8 @@ Frame CreateHuman(const CharacterDescription& c, const CreateHumanFields& f) {
 Frame InspectRecord(const CharacterDescription& c, uint16_t id, std::string_view guild) {
   if (guild.size() > 16) throw std::invalid_argument("a guild name of more than 16 bytes");
   tools::ByteWriter w;
+  // The body's 188 bytes at once: GCC 12 otherwise takes the first text copy for an overflow.
+  w.Bytes().reserve(188);
   w.U32(id).Text(c.name, 16).Text(guild, 16).I32(c.status.level).Zeros(4);  // 12, 16, 32, 48
   for (const ItemDescription& item : c.equipment) WriteItem(w, item);       // 56
   return Make(0x3E1, 0, w);
