@@ -118,6 +118,24 @@ Frame ShopList(int32_t kind, int32_t merchant, const std::vector<ItemDescription
   return Make(0x17C, body);
 }
 
+Frame ItemReceived(uint16_t id, int32_t slot, const ItemDescription& item) {
+  tools::ByteWriter body;
+  body.Zeros(4).I32(slot);
+  WriteItem(body, item);
+  Frame f = Make(0x171, body);
+  f.id = id;
+  return f;
+}
+
+Frame ItemMoved(uint16_t id, uint8_t srcKind, uint8_t srcSlot, uint8_t destKind, uint8_t destSlot) {
+  const uint8_t slots[8] = {srcKind, srcSlot, destKind, destSlot};  // four zero bytes after them
+  tools::ByteWriter body;
+  body.Raw(slots, sizeof slots);
+  Frame f = Make(0x376, body);
+  f.id = id;
+  return f;
+}
+
 WhisperText ReadWhisper(const Frame& frame) {
   WhisperText result;
   if (frame.type != kWhisperType) return {{}, "not a chat line"};

@@ -54,6 +54,13 @@ Frame ItemSlot(uint16_t id, uint16_t kind, int16_t slot, const ItemDescription& 
 // 0x17C: a shop's goods, 236 bytes: list kind at 12 (1 NPC shop, 3 skill shop), 27 items
 // from 16 (the rest empty), the merchant id at 232.
 Frame ShopList(int32_t kind, int32_t merchant, const std::vector<ItemDescription>& items);
+// 0x171: an item given into inventory slot `slot` of the own character, 28 bytes: the slot
+// (i32) at 16, the 8-byte item at 20.
+Frame ItemReceived(uint16_t id, int32_t slot, const ItemDescription& item);
+// 0x376, server to client: the answer to an item move, 20 bytes: source kind and slot,
+// then destination kind and slot, one byte each from 12 (the request names the
+// destination first; kinds 0 equipment, 1 inventory, 2 storage).
+Frame ItemMoved(uint16_t id, uint8_t srcKind, uint8_t srcSlot, uint8_t destKind, uint8_t destSlot);
 
 // 0x333, server to client: a line said by character `id`, 272 bytes (the client reads all
 // of them): four zero bytes at 12, the text at 16, at most 255 characters.

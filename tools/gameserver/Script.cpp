@@ -109,15 +109,31 @@ std::array<T, N> Numbers(const std::string& text, long low, long high) {
   return values;
 }
 
+// "ITEM [CODE VALUE]..." from word `first` to the end: an item with at most three pairs.
+ItemDescription ItemFromWords(const std::vector<std::string>& w, size_t first) {
+  if ((w.size() - first) % 2 != 1) throw std::invalid_argument("an effect code without its value");
+  ItemDescription item;
+  item.index = static_cast<uint16_t>(Number(w[first], 0, 0xFFFF));
+  for (size_t i = first + 1, pair = 0; i < w.size(); i += 2, ++pair)
+    item.effects[pair] = {static_cast<uint8_t>(Number(w[i], 0, 255)), static_cast<uint8_t>(Number(w[i + 1], 0, 255))};
+  return item;
+}
+
 // "send item-slot ID KIND SLOT ITEM [CODE VALUE]..."
 Frame ItemSlotLine(const std::vector<std::string>& w) {
-  if (w.size() % 2 != 0) throw std::invalid_argument("an effect code without its value");
-  ItemDescription item;
-  item.index = static_cast<uint16_t>(Number(w[5], 0, 0xFFFF));
-  for (size_t i = 6, pair = 0; i < w.size(); i += 2, ++pair)
-    item.effects[pair] = {static_cast<uint8_t>(Number(w[i], 0, 255)), static_cast<uint8_t>(Number(w[i + 1], 0, 255))};
   return ItemSlot(Id(w[2]), static_cast<uint16_t>(Number(w[3], 0, 0xFFFF)),
-                  static_cast<int16_t>(Number(w[4], -32768, 32767)), item);
+                  static_cast<int16_t>(Number(w[4], -32768, 32767)), ItemFromWords(w, 5));
+}
+
+// "send item-received ID SLOT ITEM [CODE VALUE]..."
+Frame ItemReceivedLine(const std::vector<std::string>& w) {
+  return ItemReceived(Id(w[2]), I32(w[3]), ItemFromWords(w, 4));
+}
+
+// "send item-move ID SK SS DK DS": the answer's order, source first.
+Frame ItemMovedLine(const std::vector<std::string>& w) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(Number(w[i], 0, 255)); };
+  return ItemMoved(Id(w[2]), byte(3), byte(4), byte(5), byte(6));
 }
 
 // "send shop-list KIND MERCHANT ITEM...": at most 27 item numbers.
@@ -186,6 +202,8 @@ constexpr RecordSyntax kRecords[] = {
                          static_cast<int8_t>(Number(w[5], -128, 127)));
      }},
     {"item-slot", 6, 12, ItemSlotLine},
+    {"item-received", 5, 11, ItemReceivedLine},
+    {"item-move", 7, 7, ItemMovedLine},
     {"shop-list", 4, 31, ShopListLine},
     {"packet", 4, 5, AnyPacket},
     {"party-member", 4, 8, PartyRowLine},

@@ -18,6 +18,10 @@
 //                                FILE (status, affects, guild)
 //   send item-slot ID KIND SLOT ITEM [CODE VALUE]...   0x182 one item slot (kind 0
 //                                equipment, 1 inventory, 2 storage)
+//   send item-received ID SLOT ITEM [CODE VALUE]...   0x171 an item given into inventory
+//                                slot SLOT
+//   send item-move ID SK SS DK DS   0x376 the answer to an item move: source kind and slot,
+//                                then destination kind and slot
 //   send enter-world FILE [tick=N]   0x114 for the character described in FILE (a path
 //                                relative to the script's folder; CharacterDescription.h);
 //                                its header tick (the client's clock from then on) N

@@ -173,6 +173,11 @@ std::string SwordObj() {
   return BoxesObj("sword01",
                   {{0, 0, 0.5f, 0.025f, 0.025f, 0.5f}, {0, 0, -0.02f, 0.11f, 0.03f, 0.025f}});
 }
+// The golden long sword the demo shop sells: a longer, broader blade over a wider guard.
+std::string LongSwordObj() {
+  return BoxesObj("sword02",
+                  {{0, 0, 0.7f, 0.045f, 0.03f, 0.7f}, {0, 0, -0.02f, 0.16f, 0.04f, 0.03f}});
+}
 
 // The mount's one part: body, neck, head and legs on their bones.
 std::string MountSource() {
@@ -292,7 +297,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
   files.emplace_back("Effect/startflash.msh", WriteStaticMesh(StartFlash()));
   for (const auto& [name, source] :
-       {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/shield01.msh", ShieldObj()}}) {
+       {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/sword02.msh", LongSwordObj()},
+        {"Mesh/shield01.msh", ShieldObj()}}) {
     StaticMesh weapon;
     CheckSource(StaticMeshFromObj(source, weapon, error), error);
     files.emplace_back(name, WriteStaticMesh(weapon));

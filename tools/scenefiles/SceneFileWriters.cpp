@@ -567,6 +567,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       // Item mixing: the refusals and the potion category's name.
       {274, "Estes itens nao podem ser misturados."}, {310, "Pocoes"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
+      // The item tooltip's row labels and price lines.
+      {57, "Preco: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -601,12 +603,21 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[7].mesh = 0, items[7].texture = 0;
   items[7].effects = {{18, 28}};
   items.push_back(DemoCannonItemSpec());
-  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}};
+  tables::ItemSpec longSword;
+  longSword.index = kDemoLongSwordItem;
+  longSword.name = "Espada dourada";
+  longSword.mesh = kDemoLongSwordMesh, longSword.texture = 0;
+  longSword.level = 30, longSword.price = 1200, longSword.positionMask = 192;
+  longSword.effects = {{18, 1}, {21, 1}, {2, 25}};
+  items.push_back(longSword);
+  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}, {kDemoLongSwordItem, 2}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
-  std::vector<tables::HelpSpec> help(1);
+  std::vector<tables::HelpSpec> help(2);
   help[0].index = 1;
   help[0].lines = {{0xFFFFFF, "Uma espada."}};
+  help[1].index = kDemoLongSwordItem;
+  help[1].lines = {{0xCC9900, "Forjada nas minas de Velmora."}};
 
   bool ok = true;
   ok &= Save(folder, "UI/strdef.bin", tables::WriteStrDef(strings));
@@ -667,6 +678,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {3, "mesh\\house01.msh"},
       {kDemoSwordMesh, "mesh\\sword01.msh"},
       {kDemoShieldMesh, "mesh\\shield01.msh"},
+      {kDemoLongSwordMesh, "mesh\\sword02.msh"},
       {kDemoBrazierType, "effect\\brazier.msh"},
       {kStartFlashMesh, "effect\\startflash.msh"},
       {kDemoHouseType, "mesh\\house01.msh"},
@@ -687,6 +699,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
       {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
       {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
+      {"mesh\\sword02.rnt", "Mesh/sword02.rnt", 0xFFFFD040, 0xFFB08010, 'N'},
       {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}};
   for (const texturefiles::ModelTexture& texture : DemoSceneryTextures()) modelTextures.push_back(texture);
   ok &= texturefiles::SaveTextureFiles(folder, modelTextures, DemoSceneryWaterTextures());

@@ -140,6 +140,9 @@ inline constexpr int kDemoFaceItem = 11, kDemoHelmItem = 100, kDemoArmourItem = 
 // The sword's and the shield's static meshes in "Mesh\MeshList.txt": a weapon in a hand is
 // drawn from the static mesh its item names, which must lie in 13..999 (or 2701..3000).
 inline constexpr int kDemoSwordMesh = 20, kDemoShieldMesh = 21;
+// The golden long sword a merchant sells: a one-handed weapon of the knight's class, which
+// either hand may hold beside the shield, drawn from its own static mesh.
+inline constexpr int kDemoLongSwordItem = 210, kDemoLongSwordMesh = 22;
 
 // The demo game folder's "Mixlist.bin": two recipes of the crafting skill (a shield from a
 // sword and three potions, a sword from a shield) and one of the mixing NPC of face 67 on

@@ -64,9 +64,12 @@ struct TooltipBuild {
   int32_t t;      // the item number
   uint32_t now;   // server time
   int n = 0;      // the next row
+  uint16_t written = 0;  // the rows this tooltip wrote, by bit
 
+  // Row `index` (null outside 0..13), counted as written by this tooltip.
+  SText* Row(int index);
   // Writes row `index` when it is 0..13.
-  void SetRow(int index, const std::string& text, uint32_t colour) const;
+  void SetRow(int index, const std::string& text, uint32_t colour);
   // Writes the next row (when it is still 0..13) and moves on.
   void AddRow(const std::string& text, uint32_t colour);
   // Writes the row where it lands only while rows 0..12 are left (row 13 is the price's).

@@ -395,9 +395,17 @@ int BuildGeneralTooltip(TooltipBuild& b, SGridControlItem* gridItem) {
     SetTooltipRow(scene.TooltipTitle, title, colour);
   }
   SetClassLabels(GetItemAbility(&b.item, 18));
-  for (SText* row : scene.TooltipRows) SetTooltipRowText(row, "");
-  if (b.t >= 10000) return 0;
-  if (b.t == 4147 && b.grid.gridKind == kGridShop) return 0;
+  // Rows are cleared only where this tooltip leaves them empty: a row written again with
+  // the text it shows keeps its rendered text, as it does while the pointer moves over
+  // the same item.
+  const auto clearUnwritten = [&] {
+    for (int i = 0; i < KNFieldScene::kTooltipRows; ++i)
+      if ((b.written & 1u << i) == 0) SetTooltipRowText(scene.TooltipRows[i], "");
+  };
+  if (b.t >= 10000 || (b.t == 4147 && b.grid.gridKind == kGridShop)) {
+    clearUnwritten();
+    return 0;
+  }
   if (IsTooltipSkill(b.t)) {
     if (!AddSkillRows(b)) AddTail(b, f);
   } else {
@@ -405,5 +413,6 @@ int BuildGeneralTooltip(TooltipBuild& b, SGridControlItem* gridItem) {
     AddTail(b, f);
   }
   if (scene.TooltipRows[kLastTooltipRow] != nullptr) WritePriceRows(b);
+  clearUnwritten();
   return 1;
 }

@@ -99,7 +99,7 @@ void WriteShopRows(TooltipBuild& b) {
     valueRows(amount != 0 ? FillFormat(StrDef(56), {amount * v * 100 / 110}) : FillFormat(StrDef(72), {v}), kValueBlue);
   if (t == 4174 || t == 4312 || t == 4313 || t == 4323 || t == 4328 || t == 4362)
     valueRows(FillFormat(StrDef(190), {amount != 0 ? amount * v : v}), kTipYellow);
-  if (SText* row = GetTooltipRow(&scene, kLastTooltipRow)) SetTooltipRowText(row, price);
+  if (SText* row = b.Row(kLastTooltipRow)) SetTooltipRowText(row, price);
 }
 
 }  // namespace
@@ -144,13 +144,13 @@ void WritePriceRows(TooltipBuild& b) {
     case kGridPrice: {
       std::string price;
       b.grid.FormatPrice(price);
-      SetTooltipRowText(GetTooltipRow(&b.scene, kLastTooltipRow), price);
+      SetTooltipRowText(b.Row(kLastTooltipRow), price);
       return;
     }
     default:
       if (In(t, 666, 671))
-        SetTooltipRowText(GetTooltipRow(&b.scene, kLastTooltipRow), FillFormat(StrDef(59), {g_SkillData[static_cast<size_t>(t - 570)].LearnValue}));
+        SetTooltipRowText(b.Row(kLastTooltipRow), FillFormat(StrDef(59), {g_SkillData[static_cast<size_t>(t - 570)].LearnValue}));
       else
-        SetTooltipRowText(GetTooltipRow(&b.scene, kLastTooltipRow), "");
+        SetTooltipRowText(b.Row(kLastTooltipRow), "");
   }
 }

@@ -170,8 +170,14 @@ void SetTooltipRowOrange(SText* row, const char* text) {
   SetTooltipRow(row, std::string(text, strnlen(text, 127)), kTipOrange);
 }
 
-void TooltipBuild::SetRow(int index, const std::string& text, uint32_t colour) const {
-  SetTooltipRow(GetTooltipRow(&scene, index), text, colour);
+SText* TooltipBuild::Row(int index) {
+  SText* row = GetTooltipRow(&scene, index);
+  if (row != nullptr) written = static_cast<uint16_t>(written | 1u << index);
+  return row;
+}
+
+void TooltipBuild::SetRow(int index, const std::string& text, uint32_t colour) {
+  SetTooltipRow(Row(index), text, colour);
 }
 
 void TooltipBuild::AddRow(const std::string& text, uint32_t colour) {

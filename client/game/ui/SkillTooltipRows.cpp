@@ -105,12 +105,12 @@ void AddSpecialRows(TooltipBuild& b, const SpecialSkill& special) {
     } else if (std::strcmp(line.value, "%d") == 0) {
       value = FillFormat("%d", {skill != nullptr ? skill->Range : 0});
     }
-    SText* text = GetTooltipRow(&b.scene, row++);
+    SText* text = b.Row(row++);
     if (line.green) SetTooltipRowGreen(text, line.label, value.c_str());
     else SetTooltipRowWhite(text, line.label, value.c_str());
   }
   for (const char* note : special.notes)
-    if (note != nullptr) SetTooltipRowOrange(GetTooltipRow(&b.scene, row++), note);
+    if (note != nullptr) SetTooltipRowOrange(b.Row(row++), note);
   b.n = row;
 }
 
@@ -238,7 +238,7 @@ void WriteSkillLearningPrice(TooltipBuild& b) {
   const SkillDataEntry* e = SkillRow(skill);
   const int64_t cost = e != nullptr ? e->LearnValue : 0;
   const CharacterRecord* me = OwnCharacterRecord();
-  SText* row = GetTooltipRow(&b.scene, kLastTooltipRow);
+  SText* row = b.Row(kLastTooltipRow);
   if (me != nullptr && me->RecordValues[2] < cost && row != nullptr) row->SetTextColor(kTipRed);
   SetTooltipRowText(row, FillFormat(StrDef(59), {cost}));
   FillSkillDescription(b, skill);

@@ -17,6 +17,7 @@
 #include "SkipWithoutGl.h"
 #include "TextureFileWriters.h"
 #include "TlsServer.h"
+#include "WindowPicture.h"
 #include "ReadFile.h"
 
 namespace {
@@ -840,6 +841,36 @@ std::string OwnAffectsHex(std::initializer_list<OwnAffect> affects) {
   return hex;
 }
 
+// The merchant's outline under the pointer.
+bool MerchantGreen(int64_t c) { return (c >> 16 & 0xFF) < 0x40 && (c >> 8 & 0xFF) > 0xC8 && (c & 0xFF) < 0x40; }
+// The golden long sword's blade (0xFFD040 to 0xB08010), lit or in shade.
+bool GoldenBlade(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0x70 && g > 0x48 && r > g + 0x10 && g > b + 0x30;
+}
+// The item help line's orange text (0xCC9900) in the tooltip.
+bool TooltipOrange(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0xA0 && g > 0x70 && g < 0xB0 && b < 0x40 && r > g + 0x20;
+}
+
+// The item-sized square areas of a colour, from the left of the picture to its right.
+template <class Matches>
+std::vector<Area> SquaresOf(const Picture& picture, Matches matches) {
+  std::vector<Area> squares;
+  for (const Area& a : AreasOf(picture, matches, 400))
+    if (a.Width() <= 48 && std::abs(a.Width() - (a.bottom - a.top + 1)) <= 2) squares.push_back(a);
+  std::sort(squares.begin(), squares.end(), [](const Area& a, const Area& b) { return a.left < b.left; });
+  return squares;
+}
+
+std::string Describe(const std::vector<Area>& areas) {
+  std::ostringstream text;
+  for (const Area& a : areas)
+    text << '(' << a.left << ',' << a.top << ")-(" << a.right << ',' << a.bottom << ") " << a.pixels << "; ";
+  return text.str();
+}
+
 }  // namespace
 
 // The mixing road: on field 13/13 the server announces the mixer (the NPC of face 67) on
@@ -962,4 +993,100 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   Key("c");
   EXPECT_TRUE(WaitFor([&] { return (white = names()) > unnamed + 40; }, 30s)) << unnamed << " " << white;
   Shoot("buff-list");
+}
+
+// The shop road: the server announces a merchant beside Ana, who holds no sword. A click on
+// him asks for his goods, and his list opens the shop beside the inventory; the pointer over
+// the golden long sword shows its tooltip, and a press buys it: the server gives it into the
+// inventory's first cell. With the shop closed, I and C open the inventory and the character
+// window; the sword taken from its cell and put down on the empty first hand goes out as a
+// move, and the server's answer puts the golden blade in Ana's hand.
+TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand) {
+  std::ofstream(folder.Path() / "merchant.character") << "name \"Mercador\"\nlevel 10\nhp 100 100\nkind 1\nequip 0 317\n";
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "", "merchant.character id=1500"));
+  const std::string window = std::to_string(ClientWindow(client));
+  const auto moveTo = [&](int x, int y) {
+    Output("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+  };
+  // Clicks where the pointer is until the server has read what the script waits for.
+  const auto clickUntil = [&](const std::string& wait) {
+    RunScript(wait);
+    while (!done) {
+      Output("xdotool click 1");
+      WaitFor([&] { return done.load(); }, 2s);
+    }
+    return ScriptDone() && result.ok;
+  };
+  const auto blades = [&] { return AreasOf(GrabWindow(client), BladeIcon, 400); };
+  const auto goldenBlade = [&] {
+    const Picture p = GrabWindow(client);
+    return CountIn(p, p.width / 3, p.height / 4, p.width / 3, p.height / 2, GoldenBlade);
+  };
+  const auto orange = [&] {
+    const Picture p = GrabWindow(client);
+    return CountIn(p, 0, 0, p.width, p.height, TooltipOrange);
+  };
+  const int bareHanded = goldenBlade();
+  // Where the merchant stands once the camera has settled behind Ana; under the pointer
+  // he is outlined in green.
+  ASSERT_TRUE(WaitFor([&] {
+    moveTo(552, 298);
+    return PixelsInWindow(client, 500, 265, 100, 75, MerchantGreen) > 40;
+  }, 90s)) << Log();
+  // 1500 = 0x05DC: the click names the merchant; his list opens the shop.
+  ASSERT_TRUE(clickUntil("expect 0x27B 30000 id=77 size=16 at=12:DC05\n")) << Failures() << Log();
+  RunScript("send shop-list 1 1500 210\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  std::vector<Area> shown;
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 1; }, 30s)) << Describe(shown) << Log();
+  const Area offered = shown[0];
+  // The pointer over it: the tooltip with the orange help line.
+  const int plain = orange();
+  moveTo(offered.CentreX(), offered.CentreY());
+  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  Shoot("shop-tooltip");
+  // The buy: merchant 1500, shop slot 0, into inventory slot 0; the server gives the sword.
+  ASSERT_TRUE(clickUntil("expect 0x379 30000 id=77 size=24 at=12:DC0500000000\n")) << Failures() << Log();
+  RunScript("send item-received 77 0 210\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 2; }, 30s)) << Describe(shown) << Log();
+  const Area bought = shown[0].left > offered.right ? shown[0] : shown[1];
+  moveTo(bought.CentreX(), bought.CentreY());
+  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  Shoot("inventory-tooltip");
+  // Escape closes the shop with the inventory (the first may only take the keys from the
+  // chat line); I and C open the inventory and the character window.
+  ASSERT_TRUE(WaitFor([&] {
+    Key("Escape");
+    return WaitFor([&] { return blades().empty(); }, 2s);
+  }, 30s)) << Describe(blades());
+  Key("i");
+  Key("c");
+  // The character window's first cell holds the helmet, pictured in red as an item without
+  // its own icon; the first hand's cell lies 200 units right of it, a cell being 32.
+  std::vector<Area> helmets;
+  ASSERT_TRUE(WaitFor([&] { return !(helmets = SquaresOf(GrabWindow(client), PotionIcon)).empty(); }, 30s)) << Log();
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 1; }, 30s)) << Describe(shown) << Log();
+  const Area helmet = helmets[0], stowed = shown[0];
+  const double unit = (helmet.Width() - 1) / 32.0;
+  const int handX = helmet.CentreX() + static_cast<int>(200 * unit), handY = helmet.CentreY();
+  // Taken from its cell, the sword follows the pointer to the hand's cell.
+  moveTo(stowed.CentreX(), stowed.CentreY());
+  Output("xdotool click 1");
+  moveTo(handX, handY);
+  ASSERT_TRUE(WaitFor([&] {
+    shown = blades();
+    return std::any_of(shown.begin(), shown.end(), [&](const Area& a) { return std::abs(a.CentreX() - handX) < 40; });
+  }, 30s)) << Describe(shown) << " hand " << handX << "," << handY;
+  Shoot("shop-carried");
+  // Put down there: equipment slot 6 from inventory slot 0; the answer names the source first.
+  ASSERT_TRUE(clickUntil("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n")) << Failures() << Log();
+  RunScript("send item-move 77 1 0 0 6\n");
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  // The pointer leaves the windows' grids for the water below, clear of Ana.
+  moveTo(handX, handY + static_cast<int>(300 * unit));
+  int golden = 0;
+  const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);
+  Shoot("shop-held");
+  EXPECT_TRUE(held) << golden << " golden pixels, " << bareHanded << " bare-handed";
 }

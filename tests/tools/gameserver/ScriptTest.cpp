@@ -162,6 +162,39 @@ send item-slot 77 2 119 5 1 2)",
   EXPECT_THROW(ParseScript("send item-slot 5 0 1 2 3"), std::invalid_argument);
 }
 
+// A shop's goods, an item given into the inventory and the answer to a move, as the field
+// reads them.
+TEST(Script, ShopItemGiftAndMoveAnswerTakeTheirLayouts) {
+  const auto steps = ParseScript("send shop-list 1 1500 210 412\nsend item-received 77 12 210 61 3\n"
+                                 "send item-move 77 1 12 0 6");
+  ASSERT_EQ(steps.size(), 3u);
+  const auto at = [](const gameserver::Frame& f, size_t offset) { return f.body[offset - 12]; };
+  const gameserver::Frame& shop = steps[0].frame;
+  EXPECT_EQ(shop.type, 0x17C);
+  ASSERT_EQ(shop.Size(), 236u);
+  EXPECT_EQ(at(shop, 12), 1);
+  EXPECT_EQ(at(shop, 16), 210);
+  EXPECT_EQ(at(shop, 24) | at(shop, 25) << 8, 412);
+  EXPECT_EQ(at(shop, 32), 0) << "the rest of the 27 goods empty";
+  EXPECT_EQ(at(shop, 232) | at(shop, 233) << 8, 1500);
+  const gameserver::Frame& gift = steps[1].frame;
+  EXPECT_EQ(gift.type, 0x171);
+  ASSERT_EQ(gift.Size(), 28u);
+  EXPECT_EQ(gift.id, 77);
+  EXPECT_EQ(at(gift, 16), 12);
+  EXPECT_EQ(at(gift, 20), 210);
+  EXPECT_EQ(at(gift, 22), 61);
+  EXPECT_EQ(at(gift, 23), 3);
+  const gameserver::Frame& move = steps[2].frame;
+  EXPECT_EQ(move.type, 0x376);
+  ASSERT_EQ(move.Size(), 20u);
+  EXPECT_EQ((std::vector<uint8_t>(move.body.begin(), move.body.begin() + 4)), (std::vector<uint8_t>{1, 12, 0, 6}))
+      << "the source first";
+  EXPECT_THROW(ParseScript("send item-received 77 12 210 61"), std::invalid_argument);
+  EXPECT_THROW(ParseScript("send item-move 77 1 12 0 256"), std::invalid_argument);
+  EXPECT_THROW(ParseScript("send item-move 77 1 12 0"), std::invalid_argument);
+}
+
 }  // namespace
 
 namespace {

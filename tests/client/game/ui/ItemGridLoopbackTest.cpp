@@ -269,11 +269,11 @@ TEST(ItemGridLoopback, AnItemBoughtFromThePeersShopAndDraggedIntoTheHandShowsOnT
       // The buy: NPC 300, shop slot 0, into inventory slot 0.
       "expect 0x379 30000 id=42 size=24 at=12:2c0100000000\n"
       // The server gives the item into inventory slot 0.
-      "send packet 0x171 42 0000000000000000c800000000000000\n"
+      "send item-received 42 0 200\n"
       // The drag into the first hand: equipment slot 6 from inventory slot 0.
       "expect 0x376 30000 id=42 size=20 at=12:00060100\n"
       // The server's answer names the source first.
-      "send packet 0x376 42 0100000600000000\n"
+      "send item-move 42 1 0 0 6\n"
       "expect-quick-slots \"1 255 255 255 255 255 255 255 255 255 "
       "255 255 255 255 255 255 255 255 255 255\" 30000 id=42 size=32\n"
       "close\nsleep 300\n",

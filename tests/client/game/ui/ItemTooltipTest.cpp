@@ -164,6 +164,22 @@ TEST_F(ItemTooltip, PassesSkipTheRequirementCodesAndShowCode45WithCode69) {
   EXPECT_EQ(AbilityRows(), std::vector<std::string>{"e165 : 12/35"}) << "the grade cap of item 2331";
 }
 
+// Rows the item before filled are emptied where the next item writes none, the price row
+// too; the items the tooltip does not describe leave every row empty.
+TEST_F(ItemTooltip, RowsOfTheItemBeforeAreEmptiedWhereTheNextWritesNone) {
+  SetItem(510, "Botas", 4, {{3, 9}, {81, 12}, {5, 2}}, 800);
+  Show(510, {}, kGridShopInventory);
+  ASSERT_EQ(AbilityRows().size(), 3u);
+  ASSERT_FALSE(Row(kLastTooltipRow).empty());
+  SetItem(511, "Luvas", 4, {{3, 4}});
+  Show(511);
+  EXPECT_EQ(AbilityRows(), std::vector<std::string>{"e80 : 4"});
+  EXPECT_EQ(Row(kLastTooltipRow), "");
+  Show(510, {}, kGridShopInventory);
+  EXPECT_EQ(Show(10000 + kItemCount), 0);
+  for (int i = 0; i < KNFieldScene::kTooltipRows; ++i) EXPECT_EQ(Row(i), "") << i;
+}
+
 TEST_F(ItemTooltip, ItemsWithoutAListRowShowNoNameNoAbilitiesNoHelp) {
   for (int16_t index : {int16_t{7000}, int16_t{6500}, int16_t{-5}}) {
     EXPECT_EQ(Show(index, {{43, 25}, {3, 9}, {45, 4}}), 1) << index;
