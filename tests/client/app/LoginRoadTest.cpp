@@ -1017,6 +1017,15 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
     }
     return ScriptDone() && result.ok;
   };
+  // For a second after a click on an NPC the field takes no pointer: the pointer keeps
+  // moving inside the cell, as a player's hand would, until `shown` holds.
+  const auto hoverUntil = [&](const Area& cell, const auto& shown) {
+    int nudge = 0;
+    return WaitFor([&] {
+      moveTo(cell.CentreX() + (nudge ^= 1), cell.CentreY());
+      return WaitFor(shown, 1s);
+    }, 30s);
+  };
   const auto blades = [&] { return AreasOf(GrabWindow(client), BladeIcon, 400); };
   const auto goldenBlade = [&] {
     const Picture p = GrabWindow(client);
@@ -1042,8 +1051,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   const Area offered = shown[0];
   // The pointer over it: the tooltip with the orange help line.
   const int plain = orange();
-  moveTo(offered.CentreX(), offered.CentreY());
-  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  EXPECT_TRUE(hoverUntil(offered, [&] { return orange() > plain + 40; })) << plain << " " << orange();
   Shoot("shop-tooltip");
   // The buy: merchant 1500, shop slot 0, into inventory slot 0; the server gives the sword.
   ASSERT_TRUE(clickUntil("expect 0x379 30000 id=77 size=24 at=12:DC0500000000\n")) << Failures() << Log();
@@ -1051,8 +1059,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
   ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 2; }, 30s)) << Describe(shown) << Log();
   const Area bought = shown[0].left > offered.right ? shown[0] : shown[1];
-  moveTo(bought.CentreX(), bought.CentreY());
-  EXPECT_TRUE(WaitFor([&] { return orange() > plain + 40; }, 30s)) << plain << " " << orange();
+  EXPECT_TRUE(hoverUntil(bought, [&] { return orange() > plain + 40; })) << plain << " " << orange();
   Shoot("inventory-tooltip");
   // Escape closes the shop with the inventory (the first may only take the keys from the
   // chat line); I and C open the inventory and the character window.
@@ -1083,7 +1090,12 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   ASSERT_TRUE(clickUntil("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n")) << Failures() << Log();
   RunScript("send item-move 77 1 0 0 6\n");
   ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
-  // The pointer leaves the windows' grids for the water below, clear of Ana.
+  // With the windows closed (they cover her) and the pointer on the water below, clear of
+  // Ana, her hand shows.
+  ASSERT_TRUE(WaitFor([&] {
+    Key("Escape");
+    return WaitFor([&] { return blades().empty(); }, 2s);
+  }, 30s)) << Describe(blades());
   moveTo(handX, handY + static_cast<int>(300 * unit));
   int golden = 0;
   const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);
