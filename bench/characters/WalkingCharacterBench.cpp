@@ -31,6 +31,7 @@
 #include "game/ui/SCursor.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
+#include "platform/Clock.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {
@@ -85,6 +86,13 @@ public:
     if (!bench_gl::OpenDevice(kWidth, direct3d_, device_)) return error = "no GL device", false;
     render_ = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
     render_->device = device_;
+    // The back buffer's size, as the game's device reads it after creation: the labels
+    // are placed within it.
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (SUCCEEDED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) && backBuffer != nullptr) {
+      backBuffer->GetDesc(&render_->backBufferDesc);
+      backBuffer->Release();
+    }
     render_->SetView(kEye, kLookAt);
     D3DXMatrixPerspectiveFovLH(reinterpret_cast<D3DXMATRIX*>(&render_->projection), 0.8f,
                                static_cast<float>(kWidth) / kHeight, 1, 500);
@@ -139,6 +147,9 @@ public:
   void KeepWalking() {
     if (humans_.front()->RouteActive == 0) StartWalks();
   }
+  // The end of the game's frame: the mesh ageing stamps the next frame's mesh lookups
+  // (the view test's among them) with the frame's clock, which they then need not read.
+  void EndFrame() { manager_.AgeMeshes(platform::timeGetTime()); }
 
 private:
   void PlaceCamera() {
@@ -191,6 +202,7 @@ void MeasureFrames(benchmark::State& state, WalkingCrowd& crowd, bool drawModels
     charactersFirst = !charactersFirst;
     shown = std::min(shown, crowd.Shown());
     crowd.KeepWalking();
+    crowd.EndFrame();
   }
   if (shown != benchsupport::kCrowd) state.SkipWithError("a character left the view or was removed");
   const auto n = static_cast<double>(state.iterations());

@@ -1,11 +1,13 @@
 #include "game/characters/AuraRules.h"
 
+#include <tuple>
+
 namespace {
 
-using Match = bool (*)(const AuraSubject&);
-
-// In order; the rule number is the position + 1.
-constexpr Match kRules[] = {
+// In order; the rule number is the position + 1. A tuple rather than an array of function
+// pointers: every character of a drawn frame runs through all of them, and the tuple's
+// tests are inlined into one chain where the pointers cost an indirect call each.
+constexpr std::tuple kRules{
     [](const AuraSubject& w) { return w.hasBodyEffect && (w.classCode == 36 || w.classCode == 37 || w.affect31); },
     [](const AuraSubject& w) { return w.classCode == 32; },
     [](const AuraSubject& w) { return w.classCode == 34 || w.classCode == 23 || (w.classCode == 21 && w.look == 10); },
@@ -37,10 +39,12 @@ constexpr Match kRules[] = {
 }  // namespace
 
 int AuraRule(const AuraSubject& who) {
-  int rule = 1;
-  for (Match matches : kRules) {
-    if (matches(who)) return rule;
-    ++rule;
-  }
-  return rule;
+  return std::apply(
+      [&who](const auto&... matches) {
+        int rule = 1;
+        // Stops at the first match; each rule passed counts one up.
+        (void)((matches(who) || (++rule, false)) || ...);
+        return rule;
+      },
+      kRules);
 }

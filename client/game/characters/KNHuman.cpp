@@ -51,7 +51,8 @@ KNHuman::~KNHuman() {
 void KNHuman::SetPosition(float px, float pheight, float pz) {
   if (IsRemoved()) return;
   x = px, height = pheight, z = pz;
-  const float ca = std::cos(angle), sa = std::sin(angle);
+  float ca = 1, sa = 0;
+  angleSinCos_.Of(angle, &ca, &sa);
   if (Mounted == 0) {
     const float r = scale * SkinSizeOf(skinType).Radius * 0.5f;
     PlaceModel(skinMesh, px + ca * r + (ClassCode == 44 ? 0.5f : 0.0f), pheight, pz - sa * r);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/characters/HumanLook.h"
+#include "game/core/KeptSinCos.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"
 #include "game/core/data/MoveWindow.h"
@@ -568,6 +569,7 @@ private:
   void HideAttachments();
 
   SControlContainer* labelRoot_ = nullptr;  // the UI root the labels were handed to
+  KeptSinCos angleSinCos_;  // of `angle`, which the models' placement reads every frame
   // GroundShadow as a link: reads null once the effect layer has deleted the shadow.
   EffectLink<KNShade> shadowLink_;
 };

@@ -172,12 +172,13 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
     Show({TargetBar, TargetBarName}, 1);
   else
     PlaceBars(statue, fsx, yb, &nameY, &guildY);
-  NameTag->SetSize(TextWidth(NameTag) + 12 * s, 16 * s);
+  const float nameWidth = TextWidth(NameTag);  // sizing the tag leaves its text alone
+  NameTag->SetSize(nameWidth + 12 * s, 16 * s);
   if (ChatBalloon != nullptr) {
     ChatBalloon->x = fsx - ChatBalloon->width / 2;
     ChatBalloon->y = statue ? yb - 120 * s : yb - (mounted ? 85 : 75) * s;
   }
-  NameTag->x = fsx - TextWidth(NameTag) / 2 - 8 * s, NameTag->y = nameY;
+  NameTag->x = fsx - nameWidth / 2 - 8 * s, NameTag->y = nameY;
   if (GuildMark != nullptr) GuildMark->x = NameTag->x - 10 * s, GuildMark->y = nameY + 2 * s;
   if (GuildText != nullptr) GuildText->x = fsx - TextWidth(GuildText) / 2 - 8 * s, GuildText->y = guildY;
   ShowBarsByPlace(statue, local, bigBody, hovered);

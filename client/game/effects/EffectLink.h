@@ -45,7 +45,10 @@ public:
   EffectLink() = default;
   explicit EffectLink(T* effect) { Reset(effect); }
   EffectLink& operator=(T* effect) {
-    Reset(effect);
+    // Clearing a link that is already empty changes nothing (an empty link is on no
+    // target's list): the release rules do it for most links of every character every
+    // frame, so it stays here, without the call and the stores.
+    if (effect != nullptr || target_ != nullptr) Reset(effect);
     return *this;
   }
   T* get() const { return static_cast<T*>(target_); }

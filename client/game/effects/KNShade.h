@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/core/KeptSinCos.h"
 #include "game/effects/EffectDraw.h"
 #include "game/effects/KNEffect.h"
 
@@ -72,5 +73,5 @@ private:
   int VertexIndex(int row, int column) const { return row * (gridCells + 1) + column; }
 
   GroundKey laidOn_;
-  float textureAngleSeen_ = 0, cosAngle_ = 1, sinAngle_ = 0;
+  KeptSinCos textureSinCos_;
 };

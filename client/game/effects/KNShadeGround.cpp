@@ -156,10 +156,8 @@ void KNShade::LayOnGround(float px, float pz, int c, int d, bool lifted) {
 // The texture centred on (px, pz) and turned by textureAngle. Each column shares its x
 // and each row its z, so their offsets are worked out once a column and once a row.
 void KNShade::PlaceTexture(float px, float pz) {
-  if (textureAngle != textureAngleSeen_) {
-    textureAngleSeen_ = textureAngle;
-    cosAngle_ = std::cos(textureAngle), sinAngle_ = std::sin(textureAngle);
-  }
+  float cosAngle = 1, sinAngle = 0;
+  textureSinCos_.Of(textureAngle, &cosAngle, &sinAngle);
   const int n = gridCells;
   const auto span = static_cast<float>(2 * n);
   float dx[kMaxGridCells + 1];
@@ -168,8 +166,8 @@ void KNShade::PlaceTexture(float px, float pz) {
     const float dz = (vertices[VertexIndex(r, 0)].z - pz) / span;
     for (int k = 0; k <= n; ++k) {
       EffectVertex& v = vertices[VertexIndex(r, k)];
-      v.u = cosAngle_ * dx[k] - sinAngle_ * dz - 0.5f;
-      v.v = -sinAngle_ * dx[k] - cosAngle_ * dz - 0.5f;
+      v.u = cosAngle * dx[k] - sinAngle * dz - 0.5f;
+      v.v = -sinAngle * dx[k] - cosAngle * dz - 0.5f;
     }
   }
 }
