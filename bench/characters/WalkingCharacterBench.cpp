@@ -78,22 +78,11 @@ private:
 };
 
 // The goal's number: 200 characters in view, stepped and drawn.
-void BM_WalkingCharacterFrame(benchmark::State& state) {
-  BoneOnlyCrowd crowd;
-  std::string error;
-  if (!crowd.Open(error)) return state.SkipWithError(error.c_str());
-  benchsupport::MeasureFrames(state, crowd.Crowd(), true);
-}
+void BM_WalkingCharacterFrame(benchmark::State& state) { benchsupport::MeasureCrowd<BoneOnlyCrowd>(state, false); }
 BENCHMARK(BM_WalkingCharacterFrame)->Unit(benchmark::kMillisecond);
 
 // The hidden path: concealed characters are stepped and not drawn.
-void BM_ConcealedCharacterFrame(benchmark::State& state) {
-  BoneOnlyCrowd crowd;
-  std::string error;
-  if (!crowd.Open(error)) return state.SkipWithError(error.c_str());
-  crowd.Crowd().Conceal();
-  benchsupport::MeasureFrames(state, crowd.Crowd(), false);
-}
+void BM_ConcealedCharacterFrame(benchmark::State& state) { benchsupport::MeasureCrowd<BoneOnlyCrowd>(state, true); }
 BENCHMARK(BM_ConcealedCharacterFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -212,4 +212,15 @@ inline void MeasureFrames(benchmark::State& state, WalkingCrowd& crowd, bool dra
   state.counters["ratio"] = frame / models;
 }
 
+// The frames of a crowd `Holder` opens (Open(error), Crowd()): walking in view, stepped and
+// drawn, or concealed, stepped and not drawn (the hidden path of the draw).
+template <class Holder>
+void MeasureCrowd(benchmark::State& state, bool concealed) {
+  Holder holder;
+  std::string error;
+  if (!holder.Open(error)) return state.SkipWithError(error.c_str());
+  if (concealed) holder.Crowd().Conceal();
+  MeasureFrames(state, holder.Crowd(), !concealed);
+}
+
 }  // namespace benchsupport

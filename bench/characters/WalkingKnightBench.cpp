@@ -35,7 +35,6 @@ constexpr int kWarmUpFrames = 20;
 // The demo folder on a created device, its item list read, then the crowd of knights.
 class KnightCrowd {
 public:
-  ~KnightCrowd() { crowd_.reset(); }  // before the device and its mesh manager
   // False with the reason when the device, the items, the field or the knights cannot be had.
   bool Open(std::string& error) {
     if (!game_.Open("Knights", benchsupport::kCrowdWidth, benchsupport::kCrowdHeight))
@@ -77,27 +76,16 @@ private:
     return true;
   }
 
-  bench_gl::DemoGameDevice game_;
+  bench_gl::DemoGameDevice game_;  // first made, last gone: the knights need its mesh manager
   std::unique_ptr<benchsupport::WalkingCrowd> crowd_;
 };
 
 // 200 knights in view, stepped and drawn.
-void BM_WalkingKnightFrame(benchmark::State& state) {
-  KnightCrowd knights;
-  std::string error;
-  if (!knights.Open(error)) return state.SkipWithError(error.c_str());
-  benchsupport::MeasureFrames(state, knights.Crowd(), true);
-}
+void BM_WalkingKnightFrame(benchmark::State& state) { benchsupport::MeasureCrowd<KnightCrowd>(state, false); }
 BENCHMARK(BM_WalkingKnightFrame)->Unit(benchmark::kMillisecond);
 
 // The hidden path: concealed knights are stepped and not drawn.
-void BM_ConcealedKnightFrame(benchmark::State& state) {
-  KnightCrowd knights;
-  std::string error;
-  if (!knights.Open(error)) return state.SkipWithError(error.c_str());
-  knights.Crowd().Conceal();
-  benchsupport::MeasureFrames(state, knights.Crowd(), false);
-}
+void BM_ConcealedKnightFrame(benchmark::State& state) { benchsupport::MeasureCrowd<KnightCrowd>(state, true); }
 BENCHMARK(BM_ConcealedKnightFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
