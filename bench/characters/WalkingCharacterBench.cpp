@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../render/DeviceVsPlainGl.h"
 #include "CharacterLooks.h"
