@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "DemoGameDevice.h"
 #include "DeviceVsPlainGl.h"
-#include "SceneFileWriters.h"
-#include "TempFolder.h"
-#include "game/core/Log.h"
-#include "game/core/TimerManager.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "platform/MessageLoop.h"
-#include "platform/Window.h"
 #include "platform/d3d9/Resources.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
@@ -48,16 +43,7 @@ constexpr float kHouseZ = 30.0f;
 class DeviceMeshes {
 public:
   bool Open() {
-    if (!scenefiles::MakeGameFolder(folder_.Path().string(), "127.0.0.1:1")) return false;
-    LogOpen();
-    g_TimerManager = &timer_;
-    window_ = bench_gl::OpenWindow("Meshes", kWidth, kHeight);
-    if (window_ == nullptr) return false;
-    device_ = std::make_unique<RenderDevice>(kWidth, kHeight, 32, 0);
-    if (device_->Create(window_) != 1) return false;
-    device_->meshManager = new MeshManager;  // owned by the device
-    g_MeshManager = device_->meshManager;
-    if (!g_MeshManager->ReadMeshList() || g_MeshManager->InitBoneAnimation() != 1) return false;
+    if (!game_.Open("Meshes", kWidth, kHeight)) return false;
     const uint16_t look[16] = {};
     for (int n = 0; n < kCharacters; ++n) {
       models_.push_back(std::make_unique<KNSkinMesh>(look, nullptr, 0, 0, nullptr, 0, 0, 0, 0));
@@ -67,37 +53,27 @@ public:
       model.SetMotion(kWalk);
       model.FrameMove();
     }
-    house_ = g_MeshManager->GetMesh(kHouseMesh, 0, 600000);
+    house_ = game_.Meshes().GetMesh(kHouseMesh, 0, 600000);
     return house_ != nullptr && house_->vertexBuffer != nullptr;
-  }
-  ~DeviceMeshes() {
-    models_.clear();
-    g_MeshManager = nullptr;
-    device_.reset();
-    if (window_ != nullptr) window_->Destroy();
-    g_TimerManager = nullptr;
-    LogClose();
   }
   const std::vector<std::unique_ptr<KNSkinMesh>>& Models() const { return models_; }
   KNMesh& House() const { return *house_; }
-  D3DXMATRIX Projection() const { return device_->projection; }
+  D3DXMATRIX Projection() const { return game_.Device().projection; }
 
   void Frame() {
-    device_->BeginFrame(true);
-    device_->SetViewport(0, 0, kWidth, kHeight);  // the projection, also the skinning shaders'
-    device_->SetViewMatrix(View());
-    device_->SetRenderState(D3DRS_FOGENABLE, 0);
+    RenderDevice& device = game_.Device();
+    device.BeginFrame(true);
+    device.SetViewport(0, 0, kWidth, kHeight);  // the projection, also the skinning shaders'
+    device.SetViewMatrix(View());
+    device.SetRenderState(D3DRS_FOGENABLE, 0);
     for (int n = 0; n < kHouses; ++n) house_->RenderAt(HouseX(n), 0, kHouseZ, 0, 0, 0, 0, 0);
     for (auto& model : models_) model->Render(0, 1, 0);
-    device_->device->EndScene();
+    device.device->EndScene();
     glFinish();
   }
 
 private:
-  testsupport::TempFolder folder_;
-  TimerManager timer_;
-  platform::WindowHandle window_ = nullptr;
-  std::unique_ptr<RenderDevice> device_;
+  bench_gl::DemoGameDevice game_;  // first made, last gone: the models need its mesh manager
   std::vector<std::unique_ptr<KNSkinMesh>> models_;
   KNMesh* house_ = nullptr;
 };
