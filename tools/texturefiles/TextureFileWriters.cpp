@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "DamageGlyphs.h"
+#include "FlareSprite.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -448,7 +449,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     container("Effect\\sky" + std::to_string(number) + ".rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, fill, fill)), error));
   container("Effect\\star.rnt", WriteRnt(WriteTga(16, 16, Spot(16, 0xFFFFFF)), error));
   container("Effect\\moon.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xF0F0E0)), error));
-  container("Effect\\flare.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFF0C0)), error));
+  container("Effect\\flare.rnt", WriteRnt(WriteTga(32, 32, FlareSprite(32, 0xFFF0C0)), error));
   // The demo brazier: its flame on the mesh and its warm glow on the ground (texture 118).
   container("Effect\\flame.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFC060)), error));
   container("Effect\\fireglow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFF9040)), error));
