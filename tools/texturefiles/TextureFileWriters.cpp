@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "DamageGlyphs.h"
-#include "FlareSprite.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -265,6 +264,20 @@ SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::
 }
 
 }  // namespace
+
+std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb) {
+  std::vector<uint32_t> pixels = Radial(side, rgb, [](float r) {
+    const float near = std::max(0.0f, 1.0f - r);  // squared, beyond the rim it would rise again
+    return near * near;
+  });
+  // The colour fades with the alpha, to black at the rim.
+  for (uint32_t& p : pixels) {
+    const float f = static_cast<float>(p >> 24) / 255;
+    const auto scaled = [f](uint32_t channel) { return static_cast<uint32_t>(static_cast<float>(channel) * f); };
+    p = (p & 0xFF000000) | scaled(p >> 16 & 0xFF) << 16 | scaled(p >> 8 & 0xFF) << 8 | scaled(p & 0xFF);
+  }
+  return pixels;
+}
 
 Bytes WriteRns(const Bytes& dds, std::string& error) {
   if (dds.size() < kDdsHeaderEnd || std::memcmp(dds.data(), "DDS ", 4) != 0) {

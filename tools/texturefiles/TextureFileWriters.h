@@ -48,6 +48,13 @@ Bytes WriteTgaRle(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
 // top-left pixel (with DXT3, each pixel keeps its own alpha). Sides multiples of 4.
 Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& argb, bool dxt3);
 
+// The sun's lens-flare sprite, a square of `side` pixels (0xAARRGGBB, top row first): `rgb`
+// at the centre, its colour and alpha falling with the square of the distance to black at
+// the rim. The flare adds the sprite's colour to the frame and reads no alpha (source colour
+// times itself, plus the frame), so a sprite must fade its colour, not only its alpha: one of
+// a constant colour adds a square of it.
+std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb);
+
 // A guild mark: a bottom-up 16 x 12 Windows bitmap at `bits` bits per pixel whose pixels
 // (0xRRGGBB, top row first; 192 of them) start at `offset`; `fileSize` is both the header's
 // size word and the length written (630, or 632 with two bytes of padding). Other values

@@ -1027,6 +1027,13 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
     }, 30s);
   };
   const auto blades = [&] { return AreasOf(GrabWindow(client), BladeIcon, 400); };
+  // Escape, once a window's worth at a time, until no item icon shows.
+  const auto closeTheWindows = [&] {
+    return WaitFor([&] {
+      Key("Escape");
+      return WaitFor([&] { return blades().empty(); }, 2s);
+    }, 30s);
+  };
   const auto goldenBlade = [&] {
     const Picture p = GrabWindow(client);
     return CountIn(p, p.width / 3, p.height / 4, p.width / 3, p.height / 2, GoldenBlade);
@@ -1063,10 +1070,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   Shoot("inventory-tooltip");
   // Escape closes the shop with the inventory (the first may only take the keys from the
   // chat line); I and C open the inventory and the character window.
-  ASSERT_TRUE(WaitFor([&] {
-    Key("Escape");
-    return WaitFor([&] { return blades().empty(); }, 2s);
-  }, 30s)) << Describe(blades());
+  ASSERT_TRUE(closeTheWindows()) << Describe(blades());
   Key("i");
   Key("c");
   // The character window's first cell holds the helmet, pictured in red as an item without
@@ -1092,10 +1096,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
   // With the windows closed (they cover her) and the pointer on the water below, clear of
   // Ana, her hand shows.
-  ASSERT_TRUE(WaitFor([&] {
-    Key("Escape");
-    return WaitFor([&] { return blades().empty(); }, 2s);
-  }, 30s)) << Describe(blades());
+  ASSERT_TRUE(closeTheWindows()) << Describe(blades());
   moveTo(handX, handY + static_cast<int>(300 * unit));
   int golden = 0;
   const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);

@@ -2,7 +2,7 @@
 // centre the flare's colour, and nothing grows brighter away from the centre.
 #include <gtest/gtest.h>
 
-#include "FlareSprite.h"
+#include "TextureFileWriters.h"
 
 namespace {
 
