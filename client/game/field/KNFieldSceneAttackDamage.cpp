@@ -239,15 +239,13 @@ int ShowAttackDamage(AttackShow& s) {
     }
     if (!handled) continue;
     const Entry e = EntryOf(s, *t, k);
-    if (IsMiss(e.damage)) {
-      ShowMiss(s, e);
-      continue;
-    }
-    const bool heal = healing && (e.damage < -5 || e.damage > -1);
-    if (heal) ShowHeal(s, e);
+    // A miss and a heal change their own way; what follows holds for every entry (a miss
+    // or a heal has no number to show, but still ends a record whose attacker is unknown).
+    if (IsMiss(e.damage)) ShowMiss(s, e);
+    else if (healing && (e.damage < -5 || e.damage > -1)) ShowHeal(s, e);
     else TakeDamage(s, e, area);
     t->LastAttackerId = r.AttackerId;
-    if (!heal && e.onScreen) {
+    if (e.onScreen) {
       if (s.attacker == nullptr) return 1;
       ShowNumber(s, e, area, repeatRun);
     }
@@ -261,7 +259,7 @@ int ShowAttackDamage(AttackShow& s) {
     if (area) continue;
     RefreshPartyRows(s.scene, *t);
     if (row != nullptr && r.SkillIndex <= 103 && r.SkillIndex != 29 && row->Kind == 8) return 1;
-    if (!heal) StartHitReaction(s, e);
+    StartHitReaction(s, e);
   }
   if (area && !(s.OwnAttacker() && r.LocalOnly != 1) && ShowPostDamageEffects(s)) return 1;
   return -1;
