@@ -1,0 +1,132 @@
+// Social play in the running client under Xvfb, against the game-server peer: a party
+// invitation the player accepts with a click on its row, after which the party list shows
+// the members the server sends; a friend request shown in the chat as two plain rows; and
+// the inspect window asked for with its key about the selected player.
+#include <set>
+#include <string>
+
+#include "CharacterRoad.h"
+#include "WindowPicture.h"
+
+namespace {
+
+using namespace roadtests;
+
+// The party panel in the 1024 x 768 window: its list's rows, 20 high, from (9, 224).
+constexpr int kPartyRowsX = 9, kPartyRowsY = 224, kPartyRowW = 104, kPartyRowH = 20;
+// The grown chat list, left of the bottom bar.
+constexpr int kChatX = 0, kChatY = 384, kChatW = 300, kChatH = 384;
+// Where a character on the cell east of Ana stands once the camera settled behind her.
+constexpr int kNeighbourX = 552, kNeighbourY = 298;
+
+// The invitation and friend lines' lilac (0xCCAAFF), bright enough to be the text itself.
+bool Lilac(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return b > 0xD0 && r > 0x98 && g > 0x78 && b > r + 0x18 && r > g + 0x10;
+}
+
+class SocialRoad : public CharacterRoad {
+protected:
+  // Ana enters at (2048, 2050) and the server announces Bia (player 500) on the cell east
+  // of her; returns once the field is built. Use with ASSERT_NO_FATAL_FAILURE.
+  void EnterBesideBia(const std::string& bia = "bia.character") {
+    ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 1\n", bia + " id=500"));
+    ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  }
+  // White text pixels of party row `row`.
+  int PartyRowText(int row) const {
+    return WhitePixelsInWindow(client, kPartyRowsX, kPartyRowsY + row * kPartyRowH, kPartyRowW, kPartyRowH);
+  }
+  // The rows of the chat list that hold lilac text: the tops of the bands of lilac lines.
+  std::vector<int> LilacRows() const {
+    const Picture picture = GrabWindow(client);
+    std::set<int> lines;
+    for (int y = kChatY; y < std::min(kChatY + kChatH, picture.height); ++y)
+      for (int x = kChatX; x < std::min(kChatX + kChatW, picture.width); ++x)
+        if (Lilac(picture.At(x, y))) lines.insert(y);
+    std::vector<int> bands;
+    int last = -10;
+    for (int y : lines) {
+      if (y > last + 2) bands.push_back(y);
+      last = y;
+    }
+    return bands;
+  }
+};
+
+// The server invites Ana to Bia's party: the invitation row shows in the party panel, a
+// click on it answers the server (the answer names Bia, 500 = 0x01F4), and the members the
+// server then sends stand in the list, one row each.
+TEST_F(SocialRoad, AClickOnTheInvitationJoinsAndThePartyListShowsTheMembers) {
+  ASSERT_NO_FATAL_FAILURE(EnterBesideBia());
+  const std::string window = std::to_string(ClientWindow(client));
+  RunScript("send party-join 500 Bia present=0\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(WaitFor([&] { return PartyRowText(0) > 15; })) << PartyRowText(0) << Log();
+  EXPECT_LT(PartyRowText(1), 5) << "one row: the invitation";
+  Shoot("party-invitation");
+  RunScript("expect 0x3AB 30000 size=32 id=77 at=12:F401,14:42696100\n"
+            "send party-member 500 Bia index=0 hp=60 max=100\nsend party-member 600 Caio index=1\n");
+  Output("xdotool mousemove --window " + window + " " + std::to_string(kPartyRowsX + 30) + " " +
+         std::to_string(kPartyRowsY + kPartyRowH / 2) + " click 1");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  int second = 0;
+  EXPECT_TRUE(WaitFor([&] { return (second = PartyRowText(1)) > 15; })) << "Caio's row: " << second;
+  EXPECT_GT(PartyRowText(0), 15) << "Bia's row";
+  Shoot("party-members");
+}
+
+// A player asks Ana to be her friend: the chat shows the two lines as plain rows, without
+// the system texts' "[Zef]> " head, which would push the second line past 43 characters
+// and onto a third row.
+TEST_F(SocialRoad, AFriendRequestShowsAsTwoPlainChatRows) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  Key("plus");  // the chat list grows into view
+  RunScript("send friend-request 600 Lia\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  std::vector<int> rows;
+  EXPECT_TRUE(WaitFor([&] { return (rows = LilacRows()).size() >= 2; })) << rows.size() << " lilac rows";
+  Shoot("friend-request");
+  ASSERT_EQ(rows.size(), 2u) << "lilac rows from y " << (rows.empty() ? -1 : rows.front());
+  EXPECT_GE(rows[1] - rows[0], 14) << "one row a line";
+}
+
+// Bia is selected with a click; once the target frame shows her, one press of "y" asks
+// the server about her, and its answer opens the inspect window with her gear (her
+// mount's picture in its cell); "y" again closes it.
+TEST_F(SocialRoad, TheInspectKeyAsksAboutTheSelectedPlayerAndItsAnswerOpensTheWindow) {
+  std::ofstream(folder.Path() / "bia-gear.character") << kBia << "equip 14 2362\n";
+  ASSERT_NO_FATAL_FAILURE(EnterBesideBia());
+  const std::string window = std::to_string(ClientWindow(client));
+  // The keys must reach the field's hotkeys, not the chat line set-up focuses: the system
+  // menu opening and closing on Escape shows they do.
+  FreeTheKeys();
+  ASSERT_FALSE(SystemMenuShown());
+  // The target frame at the top shows her level, name and hit points in white.
+  const auto targetFrame = [&] { return WhitePixelsInWindow(client, 395, 8, 140, 34); };
+  ASSERT_TRUE(WaitFor([&] {
+    Output("xdotool mousemove --window " + window + " " + std::to_string(kNeighbourX) + " " +
+           std::to_string(kNeighbourY) + " click 1");
+    return WaitFor([&] { return targetFrame() > 60; }, 3s);
+  }, 90s)) << Log();
+  // One press; the server hears one request naming her (500 = 0x01F4) and answers.
+  RunScript("expect 0x3E0 30000 size=16 id=77 at=12:F4010000\nsend inspect bia-gear.character id=500 guild=Lobos\n"
+            "expect-none 0x3E0 2000\n");
+  Key("y");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  const std::string size = WindowSize(client);
+  const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
+  const auto mountIcon = [&] {
+    return PixelsInWindow(client, 0, 0, width, height, [](int64_t c) { return ColourNear(c, 0x8A5A2A); });
+  };
+  int mount = 0;
+  EXPECT_TRUE(WaitFor([&] { return (mount = mountIcon()) > 100; }, 30s)) << mount << Log();
+  Shoot("inspect");
+  Key("y");
+  EXPECT_TRUE(WaitFor([&] { return (mount = mountIcon()) < 20; }, 30s)) << mount;
+}
+
+}  // namespace
