@@ -176,7 +176,7 @@ int KNFieldScene::OnFriendRequest(const uint8_t* packet) {
   Show(Control(kPartyPanel));
   ShowSwitch(kPartyCheck, false);
   if (KNHuman* requester = FindFieldHuman(pendingFriendId)) requester->SetMinimapMarker(kMemberMarker);
-  // Plain rows: the requester's name stands as it came.
+  // Plain chat rows, not system texts (no "[Zef]> " head).
   AddChatListRow(std::string(pendingFriendName) + " deseja ser seu amigo.", kRequestText, chatrows::kWideRow);
   AddChatListRow("Clique no nome piscando para aceitar.", kRequestText, chatrows::kWideRow);
   PlaySoundIndex(kChatSound);

@@ -2,6 +2,7 @@
 // invitation the player accepts with a click on its row, after which the party list shows
 // the members the server sends; a friend request shown in the chat as two plain rows; and
 // the inspect window asked for with its key about the selected player.
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -35,11 +36,14 @@ protected:
     ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 1\n", bia + " id=500"));
     ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   }
-  // The pixels of the mount's icon picture (0x9A6127) in the window.
-  int MountIcon() const {
-    const std::string size = WindowSize(client);
-    const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
-    return PixelsInWindow(client, 0, 0, width, height, [](int64_t c) { return ColourNear(c, 0x9A6127); });
+  // Whether the mount's icon (a square of its picture's brown, 0x9A6127) shows in a cell:
+  // the field's soil has that brown too, but never as a solid square.
+  bool MountIconShown() const {
+    const Picture picture = GrabWindow(client);
+    for (const Area& a : AreasOf(picture, [](int64_t c) { return ColourNear(c, 0x9A6127); }, 600))
+      if (a.Width() <= 48 && std::abs(a.Width() - (a.bottom - a.top + 1)) <= 2 && a.pixels * 10 >= a.Width() * a.Width() * 9)
+        return true;
+    return false;
   }
   // The yellow pixels of party row `row`'s hit-point gauge (none without a row).
   int PartyGauge(int row) const {
@@ -122,19 +126,16 @@ TEST_F(SocialRoad, TheInspectKeyAsksAboutTheSelectedPlayerAndItsAnswerOpensTheWi
            std::to_string(kNeighbourY) + " click 1");
     return WaitFor([&] { return targetFrame() > 60; }, 3s);
   }, 90s)) << Log();
-  // The mount's brown before the window opens (the soil of the field shows some).
-  const int withoutWindow = MountIcon();
   // One press; the server hears one request naming her (500 = 0x01F4) and answers.
   RunScript("expect 0x3E0 30000 size=16 id=77 at=12:F4010000\nsend inspect bia-gear.character id=500 guild=Lobos\n"
             "expect-none 0x3E0 2000\n");
   Key("y");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
-  int mount = 0;
-  EXPECT_TRUE(WaitFor([&] { return (mount = MountIcon()) > withoutWindow + 400; }, 30s)) << mount << Log();
+  EXPECT_TRUE(WaitFor([&] { return MountIconShown(); }, 30s)) << Log();
   Shoot("inspect");
   Key("y");
-  EXPECT_TRUE(WaitFor([&] { return (mount = MountIcon()) < withoutWindow + 100; }, 30s)) << mount;
+  EXPECT_TRUE(WaitFor([&] { return !MountIconShown(); }, 30s)) << "a second press closes the window";
 }
 
 }  // namespace
