@@ -1220,6 +1220,9 @@ public:
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
+  // The grid item of a slot of kind 0 (equipment: cell (0, 0) of its grid), 1 (inventory
+  // pages) or 2 (storage pages); null when no grid shows the slot or it is empty.
+  SGridControlItem* GridItemOfSlot(int32_t kind, int32_t slot) const;
   // --- End of the item messages. ---
   // --- Target panel and player menu (KNFieldSceneTargetPanel.cpp, KNFieldSceneContextMenu.cpp). ---
   // Selects a character (null: none); a change drops the attack lock, a queued attack

@@ -222,7 +222,6 @@ private:
   void RequestDelete();
   void RequestNameDelete(const char* confirmation);
   void OnRenameOk();
-  void ToggleIme();
   void ShowNumericPrompt();
   void Notice(const char* text, int32_t duration);
   void NoticeEntry(int entry, int32_t duration = 2000);

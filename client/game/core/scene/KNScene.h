@@ -79,6 +79,10 @@ public:
   void SetCurrentField(KNGround* field, KNObjectContainer* objects, TreeNode* parent);
 
   bool IsCurrent() const;
+  // The IME button (4628): the input method of the focused, shown edit switches from
+  // native conversion to alphanumeric input, and from any other mode to native conversion.
+  // Nothing happens without such an edit.
+  void ToggleFocusedEditIme();
 
   // Ground queries over the loaded fields: the current field first, then its neighbours
   // toward x - 1, x + 1, y - 1, y + 1; the first field whose square holds the point answers.

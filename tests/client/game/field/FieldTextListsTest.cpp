@@ -116,6 +116,31 @@ TEST_F(FieldTextLists, ABeginnerSeesTheFirstQuestsAndTheQuestMessageOfItsClass) 
   }
 }
 
+// Set-up gives the quest lists and tabs their sizes, and the quest message panel blinks with
+// its caption tip shown; the help window's second blinker keeps its tip hidden.
+TEST_F(FieldTextLists, TheQuestListsAndTabsTakeTheirSizesAndTheQuestMessageShowsItsTip) {
+  ASSERT_NE(scene, nullptr);
+  auto* message = new SButton(-2, 0, 0, 40, 20, 0xFFFFFFFF, 0, "");
+  message->SetTipText("Nova missao");
+  scene->ControlContainer->AddControl(message);
+  scene->control1054273 = message;
+  SControl* celestial = testsupport::Found(scene->Control(1054268));
+  celestial->SetSize(1, 1);
+  for (uint32_t id : {1054260u, 1054263u, 1054266u, 1054269u}) List(id)->SetSize(1, 1);
+  scene->BuildTextLists();
+  for (uint32_t id : {1054260u, 1054263u, 1054266u, 1054269u}) {
+    EXPECT_FLOAT_EQ(List(id)->width, 460 * g_UIScaleX) << id;
+    EXPECT_FLOAT_EQ(List(id)->height, 280 * g_UIScaleY) << id;
+  }
+  EXPECT_FLOAT_EQ(celestial->width, 110 * g_UIScaleX);
+  EXPECT_FLOAT_EQ(celestial->height, 16 * g_UIScaleY);
+  EXPECT_EQ(message->blink, 1);
+  ASSERT_NE(message->captionTip, nullptr);
+  EXPECT_EQ(message->captionTip->visible, 1);
+  EXPECT_FLOAT_EQ(message->captionTip->x, -20 * g_UIScale);
+  EXPECT_FLOAT_EQ(message->captionTip->y, -10 * g_UIScale);
+}
+
 TEST_F(FieldTextLists, TheQuestTabsGetTheirNamesPlacesAndWidths) {
   ASSERT_NE(scene, nullptr);
   auto* celestial = scene->As<SButton>(1054268);

@@ -4,16 +4,14 @@
 // keep-alive.
 #include <string>
 
+#include "ImeWindow.h"
 #include "SelectCharFixture.h"
 #include "game/core/data/PacketEnterWorldResult.h"
-#include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SEditableText.h"
-#include "platform/Ime.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -272,19 +270,12 @@ namespace {
 // The IME button switches the input method of the focused, shown edit between native
 // conversion and alphanumeric input; without such an edit it changes nothing.
 TEST_F(SelectChar, TheImeButtonSwitchesTheFocusedEditsInputMethod) {
-  platform::WindowDesc desc;
-  desc.width = desc.height = 64;
-  desc.openGl = false;
-  platform::Window* window = platform::Window::Create(desc);
-  if (window == nullptr) GTEST_SKIP() << "no display for an input context";
-  EventTranslator input(window);
-  const platform::HIMC context = platform::ImmGetContext(window);
-  platform::ImmSetOpenStatus(context, true);
-  platform::ImmSetConversionStatus(context, platform::IME_CMODE_ALPHANUMERIC, 0);
+  testsupport::ImeWindow ime;
+  if (!ime.Ready()) GTEST_SKIP() << "no display for an input context";
   KNSelectCharScene& scene = WithRoster(TwoCharacters());
   const auto toggled = [&] {
     scene.OnControlEvent(kIdImeToggle, 0);
-    return input.IsImeNative();
+    return ime.Native() ? 1 : 0;
   };
   EXPECT_EQ(toggled(), 0) << "nothing focused";
   ASSERT_NE(scene.classNameEdit, nullptr);
@@ -294,7 +285,6 @@ TEST_F(SelectChar, TheImeButtonSwitchesTheFocusedEditsInputMethod) {
   scene.classNameEdit->SetVisible(1);
   EXPECT_EQ(toggled(), 1) << "alphanumeric becomes native";
   EXPECT_EQ(toggled(), 0) << "and native alphanumeric";
-  window->Destroy();
 }
 
 }  // namespace
