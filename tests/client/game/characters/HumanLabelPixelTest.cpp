@@ -2,7 +2,8 @@
 // field 16/16 in a field scene, named "Ana" of the guild "Guarda", with its red HP and blue
 // MP bars under the name, after the game-server peer's said line "Olá a todos" reached it:
 // its balloon stands over the head and the row "[Ana]> Olá a todos" in the chat list. With
-// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". Then the demo sword that a
+// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". The longest whisper wraps
+// inside its balloon ("knight-long-balloon.png"). Then the demo sword that a
 // ground record (0x26E) put into the field scene's item group, a cell to the knight's right:
 // its pixels differ from the same frame without it ("field-ground-item.png").
 #include <gtest/gtest.h>

@@ -341,6 +341,14 @@ TEST_F(FieldSceneTest, TheMessageLogGoesFromFieldToField) {
   EXPECT_STREQ(third->messageLogList->GetItem(2)->GetText(), "depois");
 }
 
+// Said lines (and their balloons) show while the whisper switch is on: set-up binds it on.
+TEST_F(FieldSceneTest, SetUpBindsTheWhisperSwitchOn) {
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene->whisperButtons[0], nullptr);
+  EXPECT_EQ(scene->whisperButtons[0], scene->ControlContainer->FindControl(65679));
+  EXPECT_EQ(scene->whisperButtons[0]->selected, 1);
+}
+
 TEST_F(FieldSceneTest, TheRememberedTitleIsSentOnlyForItsCharacter) {
   std::strcpy(g_TitleRequestText, "Heroi");
   const auto titles = [&] {
