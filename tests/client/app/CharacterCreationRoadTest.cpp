@@ -87,7 +87,7 @@ protected:
       const int stars = Stars();
       ASSERT_TRUE(WaitFor([&] {
         Click(kKeypadLeft + kDigitX[b % 5] + 18, kKeypadTop + kDigitY[b / 5] + 18);
-        return WaitFor([&] { return Stars() > stars; }, 2s);
+        return WaitFor([&] { return Stars() > stars; }, 1s);
       }, 30s)) << "button " << b;
     }
   }

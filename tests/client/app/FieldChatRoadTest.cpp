@@ -40,7 +40,8 @@ protected:
 // over her head holds them in lines 256 pixels wide; no text runs out at its sides.
 TEST_F(FieldChatRoad, TheLongestWhisperWrapsInsideItsBalloon) {
   ASSERT_NO_FATAL_FAILURE(EnterAsAna());
-  std::string text;
+  // A leading "*" keeps the balloon up for ten seconds instead of three.
+  std::string text = "*";
   for (int word = 0; text.size() < 255; ++word) text += word % 2 == 0 ? "Bom_dia_viajante " : "tudo_bem? ";
   text.resize(255);
   RunScript("send whisper 77 \"" + text + "\"\n");

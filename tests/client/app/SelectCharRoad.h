@@ -1,18 +1,10 @@
 #pragma once
-// The running client in character selection against the game-server peer, driven as a
-// player drives it (mouse and keys through xdotool): the account's roster, the scripts the
-// peer runs, the points of the 1024 x 768 window the player clicks and the pictures taken.
-#include <atomic>
+// The running client in character selection against the game-server peer: the account's
+// roster (Bia and Ana) and a game folder that logs in by itself and stays in the scene.
 #include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "ClientProcess.h"
-#include "GamePeer.h"
-#include "Script.h"
-#include "SkipWithoutGl.h"
-#include "TlsServer.h"
+#include "PeerRoad.h"
 
 namespace clientprocess {
 
@@ -21,35 +13,18 @@ inline constexpr const char* kSelectAccount =
     "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
     "character 0 bia.character\ncharacter 2 ana.character\n";
 inline constexpr const char* kSelectAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
-                                          "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\n"
-                                          "slot-code 2\nsync-mark\n";
+                                          "equip 6 1\nequip 7 7\nattributes 40 12 8 5\nhp 310 400\nmp 90 120\n"
+                                          "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
 inline constexpr const char* kSelectBia = "name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
 
-class SelectCharRoad : public ClientProcess {
+class SelectCharRoad : public PeerRoad {
 protected:
   void SetUp() override {
-    ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
-    statusRoot = patchtest::make_shared_folder("status");
-    std::ofstream(statusRoot / "status.txt") << scenefiles::WriteServerStatus({0, 120, 600, 601, 5, 0, 0, 0, 0, 0, 1, 8});
-    fs::permissions(statusRoot / "status.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    nginx = std::make_unique<patchtest::TlsServer>(statusRoot, "");
+    PeerRoad::SetUp();
+    if (IsSkipped()) return;
     std::ofstream(folder.Path() / "roster.txt") << kSelectAccount;
     std::ofstream(folder.Path() / "ana.character") << kSelectAna;
     std::ofstream(folder.Path() / "bia.character") << kSelectBia;
-    setenv("RYN_GAME_PORT", std::to_string(peer.Port()).c_str(), 1);
-  }
-  void TearDown() override {
-    if (client > 0) {
-      kill(client, SIGTERM);
-      EXPECT_EQ(WaitExit(client), 0) << Log();
-    }
-    if (script.joinable()) script.join();
-    unsetenv("RYN_GAME_PORT");
-    nginx.reset();
-    std::error_code ec;
-    fs::remove_all(statusRoot, ec);
-    ClientProcess::TearDown();
   }
 
   // A game folder whose profile logs in by itself and stays in character selection; with
@@ -68,46 +43,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded") != std::string::npos; }, 90s)) << Log();
     ASSERT_TRUE(WaitFor([&] { return ClientWindow(client) > 0; }, 30s));
   }
-
-  void RunScript(const std::string& text) {
-    if (script.joinable()) script.join();
-    done = false;
-    script = std::thread([this, text] {
-      result = gameserver::RunScript(peer, gameserver::ParseScript(text, folder.Path()));
-      done = true;
-    });
-  }
-  bool ScriptDone(std::chrono::seconds timeout = 120s) {
-    if (!WaitFor([&] { return done.load(); }, timeout)) return false;
-    script.join();
-    return true;
-  }
-  std::string Failures() const {
-    std::string text;
-    for (const auto& f : result.failures) text += f + "\n";
-    return text;
-  }
-  std::string Window() const { return std::to_string(ClientWindow(client)); }
-  void Type(const std::string& keys) const { Output("xdotool type --window " + Window() + " --delay 80 '" + keys + "'"); }
-  void Key(const char* key) const { Output("xdotool key --window " + Window() + " " + key); }
-  void Click(int x, int y) const {
-    Output("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " + std::to_string(y));
-    std::this_thread::sleep_for(200ms);  // the next frame sees the pointer there
-    Output("xdotool click 1");
-  }
-  // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
-  void Shoot(const std::string& name) const {
-    if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-      Output("import -window " + Window() + " " + shots + "/" + name + ".png");
-  }
-
-  fs::path statusRoot;
-  std::unique_ptr<patchtest::TlsServer> nginx;
-  gameserver::GamePeer peer;
-  std::thread script;
-  std::atomic<bool> done{false};
-  gameserver::ScriptResult result;
-  pid_t client = 0;
 };
 
 }  // namespace clientprocess

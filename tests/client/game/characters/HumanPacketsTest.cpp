@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "PartyRows.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/core/data/LittleEndian.h"
@@ -172,23 +173,17 @@ TEST_F(HumanPackets, LeaveKindsMarkKillOrRemove) {
 // A party member's leave record: in a party of three its row turns grey by its state (a
 // row in another state keeps its colour) and its marks go; the last member ends the party.
 TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
-  auto* list = new SListBox(-2, 10, 4, 0, 0, 120, 80, 0, 4, 1, 0);
-  scene->ControlContainer->AddControl(list);
-  scene->partyList = list;
+  SListBox* list = partyrows::MakePartyList(*scene);
   KNHuman* own = Placed(77);
   scene->Player = own;
   const struct {
     int32_t state, greyState;
     uint32_t colour;
-  } rows[] = {{2, 4, 0xFF777777}, {0, 3, 0xFF777777}, {1, 1, 0xFF123456}};
+  } rows[] = {{2, 4, 0xFF777777}, {0, 3, 0xFF777777}, {1, 1, partyrows::kRowColour}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.state);
     list->Clear();
-    for (uint16_t id : {700, 701, 702}) {
-      auto* item = new SListBoxPartyItem("membro", 0xFF123456, 0, 0, 114, 20, id, 0, 0, 10, 10);
-      item->state = id == 701 ? row.state : 0;
-      list->AddItem(item);
-    }
+    for (int32_t id : {700, 701, 702}) partyrows::AddPartyRow(*list, id, id == 701 ? row.state : 0);
     own->PartyMember = 1;
     KNHuman* member = Placed(701);
     member->PartyMember = 1;
@@ -207,7 +202,7 @@ TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
   }
   // The last member of a one-row list: the party is over for the player too.
   list->Clear();
-  list->AddItem(new SListBoxPartyItem("membro", 0xFF123456, 0, 0, 114, 20, 703, 0, 0, 10, 10));
+  partyrows::AddPartyRow(*list, 703, 0);
   KNHuman* last = Placed(703);
   last->PartyMember = 1;
   last->SetMinimapMarker(0xAAFFFF00);

@@ -8,6 +8,7 @@
 
 #include "../core/scene/SceneFixture.h"
 #include "FieldFrameFixture.h"
+#include "../characters/PartyRows.h"
 #include "SceneFileWriters.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/PacketAttack.h"
@@ -393,22 +394,17 @@ TEST_F(FieldFrame, TheCombatTuneIsReadAgainOnlyAfterItsIntervalAcrossTheClocksWr
 // The party rows' names: red for the member chosen as the attack target, else by state;
 // a member out of view, and a row in another state, keep their colour.
 TEST_F(FieldFrame, PartyNamesShowTheAttackTargetRedAndTheRowStatesColours) {
-  auto* list = new SListBox(-2, 10, 4, 0, 0, 120, 80, 0, 4, 1, 0);
-  scene->ControlContainer->AddControl(list);
   SListBox* kept = scene->partyList;
-  scene->partyList = list;
+  SListBox* list = partyrows::MakePartyList(*scene);
   const struct {
     int32_t id, state;
     bool inView;
     uint32_t expected;
   } rows[] = {{500, 0, true, 0xFFFF0000}, {501, 2, true, 0xFFAAAAFF}, {502, 0, true, 0xFFFFFFFF},
-              {503, 4, true, 0xFF123456}, {504, 2, false, 0xFF123456}};
+              {503, 4, true, partyrows::kRowColour}, {504, 2, false, partyrows::kRowColour}};
   std::vector<SListBoxPartyItem*> items;
   for (const auto& row : rows) {
-    auto* item = new SListBoxPartyItem("membro", 0xFF123456, 0, 0, 114, 20, row.id, 0, 0, 10, 10);
-    item->state = row.state;
-    list->AddItem(item);
-    items.push_back(item);
+    items.push_back(partyrows::AddPartyRow(*list, row.id, row.state));
     if (!row.inView) continue;
     auto* member = new KNHuman(scene);
     member->Id = row.id;
