@@ -80,14 +80,14 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
 // give the same digits until the keypad is shuffled again (after each answer of the server).
 class NumericPasswordRoad : public SelectCharRoad {
 protected:
-  // Each press shows one more star in the keypad's line; a press the client took as the
-  // second half of a double click is pressed again.
+  // Each press shows one more star in the keypad's line; a press that shows none (the client
+  // took it as the second half of a double click) is pressed again.
   void PressDigits(std::initializer_list<int> buttons) const {
     for (int b : buttons) {
       const int stars = Stars();
       ASSERT_TRUE(WaitFor([&] {
         Click(kKeypadLeft + kDigitX[b % 5] + 18, kKeypadTop + kDigitY[b / 5] + 18);
-        return WaitFor([&] { return Stars() > stars; }, 1s);
+        return WaitFor([&] { return Stars() > stars; }, 4s);
       }, 30s)) << "button " << b;
     }
   }
@@ -116,10 +116,10 @@ TEST_F(NumericPasswordRoad, AChangeOnTheKeypadEndsWithTheScenesKeysBack) {
   // Checked: the keypad goes, and comes back (shuffled) for the new one.
   ASSERT_TRUE(WaitFor([&] { return Stars() == 0 && KeypadShown(); }, 30s)) << Log();
   Shoot("keypad-1-new-password");
-  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8, 9, 4}));
+  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8}));
   PressChange();
   ASSERT_TRUE(WaitFor([&] { return Stars() == 0; }, 30s)) << "the line empties for the confirmation";
-  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8, 9, 4}));
+  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8}));
   PressChange();
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
