@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AttackRecords.h"
+#include "CharacterAnswers.h"
 #include "CharacterDescription.h"
 #include "CharacterRequests.h"
 #include "DungeonRecords.h"
@@ -307,6 +308,11 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
   if (w[1] == "order-book") {
     NeedWords(w, 3, 3);
     return RecordFromFile(folder / w[2], [](const std::string& text) { return ExchangeBook(ParseOrderBook(text)); });
+  }
+  if (w[1] == "char-created" || w[1] == "char-deleted") {
+    NeedWords(w, 3, 3);
+    return CharacterAnswer(w[1] == "char-created" ? kCharacterCreatedType : kCharacterDeletedType,
+                           AccountFromFile(w[2], folder));
   }
   if (w[1] == "char-list") {
     NeedWords(w, 3, 4);

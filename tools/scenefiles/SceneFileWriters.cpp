@@ -174,6 +174,15 @@ std::vector<LayoutControl> SelectCharLayout() {
   return c;
 }
 
+std::vector<LayoutControl> SelectCharKeypad() {
+  std::vector<LayoutControl> c = {Panel(66432, 0, 0, 0, 300, 220), Edit(66447, 66432, 9, 1, 100, 30)};
+  for (int32_t id = 66437; id <= 66446; ++id) c.push_back(Button(id, 66432, 0, 0, 37, 37, 0));
+  c.push_back(Button(66433, 66432, 0, 0, 81, 24, 38));
+  c.push_back(Button(66434, 66432, 0, 0, 81, 24, 40));
+  c.push_back(Button(66435, 66432, 0, 0, 81, 24, 41));
+  return c;
+}
+
 std::string WriteColorLines(const std::vector<std::pair<uint32_t, std::string>>& lines) {
   std::string text;
   char head[16];
@@ -644,6 +653,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
                                {31, "Forca"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
                                {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
+                               {40, "Fechar"}, {41, "Trocar"},
                                {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
                                {239, "Confirme_a_nova_senha."}}));
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
@@ -652,6 +662,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
   ok &= SaveCharacterSelection(folder);
+  if (login != nullptr && login->numericKeypad) {
+    std::vector<LayoutControl> layout = SelectCharLayout();
+    for (const LayoutControl& control : SelectCharKeypad()) layout.push_back(control);
+    ok &= Save(folder, "UI/SelCharScene2.bin", WriteLayout(layout));
+  }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16: sixteen seconds over the scenery, then round to the demo
              // house, turning slowly while it drifts north-east.

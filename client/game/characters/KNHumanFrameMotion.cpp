@@ -35,7 +35,7 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
         } else if (field->autoAttackOn == 1) {
           field->autoAttackTarget = target->Id;
           AttackOrApproach(target, 0);
-        } else if (g_AutoHuntMode != 0) {
+        } else if (g_AutoHuntMode != 0 || (field->botConfig != nullptr && field->botConfig->running != 0)) {
           AttackOrApproach(target, 0);
         }
         QueuedAttackTarget = nullptr;

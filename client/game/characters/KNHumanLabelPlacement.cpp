@@ -1,6 +1,7 @@
 // Placing the labels over a character each frame it is drawn: which of them show, the
 // bars' layout under the name, the target bar at the top of the screen and their colours.
 // A statue figure uses the same walk with its own bar layout.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -176,7 +177,9 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
   NameTag->SetSize(nameWidth + 12 * s, 16 * s);
   if (ChatBalloon != nullptr) {
     ChatBalloon->x = fsx - ChatBalloon->width / 2;
-    ChatBalloon->y = statue ? yb - 120 * s : yb - (mounted ? 85 : 75) * s;
+    // A balloon grown past the long balloon's height for its lines grows upward.
+    const float grown = std::max(0.0f, ChatBalloon->height - ChatBalloonSize(kLongBalloon).Height * g_UIScaleY);
+    ChatBalloon->y = (statue ? yb - 120 * s : yb - (mounted ? 85 : 75) * s) - grown;
   }
   NameTag->x = fsx - nameWidth / 2 - 8 * s, NameTag->y = nameY;
   if (GuildMark != nullptr) GuildMark->x = NameTag->x - 10 * s, GuildMark->y = nameY + 2 * s;

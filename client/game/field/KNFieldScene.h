@@ -80,6 +80,7 @@ public:
   int OnControlEvent(uint32_t controlId, int code) override;
   // Re-places the centred panels and closes the pop-up windows after a resolution change.
   void OnResize() override { ResetLayout(); }
+  void OnReplaced() override;
   void ResetLayout();
   // Switches the heights of the three height objects; nothing unless all three exist.
   void SetHeightObjectsRaised(bool raised);
@@ -777,10 +778,11 @@ public:
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
-  // Stand-in until the party window is bound: the party rows' name colours (it changes
-  // nothing); the minimap records' markers and labels around the camera's target
+  // The party rows' name colours: red for the member chosen as the attack target, else by
+  // the row's state (KNFieldScenePartyColours.cpp).
+  void StepPartyNameColours();
+  // The minimap records' markers and labels around the camera's target
   // (KNFieldSceneMinimap.cpp).
-  void StepPartyNameColours() {}
   void StepMinimapMarkers();
   // Shows an affect type's picture on an icon, over every other layer
   // (KNFieldSceneBuffIcons.cpp).
@@ -909,7 +911,7 @@ public:
   // A row of the chat list, stamped in `lastChatTime`.
   void AddChatListRow(std::string_view text, uint32_t colour, float width);
   void ShowServerNotice(const std::string& sender, const std::string& text);
-  // Items (stand-ins).
+  // Items (KNFieldSceneItemPackets.cpp).
   int OnItemReceived(const uint8_t* packet);
   int OnSetItemSlot(const uint8_t* packet);
   int OnShopList(const uint8_t* packet);
@@ -970,7 +972,7 @@ public:
   void ToggleMountFlag();
   char attackScratch[64] = {};  // the name of the last character that hit the player
   // --- End of the attack results. ---
-  // Window operations the records call (stand-ins until the windows are bound).
+  // Window operations the records call (KNFieldSceneWindows.cpp, KNFieldSceneNpcWindows.cpp).
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool show);
   void ShowNpcItemWindowB(bool show);
@@ -999,7 +1001,7 @@ public:
   void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
-  // Stand-ins until the menu, NPC and window rules are bound.
+  // The mouse's state: the attack lock, the last presses and moves, the wheel's remainder.
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -1115,8 +1117,8 @@ public:
   int32_t itemSkillTarget[2] = {};     // kind and slot of the item skill 83 is asked about
   SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons); its cell is pendingItemSlotA/B
   SControl* specialItemPanel = nullptr;  // shown by item 4907
-  // Stand-ins until the NPC services and the destination lists are bound: an item used
-  // from a grid, an item that needs a typed text, the destination list of a portal item.
+  // An item used from a grid, and an item that needs a typed text
+  // (KNFieldSceneItemText.cpp).
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
   // --- End of the item grid actions. ---

@@ -14,12 +14,7 @@
 #include <string_view>
 #include <thread>
 
-#include "ClientProcess.h"
-#include "GamePeer.h"
-#include "ReadFile.h"
-#include "Script.h"
-#include "SkipWithoutGl.h"
-#include "TlsServer.h"
+#include "SelectCharRoad.h"
 #include "WindowPicture.h"
 
 namespace roadtest {
@@ -40,62 +35,15 @@ inline std::string Hex(std::string_view text, size_t size) {
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                  "storage 0 412 61 3\ngold 5000\n";
 
-class LoginRoad : public ClientProcess {
+class LoginRoad : public PeerRoad {
 protected:
   void SetUp() override {
-    ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
-    statusRoot = patchtest::make_shared_folder("status");
-    std::ofstream(statusRoot / "status.txt") << scenefiles::WriteServerStatus({0, 120, 600, 601, 5, 0, 0, 0, 0, 0, 1, 8});
-    std::filesystem::permissions(statusRoot / "status.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    nginx = std::make_unique<patchtest::TlsServer>(statusRoot, "    access_log " + (statusRoot / "access.log").string() + ";");
+    PeerRoad::SetUp();
+    if (IsSkipped()) return;
     const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
     ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login));
     std::ofstream(folder.Path() / "account.txt") << kAccount;
     std::ofstream(folder.Path() / "refused.txt") << "account \"jogador\"\npassword \"senha\"\nrefuse 0x11C\n";
-    setenv("RYN_GAME_PORT", std::to_string(peer.Port()).c_str(), 1);
-  }
-  void TearDown() override {
-    if (client > 0) {
-      kill(client, SIGTERM);
-      EXPECT_EQ(WaitExit(client), 0) << Log();
-    }
-    if (script.joinable()) script.join();
-    unsetenv("RYN_GAME_PORT");
-    unsetenv("RYN_GUILD_MARK_URL");
-    nginx.reset();
-    std::error_code ec;
-    fs::remove_all(statusRoot, ec);
-    ClientProcess::TearDown();
-  }
-
-  // Runs a session script against the peer on its own thread.
-  void RunScript(const std::string& text) {
-    if (script.joinable()) script.join();
-    done = false;
-    script = std::thread([this, text] {
-      result = gameserver::RunScript(peer, gameserver::ParseScript(text, folder.Path()));
-      done = true;
-    });
-  }
-  bool ScriptDone() {
-    if (!WaitFor([&] { return done.load(); }, 120s)) return false;
-    script.join();
-    return true;
-  }
-  std::string Failures() const {
-    std::string text;
-    for (const auto& f : result.failures) text += f + "\n";
-    return text;
-  }
-  size_t StatusFetches() const {
-    return Count(testsupport::ReadFile(statusRoot / "access.log"), "GET /status.txt");
-  }
-  void Type(const std::string& keys) const {
-    Output("xdotool type --window " + std::to_string(ClientWindow(client)) + " --delay 80 '" + keys + "'");
-  }
-  void Key(const char* key) const {
-    Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
   }
   // The system menu's dark panel in the middle of the view.
   bool SystemMenuShown() const {
@@ -119,28 +67,11 @@ protected:
     Key("Escape");
     WaitFor([&] { return !SystemMenuShown(); }, 30s);
   }
-  // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
-  void Shoot(const std::string& name) const {
-    if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-      Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/" + name + ".png");
-  }
-
-  fs::path statusRoot;
-  std::unique_ptr<patchtest::TlsServer> nginx;
-  gameserver::GamePeer peer;
-  std::thread script;
-  std::atomic<bool> done{false};
-  gameserver::ScriptResult result;
-  pid_t client = 0;
 };
 
 // An account with characters in roster slots 0 and 2: the login carries page 0, the list
 // all four pages; Ana (slot 2) enters at (2048, 2050), in the made folder's field 16/16.
-constexpr const char* kRosterAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
-                                       "character 0 bia.character\ncharacter 2 ana.character\n";
-constexpr const char* kAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-                             "attributes 40 12 8 5\nhp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
+constexpr const char *kRosterAccount = kSelectAccount, *kAna = kSelectAna, *kBia = kSelectBia;
 
 class CharacterRoad : public LoginRoad {
 protected:

@@ -55,6 +55,9 @@ public:
   virtual int OnCommand(int command);
   virtual int ResetScene();
   virtual void OnResize() {}
+  // Called when another scene takes this one's place, before that scene is set up (this
+  // one is freed only after the frame): what the next scene reads must be handed over here.
+  virtual void OnReplaced() {}
   virtual int OnMouseWheel(int, int, int) { return 0; }
   virtual void OnEvent27() {}
 

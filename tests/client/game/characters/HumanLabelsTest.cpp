@@ -242,10 +242,23 @@ TEST_F(HumanLabels, HideRules) {
 
 TEST_F(HumanLabels, TheNoLabelsAreaLeavesEveryLabelAsItWas) {
   KNHuman* h = Seen();
+  h->PlaceLabels();
+  ASSERT_EQ(h->NameTag->visible, 1);
+  const float nameX = h->NameTag->x, nameY = h->NameTag->y;
+  h->ChatBalloon->SetVisible(1);
+  h->HpBar->SetVisible(0);
+  h->NameTag->x = h->NameTag->y = 5;  // placed again, the tag would go back over the head
   g_NoLabelsArea = 1;
   h->PlaceLabels();
   g_NoLabelsArea = 0;
-  EXPECT_EQ(h->NameTag->visible, 0) << "built hidden, never shown";
+  EXPECT_EQ(h->NameTag->visible, 1);
+  EXPECT_FLOAT_EQ(h->NameTag->x, 5);
+  EXPECT_FLOAT_EQ(h->NameTag->y, 5);
+  EXPECT_EQ(h->ChatBalloon->visible, 1);
+  EXPECT_EQ(h->HpBar->visible, 0);
+  h->PlaceLabels();
+  EXPECT_FLOAT_EQ(h->NameTag->x, nameX) << "outside the area the tag goes over the head";
+  EXPECT_FLOAT_EQ(h->NameTag->y, nameY);
 }
 
 TEST_F(HumanLabels, StatueFiguresUseTheirOwnBarLayout) {

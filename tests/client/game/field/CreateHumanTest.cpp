@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FieldPacketsFixture.h"
+#include "../characters/PartyRows.h"
 #include "game/characters/CreateHumanRules.h"
 #include "game/core/data/PacketCreateHuman.h"
 #include "game/effects/KNEffectLevelUp.h"
@@ -230,20 +231,13 @@ TEST_F(CreateHuman, TheOwnCharacterKeepsItsAffectTimersAndSetsTheWalkTarget) {
 }
 
 TEST_F(CreateHuman, PartyRowsOfAMemberSeenAgainChangeTheirState) {
-  auto* list = new SListBox(-2, 10, 4, 0, 0, 120, 80, 0, 4, 1, 0);
-  scene->ControlContainer->AddControl(list);
-  scene->partyList = list;
+  SListBox* list = partyrows::MakePartyList(*scene);
   const struct {
     int32_t id, state, expectedState;
     uint32_t expectedColour;
-  } rows[] = {{500, 4, 2, 0xFFAAAAFF}, {501, 3, 0, 0xFFFFFFFF}, {502, 1, 1, 0xFF123456}};
+  } rows[] = {{500, 4, 2, 0xFFAAAAFF}, {501, 3, 0, 0xFFFFFFFF}, {502, 1, 1, partyrows::kRowColour}};
   std::vector<SListBoxPartyItem*> items;
-  for (const auto& row : rows) {
-    auto* item = new SListBoxPartyItem("membro", 0xFF123456, 0, 0, 114, 20, row.id, 0, 0, 10, 10);
-    item->state = row.state;
-    list->AddItem(item);
-    items.push_back(item);
-  }
+  for (const auto& row : rows) items.push_back(partyrows::AddPartyRow(*list, row.id, row.state));
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(rows[i].id);
     KNHuman* member = Announce(Announcement(static_cast<uint16_t>(rows[i].id)));
