@@ -141,6 +141,18 @@ std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - r; });
 }
 
+// A character's round ground shadow: black, half opaque at the centre and fading smoothly
+// to nothing at half the radius. The shadow's grid is laid in whole 2-unit cells around
+// the character, so on its near sides it reaches only a cell short of the picture's rim
+// (a 2-cell grid just half the radius): a shadow reaching further would be cut square
+// there. Half opaque, so that a crowd's shadows darken the ground without blacking it.
+std::vector<uint32_t> BlobShadow(uint32_t side) {
+  return Radial(side, 0x000000, [](float r) {
+    const float t = std::max(0.0f, 1.0f - 4 * r * r);  // 1 at the centre, 0 from r = 0.5
+    return 0.5f * t * t;
+  });
+}
+
 // A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
 std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
@@ -454,6 +466,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
   container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
   container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
+  container("Effect\\shadow.rnt", WriteRnt(WriteTga(64, 64, BlobShadow(64)), error));
   // The sky's textures: the dome of each sky state (67..70), the moon's glow (2), a star
   // (56), the moon (214) and the sun's flare sprites (206, 208..213).
   const std::vector<std::pair<int32_t, uint32_t>> skyFills = {
@@ -494,7 +507,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
-                                    {4, "Effect\\shade.rnt", 'A'},
+                                    {4, "Effect\\shadow.rnt", 'A'},
                                     {7, "Effect\\shade.rnt", 'A'},
                                     {2, "Effect\\glow.rnt", 'A'},
                                     {56, "Effect\\star.rnt", 'A'},
