@@ -34,7 +34,13 @@ inline void NoteSync(int fd) {
   SyncRecords().push_back({st.st_dev, st.st_ino, std::this_thread::get_id()});
 }
 
-// Syncs of `file` so far: all of them, or only those made on `thread`.
+// Forgets the syncs counted so far (a new file may take the inode of a deleted one).
+inline void ForgetSyncs() {
+  std::lock_guard<std::mutex> hold(SyncLock());
+  SyncRecords().clear();
+}
+
+// Syncs of `file` since the last ForgetSyncs: all of them, or only those made on `thread`.
 inline int SyncsOf(const std::filesystem::path& file, const std::thread::id* thread = nullptr) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return -1;

@@ -70,6 +70,7 @@ TEST_F(LogTest, ALogThatCannotBeOpenedStaysClosed) {
 // when the log closes and when asked (the crash path asks).
 TEST_F(LogTest, LinesReachTheFileInOrderAndTheDiskIsSyncedOnlyAtCloseOrWhenAsked) {
   ASSERT_TRUE(LogOpen());
+  testsupport::ForgetSyncs();
   std::string expected;
   for (int i = 0; i < 200; ++i) {
     LogWrite("line %d\r\n", i);

@@ -170,6 +170,7 @@ TEST_F(CrashTextTest, TheFrameWalkFollowsRealFrames) {
 }
 
 TEST_F(CrashTextTest, HandlersReportOnceAndOnlyTheFatalKinds) {
+  testsupport::ForgetSyncs();
   platform::FaultInfo info;
   info.exceptionCode = platform::kIntegerOverflow;
   EXPECT_EQ(VectoredCrashHandler(info), platform::FaultAction::ContinueSearch);
