@@ -93,9 +93,5 @@ private:
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   Watch watch;
-  FrameHookClock clock(platform::Clock(), [&watch] { watch.Step(); });
-  platform::SetClock(&clock);
-  const int result = WinMain();
-  platform::SetClock(nullptr);
-  return result;
+  return RunWithFrameHook([&watch] { watch.Step(); }, WinMain);
 }
