@@ -141,18 +141,6 @@ std::vector<uint32_t> Spot(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - r; });
 }
 
-// A character's round ground shadow: black, half opaque at the centre and fading smoothly
-// to nothing at half the radius. The shadow's grid is laid in whole 2-unit cells around
-// the character, so on its near sides it reaches only a cell short of the picture's rim
-// (a 2-cell grid just half the radius): a shadow reaching further would be cut square
-// there. Half opaque, so that a crowd's shadows darken the ground without blacking it.
-std::vector<uint32_t> BlobShadow(uint32_t side) {
-  return Radial(side, 0x000000, [](float r) {
-    const float t = std::max(0.0f, 1.0f - 4 * r * r);  // 1 at the centre, 0 from r = 0.5
-    return 0.5f * t * t;
-  });
-}
-
 // A soft ring: opaque at 70 % of the radius, fading to the centre and to the rim.
 std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
@@ -276,6 +264,13 @@ SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::
 }
 
 }  // namespace
+
+std::vector<uint32_t> BlobShadow(uint32_t side) {
+  return Radial(side, 0x000000, [](float r) {
+    const float t = std::max(0.0f, 1.0f - 4 * r * r);  // 1 at the centre, 0 from r = 0.5
+    return 0.5f * t * t;
+  });
+}
 
 std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb) {
   std::vector<uint32_t> pixels = Radial(side, rgb, [](float r) {
