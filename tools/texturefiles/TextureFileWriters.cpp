@@ -265,6 +265,13 @@ SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::
 
 }  // namespace
 
+std::vector<uint32_t> BlobShadow(uint32_t side) {
+  return Radial(side, 0x000000, [](float r) {
+    const float t = std::max(0.0f, 1.0f - 4 * r * r);  // 1 at the centre, 0 from r = 0.5
+    return 0.5f * t * t;
+  });
+}
+
 std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb) {
   std::vector<uint32_t> pixels = Radial(side, rgb, [](float r) {
     const float near = std::max(0.0f, 1.0f - r);  // squared, beyond the rim it would rise again
@@ -454,6 +461,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
   container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
   container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
+  container("Effect\\shadow.rnt", WriteRnt(WriteTga(64, 64, BlobShadow(64)), error));
   // The sky's textures: the dome of each sky state (67..70), the moon's glow (2), a star
   // (56), the moon (214) and the sun's flare sprites (206, 208..213).
   const std::vector<std::pair<int32_t, uint32_t>> skyFills = {
@@ -494,7 +502,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
-                                    {4, "Effect\\shade.rnt", 'A'},
+                                    {4, "Effect\\shadow.rnt", 'A'},
                                     {7, "Effect\\shade.rnt", 'A'},
                                     {2, "Effect\\glow.rnt", 'A'},
                                     {56, "Effect\\star.rnt", 'A'},

@@ -53,9 +53,9 @@ float ViewHeight() {
 
 float TextWidth(SText* text) { return static_cast<float>(text->fonts[0].GetTextWidth()); }
 
-// One bar's place: its y from yb and its size and fill inset, all in pixels.
+// One bar's place: its y from yb, its size and what its fill leaves of it, all in pixels.
 struct BarPlace {
-  float Y, Width, Height;
+  float Y, Width, Height, InsetWidth, InsetHeight;
 };
 
 void PlaceBar(SProgressBar* bar, float x, const BarPlace& place) {
@@ -63,6 +63,7 @@ void PlaceBar(SProgressBar* bar, float x, const BarPlace& place) {
   bar->x = x, bar->y = place.Y;
   bar->SetSize(place.Width, place.Height);
   bar->Update();
+  bar->fillInsetWidth = place.InsetWidth, bar->fillInsetHeight = place.InsetHeight;
 }
 
 }  // namespace
@@ -211,13 +212,13 @@ void KNHuman::PlaceBars(bool statue, float sx, float yb, float* nameY, float* gu
   if (statue) {
     barX = sx - 34 * s;
     const float y = mounted ? yb - 5 * s : yb - 25 * s;
-    hp = {y, 72 * s, 7 * s}, mp = {y, 75 * s, 8 * s}, third = {yb - 30 * s, 72 * s, 7 * s};
+    hp = {y, 72 * s, 7 * s, 0, 4 * s}, mp = {y, 75 * s, 8 * s, 0, 5 * s}, third = {yb - 30 * s, 72 * s, 7 * s, 0, 4 * s};
   } else {
     barX = sx - 42.21875f * sX;
     const float w = 86.85f * sX, thin = 6 * s + 1.809375f * sX;
-    hp = {mounted ? yb - 16.284374f * sX - 12.5f * s : yb - 14.475f * sX, w, thin};
-    mp = {mounted ? yb - 18.696874f * sX - 15.6f * s : yb - 20.506248f * sX, w, 7 * s + 1.809375f * sX};
-    third = {yb - 21.7125f * sX - 18 * s, w, thin};
+    hp = {mounted ? yb - 16.284374f * sX - 12.5f * s : yb - 14.475f * sX, w, thin, 4 * s, 4 * s};
+    mp = {mounted ? yb - 18.696874f * sX - 15.6f * s : yb - 20.506248f * sX, w, 7 * s + 1.809375f * sX, 3.5f * s, 5 * s};
+    third = {yb - 21.7125f * sX - 18 * s, w, thin, 4 * s, 4 * s};
   }
   PlaceBar(HpBar, barX, hp);
   PlaceBar(MpBar, barX, mp);
