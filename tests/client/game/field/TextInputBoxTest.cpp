@@ -3,12 +3,15 @@
 // and the channel list from a status document served over HTTP on loopback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FieldPacketsFixture.h"
 #include "Found.h"
+#include "HeldHttpServer.h"
 #include "StaticHttpServer.h"
 #include "TableWriters.h"
 #include "game/core/app/NewApp.h"
@@ -47,6 +50,18 @@ protected:
     objects->storageGold = 800;
   }
   void TearDown() override { g_QuitRequestTime = 0; }
+  // Steps the channel window until its list holds `rows` rows of channels (the status
+  // documents are read off the window thread).
+  bool WaitForChannelRows(int rows) {
+    auto* list = dynamic_cast<SListBox*>(C(12289));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      (void)0;  // BEFORE-RUN
+      if (list != nullptr && scene->channelRowCount == rows && list->rowCount == rows) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
   SControl* C(uint32_t id) { return scene->ControlContainer->FindControl(id); }
   SEditableText& Edit() { return *Found(dynamic_cast<SEditableText*>(C(kEdit))); }
   static bool On(const SControl* c) { return c != nullptr && c->visible != 0; }
@@ -241,7 +256,7 @@ TEST_F(TextInputBox, TheChannelWindowListsTheOwnGroupAndEntersEachRowsOwnSlot) {
   EXPECT_EQ(NoticeText(), "entry 23");
   EXPECT_TRUE(On(C(12288)));
   auto* list = Found(dynamic_cast<SListBox*>(C(12289)));
-  ASSERT_EQ(list->rowCount, 3);
+  ASSERT_TRUE(WaitForChannelRows(3));
   const char* texts[] = {"Rynhallow-1", "Rynhallow-2", "Rynhallow-5"};
   const int32_t users[] = {120, 500, 37};
   for (int row = 0; row < 3; ++row) {
@@ -258,6 +273,33 @@ TEST_F(TextInputBox, TheChannelWindowListsTheOwnGroupAndEntersEachRowsOwnSlot) {
   EXPECT_EQ(scene->chosenChannel, 5);
   EXPECT_EQ(scene->actionStamp4, now);
   EXPECT_EQ(scene->delayedSendState[1], 1);
+  std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+}
+
+// The status host accepts but does not answer yet: the window opens at once showing that it
+// is reading, chooses nothing meanwhile, and lists the channels once the answer comes.
+TEST_F(TextInputBox, TheChannelWindowShowsItIsReadingWhileTheStatusHostHoldsItsAnswer) {
+  testsupport::HeldHttpServer http("75\n600\n");
+  ASSERT_GT(http.Port(), 0);
+  folder.Write("serverlist.txt", tables::WriteServerListText({{0, 0, http.Url()}, {0, 1, "127.0.0.1"},
+                                                              {0, 2, "127.0.0.1"}}));
+  std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+  std::snprintf(g_ServerGroupNames[0], kServerGroupNameSize, "Rynhallow");
+  objects->ServerGroup = 0;
+  scene->OnControlEvent(65880, 0);
+  EXPECT_TRUE(On(C(12288)));
+  auto* list = Found(dynamic_cast<SListBox*>(C(12289)));
+  ASSERT_EQ(list->rowCount, 1);
+  EXPECT_STREQ(list->rows[0]->GetText(), "Consultando os canais...");
+  EXPECT_EQ(scene->channelRowCount, 0);
+  scene->OnControlEvent(12289, 0);
+  EXPECT_EQ(scene->chosenChannel, 0) << "the reading row enters nothing";
+  http.Release();
+  ASSERT_TRUE(WaitForChannelRows(2));
+  auto* first = Found(dynamic_cast<SListBoxServerItem*>(list->rows[0]));
+  EXPECT_STREQ(first->GetText(), "Rynhallow-1");
+  EXPECT_EQ(first->userCount, 75);
+  EXPECT_EQ(Found(dynamic_cast<SListBoxServerItem*>(list->rows[1]))->userCount, 600);
   std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
 }
 

@@ -1,6 +1,7 @@
 // The target's pop-up menu (levels kept on the screen, submenus beside their row, hover
 // and closing) and the inspect window (fields, hidden items, placement beside the own
 // equipment window, shown only for the character asked about).
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -139,6 +140,9 @@ TEST_F(Inspect, GuildLevelAndACoveredHead) {
   Send(InspectRecord(40, "Lobos", {}));
   EXPECT_EQ(Text(window().levelLabel), "Nível 41");
   EXPECT_EQ(Text(window().guildLabel), "Guilda: Lobos");
+  scene->pendingInspectId = 501;
+  Send(InspectRecord(INT32_MAX, "", {}));
+  EXPECT_EQ(Text(window().levelLabel), "Nível 2147483648") << "the highest level plus 1 does not wrap";
   scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100, 101}, 18, 21));
   EXPECT_EQ(ItemIn(1), 0) << "the face's ability 18 of 21 hides slot 1";
