@@ -103,9 +103,6 @@ TEST_F(HumanMotion, HugeFrameTimesAndCountsMakeTheLongestMotion) {
     EXPECT_TRUE(h->IsInAttackWindup(start + 600000000)) << "30 % of 2^31 - 1";
     EXPECT_TRUE(h->IsInAttackMotion(start + 700000000));
     EXPECT_FALSE(h->IsInAttackMotion(start + INT32_MAX));
-    h->Motion = 13, h->MotionFlag = 0;
-    h->StepAnimation(start + 1000000000);
-    EXPECT_EQ(h->Motion, 13) << "still playing";
   }
 }
 

@@ -174,7 +174,7 @@ TEST_F(FieldTextLists, ClosingTheBuiltInTableClosesTheNextWindowButNeverTheSyste
   ASSERT_NE(scene, nullptr);
   for (const KNFieldScene::EscapeRow& row : KNFieldScene::EscapeRows())
     if (SControl* window = row.window(*scene)) window->SetVisible(0);
-  SControl* menu = Found(scene->Control(fieldwindows::kSystemMenu));
+  SControl* menu = testsupport::Found(scene->Control(fieldwindows::kSystemMenu));
   scene->skillCastState[10] = 0;  // an aim is open
   scene->ShowBuiltInPortalList(1);
   scene->ShowBuiltInPortalList(0);
@@ -186,8 +186,8 @@ TEST_F(FieldTextLists, ClosingTheBuiltInTableClosesTheNextWindowButNeverTheSyste
   EXPECT_EQ(menu->visible, 0);
   EXPECT_EQ(scene->portalListWindow->visible, 1);
 
-  SControl* keyOnly = Found(scene->Control(3000011));
-  SControl* helpWindow = Found(scene->helpWindow);
+  SControl* keyOnly = testsupport::Found(scene->Control(3000011));
+  SControl* helpWindow = testsupport::Found(scene->helpWindow);
   keyOnly->SetVisible(1), helpWindow->SetVisible(1);
   scene->ShowBuiltInPortalList(1);
   scene->ShowBuiltInPortalList(0);

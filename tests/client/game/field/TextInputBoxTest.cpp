@@ -3,12 +3,11 @@
 // and the channel list from a status document served over HTTP on loopback.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "ChannelWindowRows.h"
 #include "FieldPacketsFixture.h"
 #include "Found.h"
 #include "HeldHttpServer.h"
@@ -50,18 +49,6 @@ protected:
     objects->storageGold = 800;
   }
   void TearDown() override { g_QuitRequestTime = 0; }
-  // Steps the channel window until its list holds `rows` rows of channels (the status
-  // documents are read off the window thread).
-  bool WaitForChannelRows(int rows) {
-    auto* list = dynamic_cast<SListBox*>(C(12289));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-      (void)0;  // BEFORE-RUN
-      if (list != nullptr && scene->channelRowCount == rows && list->rowCount == rows) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-  }
   SControl* C(uint32_t id) { return scene->ControlContainer->FindControl(id); }
   SEditableText& Edit() { return *Found(dynamic_cast<SEditableText*>(C(kEdit))); }
   static bool On(const SControl* c) { return c != nullptr && c->visible != 0; }
@@ -256,7 +243,7 @@ TEST_F(TextInputBox, TheChannelWindowListsTheOwnGroupAndEntersEachRowsOwnSlot) {
   EXPECT_EQ(NoticeText(), "entry 23");
   EXPECT_TRUE(On(C(12288)));
   auto* list = Found(dynamic_cast<SListBox*>(C(12289)));
-  ASSERT_TRUE(WaitForChannelRows(3));
+  ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 3));
   const char* texts[] = {"Rynhallow-1", "Rynhallow-2", "Rynhallow-5"};
   const int32_t users[] = {120, 500, 37};
   for (int row = 0; row < 3; ++row) {
@@ -295,7 +282,7 @@ TEST_F(TextInputBox, TheChannelWindowShowsItIsReadingWhileTheStatusHostHoldsItsA
   scene->OnControlEvent(12289, 0);
   EXPECT_EQ(scene->chosenChannel, 0) << "the reading row enters nothing";
   http.Release();
-  ASSERT_TRUE(WaitForChannelRows(2));
+  ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 2));
   auto* first = Found(dynamic_cast<SListBoxServerItem*>(list->rows[0]));
   EXPECT_STREQ(first->GetText(), "Rynhallow-1");
   EXPECT_EQ(first->userCount, 75);
