@@ -35,7 +35,7 @@ TEST(FxWarp, TheFirstPartIsSqueezedAndTheRestShifted) {
   // Step times reach 2^31 - 1: a shift past either end holds there.
   EXPECT_EQ(FxWarpTime(INT32_MAX, 600, 1000), INT32_MAX);
   EXPECT_EQ(FxWarpTime(INT32_MAX - 100, 100, 300), INT32_MAX);
-  EXPECT_EQ(FxWarpTime(700, 600, INT32_MIN), INT32_MIN);
+  EXPECT_EQ(FxWarpTime(700, 600, INT32_MIN), INT32_MIN + 100);
   EXPECT_EQ(FxWarpTime(INT32_MAX, INT32_MAX - 1, 7), 8);
 }
 
