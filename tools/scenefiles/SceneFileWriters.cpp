@@ -547,8 +547,8 @@ std::vector<uint8_t> DemoMixList() {
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
-      {13, "Conexao perdida."},
-      {132, "Voce foi desconectado."},
+      {13, "Conexão perdida."},
+      {132, "Você foi desconectado."},
       {1005, "Bem-vindo, %s!"},
       {1010, "Servidor em manutencao."},
       // Server selection and login.
@@ -574,10 +574,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
       // Item mixing: the refusals and the potion category's name.
-      {274, "Estes itens nao podem ser misturados."}, {310, "Pocoes"}, {412, "Faltam itens para a mistura."},
+      {274, "Estes itens nao podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
       // The item tooltip's row labels and price lines.
-      {57, "Preco: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
+      {57, "Preço: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -594,7 +594,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[1].mesh = kDemoShieldMesh, items[1].texture = 0;
   items[1].positionMask = 128;
   items[2].index = 412;
-  items[2].name = "Pocao";
+  items[2].name = "Poção";
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;

@@ -191,11 +191,9 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
 
 void KNHuman::ShowGuildMark() {
   if (GuildMark == nullptr || GuildMarkIndex == -1 || GuildMark->sprite.dynamicSlot < 0) return;
-  const int slot = GuildMark->sprite.dynamicSlot;
-  const DynamicTextureSlot* cached = g_TextureManager != nullptr ? g_TextureManager->DynamicSlot(slot) : nullptr;
   // The emblem cache has 64 slots: a slot beyond them, or one reused for another guild,
   // empties the panel and asks again (the guild's mark is downloaded anew).
-  if (cached == nullptr || cached->key != GuildMarkKey(GuildMarkServer, GuildMarkIndex)) {
+  if (!GuildMarkSlotHolds(GuildMark->sprite.dynamicSlot, GuildMarkKey(GuildMarkServer, GuildMarkIndex))) {
     GuildMark->sprite.dynamicSlot = -1;
     GuildMark->SetVisible(0);
     GuildMarkRequested = 0;

@@ -19,6 +19,7 @@
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
+#include "game/field/ChannelStatusReads.h"
 #include "game/field/GuildMarkDownloads.h"
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MarketEntry.h"
@@ -262,14 +263,19 @@ public:
   void ClearPageReservations(int firstPage);
   void FinishRequestReset();
   void CloseTrade(SText* ownGold, SText* partnerGold);
-  // One window of Escape's order: the window, how Escape closes it, and whether the row
-  // applies even while the window is hidden.
+  // One window of Escape's order: the window, how Escape closes it, whether the row
+  // applies even while the window is hidden, and whether only the key itself walks it (the
+  // close of the built-in destination list leaves such rows out).
   struct EscapeRow {
     SControl* (*window)(KNFieldScene& scene);
     void (*close)(KNFieldScene& scene, SControl* window);
     bool evenHidden = false;
+    bool keyOnly = false;
   };
   static std::span<const EscapeRow> EscapeRows();
+  // Closes the first window of Escape's order that is shown; `byKey` false leaves out the
+  // key's own rows.
+  void CloseTopWindow(bool byKey);
   // The status display's steps (KNFieldSceneStatusDisplay.cpp, KNFieldSceneStatusValues.cpp,
   // KNFieldSceneSkillIcons.cpp).
   void RefreshHpBarLook(const CharacterRecord& record);
@@ -1001,7 +1007,8 @@ public:
   void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
-  // The mouse's state: the attack lock, the last presses and moves, the wheel's remainder.
+  // The input's own state: the attack lock, the right button, the cursor, the wheel; and
+  // the grid windows' controls the item actions use.
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -1117,7 +1124,7 @@ public:
   int32_t itemSkillTarget[2] = {};     // kind and slot of the item skill 83 is asked about
   SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons); its cell is pendingItemSlotA/B
   SControl* specialItemPanel = nullptr;  // shown by item 4907
-  // An item used from a grid, and an item that needs a typed text
+  // An item used from a grid, and one that needs a typed text first
   // (KNFieldSceneItemText.cpp).
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
@@ -1284,8 +1291,11 @@ public:
   int SubmitTextInput(uint32_t now);
   // The stack split of the saved item (purpose 12); false when it no longer applies.
   bool SendStackSplit(const TypedAmount& amount);
-  // Rebuilds the channel window's list from the server table and shows the window.
+  // Shows the channel window and starts reading its status documents; the frame step
+  // fills its list from the server table once they are read.
   void ShowChannelWindow();
+  void StepChannelWindow();
+  void FillChannelList(const ChannelStatusReads::Documents& documents);
   // A row of the channel list chosen: a full channel is refused, another starts the change.
   void ChooseChannelRow(int row, uint32_t now);
   // The confirmation every unlisted control runs: the built-in destinations start a ride,
@@ -1294,6 +1304,7 @@ public:
   static constexpr int kChannelWindowRows = 20;
   int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
   int32_t channelRowCount = 0;
+  ChannelStatusReads channelStatus;
   int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
   int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
   // Shows inventory page 0..3 with its tab marked (the window stays as it is).

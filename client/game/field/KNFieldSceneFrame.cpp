@@ -115,6 +115,7 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   RefreshPlatinumText();
   UpdateMountDropPanel(now);
   exchangeWindow.FrameMove(now);
+  StepChannelWindow();
   return RunCountdowns(now) != 1;
 }
 

@@ -150,6 +150,7 @@ public:
   uint32_t CameraPathCount = 0;
   CameraPoint CameraPath[kCameraPathCapacity] = {};
   int32_t LastWords[2] = {};  // the first is cleared when the connection closes
+  bool festivalGridMade = false;  // the festival tile's fireworks never end: one grid a scene
   // The characters the player has targeted; the skinned parts draw an outline around them.
   KNHuman* Targets[2] = {};
 

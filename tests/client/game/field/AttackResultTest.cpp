@@ -405,6 +405,33 @@ TEST_F(AttackResults, AMonsterHitOnThePlayerUpdatesTheHudAndDrainsMana) {
   EXPECT_EQ(player->PendingHitTime, Now() + 300) << "motion 4 reacts at the blow's hit point";
 }
 
+// A non-heal hit of negative damage is no hit: the HUD's hit points neither rise nor wrap,
+// on the first entry, on a later one, and through an area skill.
+TEST_F(AttackResults, NegativeDamageOnThePlayerLeavesTheShownHitPoints) {
+  SkillRow(40, 3, 1);  // an area skill
+  struct Case {
+    uint16_t type;
+    int16_t skill;
+    std::vector<std::pair<uint16_t, int32_t>> targets;
+  };
+  const Case cases[] = {
+      {kSingle, -1, {{77, -1000}}},
+      {kDouble, -1, {{1002, 10}, {77, INT32_MIN + 1}}},
+      {kWhole, 40, {{77, -1000}}},
+      {kWhole, 40, {{77, INT32_MIN + 1}}},
+  };
+  Human(1001, kX + 1, kZ);
+  Human(1002, kX + 2, kZ);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", damage " << c.targets.back().second);
+    player->Status.Hp = 500;
+    scene->attackStatusWord = 500;
+    ASSERT_EQ(Send(Attack(1001, c.targets, c.skill, c.type)), 1);
+    EXPECT_EQ(scene->attackStatusWord, 500);
+    EXPECT_EQ(player->Status.Hp, 500);
+  }
+}
+
 TEST_F(AttackResults, HealsRaiseTheShownHitPointsUpTo100000In32Bits) {
   SkillRow(30, 1, 6);
   Human(5, kX + 1, kZ);
