@@ -50,13 +50,26 @@ wait_copper() {
   return 1
 }
 
-# Saves window $1 as $shots/$2.png and prints the path. The picture is cut from the whole
-# screen: a web view's window read on its own comes out black.
+# Saves window $1 as $shots/$2.png, notes the caption $3 for the contact sheet and prints
+# the path. The picture is cut from the whole screen: a web view's window read on its own
+# comes out black.
 shoot() {
-  local id="$1" name="$2"
+  local id="$1" name="$2" caption="${3:-$2}"
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png" 2>/dev/null &&
+    printf '%s\t%s\n' "$name" "$caption" >> "$shots/captions.tsv" &&
     echo "screenshot: $shots/$name.png"
+}
+
+# Joins the shots of captions.tsv, in the order they were taken, into $shots/sheet.png: four
+# a row, each with its caption under it.
+contact_sheet() {
+  local args=() name caption
+  while IFS=$'\t' read -r name caption; do
+    args+=(-label "$caption" "$shots/$name.png")
+  done < "$shots/captions.tsv"
+  montage "${args[@]}" -font DejaVu-Sans -pointsize 15 -fill '#F0E8D0' -background '#1A1C24' \
+    -tile 4x -geometry 480x360+10+10 "$shots/sheet.png" && echo "contact sheet: $shots/sheet.png"
 }
 
 # Waits up to $2 seconds for process $1 to end.
@@ -81,6 +94,42 @@ walk_until() {
   for _ in $(seq 1 "$limit"); do
     xdotool click 3
     wait_text "$file" 1 "$text" && return 0
+  done
+  return 1
+}
+
+# How many pixels of the rectangle ($2, $3, $4 x $5) of window $1 an awk test $6 on r, g
+# and b (0..255) accepts, read from the screen.
+count_pixels() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[(),]' 'NR > 1 { r = $4 + 0; g = $5 + 0; b = $6 + 0; if ('"$test"') n++ } END { print n + 0 }'
+}
+
+# Moves the pointer to ($2, $3) in window $1, a pixel back and forth as a hand does, until
+# at least $5 pixels of the 120 x 120 square around it pass the test $4 (a character's
+# outline under the pointer), for up to $6 seconds.
+hover_until() {
+  local id="$1" x="$2" y="$3" test="$4" least="$5" limit="$6" nudge=0
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  for _ in $(seq 1 "$limit"); do
+    nudge=$((1 - nudge))
+    xdotool mousemove $((X + x + nudge)) $((Y + y))
+    sleep 0.5
+    (( $(count_pixels "$id" $((x - 60)) $((y - 60)) 120 120 "$test") >= least )) && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Clicks button $1 where the pointer is, once every two seconds, until the file $2 holds the
+# text $3, for up to $4 seconds.
+click_until() {
+  local button="$1" file="$2" text="$3" limit="$4"
+  for _ in $(seq 1 $(((limit + 1) / 2))); do
+    xdotool click "$button"
+    wait_text "$file" 2 "$text" && return 0
   done
   return 1
 }
