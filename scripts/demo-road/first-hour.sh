@@ -48,45 +48,36 @@ sleep $ms
 send create-human golem.character id=1500 arrival=2
 send create-human merchant.character id=1600
 print "announced"
-# The fight: the player's strikes, answered until the golem falls, lies down and leaves,
-# with a skill from the bar between them; it drops a potion.
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77
-send attack 0x39D 77 1500:280
+# The fight: the player's first blow, then his blows answered until the golem falls, lies
+# down, sinks away and leaves a potion on the ground.
+expect-attack "AttackerId=77 Target0=1500 SkillIndex=-1" 300000 id=77
+send attack 0x39D 77 mp=90 1500:280
 print "struck"
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77
-send attack 0x39D 77 skill=33 1500:340
-print "cast"
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77
-send attack 0x39D 77 1500:280
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
+send attack 0x39D 77 flags=2 mp=90 1500:340
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
+send attack 0x39D 77 mp=90 1500:280
 send points 1500 0 0
 print "felled"
 sleep 1500
 send leave 1500 1
 $(golem_drop)
 print "dropped"
-expect-pick-up "* 3001 2101 2100" 300000 id=77
-send item-received 77 1 412 61 5
-send packet 0x16F 0 B90B0000
-print "picked"
-# The merchant: his goods, a sword bought, taken to the hand.
+# The merchant: his goods, and a sword bought from them.
 expect 0x27B 300000 id=77 size=16 at=12:4006
 send shop-list 1 1600 210 412
 print "shop"
 expect 0x379 300000 id=77 size=24
 send item-received 77 2 210
 print "bought"
-expect-item-move "0 6 1 2 0" 300000 id=77
-send item-move 77 1 2 0 6
-print "equipped"
 # Chat both ways: Bia says a line and whispers, the server sends a notice, the player
-# answers.
+# answers, and the server says his line back to everyone in view, him too.
 send whisper 500 "Olá, Cavaleiro! Que espada bonita."
 send chat 500 "Bia" "Psiu: quer entrar no meu grupo?" 0
 send notice "Evento: dobro de experiência até o anoitecer"
 print "spoken"
-expect-whisper "Olá, Bia!" 300000 id=77
-# As a server does, it says the player's line back to everyone in view, the speaker too.
-send whisper 77 "Olá, Bia!"
+expect-whisper "Oi, Bia!" 300000 id=77
+send whisper 77 "Oi, Bia!"
 print "answered"
 # The party: Bia invites, the player accepts, she joins.
 send party-join 500 Bia present=0 hp=80 max=100
@@ -101,22 +92,20 @@ expect-close 300000
 SESSION
 }
 
-# Awk tests of a pixel's r, g and b (count_pixels): the pure red outline of a monster under
-# the pointer, the green one of a merchant.
-outline_red='r > 200 && g < 64 && b < 64'
-outline_green='r < 64 && g > 200 && b < 64'
+# Awk tests of a pixel's r, g and b (count_pixels): the white outline of a monster under the
+# pointer, the green one of a merchant.
+outline_white='r > 235 && g > 235 && b > 235'
+outline_green='g > 150 && r < 110 && b < 110 && g > r + 60'
 
 # Where things stand in the 1024 x 768 game window once the camera has settled behind the
-# knight (yaw a quarter turn, looking down): the golem on the cell east of him, its drop,
-# the merchant north-west of him; the shop's first goods cell; the inventory's third cell
-# and the character window's first hand.
-golem_at=(552 298)
-drop_at=(552 312)
-merchant_at=(470 268)
-shop_sword_at=(0 0)
-inventory_third_at=(0 0)
-hand_at=(0 0)
-party_row_at=(40 240)
+# knight (yaw a quarter turn, looking down): the golem on the cell east of him, the merchant
+# south-west of him; the shop's first goods cell; Bia's row in the party list; the menu's
+# options entry.
+golem_at=(550 292)
+merchant_at=(459 318)
+shop_first_at=(485 83)
+party_row_at=(50 320)
+options_at=(512 372)
 
 # The player's hands in the field, each step waited for on the window and on the peer, each
 # with a picture. $1 is the game's window.
@@ -124,41 +113,73 @@ play_first_hour() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
   peer_says "announced" || fail "the peer never announced the others"
   sleep "$glance"
-  shoot "$window" 04-field "O campo: Bia, o golem e o mercador"
-  # The fight: the golem outlined in red under the pointer, selected by a click and struck.
-  hover_until "$window" "${golem_at[@]}" "$outline_red" 40 90 || fail "the golem never showed under the pointer"
+  shoot "$window" 04-field "O campo: Bia, o golem e o mercador chegam"
+  # The fight: the golem outlined under the pointer, selected by a click and struck by the
+  # next; the knight strikes on by himself until it falls.
+  hover_until "$window" "${golem_at[@]}" "$outline_white" 20 90 || fail "the golem never showed under the pointer"
   click_until 1 "$demo/peer.out" "struck" 120 || fail "the knight never struck the golem"
   sleep 0.5
-  shoot "$window" 05-strike "Um golpe no golem: o dano sobe sobre ele"
-  # A skill from the bar: the 1 key casts the frost strike on the selected golem.
-  for _ in $(seq 1 60); do
-    xdotool key --window "$window" 1
-    wait_text "$demo/peer.out" 2 "cast" && break
-  done
-  grep -qF "cast" "$demo/peer.out" || fail "the skill on key 1 was never cast"
-  sleep 0.3
-  shoot "$window" 06-skill "Tecla 1: Golpe Glacial no golem"
-  hover_until "$window" "${golem_at[@]}" "$outline_red" 40 30 || true
-  click_until 1 "$demo/peer.out" "felled" 120 || fail "the last blow never came"
+  shoot "$window" 05-strike "Golpes no golem: o dano sobe e a barra desce"
+  peer_says "felled" || fail "the golem never fell"
   sleep 1
-  shoot "$window" 07-golem-falls "O golem cai sem vida"
-  peer_says "dropped" || fail "the golem never left its drop"
-  sleep 2
-  shoot "$window" 08-drop "O golem some e deixa uma poção no chão"
-}
-
-# The rest of the first hour: the drop picked up, the merchant's sword bought and held, the
-# chat both ways, the party, the windows and the walk.
-play_second_half() {
-  local window="$1"
-  hover_until "$window" "${drop_at[@]}" 'r > 200 && g > 200 && b > 200' 1 20 || true
-  click_until 1 "$demo/peer.out" "picked" 60 || fail "the potion was never picked up"
-  xdotool key --window "$window" i
-  sleep 1
-  shoot "$window" 09-picked "A poção apanhada, no inventário"
-  xdotool key --window "$window" Escape
-  hover_until "$window" "${merchant_at[@]}" "$outline_green" 40 60 || fail "the merchant never showed under the pointer"
+  shoot "$window" 06-golem-falls "O golem cai sem vida"
+  peer_says "dropped" || fail "the golem never left"
+  sleep 3
+  shoot "$window" 07-golem-gone "O golem afunda e some; no chão brilha a poção que deixou"
+  # The merchant: outlined in green, a click opens his shop; a click on the sword buys it.
+  hover_until "$window" "${merchant_at[@]}" "$outline_green" 4 60 || fail "the merchant never showed under the pointer"
   click_until 1 "$demo/peer.out" "shop" 60 || fail "the merchant never opened his shop"
   sleep 1
-  shoot "$window" 10-shop "A loja do mercador"
+  shoot "$window" 08-shop "A loja do mercador: espada dourada e poções"
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + shop_first_at[0])) $((Y + shop_first_at[1]))
+  sleep 1
+  shoot "$window" 09-shop-tooltip "A dica da espada: preço e descrição"
+  click_until 1 "$demo/peer.out" "bought" 60 || fail "the sword was never bought"
+  sleep 1
+  shoot "$window" 10-bought "Comprada: a espada no inventário"
+  xdotool key --window "$window" Escape Escape
+  # Chat both ways.
+  peer_says "spoken" || fail "the peer never spoke"
+  sleep "$glance"
+  shoot "$window" 11-chat-received "Bia fala e sussurra; o servidor avisa um evento"
+  xdotool key --window "$window" Return
+  sleep 0.5
+  xdotool type --window "$window" --delay 80 "Oi, Bia!"
+  sleep 0.5
+  shoot "$window" 12-chat-typing "A linha de conversa aberta, com o texto"
+  xdotool key --window "$window" Return
+  peer_says "answered" || fail "the player's line never reached the peer"
+  sleep 1
+  shoot "$window" 13-chat-said "A fala do cavaleiro: no balão e na conversa"
+  # The party: Bia's invitation row, accepted by a click.
+  peer_says "invited" || fail "the invitation never came"
+  sleep 1
+  shoot "$window" 14-party-invitation "O convite de Bia na lista do grupo"
+  xdotool mousemove $((X + party_row_at[0])) $((Y + party_row_at[1]))
+  click_until 1 "$demo/peer.out" "joined" 60 || fail "the invitation was never accepted"
+  sleep 1
+  shoot "$window" 15-party "Bia no grupo"
+  # The windows, from the field.
+  local key name caption
+  for step in "i:16-inventory:I: inventário" "c:17-character:C: personagem" "s:18-skills:S: habilidades" \
+              "x:19-quests:X: missões" "m:20-minimap:M: minimapa" "m:21-map:M de novo: o mapa"; do
+    IFS=: read -r key name caption <<< "$step"
+    xdotool key --window "$window" "$key"
+    sleep 1
+    shoot "$window" "$name" "$caption"
+    [[ "$key" == m ]] || xdotool key --window "$window" "$key"
+  done
+  xdotool key --window "$window" m
+  # Escape with nothing open shows the menu; its entry opens the options.
+  for _ in 1 2 3 4; do xdotool key --window "$window" Escape; sleep 0.3; done
+  sleep 1
+  shoot "$window" 22-menu "Esc: o menu, com as opções"
+  xdotool mousemove $((X + options_at[0])) $((Y + options_at[1])) click 1
+  sleep 1.5
+  shoot "$window" 23-options "As opções do jogo"
+  xdotool key --window "$window" Escape
+  walk_until "$window" "$demo/peer.out" "walked" 120 || fail "the knight never walked"
+  sleep "$pause"
+  shoot "$window" 24-walk "Clique direito no chão: o cavaleiro anda até lá"
 }
