@@ -104,7 +104,7 @@ count_pixels() {
   local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6"
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
   import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[(),]' 'NR > 1 { r = $4 + 0; g = $5 + 0; b = $6 + 0; if ('"$test"') n++ } END { print n + 0 }'
+    awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0; if ('"$test"') n++ } END { print n + 0 }'
 }
 
 # Moves the pointer to ($2, $3) in window $1, a pixel back and forth as a hand does, until
