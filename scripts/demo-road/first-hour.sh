@@ -138,7 +138,7 @@ play_first_hour() {
   click_until 1 "$demo/peer.out" "bought" 60 || fail "the sword was never bought"
   sleep 1
   shoot "$window" 10-bought "Comprada: a espada no inventário"
-  xdotool key --window "$window" Escape Escape
+  xdotool key --window "$window" Escape
   # Chat both ways.
   peer_says "spoken" || fail "the peer never spoke"
   sleep "$glance"
