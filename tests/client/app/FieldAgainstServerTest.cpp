@@ -181,9 +181,9 @@ TEST_F(FieldAgainstServer, TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonste
   Keep(calm, "knight-before-cast");
   RunScript("expect-cast \"AttackerId=77 SkillIndex=33 Target0=1500 Damage0=-1\" 15000 id=77\n");
   Picture cast;
-  // The burst shows for about a second: cast again (after the two seconds the skill
-  // rests) until it is seen.
-  for (int press = 0; press < 5 && burst(cast) <= before + 150; ++press) {
+  // The burst shows for about a second, which a slow grab of the window can miss: cast
+  // again (after the two seconds the skill rests) until it is seen.
+  for (int press = 0; press < 12 && burst(cast) <= before + 150; ++press) {
     Key("2");
     WaitFor([&] { return burst(cast = GrabWindow(client)) > before + 150; }, 3s);
   }
