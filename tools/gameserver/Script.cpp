@@ -386,6 +386,9 @@ Step ParseExpect(const std::vector<std::string>& w) {
   } else if (w[0] == "expect-attack") {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
     s.attack = ParseAttackFields(w[1]);
+  } else if (w[0] == "expect-cast") {
+    s.type = kAttackResultType;
+    s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
     NeedWords(w, request->words + 1, request->words + 3);
     s.type = request->type;
@@ -436,8 +439,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-pick-up" || verb == "expect-move" ||
-             RequestVerb(verb) != nullptr) {
+             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-cast" ||
+             verb == "expect-pick-up" || verb == "expect-move" || RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);

@@ -11,6 +11,7 @@
 #include "DemoFolderArt.h"
 #include "DemoMeshes.h"
 #include "DemoScenery.h"
+#include "DemoSkills.h"
 #include "DemoSceneryMeshes.h"
 #include "LoadingScreenFiles.h"
 #include "ShaderAssembler.h"
@@ -646,7 +647,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "ItemList.bin", tables::WriteItemList(items));
   ok &= Save(folder, "Mixlist.bin", DemoMixList());
   ok &= Save(folder, "itemicon.bin", tables::WriteItemIcons(icons));
-  ok &= Save(folder, "SkillData.bin", tables::WriteSkillData({}));
+  ok &= Save(folder, "SkillData.bin", tables::WriteSkillData(DemoKnightSkills()));
   ok &= Save(folder, "serverlist.txt", tables::WriteServerListText(servers));
   ok &= Save(folder, "itemhelp.dat", tables::WriteItemHelp(help));
   ok &= Save(folder, "Lang.txt", std::string("0\n"));

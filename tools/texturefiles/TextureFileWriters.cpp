@@ -513,6 +513,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // strongest at the ground.
   container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
   container("Effect\\smoke.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xD8D8D0)), error));
+  // The knight's skill bursts (frost, thrust, shield bash): icy sparks, a ground ring and
+  // the rays that rise from the ground.
+  container("Effect\\icespark.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xC8E8FF)), error));
+  container("Effect\\icering.rnt", WriteRnt(WriteTga(32, 32, Ring(32, 0xC8E8FF)), error));
+  container("Effect\\iceray.rnt", WriteRnt(WriteTga(16, 64, Rising(16, 64, 0xE0F0FF)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -565,6 +570,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     // The houses' chimney smoke.
                                     {151, "Effect\\smoke.rnt", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
+  for (int32_t spark : {11, 24, 94, 126, 231}) effectList.push_back({spark, "Effect\\icespark.rnt", 'A'});
+  effectList.push_back({47, "Effect\\icering.rnt", 'A'});
+  for (int32_t ray : {60, 410}) effectList.push_back({ray, "Effect\\iceray.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
   std::set<int32_t> taken{0};

@@ -74,10 +74,6 @@ int KNHuman::FrameMove(uint32_t) {
   if (RideActive == 0) height = ComputeDisplayHeight();
   SetPosition(x + (RideActive != 0 ? RideOffsetX : 0), height, z + (RideActive != 0 ? RideOffsetZ : 0));
   if (StepWalkOrStand(now, segment)) return 1;
-  if ((Motion == -1 || Motion == 0 || Motion == 1) && LeaveKind == 0) {
-    BeginRemoval();
-    return 1;
-  }
   const int groundKind = StepGroundKind();
   StepDust(now, groundKind);
   StepFootprints(now, groundKind);

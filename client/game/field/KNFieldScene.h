@@ -1250,6 +1250,10 @@ public:
   // The party row of a member (null when not listed).
   SListBoxPartyItem* FindPartyRow(int32_t memberId) const;
   int32_t autoPartyAnswer = 0;  // 1: invitations are accepted as they come
+  // The member whose invitation was answered (0 none): the button's release reaches the
+  // party list twice, as the window's message and from the input poll, and one click
+  // answers once; a new invitation row clears it.
+  int32_t answeredInvitation = 0;
   // Looks up the party list and builds the friends panel (set-up).
   void SetUpSocialPanels();
   // --- End of the party list. ---

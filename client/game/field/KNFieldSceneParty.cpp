@@ -108,7 +108,7 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
   const PartyRecord r = ReadPartyRecord(packet);
   if (partyList != nullptr) {
     SListBoxPartyItem* row = NewPartyRow(r, kWhite, 104);
-    if (r.present == 0) row->state = kInvitationRow;
+    if (r.present == 0) row->state = kInvitationRow, answeredInvitation = 0;
     if (partyList->rowCount > 0) partyList->Clear();
     partyList->AddItem(row);
   }

@@ -551,8 +551,8 @@ bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x
 }  // namespace
 
 // The player's own blow: the golem the server announces beside Ana (outside the town, where
-// blows are allowed; an ordinary monster, not one with the plain monster tag no click
-// strikes) is outlined under the pointer, a click selects it and the next strikes it: the
+// blows are allowed; an ordinary monster: the plain one is FieldAgainstServerTest's) is
+// outlined under the pointer, a click selects it and the next strikes it: the
 // server reads the attack and answers with its result, and the golem's bar drops while the
 // number rises over it.
 TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {

@@ -30,6 +30,28 @@ TEST_F(FieldPackets, AMoverOutOfViewIsAskedForAndOneInViewTakesItsRecord) {
   EXPECT_TRUE(socket.Queued.empty());
 }
 
+// A first leave record of kind 0 only marks the character: standing in view, it is still
+// known when the server moves it, and the next leave record removes it.
+TEST_F(FieldPackets, ACharacterToldItLeavesWithKindZeroStaysKnownWhenItMoves) {
+  KNHuman* golem = AddCharacter(1500);
+  golem->x = 2101.5f, golem->z = 2100.5f;
+  golem->visible = 1;
+  golem->Motion = 0;
+  auto leave = Record(0x165, 16, 1500);
+  objects->OnPacketEvent(0x165, leave.data());
+  EXPECT_EQ(golem->LeaveKind, 0);
+  for (int frame = 0; frame < 3; ++frame) {
+    clock.Advance(100);
+    golem->FrameMove(timer.GetServerTime());
+  }
+  socket.Queued.clear();
+  EXPECT_EQ(Send(Record(0x36C, 56, 1500)), 0) << "the move goes on to the golem";
+  EXPECT_TRUE(Sent(0x369).empty());
+  EXPECT_EQ(objects->FindNodeInGroup2(1500), golem);
+  objects->OnPacketEvent(0x165, leave.data());
+  EXPECT_EQ(objects->FindNodeInGroup2(1500), nullptr) << "the second leave record removes it";
+}
+
 TEST_F(FieldPackets, ARemovedCharacterLeavesNoPointerOnceThePurgeFreesIt) {
   KNHuman* human = AddCharacter(9);
   scene->CursorCharacter = human;
