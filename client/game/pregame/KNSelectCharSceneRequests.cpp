@@ -29,7 +29,7 @@ namespace {
 constexpr uint32_t kEnterGuardMs = 2000;
 constexpr int kNumericDigits = 6, kMinNumeric = 4, kMinName = 4, kMaxName = 12;
 constexpr int kBackContext = 65796, kDeleteContext = 4615, kSiteContext = 65875, kNameDeleteContext = 1;
-constexpr int kPromptText = 236, kNewPasswordText = 238, kConfirmText = 239;
+constexpr int kPromptText = 236, kConfirmText = 239;
 constexpr int kNameDeleteWait = 206, kDeleteQuestion = 18, kBackQuestion = 11;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
