@@ -21,8 +21,8 @@ namespace {
 
 // Entries of "UI\UIString.txt": the five board column titles and the missing quest message.
 constexpr int32_t kBoardTitleStrings = 70, kMissingQuestMessage = 75;
-constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824, kBoardButtons = 826;
-constexpr uint32_t kHudBar = 65628, kHelpBlinker = 878, kQuestMessagePanel = 1054273;
+constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824;
+constexpr uint32_t kHudBar = 65628, kHelpBlinker = 878;
 constexpr uint32_t kHelpLists[3] = {868, 870, 872};
 constexpr const char* kHelpFiles[3] = {"UI\\interface.txt", "UI\\command.txt", "UI\\etc.txt"};
 constexpr uint32_t kQuestTabs[4] = {1054259, 1054262, 1054265, 1054268};
