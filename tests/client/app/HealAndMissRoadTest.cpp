@@ -2,6 +2,7 @@
 // golem misses her and she misses it, each "miss" rising over the one missed, and Bia's
 // healing skill on Ana shows its amount in the heal's green; the client asks for no one
 // (all are in view). The pictures are the client's own screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -54,14 +55,19 @@ protected:
       Output("convert '" + path + "' '" + std::string(dir) + "/" + name + ".png'");
     return picture;
   }
-  // Sends the record until a screenshot shows its text (it rises for about a second).
+  // Sends the record until a screenshot shows its text (it rises for about a second). The
+  // bar is the fewest text pixels seen so far: the first picture may still hold the text of
+  // the record before, and a bar set by it would hide this record's text.
   template <class Matches>
   bool Shows(const std::string& record, Matches matches, const std::string& name) {
-    const int before = FloatingTextPixels(Capture(), matches);
-    for (int round = 0; round < 4; ++round) {
+    int fewest = FloatingTextPixels(Capture(), matches);
+    for (int round = 0; round < 6; ++round) {
       Send(record);
-      for (int shot = 0; shot < 2; ++shot)
-        if (FloatingTextPixels(Capture(name), matches) > before + 40) return true;
+      for (int shot = 0; shot < 3; ++shot) {
+        const int pixels = FloatingTextPixels(Capture(name), matches);
+        if (pixels > fewest + 40) return true;
+        fewest = std::min(fewest, pixels);
+      }
     }
     return false;
   }
