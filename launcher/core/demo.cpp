@@ -105,8 +105,11 @@ std::vector<ScriptStep> verify_script() {
   std::vector<ScriptStep> steps;
   const std::uint64_t last_start = kVerifyFiles - kVerifyStep;
   for (std::uint64_t b = 0;; b += kVerifyStep) {
-    steps.push_back({steps.empty() ? 0u : 100u,
-                     state(Phase::Verifying, "Verificando arquivos", std::min(b, last_start) + kVerifyStep, kVerifyFiles)});
+    // Filled in place: moving a whole step here makes gcc's optimiser warn, falsely, of an
+    // uninitialised alternative of the event.
+    ScriptStep& step = steps.emplace_back();
+    step.delay_ms = steps.size() == 1 ? 0 : 100;
+    step.event = state(Phase::Verifying, "Verificando arquivos", std::min(b, last_start) + kVerifyStep, kVerifyFiles);
     if (b >= last_start) break;
   }
   steps.push_back({100, state(Phase::Ready, "Pronto para jogar")});
