@@ -18,6 +18,7 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
+constexpr int32_t kLeftAligned = 3;  // a label's text from its box's left edge
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 
 LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
@@ -41,8 +42,8 @@ LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
   return {6, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 100, h / 16, x, y, w, h, colour, 4, 1, 2}, {}};
 }
 
-LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y) {
-  return {3, {static_cast<int32_t>(id), 0, -1, x, y, 14, 14, static_cast<int32_t>(0xFF404040)}, {}};
+LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
+  return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
 
 LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
@@ -279,13 +280,22 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
 }
 
-// The party panel (hidden by set-up until a party record comes) with its list and leave
-// button, and the party check box.
+// The party panel (hidden by set-up until a party record comes; "P" and the party check
+// box show it) with its list and leave button, and the party check box. Without a party the
+// panel, 50 units high, says there is none and holds the automatic answer's caption and
+// switch (a check box, light grey while off, dark while on, left of the caption and clear
+// of the list's scroll bar), drawn over the empty list; the first member's row hides them.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
   c.push_back(PanelOf(kPartyPanel, 0, 4, 200, 124, 170, kWindowColour));
   c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, 0));
   c.push_back(ButtonOf(475139, kPartyPanel, 100, 4, 18, 16));
+  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 6, 4, 90, 16, 0xFFC8B890));
+  c.back().fields[12] = kNoPartyText;
+  c.push_back(CheckOf(kPartyPanelParts[1], 6, 29, kPartyPanel, 0xFFB8C0C8));
+  c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
+  c.back().fields[11] = kLeftAligned;
+  c.back().fields[12] = kAutoAnswerText;
   c.push_back(CheckOf(5742, 40, 180));
 }
 

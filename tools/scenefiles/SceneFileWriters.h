@@ -172,6 +172,10 @@ std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreak
 // "ryn_login.ini" for automatic login by direct address and automatic entry of the
 // login's character slot.
 std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login);
+// The field layout's texts in "UI\UIString.txt": the party panel's hint that there is no
+// party and the automatic answer's caption.
+inline constexpr int32_t kNoPartyText = 60, kAutoAnswerText = 61;
+
 // "UI\UIString.txt": "number word" lines ('_' shows as a blank).
 std::string WriteUIStrings(const std::map<int, std::string>& strings);
 

@@ -24,8 +24,10 @@ inline constexpr uint32_t kChatLinePanel = 65670, kChatFrame = 65943;
 inline constexpr uint32_t kBuffNameLabels = 90433;
 
 // The party panel's two parts shown only while there is no party (the automatic answer's
-// caption and switch): a member or an invitation hides them.
+// caption and switch): a member or an invitation hides them, as it hides the hint that
+// there is no party.
 inline constexpr uint32_t kPartyPanelParts[2] = {7602193, 7602194};
+inline constexpr uint32_t kPartyEmptyHint = 7602196;
 
 inline constexpr uint32_t kInventoryGrids[4] = {67072, 67073, 67074, 67075};
 inline constexpr uint32_t kStorageGrids[3] = {67328, 67329, 67330};

@@ -9,6 +9,7 @@
 #include "game/field/BuffIconControls.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
+#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SPanel.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr float kGapUnits = 1.20625f;
 constexpr int kPartyIconsPerLine = 10;
 constexpr float kPartySecondLine = 22;
-constexpr uint32_t kPartyLeaveButton = 475139, kPartyWindow = 475136, kPartyEmptyMark = 7602196;
+constexpr uint32_t kPartyLeaveButton = 475139, kPartyWindow = 475136;
 constexpr int kTopLayer = 29;
 
 int TypeOf(uint16_t word) { return word >> 8; }
@@ -101,8 +102,13 @@ void KNFieldScene::RefreshPartyBuffIcons() {
     leave->SetPos(leave->x, static_cast<float>(members - list.topRow) * rowPitch + 30 * g_UIScale);
     Show(leave, members > 0);
   }
-  Show(Control(kPartyEmptyMark), members == 0);
+  Show(Control(fieldcontrols::kPartyEmptyHint), members == 0);
   for (uint32_t part : fieldcontrols::kPartyPanelParts) Show(Control(part), members == 0);
+  // The switch shown again marks whether invitations are answered as they come.
+  if (auto* automatic = dynamic_cast<SCheckBox*>(Control(fieldcontrols::kPartyPanelParts[1])); automatic != nullptr && members == 0) {
+    automatic->isChecked = autoPartyAnswer != 0 ? 1 : 0;
+    automatic->Update();
+  }
   if (SControl* window = Control(kPartyWindow))
     window->SetSize(window->width, members == 0 ? 50 * g_UIScale : static_cast<float>(members) * 20 * g_UIScale);
   for (auto& member : buffIconTable)

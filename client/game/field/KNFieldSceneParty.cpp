@@ -24,7 +24,7 @@ using namespace fieldplacing;
 
 namespace {
 
-constexpr uint32_t kPartyPanel = 475136, kPartyCheck = 5742, kAnswerHint = 7602196;
+constexpr uint32_t kPartyPanel = 475136, kPartyCheck = 5742;
 constexpr uint32_t kMemberMarker = 0xAAFFFF00, kInvitationText = 0xFFCCAAFF;
 constexpr uint32_t kWhite = 0xFFFFFFFF, kAbsentMember = 0xFFAAAAFF;
 constexpr int kJoinedEntry = 62, kAnswerHintEntry = 63, kChatSound = 33;
@@ -120,7 +120,7 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
   if (autoPartyAnswer == 0) {
     AddChatListRow(FillPattern(StrDef(kAnswerHintEntry), {r.name}), kInvitationText, chatrows::kWideRow);
     for (uint32_t part : fieldcontrols::kPartyPanelParts) Hide(Control(part));
-    Hide(Control(kAnswerHint));
+    Hide(Control(fieldcontrols::kPartyEmptyHint));
   } else {
     SendPartyAnswer(r.memberId, r.name);
     if (member != nullptr) member->PartyMember = 1;

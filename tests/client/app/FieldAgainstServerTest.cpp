@@ -170,10 +170,7 @@ void Keep(const Picture& picture, const std::string& name) {
 // The knight casts skill 33 from her bar by its digit key on the golem under the pointer:
 // the server reads one record of 168 bytes for the skill and the golem, and the frost burst
 // (a second long) rises in pale rays over the golem.
-// Disabled: on the tree that joined this work with the session's other changes the record
-// leaves with Target0 0 (twice in a row, alone on the machine), where it named the golem
-// before the join; the cause is to be found before it runs again.
-TEST_F(FieldAgainstServer, DISABLED_TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonster) {
+TEST_F(FieldAgainstServer, TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonster) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem(std::string("equip 6 1 27 3\n") + kKnightBar, ""));
   FreeTheKeys();
   ASSERT_TRUE(PointAtTheGolem()) << Log();

@@ -7,6 +7,7 @@
 
 #include "FieldPacketsFixture.h"
 #include "game/core/data/GameTables.h"
+#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
@@ -116,6 +117,28 @@ TEST_F(OtherBuffIcons, PartyMembersGetTheirIconsUpToThirteenShown) {
     }
     scene->partyList = nullptr;
   }
+}
+
+// Without a party the panel shows its hint and the automatic answer's caption and switch,
+// the switch marked as the answer is set; the first member hides all three.
+TEST_F(OtherBuffIcons, WithoutAPartyThePanelShowsTheAutomaticAnswerAsItIsSet) {
+  auto* automatic = dynamic_cast<SCheckBox*>(scene->Control(7602194));
+  ASSERT_NE(automatic, nullptr) << "the layout's switch is a check box";
+  const uint32_t noPartyParts[] = {7602193, 7602194, 7602196};
+  for (int answer : {1, 0}) {
+    SCOPED_TRACE(answer);
+    scene->autoPartyAnswer = answer;
+    automatic->isChecked = 1 - answer;
+    ASSERT_EQ(1, scene->RefreshBuffIcons(1000));
+    for (uint32_t id : noPartyParts) EXPECT_EQ(1, scene->Control(id)->visible) << id;
+    EXPECT_EQ(answer, automatic->isChecked);
+  }
+  MakeParty(1, 5, 0);
+  scene->autoPartyAnswer = 1;
+  scene->RefreshBuffIcons(1000);
+  for (uint32_t id : noPartyParts) EXPECT_EQ(0, scene->Control(id)->visible) << id;
+  EXPECT_EQ(0, automatic->isChecked) << "left as it was while the party lasts";
+  scene->partyList = nullptr;
 }
 
 TEST_F(OtherBuffIcons, AMembersEleventhIconStartsASecondLine) {

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
+#include "DemoSkills.h"
 #include "SkillFixture.h"
 #include "game/core/data/ItemRules.h"
+#include "game/core/data/StartupData.h"
 #include "game/field/SkillCast.h"
 #include "game/field/WeaponDamage.h"
 #include "game/world/KNGround.h"
@@ -245,6 +248,38 @@ TEST_F(SkillUse, APiercingSkillAlsoStrikesWhatStandsOneCellBeyond) {
   Place(1003, 2104.5f, 2100.5f);  // two cells beyond
   ASSERT_EQ(Cast(m), 1);
   EXPECT_EQ(TargetsOf(Attacks().at(0)), (std::vector<std::pair<int, int>>{{1001, -1}, {1002, -1}}));
+}
+
+// The knight's bar skills as the made folder stores them, read as the client reads them:
+// each names the monster it is cast on. A skill without a row of its own allows no
+// targets, so its record leaves with no one in it.
+TEST_F(SkillUse, TheMadeFoldersKnightSkillsNameTheMonsterTheyAreCastOn) {
+  const std::vector<uint8_t> table = tables::WriteSkillData(scenefiles::DemoKnightSkills());
+  folder.Write("SkillData.bin", std::string(table.begin(), table.end()));
+  ASSERT_TRUE(LoadSkillData());
+  objects->OwnCharacter.Class = 1;
+  objects->OwnCharacter.LearnedSkills |= 1u << kSkillRangeBonusBit;  // reach 1 without a weapon
+  CellHuman* m = Monster(2101.5f, 2100.5f);
+  const struct {
+    int skill;
+    std::vector<std::pair<int, int>> targets;
+  } cases[] = {
+      {scenefiles::kDemoFrostStrike, {{1001, -1}}},
+      {scenefiles::kDemoThrust, {{1001, -1}}},
+      {25, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skill);
+    objects->OwnCharacter.LearnedSkills |= 1u << (c.skill % 24);
+    objects->SkillBar[0] = static_cast<uint8_t>(c.skill);
+    recording->Queued.clear();
+    Step(5000);
+    ASSERT_EQ(Cast(m), 1);
+    const auto sent = Attacks();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(ReadI16(sent[0].data() + 56), c.skill);
+    EXPECT_EQ(TargetsOf(sent[0]), c.targets);
+  }
 }
 
 TEST_F(SkillUse, TheSingleTargetRefusals) {
