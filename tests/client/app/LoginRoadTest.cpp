@@ -804,9 +804,9 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
   Shoot("minimap-hidden");
 
-  // C opens the character window: its buff list names the affects, right of its values.
+  // C opens the character window: its buff list names the affects in its right column.
   const auto names = [&] {
-    return WhitePixelsInWindow(client, width * 380 / 1024, height * 260 / 768, width * 250 / 1024, height * 70 / 768);
+    return WhitePixelsInWindow(client, width * 568 / 1024, height * 74 / 768, width * 128 / 1024, height * 60 / 768);
   };
   const int unnamed = names();
   Key("c");
