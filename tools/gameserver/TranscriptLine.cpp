@@ -43,6 +43,15 @@ const char* NameOf(uint16_t type) {
   return "record";
 }
 
+// A text between double quotes (appended piece by piece: g++ 12 warns of an overlapping
+// copy, wrongly, when a literal is added in front of a temporary string).
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 // What a client's request says, for the requests the peer reads; empty for the others.
 std::string FieldsOf(const Frame& frame) {
   std::string problem, text;
@@ -54,7 +63,7 @@ std::string FieldsOf(const Frame& frame) {
   if (frame.type == kMoveType && frame.Size() == 56) text = "cells " + MoveSliceText(frame, problem);
   else if (frame.type == kPickUpType) text = "slot item x z " + PickUpText(frame, problem);
   else if (frame.type == kQuickSlotType || frame.type == kItemMoveType) text = ItemRecordText(frame, problem);
-  else if (frame.type == kWhisperType && frame.Size() == 272) text = "\"" + ReadWhisper(frame).text + "\"";
+  else if (frame.type == kWhisperType && frame.Size() == 272) text = Quoted(ReadWhisper(frame).text);
   else if (frame.type == kEnterWorldRequestType || frame.type == kCreateCharacterType ||
            frame.type == kZoneReportType || frame.type == kRequestObjectType)
     text = CharacterRequestText(frame, problem);
