@@ -63,7 +63,10 @@ std::string FieldsOf(const Frame& frame) {
   if (frame.type == kMoveType && frame.Size() == 56) text = "cells " + MoveSliceText(frame, problem);
   else if (frame.type == kPickUpType) text = "slot item x z " + PickUpText(frame, problem);
   else if (frame.type == kQuickSlotType || frame.type == kItemMoveType) text = ItemRecordText(frame, problem);
-  else if (frame.type == kWhisperType && frame.Size() == 272) text = Quoted(ReadWhisper(frame).text);
+  else if (frame.type == kWhisperType) {
+    const auto line = ReadWhisper(frame);
+    text = Quoted(line.text), problem = line.problem;
+  }
   else if (frame.type == kEnterWorldRequestType || frame.type == kCreateCharacterType ||
            frame.type == kZoneReportType || frame.type == kRequestObjectType)
     text = CharacterRequestText(frame, problem);
