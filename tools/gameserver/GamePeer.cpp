@@ -1,4 +1,5 @@
 #include "GamePeer.h"
+#include "TranscriptLine.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -96,7 +97,7 @@ bool GamePeer::Accept(Milliseconds timeout) {
 bool GamePeer::Send(Frame frame) {
   frame.keyIndex = static_cast<uint8_t>(keys_() & 0xFF);
   if (frame.tick == 0) frame.tick = PeerTime();
-  Note(transcript_, "send " + Describe(frame));
+  Note(transcript_, TranscriptLine("send", frame));
   const std::vector<uint8_t> wire = Encode(frame);
   return SendBytes(wire);
 }
@@ -186,7 +187,7 @@ std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type, std::optional<u
       Note(problems_, "wrong check byte: " + Describe(frame));
       continue;
     }
-    Note(transcript_, "recv " + Describe(frame));
+    Note(transcript_, TranscriptLine("recv", frame));
     {
       std::lock_guard lock(mutex_);
       received_.push_back(frame);

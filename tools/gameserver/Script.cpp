@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <fstream>
 #include <iostream>
@@ -407,6 +408,10 @@ Step ParseExpect(const std::vector<std::string>& w) {
       s.bytesAt = ParseBytesAt(w[i].substr(eq + 1));
       continue;
     }
+    if (name == "others" && w[i].substr(eq + 1) == "skip") {
+      s.skipOthers = true;
+      continue;
+    }
     const auto value = static_cast<uint32_t>(Number(w[i].substr(eq + 1), 0, 0xFFFF));
     if (name == "id") s.id = value;
     else if (name == "size") s.size = value;
@@ -537,6 +542,20 @@ std::string AnswerLogin(GamePeer& peer, const AccountDescription& account, Milli
   return why;
 }
 
+// An expected packet; with "others=skip", packets of its type that do not meet its checks
+// are passed over until one does (a player's plain blows before the skill awaited).
+std::string AwaitExpected(GamePeer& peer, const Step& s) {
+  const auto deadline = std::chrono::steady_clock::now() + Milliseconds(s.ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto frame = peer.WaitFor(s.type, std::max(left, Milliseconds(0)), s.orType);
+    if (!frame) return "no packet of type " + std::to_string(s.type);
+    const std::string why = Mismatch(s, *frame);
+    if (why.empty()) return "";
+    if (!s.skipOthers) return "packet " + Describe(*frame) + ": " + why;
+  }
+}
+
 std::string RunStep(GamePeer& peer, const Step& s) {
   const Milliseconds ms(s.ms);
   switch (s.kind) {
@@ -546,12 +565,7 @@ std::string RunStep(GamePeer& peer, const Step& s) {
       return peer.Send(s.frame) ? "" : "send failed";
     case Step::Kind::SendRaw:
       return peer.SendBytes(s.bytes) ? "" : "send failed";
-    case Step::Kind::Expect: {
-      auto frame = peer.WaitFor(s.type, ms, s.orType);
-      if (!frame) return "no packet of type " + std::to_string(s.type);
-      const std::string why = Mismatch(s, *frame);
-      return why.empty() ? "" : "packet " + Describe(*frame) + ": " + why;
-    }
+    case Step::Kind::Expect: return AwaitExpected(peer, s);
     case Step::Kind::ExpectNone: {
       const size_t before = peer.Received().size();
       peer.ReadFor(ms);

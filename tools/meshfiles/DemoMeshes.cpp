@@ -31,7 +31,8 @@ f 4/4 3/3 2/2 1/1
 
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
 // (upper, lower), arms and the two hands the weapon slots hang on (19 and 25). Motion 0101
-// stands and breathes, 0102 walks, 0103 swings the right arm.
+// stands and breathes, 0102 walks, 0103 swings the right arm, 0104 slumps dying onto its
+// knees and 0105 stays there dead.
 constexpr const char* kCharacterSkeleton = R"(# mesh\ch01
 bone 1 -1
 bone 2 1
@@ -75,6 +76,45 @@ motion 103 4
 pose 1 8 0 -60 0
 pose 2 8 0 -100 0
 pose 3 8 0 -40 0
+motion 104 4
+pose 1 2 0 20 0
+pose 1 4 0 -15 0
+pose 1 6 0 -15 0
+pose 2 1 0 20 0
+pose 2 2 0 45 0
+pose 2 3 0 20 0
+pose 2 4 0 -35 0
+pose 2 6 0 -35 0
+pose 2 5 0 45 0
+pose 2 7 0 45 0
+pose 3 1 0 35 0
+pose 3 2 0 60 0
+pose 3 3 0 30 0
+pose 3 4 0 -50 0
+pose 3 6 0 -50 0
+pose 3 5 0 70 0
+pose 3 7 0 70 0
+pose 3 8 0 25 0
+pose 3 9 0 25 0
+motion 105 2
+pose 0 1 0 35 0
+pose 0 2 0 60 0
+pose 0 3 0 30 0
+pose 0 4 0 -50 0
+pose 0 6 0 -50 0
+pose 0 5 0 70 0
+pose 0 7 0 70 0
+pose 0 8 0 25 0
+pose 0 9 0 25 0
+pose 1 1 0 35 0
+pose 1 2 0 60 0
+pose 1 3 0 30 0
+pose 1 4 0 -50 0
+pose 1 6 0 -50 0
+pose 1 5 0 70 0
+pose 1 7 0 70 0
+pose 1 8 0 25 0
+pose 1 9 0 25 0
 )";
 
 // The mount skeleton "mesh\\hr01" (skin type 29): a body with a neck and head, the saddle
@@ -162,7 +202,28 @@ std::string OneBoxPart(int bone, float bx, float by, float bz, float cx, float c
 // The demo knight's worn equipment, each the second look of its part: a helmet over the
 // head and armour over the torso.
 std::string HelmetSource() { return OneBoxPart(3, 0, 0, 1.55f, 0, 0, 1.72f, 0.14f, 0.14f, 0.14f); }
+
+// The limbs' parts (parts 4, 5 and 6 of the skin, each in the plain look 01 and the worn look
+// 02, a little larger): greaves over the thighs, gauntlets over the forearms and boots over
+// the feet, a box on each side's bone.
+std::string PairPart(int left, int right, float bx, float bz, float cz, float hx, float hz) {
+  int first = 0;
+  const std::string l = std::to_string(left), r = std::to_string(right);
+  return "part " + l + " 1\nref " + l + " " + std::to_string(bx) + " 0 " + std::to_string(bz) + "\nref " + r + " " +
+         std::to_string(-bx) + " 0 " + std::to_string(bz) + "\n" + PartBox(0, bx, 0, cz, hx, hx, hz, first) +
+         PartBox(1, -bx, 0, cz, hx, hx, hz, first);
+}
+std::string LimbSource(int part, int look) {
+  const float grow = look == 2 ? 0.015f : 0;
+  switch (part) {
+    case 4: return PairPart(4, 6, 0.12f, 0.9f, 0.68f, 0.07f + grow, 0.2f);
+    case 5: return PairPart(8, 9, 0.28f, 1.45f, 1.08f, 0.06f + grow, 0.09f);
+    default: return PairPart(5, 7, 0.12f, 0.45f, 0.08f, 0.07f + grow, 0.08f);
+  }
+}
 std::string ArmourSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.3f, 0.23f, 0.13f, 0.27f); }
+// The plain look of the torso part: a tunic, a little over the body.
+std::string TunicSource() { return OneBoxPart(2, 0, 0, 1.1f, 0, 0, 1.28f, 0.21f, 0.11f, 0.26f); }
 
 // The knight's weapons are static meshes, drawn in the hand bone's frame after the hand's
 // grip: pushed 0.1 back along x and turned half round, about y for the right hand and about
@@ -308,11 +369,20 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   for (const auto& [name, source] :
        {std::pair{"Mesh/ch010101.msh", BodySource()}, {"Mesh/ch010201.msh", HeadSource()},
         {"Mesh/ch010202.msh", HelmetSource()}, {"Mesh/ch010302.msh", ArmourSource()},
+        {"Mesh/ch010301.msh", TunicSource()},
         {"Mesh/hr010101.msh", MountSource()}}) {
     PartMesh part;
     CheckSource(PartFromText(source, part, error), error);
     files.emplace_back(name, WritePartMesh(part));
   }
+  for (int part = 4; part <= 6; ++part)
+    for (int look = 1; look <= 2; ++look) {
+      char name[48];
+      std::snprintf(name, sizeof name, "Mesh/ch01%02d%02d.msh", part, look);
+      PartMesh limb;
+      CheckSource(PartFromText(LimbSource(part, look), limb, error), error);
+      files.emplace_back(name, WritePartMesh(limb));
+    }
   return files;
 }
 

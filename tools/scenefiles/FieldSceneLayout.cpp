@@ -20,6 +20,12 @@ constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
 constexpr int32_t kLeftAligned = 3;  // a label's text from its box's left edge
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
+// The windows' captions: labels no code looks up, numbered from here, and their texts'
+// entries in "UI\UIString.txt".
+constexpr uint32_t kFirstCaption = 4100000;
+constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionMenu = 370;
+// Label alignments: text from the box's left edge, text ending at its right edge.
+constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
 LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
   return {1, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, colour, 4, 0}, {}};
@@ -85,8 +91,12 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
 // The chat's channel parts: the line panel with its frame, the channel button in its panel,
 // the channel list with its eight buttons (above the chat list) and the channel filters.
 void AddChatChannels(std::vector<LayoutControl>& c) {
+  // The chat line: its panel (Enter shows it), the frame that carries the hint, and the
+  // edit line inside, so that what is typed shows where the player looks.
   c.push_back(PanelOf(65670, 0, 4, 744, 300, 20, kInvisible));
-  c.push_back(PanelOf(73729, 65670, 0, 0, 266, 20, kInvisible));
+  c.push_back(PanelOf(73729, 65670, 0, 0, 266, 20, kFrameColour));
+  c.push_back({13, {static_cast<int32_t>(kChatInput), 65670, -2, 4, 2, 290, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
+                    static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""});
   c.push_back(PanelOf(90113, 0, 306, 744, 84, 20, kFrameColour));
   c.push_back(ButtonOf(90114, 90113, 5, 2, 63, 16));
   c.push_back(PanelOf(90128, 0, 306, 580, 132, 154, kWindowColour));
@@ -94,6 +104,85 @@ void AddChatChannels(std::vector<LayoutControl>& c) {
   // The chat window's channel filters, switched by set-up; clear, as the test HUD has no chat window.
   for (uint32_t id = 65677; id <= 65680; ++id)
     c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, 746, 14, 14, kInvisible, 0, 0}, {}});
+}
+
+// A value the game writes, from the left edge of its box, after its caption.
+LayoutControl ValueOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, uint32_t colour) {
+  LayoutControl value = TextOf(id, parent, x, y, w, 12, colour);
+  value.fields[11] = kLeftAligned;
+  return value;
+}
+
+// A caption: a label of the window's own words (a "UI\UIString.txt" entry), which no code
+// looks up, beside the value it names.
+LayoutControl CaptionOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, uint32_t colour, int32_t text,
+                        int32_t alignment = kRightAligned) {
+  return {12, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -2, x, y, w, 14, static_cast<int32_t>(colour), 0, 0, 1,
+               alignment, text}, {}};
+}
+
+// The character window (680 x 520): its title, the equipment grids under it (placed with the
+// other grids), the mount panel beside them, then two columns of captioned values, the
+// sixteen captioned percentages in four columns and the buff list down the right edge.
+void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF, kCaption = 0xFFC8B890, kGold = 0xFFFFE8A0;
+  c.push_back(CaptionOf(kFirstCaption, kCharacterWindow, 0, 6, 680, kGold, kCaptionCharacter, 1));
+  c.push_back(PanelOf(65768, kCharacterWindow, 262, 34, 40, 40, kFrameColour));
+  for (uint32_t id = 65772; id <= 65774; ++id)
+    c.push_back(TextOf(id, kCharacterWindow, 310, 34 + 14 * static_cast<int32_t>(id - 65772), 230, 12, kWhite));
+  for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) c.push_back(PanelOf(id, kCharacterWindow, 650, 4, 20, 20, kFrameColour));
+  // {value id, caption}: a caption of 0 is the game's own (the attribute names it writes
+  // into the label just before the value).
+  constexpr int32_t kRowHeight = 15, kTop = 172;
+  const auto column = [&](const std::vector<std::pair<uint32_t, int32_t>>& rows, int32_t x, int32_t captionWidth,
+                          int32_t valueWidth, uint32_t& caption) {
+    int32_t y = kTop;
+    for (const auto& [value, text] : rows) {
+      if (text > 0) c.push_back(CaptionOf(caption++, kCharacterWindow, x, y, captionWidth, kCaption, text));
+      c.push_back(ValueOf(value, kCharacterWindow, x + captionWidth + 4, y, valueWidth, kWhite));
+      y += kRowHeight;
+    }
+  };
+  uint32_t caption = kFirstCaption + 1;
+  column({{65703, 310}, {65707, 311}, {65713, 312}, {65710, 313}, {65711, 314}, {65729, 315}, {65731, 316},
+          {65767, 317}, {65705, 318}, {65715, 319}, {65718, 320}, {65721, 321}, {65724, 322}},
+         12, 112, 140, caption);
+  c.push_back(ValueOf(65708, kCharacterWindow, 200, kTop + kRowHeight, 70, kWhite));
+  // The four attributes: the game writes each one's name into the label before its value.
+  for (int32_t i = 0; i < 4; ++i) {
+    const int32_t y = kTop + kRowHeight * (13 + i);
+    LayoutControl name = TextOf(static_cast<uint32_t>(65755 + 3 * i), kCharacterWindow, 12, y, 112, 12, kCaption);
+    name.fields[11] = kRightAligned;
+    c.push_back(name);
+    c.push_back(ValueOf(static_cast<uint32_t>(65753 + 3 * i), kCharacterWindow, 128, y, 140, kWhite));
+  }
+  column({{65733, 323}, {65735, 324}, {65737, 325}, {65739, 326}, {65741, 327}, {65743, 328}, {65745, 329},
+          {65747, 330}, {65749, 331}, {65751, 332}, {65727, 333}, {65765, 334}, {65600, 335}, {3000069, 336},
+          {65689, 337}},
+         290, 130, 110, caption);
+  for (uint32_t i = 0; i < 16; ++i) {
+    const int32_t x = 12 + 132 * static_cast<int32_t>(i % 4), y = 440 + kRowHeight * static_cast<int32_t>(i / 4);
+    c.push_back(CaptionOf(caption++, kCharacterWindow, x, y, 78, kCaption, 340 + static_cast<int32_t>(i)));
+    c.push_back(ValueOf(67768 + i, kCharacterWindow, x + 80, y, 50, kWhite));
+  }
+  // The buff list: a name label per affect slot down the right edge.
+  for (uint32_t i = 0; i < 32; ++i)
+    c.push_back(TextOf(kBuffNameLabels + i, kCharacterWindow, 548, 34 + 14 * static_cast<int32_t>(i), 128, 12, kWhite));
+}
+
+// The titles of the inventory, the shop and the skill window, and the captions of their
+// gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units).
+void AddWindowTitles(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890;
+  uint32_t id = kFirstCaption + 100;
+  c.push_back(CaptionOf(id++, kInventoryWindow, 0, 8, 227, kTitle, kCaptionInventory, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 4, 251, 56, kCaption, kCaptionInventory + 7));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 5, 378, 88, kCaption, kCaptionInventory + 2, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 96, 378, 101, kCaption, kCaptionInventory + 1, 1));
+  c.push_back(CaptionOf(id++, kShopWindow, 0, 8, 220, kTitle, kCaptionInventory + 3, 1));
+  c.push_back(CaptionOf(id++, kShopWindow, 10, 291, 96, kCaption, kCaptionInventory + 5));
+  c.push_back(CaptionOf(id++, kShopWindow, 0, 272, 220, kCaption, kCaptionInventory + 4, 1));
+  c.push_back(CaptionOf(id++, kSkillWindow, 0, 300, 260, kTitle, kCaptionInventory + 6, 1));
 }
 
 // The status display's texts in the status frame and the character window, the skill
@@ -104,32 +193,13 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(69635, kStatusBox, 80, 6, 160, 16, kGold));
   c.push_back(TextOf(65613, kStatusBox, 250, 6, 60, 16, kWhite));
   c.push_back(PanelOf(69636, kHpTextParent, 0, 0, 72, 72, kInvisible));
-  // The character window: a label column and a value column under the equipment grids.
-  const uint32_t rows[][2] = {{65703, 65707}, {65708, 65713}, {65710, 65711}, {65729, 65731},
-                              {65715, 65718}, {65721, 65724}, {65753, 65755}, {65756, 65758},
-                              {65759, 65761}, {65762, 65764}, {65727, 65765}, {65600, 65705},
-                              {65733, 65735}, {65737, 65739}, {65741, 65743}, {65745, 65747},
-                              {65749, 65751}, {65767, 65689}};
-  int32_t y = 170;
-  for (const auto& row : rows) {
-    c.push_back(TextOf(row[0], kCharacterWindow, 10, y, 120, 12, kWhite));
-    c.push_back(TextOf(row[1], kCharacterWindow, 135, y, 120, 12, kWhite));
-    y += 12;
-  }
-  for (uint32_t id = 65570; id <= 65572; ++id) c.push_back(TextOf(id, kSkillWindow, 10 + 80 * static_cast<int32_t>(id - 65570), 4, 78, 14, kGold));
-  for (uint32_t i = 0; i < 16; ++i)
-    c.push_back(TextOf(67768 + i, kCharacterWindow, 10 + 60 * static_cast<int32_t>(i % 4), 390 + 12 * static_cast<int32_t>(i / 4), 58, 12, kWhite));
-  c.push_back(TextOf(3000069, kCharacterWindow, 200, 150, 50, 12, kWhite));
-  // The buff list: a name label per affect slot, in two columns right of the values.
-  for (uint32_t i = 0; i < 32; ++i)
-    c.push_back(TextOf(kBuffNameLabels + i, kCharacterWindow, 265 + 115 * static_cast<int32_t>(i / 16),
-                       40 + 13 * static_cast<int32_t>(i % 16), 112, 12, kWhite));
-  for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) c.push_back(PanelOf(id, kCharacterWindow, 230, 4, 20, 20, kFrameColour));
+  AddCharacterWindowTexts(c);
   c.push_back(PanelOf(65636, kStatusBox, 240, 60, 8, 8, kFrameColour));
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
   c.push_back(TextOf(65564, kInventoryWindow, 110, 250, 100, 16, kGold));
-  c.push_back(TextOf(94221, kInventoryWindow, 10, 250, 95, 16, kWhite));
+  c.push_back(TextOf(94221, kInventoryWindow, 60, 250, 45, 16, kWhite));
   c.push_back(TextOf(1041, kShopWindow, 110, 290, 100, 16, kGold));
+  AddWindowTitles(c);
   c.push_back(TextOf(6408, kReelParent, 10, 190, 100, 16, kGold));
   // The experience bar in the bottom bar: three quarter markers and ten segments.
   for (uint32_t i = 0; i < 3; ++i) c.push_back(PanelOf(65637 + i, kHudBar, 0, 56, 10, 10, static_cast<int32_t>(0xFFE0C040)));
@@ -138,9 +208,6 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 36; ++i)
     c.push_back(GridOf({3000 + i, kSkillWindow, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i % 6), 24 + 36 * static_cast<int32_t>(i / 6)));
   c.push_back(GridOf({65598, kSkillWindow, 6, 2, 0}, 10, 246));
-  // The mount panel and its texts.
-  c.push_back(PanelOf(65768, kCharacterWindow, 200, 100, 40, 40, kFrameColour));
-  for (uint32_t id = 65772; id <= 65774; ++id) c.push_back(TextOf(id, kCharacterWindow, 10, 130 + 12 * static_cast<int32_t>(id - 65772), 180, 12, kWhite));
   // The trade window: both gold texts and both confirm buttons.
   c.push_back(TextOf(619, kTradeWindow, 10, 270, 120, 16, kGold));
   c.push_back(TextOf(603, kTradeWindow, 210, 270, 120, 16, kGold));
@@ -172,8 +239,15 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(65794, kHudBar, 22, 44, 16, 16));
   constexpr uint32_t kSystemMenu = 65879;
   c.push_back(PanelOf(kSystemMenu, 0, 370, 180, 230, 190, kWindowColour));
-  for (uint32_t id = 65880; id <= 65883; ++id) c.push_back(ButtonOf(id, kSystemMenu, 0, 0, 100, 20));
-  c.push_back(TextOf(65884, kSystemMenu, 0, 0, 100, 16, 0xFFFFE8A0));
+  // The menu's entries (channel, leave the shops, quit, back) and its title, captioned.
+  for (uint32_t id = 65880; id <= 65883; ++id) {
+    LayoutControl entry = ButtonOf(id, kSystemMenu, 0, 0, 100, 20);
+    entry.fields[9] = kCaptionMenu + 1 + static_cast<int32_t>(id - 65880);
+    c.push_back(entry);
+  }
+  LayoutControl title = TextOf(65884, kSystemMenu, 0, 0, 100, 16, 0xFFFFE8A0);
+  title.fields[12] = kCaptionMenu;
+  c.push_back(title);
   c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
   c.push_back(PanelOf(65563, kInventoryWindow, 0, 0, 16, 16, static_cast<int32_t>(0xFF8090C0)));
 }
@@ -199,9 +273,10 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, 744, 300, 20, kFrameColour),
-      {13, {static_cast<int32_t>(kChatInput), 0, -2, 8, 746, 290, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
-            static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""},
       ListOf(kChatList, 0, 4, 600, 300, 140, static_cast<int32_t>(0x00000000)),
+      // The chat list's backdrop, which set-up sizes with the list; listed after it, it
+      // draws under it.
+      PanelOf(kChatFrame, 0, 4, 600, 300, 140, static_cast<int32_t>(0x99101420)),
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
       ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
       PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),
@@ -211,7 +286,7 @@ std::vector<LayoutControl> VisibleControls() {
       CheckOf(316, 4, 90), CheckOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
-      PanelOf(kCharacterWindow, 0, 100, 150, 500, 400, kWindowColour),
+      PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
@@ -264,8 +339,8 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   // The interface pages greet the player at entry: low on the right, clear of the field's
   // middle and of the party list on the left.
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 700, 440, 260, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 10, 10, 240, 130, 0));
+    c.push_back(PanelOf(6064 + i, 0, 600, 350, 360, 170, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 156, 0));
   }
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <iterator>
 #include <span>
+#include <tuple>
 
+#include "DemoFolderArt.h"
 #include "DemoMeshes.h"
 #include "DemoScenery.h"
 #include "DemoSkills.h"
@@ -376,7 +378,8 @@ constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
-// 2 attack) stands, walks, runs and attacks on foot and sits standing on a mount; the
+// 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
+// on a mount; the
 // mount skin 29 (rows are its animations) stands and walks; skin 2 has no rows.
 std::vector<MotionBlock> DemoMotions() {
   auto row = [](int32_t animation, int32_t frameTime) {
@@ -388,6 +391,9 @@ std::vector<MotionBlock> DemoMotions() {
   knight.motions[2] = row(1, 40);
   knight.motions[3] = row(1, 30);
   for (int attack = 4; attack <= 6; ++attack) knight.motions[static_cast<size_t>(attack)] = row(2, 50);
+  // Dying (motion 11) slumps over half a second; dead (12) stays slumped.
+  knight.motions[11] = row(3, 120);
+  knight.motions[12] = row(4, 200);
   MotionBlock mount{29, std::vector<Motion>(56, row(0, 60))};
   mount.motions[2] = row(1, 40);
   mount.motions[3] = row(1, 30);
@@ -545,8 +551,9 @@ std::vector<uint8_t> DemoMixList() {
   return tables::WriteMixList(recipes, {potions});
 }
 
-bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
+bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login, FolderUse use) {
   const std::filesystem::path folder(path);
+  const bool demo = use == FolderUse::kDemo;
   std::map<int, std::string> strings = {
       {13, "Conexão perdida."},
       {132, "Você foi desconectado."},
@@ -620,7 +627,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   longSword.level = 30, longSword.price = 1200, longSword.positionMask = 192;
   longSword.effects = {{18, 1}, {21, 1}, {2, 25}};
   items.push_back(longSword);
-  const std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}, {kDemoLongSwordItem, 2}};
+  std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}, {kDemoLongSwordItem, 2}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(2);
@@ -628,6 +635,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   help[0].lines = {{0xFFFFFF, "Uma espada."}};
   help[1].index = kDemoLongSwordItem;
   help[1].lines = {{0xCC9900, "Forjada nas minas de Velmora."}};
+  if (demo) {
+    for (auto& [number, text] : DemoStringTexts()) strings[number] = text;
+    PriceDemoItems(items);
+    icons = DemoItemIcons();
+    help = DemoItemHelp();
+  }
 
   bool ok = true;
   ok &= Save(folder, "UI/strdef.bin", tables::WriteStrDef(strings));
@@ -640,14 +653,16 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Lang.txt", std::string("0\n"));
   ok &= Save(folder, "sn.bin", WriteServerGroups({{1, "Rynhallow"}}));
   ok &= Save(folder, "version.ini", WriteVersionIni(1));
-  // The town of field 16/16: its first home zone.
-  ok &= Save(folder, "Env/AttributeMap.dat", tables::WriteAttributeMap({{2052, 2052, 2171, 2163, 0x01}}));
+  // The town of field 16/16: its first home zone. The demo's town ends east of the knight's
+  // entry cell, so that his first fight, beside it, is outside (a town allows no blows).
+  ok &= Save(folder, "Env/AttributeMap.dat",
+             tables::WriteAttributeMap({{demo ? 2104 : 2052, 2052, 2171, 2163, 0x01}}));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound(DemoMotions()));
+  std::map<int, std::string> uiStrings = FieldWindowCaptions();
   if (login != nullptr) {
     ok &= Save(folder, "UI/SelServerScene2.bin", WriteLayout(SelectServerLayout()));
-    ok &= Save(folder, "UI/UIString.txt",
-               WriteUIStrings({{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
+    uiStrings.merge(std::map<int, std::string>{{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
                                {6, "Online"}, {7, "Login"}, {8, "Voltar"}, {9, "Site"}, {10, "Login"},
                                {11, "Conta"}, {12, "Senha"}, {20, "Personagem"}, {21, "Nome"}, {22, "Classe"},
                                {23, "Nivel"}, {24, "Experiencia"}, {25, "Local"}, {26, "Entrar_no_mundo"},
@@ -657,17 +672,23 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {40, "Fechar"}, {41, "Trocar"}, {kNoPartyText, "Sem_grupo"},
                                {kAutoAnswerText, "Auto-aceitar"},
                                {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
-                               {239, "Confirme_a_nova_senha."}}));
+                               {239, "Confirme_a_nova_senha."}});
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
   } else {
     // No controls: the backdrop alone, for the tests that read it.
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
+  ok &= Save(folder, "UI/UIString.txt", WriteUIStrings(uiStrings));
   ok &= SaveCharacterSelection(folder);
   if (login != nullptr && login->numericKeypad) {
     std::vector<LayoutControl> layout = SelectCharLayout();
     for (const LayoutControl& control : SelectCharKeypad()) layout.push_back(control);
     ok &= Save(folder, "UI/SelCharScene2.bin", WriteLayout(layout));
+  }
+  if (demo) {
+    const std::string helpLines = WriteColorLines(DemoHelpLines());
+    for (const char* list : {"UI/interface.txt", "UI/command.txt", "UI/etc.txt", "UI/interface1.txt"})
+      ok &= Save(folder, list, helpLines);
   }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16: sixteen seconds over the scenery, then round to the demo
@@ -676,8 +697,18 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                               {16000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
                               {20000, 0, 2100, 0, 2080, 0.8f, -0.45f},
                               {40000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
-  ok &= Save(folder, "sound/soundlist.txt", WriteSoundList({{102, "sound\\enter.wav", 2}}));
+  // The entry chime (102), and the sounds the field's characters play: footsteps, swings,
+  // hits, a death and the windows' click, each a short tone of its own pitch.
+  std::vector<SoundSpec> sounds = {{102, "sound\\enter.wav", 2}};
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
+  for (const auto& [number, hertz, ms] : {std::tuple{6, 880, 40}, {33, 520, 120}, {53, 330, 200}, {101, 180, 50},
+                                          {107, 440, 90}, {113, 160, 50}, {114, 300, 120}, {184, 760, 80},
+                                          {188, 620, 150}, {341, 240, 60}}) {
+    const std::string file = "sound\\fx" + std::to_string(number) + ".wav";
+    sounds.push_back({number, file, 2});
+    ok &= Save(folder, "sound/fx" + std::to_string(number) + ".wav", WriteToneWave(hertz, ms));
+  }
+  ok &= Save(folder, "sound/soundlist.txt", WriteSoundList(sounds));
   ok &= SaveShaders(folder);
   // The first frame's mesh tables: the skin list, the mesh list and the footprints.
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
@@ -714,12 +745,23 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},
       {"mesh\\ch010202.rnt", "Mesh/ch010202.rnt", 0xFFA0A0A8, 0xFF505058, 'N'},
       {"mesh\\ch010302.rnt", "Mesh/ch010302.rnt", 0xFF6080A0, 0xFF304050, 'N'},
+      {"mesh\\ch010301.rnt", "Mesh/ch010301.rnt", 0xFF6A8A50, 0xFF3A5028, 'N'},
       {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
       {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
       {"mesh\\sword02.rnt", "Mesh/sword02.rnt", 0xFFFFD040, 0xFFB08010, 'N'},
-      {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'}};
+      {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'},
+      // The limbs' parts: greaves, gauntlets and boots, plain (01) and worn (02).
+      {"mesh\\ch010401.rnt", "Mesh/ch010401.rnt", 0xFF2A3A60, 0xFF1A2440, 'N'},
+      {"mesh\\ch010402.rnt", "Mesh/ch010402.rnt", 0xFF8890A0, 0xFF505868, 'N'},
+      {"mesh\\ch010501.rnt", "Mesh/ch010501.rnt", 0xFF7A5030, 0xFF4A3018, 'N'},
+      {"mesh\\ch010502.rnt", "Mesh/ch010502.rnt", 0xFF9098A8, 0xFF586070, 'N'},
+      {"mesh\\ch010601.rnt", "Mesh/ch010601.rnt", 0xFF5A3A20, 0xFF2A1A10, 'N'},
+      {"mesh\\ch010602.rnt", "Mesh/ch010602.rnt", 0xFF707888, 0xFF383E48, 'N'}};
   for (const texturefiles::ModelTexture& texture : DemoSceneryTextures()) modelTextures.push_back(texture);
-  ok &= texturefiles::SaveTextureFiles(folder, modelTextures, DemoSceneryWaterTextures());
+  terrain::FieldSpec east = DemoField();
+  east.fieldX = 17;
+  const std::vector<texturefiles::UiPicture> minimap = DemoMinimapTiles({DemoField(), east});
+  ok &= texturefiles::SaveTextureFiles(folder, modelTextures, DemoSceneryWaterTextures(), demo ? &minimap : nullptr);
   ok &= SaveFieldTextures(folder);
   ok &= SaveLoadingScreenFiles(folder);
   // The interface font the client registers from its own folder: Debian's copy.
@@ -730,8 +772,6 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // The backdrop field of server and character selection, open on every side; its east
   // edge loads the same land as field 17/16 beside it.
   const std::vector<uint8_t> field = terrain::WriteField(DemoField());
-  terrain::FieldSpec east = DemoField();
-  east.fieldX = 17;
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));

@@ -153,8 +153,13 @@ inline constexpr int kDemoLongSwordItem = 210, kDemoLongSwordMesh = 22;
 // field (13, 13).
 std::vector<uint8_t> DemoMixList();
 
+// What a folder is made for: a test fixture keeps one-colour pictures and short texts that
+// tests measure and match; the demo's folder holds the art and the texts a player reads
+// (DemoFolderArt.h).
+enum class FolderUse { kFixture, kDemo };
+
 bool MakeGameFolder(const std::string& folder, const std::string& serverAddress,
-                    const LoginSetup* login = nullptr);
+                    const LoginSetup* login = nullptr, FolderUse use = FolderUse::kFixture);
 
 // Field (x, y), flat, with an empty object file, and "cdata.bin": what a scene needs to
 // enter that field.

@@ -1,14 +1,17 @@
 #include "TextureFileWriters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
 #include "DamageGlyphs.h"
+#include "GameArt.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -252,6 +255,24 @@ std::vector<uint32_t> CharacterPanelPicture() {
   return pixels;
 }
 
+// The painted folder's skill icons, after the plain cells of the item-grid picture.
+constexpr struct {
+  int32_t skill;
+  SkillPicture picture;
+} kSkillIcons[] = {{26, SkillPicture::kShieldBash}, {33, SkillPicture::kFrost}, {45, SkillPicture::kThrust}};
+constexpr int32_t kPaintedGridCells = kItemCellCount + static_cast<int32_t>(std::size(kSkillIcons));
+
+Canvas PaintedItemGridCells() {
+  Canvas canvas(kPaintedGridCells * kItemCell, kItemCell);
+  canvas.Paste(Canvas(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), 0, 0);
+  for (size_t i = 0; i < std::size(kSkillIcons); ++i)
+    canvas.Paste(SkillIconPicture(kSkillIcons[i].picture), static_cast<uint32_t>(kItemCellCount + static_cast<int32_t>(i)) * kItemCell, 0);
+  return canvas;
+}
+
+// The pointer's picture (UI texture 15) in the painted folder.
+constexpr int32_t kCursorTexture = 15;
+
 // A set of `count` entries cycling through the given item-grid cells.
 SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
   SetSpec set{number, name, {}};
@@ -434,7 +455,7 @@ Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
 }
 
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models,
-                      const std::vector<NumberedModelTexture>& numbered) {
+                      const std::vector<NumberedModelTexture>& numbered, const std::vector<UiPicture>* painted) {
   std::string error;
   bool ok = true;
   auto container = [&](const std::string& name, const Bytes& bytes) { ok &= !bytes.empty() && Save(folder, name, bytes); };
@@ -444,8 +465,18 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("UI\\badge.rnt", WriteRs10(WriteTga(32, 32, Framed(32, 32, 0xFFFFD700, 0x80FFFFFF)), error));
   container("UI\\controls.rnt", WriteRnt(WriteTga(4 * kControlCell, 4 * kControlCell, ControlCells()), error));
   container("UI\\digits.rnt", WriteRnt(WriteTga(kDamageGlyphsWidth, kDamageGlyphsHeight, DamageGlyphsPicture()), error));
-  container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
-  container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
+  const auto picture = [&](const std::string& name, const Canvas& canvas) {
+    container(name, WriteRnt(WriteTga(canvas.Width(), canvas.Height(), canvas.Pixels()), error));
+  };
+  if (painted) {
+    picture("UI\\itemgrid.rnt", PaintedItemGridCells());
+    picture("UI\\itemicons.rnt", ItemIconsPicture());
+    picture("UI\\cursor.rnt", CursorPicture());
+    picture("UI\\zef_icons.rnt", IconAtlasPicture());
+  } else {
+    container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
+    container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
+  }
   container("UI\\loginframe.rnt", WriteRnt(WriteTga(kLoginFrameWidth, kLoginFrameHeight, LoginFramePicture()), error));
   container("UI\\serverform.rnt",
             WriteRnt(WriteTga(kServerFormSide, kServerFormSide, Framed(kServerFormSide, kServerFormSide, 0xFFC8A040, 0xE0283040)), error));
@@ -490,8 +521,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
-  ok &= Save(folder, "UI\\UITextureListN.bin",
-             WriteTextureList({{0, "UI\\frame.rnt", 'A'},
+  std::vector<ListEntry> uiList{{0, "UI\\frame.rnt", 'A'},
                                {1, "UI\\icons.rns", 'N'},
                                {2, "UI\\badge.rnt", 'a'},
                                {3, "UI\\controls.rnt", 'A'},
@@ -503,8 +533,15 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'},
                                {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
-                               {238, "UI\\closebutton.rnt", 'A'}},
-                              512));
+                               {238, "UI\\closebutton.rnt", 'A'}};
+  if (painted) {
+    uiList.push_back({kCursorTexture, "UI\\cursor.rnt", 'A'});
+    for (const UiPicture& extra : *painted) {
+      picture(extra.name, extra.picture);
+      uiList.push_back({extra.index, extra.name, 'A'});
+    }
+  }
+  ok &= Save(folder, "UI\\UITextureListN.bin", WriteTextureList(uiList, 512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
                                     {4, "Effect\\shadow.rnt", 'A'},
@@ -563,8 +600,14 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
   // arrows, thumb and track, the message box and notice panel, list rows and their badge,
 // the plate of the characters' name tags.
-  sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
-  sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
+  if (painted) {
+    const std::array<int32_t, 7> arrow{kCursorTexture, 0, 0, 32, 32, 0, 0};
+    sets.push_back({0, "Cursor", {arrow, arrow, arrow, arrow}});
+    sets.push_back({7, "Carrying cursor", {arrow, arrow}});
+  } else {
+    sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
+    sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
+  }
   sets.push_back(ControlSet(12, "Name tag", {kTagCell}));
   sets.push_back(ControlSet(151, "Row badge", {kBadgeCell}));
   sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));
@@ -583,6 +626,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // largest grid, and a few item icons.
   sets.push_back(ItemGridSet(199, "Skill icons", 248, {kSkillPicture}));
   sets.push_back(ItemGridSet(200, "Active skill icons", 248, {kActiveSkillPicture}));
+  for (size_t i = 0; painted && i < std::size(kSkillIcons); ++i)
+    for (SetSpec* set : {&sets[sets.size() - 2], &sets[sets.size() - 1]})
+      set->entries[static_cast<size_t>(kSkillIcons[i].skill)][1] = (kItemCellCount + static_cast<int32_t>(i)) * static_cast<int32_t>(kItemCell);
   sets.push_back(ItemGridSet(489, "Item grid cells", 128, {kGridCellPicture}));
   sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}, {7, 200, 0, 100, 100, 0, 0}}});
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));

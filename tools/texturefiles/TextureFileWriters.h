@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Canvas.h"
+
 namespace texturefiles {
 
 using Bytes = std::vector<uint8_t>;
@@ -115,8 +117,20 @@ inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 25
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model
 // textures at their numbers, and the further model textures at the free numbers after the
 // model list's first entry, in order.
+// A further UI picture of a painted folder: saved as `name` and listed under it at `index`.
+struct UiPicture {
+  int32_t index = 0;
+  std::string name;
+  Canvas picture;
+};
+// A painted folder (the demo's, `painted` not null) holds the pictures a player reads rather
+// than ones a pixel test measures: the pointer arrow (UI texture 15, sets 0 and 7), the HUD
+// menu's icon atlas "UI\zef_icons.rnt", drawn item icons, the knight's skill icons (skills
+// 26, 33 and 45, cells after the plain ones in the item-grid picture) and the further UI
+// pictures listed.
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {},
-                      const std::vector<NumberedModelTexture>& numbered = {});
+                      const std::vector<NumberedModelTexture>& numbered = {},
+                      const std::vector<UiPicture>* painted = nullptr);
 
 // The optional status-frame skin "NUI\charstate.rnt" (1024 x 512): the frame picture, twelve
 // portraits, the two bars' fills (red, blue) and the first bar's three other pictures

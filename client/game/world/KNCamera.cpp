@@ -1,5 +1,6 @@
 #include "game/world/KNCamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kPitchLimit = 1.5697963f;
+// The nearest the eye comes to the followed point: the wheel's own limit on foot.
+constexpr float kNearestEye = 1.2f;
 
 struct Preset {
   float pitch;
@@ -231,13 +234,18 @@ void KNCamera::GetEyeAboveGround(float out[3]) {
   if (scene != nullptr) {
     const float ground = scene->GetGroundHeight(eye[0], eye[2]);
     if (ground > eye[1] - 0.27f) {
+      // The pull never brings the eye nearer the followed point than the wheel may: nearer,
+      // it would stand inside the character, or (a flat upward look on a slope, where the
+      // correction grows without bound) pass it and look away at the sky.
+      const float nearest = std::min(kNearestEye, distance);
       const float k = (ground - eye[1] + 0.27f) / std::sin(pitch);
       if (k < 0) {
-        distance -= 0.5f;
-        groundPull = distance - 0.5f;
+        distance = std::max(distance - 0.5f, nearest);
+        groundPull = distance - std::max(0.5f, nearest);
       } else {
-        distance -= k;
-        groundPull -= k;
+        const float pulled = std::max(distance - k, nearest);
+        groundPull -= distance - pulled;
+        distance = pulled;
       }
       lookAt();
     }

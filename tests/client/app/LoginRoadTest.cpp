@@ -804,9 +804,11 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
   Shoot("minimap-hidden");
 
-  // C opens the character window: its buff list names the affects, right of its values.
+  // C opens the character window: its buff list names the affects in its right column. The
+  // window stands at (20, 40) of the 965 x 600 layout, which the screen centres; the list
+  // runs down from (548, 34) inside it.
   const auto names = [&] {
-    return WhitePixelsInWindow(client, width * 380 / 1024, height * 260 / 768, width * 250 / 1024, height * 70 / 768);
+    return WhitePixelsInWindow(client, (width - 965) / 2 + 20 + 548, (height - 600) / 2 + 40 + 34, 128, 60);
   };
   const int unnamed = names();
   Key("c");
@@ -861,13 +863,20 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
     const Picture p = GrabWindow(client);
     return CountIn(p, 0, 0, p.width, p.height, TooltipOrange);
   };
-  const int bareHanded = goldenBlade();
   // Where the merchant stands once the camera has settled behind Ana; under the pointer
   // he is outlined in green.
+  const auto outlined = [&] { return PixelsInWindow(client, 500, 265, 100, 75, MerchantGreen) > 40; };
   ASSERT_TRUE(WaitFor([&] {
     moveTo(552, 298);
-    return PixelsInWindow(client, 500, 265, 100, 75, MerchantGreen) > 40;
+    return outlined();
   }, 90s)) << Log();
+  // Her empty hand, counted once the camera has settled (while it swings in, the golden
+  // brown of the slope passes through the middle) and with the pointer on the water below.
+  moveTo(552, 600);
+  ASSERT_TRUE(WaitFor([&] { return !outlined(); }, 30s));
+  const int bareHanded = goldenBlade();
+  moveTo(552, 298);
+  ASSERT_TRUE(WaitFor(outlined, 30s));
   // 1500 = 0x05DC: the click names the merchant; his list opens the shop.
   ASSERT_TRUE(clickUntil("expect 0x27B 30000 id=77 size=16 at=12:DC05\n")) << Failures() << Log();
   RunScript("send shop-list 1 1500 210\n");

@@ -2,8 +2,8 @@
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
 // data report, skill-bar slots, item move, attack, pick-up, route slice), as the text of an
 // attack expectation, as the words of an attack result to send and as the description of an
-// auction page and of an order book. A bad record is refused
-// with a `problem`; none reads outside its body.
+// auction page and of an order book, and as the transcript's line of each record the
+// transcript reads. A bad record is refused with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,12 +12,14 @@
 #include <string>
 
 #include "AttackRecords.h"
+#include "CharacterRequests.h"
 #include "Framing.h"
 #include "ItemRecords.h"
 #include "LineWords.h"
 #include "MoveRecords.h"
 #include "Records.h"
 #include "TradingRecords.h"
+#include "TranscriptLine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
@@ -58,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gameserver::AttackMismatch(frame, kEveryField);
     (void)gameserver::PickUpText(frame, problem);
     (void)gameserver::MoveSliceText(frame, problem);
+  }
+  for (const std::uint16_t type : {gameserver::kChatCommandType, gameserver::kEnterWorldRequestType,
+                                   gameserver::kCreateCharacterType, gameserver::kZoneReportType,
+                                   gameserver::kRequestObjectType, gameserver::kWhisperType, gameserver::kMoveType,
+                                   gameserver::kPickUpType, gameserver::kQuickSlotType, gameserver::kItemMoveType}) {
+    frame.type = type;
+    (void)gameserver::TranscriptLine("recv", frame);
   }
   return 0;
 }

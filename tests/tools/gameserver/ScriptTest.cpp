@@ -232,6 +232,17 @@ TEST(Script, AnnouncementsAndTransfersTakeTheirLayouts) {
 }
 
 // The login after a transfer carries no password and the order's ticket.
+TEST(Script, AnExpectationMayPassOverPacketsThatFailItsChecks) {
+  const auto steps = ParseScript("expect-attack \"SkillIndex=33\" 1000 id=77 others=skip\n"
+                                 "expect-attack \"SkillIndex=-1\" 1000 id=77\nexpect 0x27B others=skip\n");
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_TRUE(steps[0].skipOthers);
+  EXPECT_EQ(steps[0].id, 77u);
+  EXPECT_FALSE(steps[1].skipOthers) << "a mismatch fails the step unless asked otherwise";
+  EXPECT_TRUE(steps[2].skipOthers);
+  EXPECT_THROW(ParseScript("expect 0x27B others=keep\n"), std::invalid_argument);
+}
+
 TEST(Script, ATransferLoginIsCheckedForItsAccountPasswordAndTicket) {
   gameserver::AccountDescription account;
   account.account = "jogador";

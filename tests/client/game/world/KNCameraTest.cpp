@@ -178,17 +178,24 @@ TEST_F(CameraTest, TheGroundPullsTheEyeUpForOneFrame) {
   camera.followX = camera.followZ = 60;
   camera.yaw = 0;
   float at[3];
-  // Looking down from under the ground: the eye comes in to half a unit and stays there.
+  // Looking down from under the ground: the eye comes in as near as the wheel lets it (1.2,
+  // outside the character; half a unit would put it inside) and stays there.
   camera.pitch = -0.2f, camera.distance = 5;
   camera.GetEyeAboveGround(at);
-  EXPECT_FLOAT_EQ(camera.distance, 0.5f);
+  EXPECT_FLOAT_EQ(camera.distance, 1.2f);
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(at[i], camera.eye[i] + camera.viewDir[i]);
-  // Looking up: the eye moves by the correction for this frame only.
+  // Already that near, the pull leaves the distance alone.
+  camera.distance = 1.2f;
+  camera.GetEyeAboveGround(at);
+  EXPECT_FLOAT_EQ(camera.distance, 1.2f);
+  // Looking up: the eye moves in by the correction for this frame only, and a correction
+  // larger than the distance stops at the nearest distance on the eye's own side of the
+  // followed point: beyond it the view would turn its back on the character, to the sky.
   camera.pitch = 0.3f, camera.distance = 5;
   camera.GetEyeAboveGround(at);
   EXPECT_FLOAT_EQ(camera.distance, 5);
   EXPECT_FLOAT_EQ(camera.groundPull, 0);
-  EXPECT_GT(camera.eye[0], 60) << "this frame's eye was placed with the corrected distance";
+  EXPECT_NEAR(camera.eye[0], 60 - std::cos(0.3f) * 1.2f * 1.2f, 1e-3f) << "this frame's eye, pulled in";
   scene->Ground = nullptr;
 }
 

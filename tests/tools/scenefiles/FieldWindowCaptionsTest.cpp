@@ -1,0 +1,82 @@
+// The field layout's windows as a player reads them: every number the game writes into the
+// character window has a caption beside it on its row, every text lies inside its window,
+// and every caption's words are in the interface strings.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "DemoFolderArt.h"
+#include "SceneFileWriters.h"
+#include "game/field/FieldSceneControls.h"
+
+namespace {
+
+using scenefiles::LayoutControl;
+
+constexpr uint32_t kText = 12;
+constexpr int kId = 0, kParent = 1, kX = 3, kY = 4, kWidth = 5, kHeight = 6, kAlignment = 11, kCaption = 12;
+
+struct Layout {
+  std::map<int32_t, LayoutControl> byId;
+  Layout() {
+    for (const LayoutControl& c : scenefiles::FieldSceneLayout()) byId.emplace(c.fields[kId], c);
+  }
+  std::vector<LayoutControl> TextsIn(uint32_t window) const {
+    std::vector<LayoutControl> texts;
+    for (const auto& [id, c] : byId)
+      if (c.type == kText && c.fields[kParent] == static_cast<int32_t>(window)) texts.push_back(c);
+    return texts;
+  }
+};
+
+bool IsCaption(const LayoutControl& c) { return c.type == kText && c.fields[kCaption] > 0; }
+
+TEST(FieldWindowCaptions, EveryValueOfTheCharacterWindowHasACaptionOnItsRow) {
+  const Layout layout;
+  int values = 0;
+  for (const LayoutControl& value : layout.TextsIn(fieldcontrols::kCharacterWindow)) {
+    if (IsCaption(value) || value.fields[kAlignment] == 5) continue;  // captions, and the game's own name labels
+    if (value.fields[kId] >= static_cast<int32_t>(fieldcontrols::kBuffNameLabels) &&
+        value.fields[kId] < static_cast<int32_t>(fieldcontrols::kBuffNameLabels + 32))
+      continue;  // the buff list names itself
+    if (value.fields[kId] == 65708) continue;  // the second class, beside the first class's value
+    if (value.fields[kId] >= 65772 && value.fields[kId] <= 65774) continue;  // the mount's name and "%s %d" rows
+    ++values;
+    bool captioned = false;
+    for (const LayoutControl& other : layout.TextsIn(fieldcontrols::kCharacterWindow))
+      captioned |= (IsCaption(other) || other.fields[kAlignment] == 5) && other.fields[kY] == value.fields[kY] &&
+                   other.fields[kX] < value.fields[kX] && other.fields[kX] + other.fields[kWidth] <= value.fields[kX] + 8;
+    EXPECT_TRUE(captioned) << "value " << value.fields[kId] << " at " << value.fields[kX] << "," << value.fields[kY];
+  }
+  EXPECT_GT(values, 40);
+}
+
+TEST(FieldWindowCaptions, TheWindowsTextsStayInsideTheirWindows) {
+  const Layout layout;
+  for (const uint32_t window : {fieldcontrols::kCharacterWindow, fieldcontrols::kInventoryWindow, fieldcontrols::kShopWindow,
+                                fieldcontrols::kSkillWindow}) {
+    const LayoutControl& frame = layout.byId.at(static_cast<int32_t>(window));
+    for (const LayoutControl& text : layout.TextsIn(window)) {
+      EXPECT_GE(text.fields[kX], 0) << text.fields[kId];
+      EXPECT_GE(text.fields[kY], 0) << text.fields[kId];
+      EXPECT_LE(text.fields[kX] + text.fields[kWidth], frame.fields[kWidth]) << "text " << text.fields[kId] << " of " << window;
+      EXPECT_LE(text.fields[kY] + text.fields[kHeight], frame.fields[kHeight]) << "text " << text.fields[kId] << " of " << window;
+    }
+  }
+}
+
+TEST(FieldWindowCaptions, EveryCaptionHasItsWords) {
+  const Layout layout;
+  const std::map<int, std::string> words = scenefiles::FieldWindowCaptions();
+  int captions = 0;
+  for (const auto& [id, c] : layout.byId) {
+    const int text = c.type == kText ? c.fields[kCaption] : c.type == 2 ? c.fields[9] : 0;
+    if (text <= 0) continue;
+    ++captions;
+    EXPECT_TRUE(words.count(text) == 1) << "control " << id << " names string " << text;
+  }
+  EXPECT_GT(captions, 50);
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "DemoFolderArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "GameArt.h"
+#include "SceneFileWriters.h"
+
+namespace scenefiles {
+
+std::map<int, std::string> DemoStringTexts() {
+  return {
+      {13, "Conexão perdida."}, {132, "Você foi desconectado."}, {1010, "Servidor em manutenção."},
+      {5, "Senha inválida."}, {10, "O navegador será aberto."}, {17, "Nome inválido."},
+      {19, "Personagem não encontrado."}, {20, "Nome já existe."}, {200, "O nome será pedido em seguida."},
+      {204, "Não foi possível apagar."},
+      // The four classes; the demo knight is of class 1.
+      {121, "Guerreiro"}, {122, "Cavaleiro"}, {123, "Fera"}, {124, "Caçador"},
+      // The knight's attributes.
+      {246, "Vigor"}, {247, "Lâmina"}, {248, "Escudo"}, {249, "Gelo"}, {243, "Lâmina"}, {245, "Fúria"},
+      {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"},
+      {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
+      {413, "Faltam peças deste item."}, {57, "Preço: %d"}, {74, "Nível"},
+  };
+}
+
+std::map<int, std::string> FieldWindowCaptions() {
+  return {
+      {300, "Personagem"},
+      // The character window's left column.
+      {310, "Nome"}, {311, "Classe"}, {312, "Nível"}, {313, "Experiência"}, {314, "Próximo_nível"},
+      {315, "Vida"}, {316, "Magia"}, {317, "Bônus"}, {318, "Emblemas"}, {319, "Força"}, {320, "Inteligência"},
+      {321, "Destreza"}, {322, "Constituição"},
+      // Its right column.
+      {323, "Ataque"}, {324, "Habilidade"}, {325, "Velocidade"}, {326, "Defesa"}, {327, "Vel._de_ataque"},
+      {328, "Crítico"}, {329, "Res._fogo"}, {330, "Res._gelo"}, {331, "Res._raio"}, {332, "Res._veneno"},
+      {333, "Pontos_livres"}, {334, "Pontos_de_habil."}, {335, "Pontos_extras"}, {336, "Platina"},
+      {337, "Ouro_guardado"},
+      // The sixteen percentages.
+      {340, "Dano"}, {341, "Defesa"}, {342, "Exp._extra"}, {343, "Ouro_extra"}, {344, "Vampirismo"},
+      {345, "Esquiva"}, {346, "Sorte"}, {347, "Bloqueio"}, {348, "Aparar"}, {349, "Precisão"},
+      {350, "Alcance"}, {351, "Perfuração"}, {352, "Golpe_duplo"}, {353, "Reflexo"}, {354, "Bônus_1"},
+      {355, "Bônus_2"},
+      // The inventory, the shop, the skill window and the system menu.
+      {360, "Inventário"}, {361, "Ouro"}, {362, "Platina"}, {363, "Loja"}, {364, "Clique_num_item_para_comprar"},
+      {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"},
+      {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
+  };
+}
+
+std::map<int, uint32_t> DemoItemIcons() {
+  using namespace texturefiles;
+  return {{1, kSwordIcon},        {7, kShieldIcon},        {412, kPotionIcon},  {kDemoMountItem, kMountIcon},
+          {kDemoHelmItem, kHelmIcon}, {kDemoArmourItem, kArmourIcon}, {kDemoLongSwordItem, kGoldenSwordIcon}};
+}
+
+void PriceDemoItems(std::vector<tables::ItemSpec>& items) {
+  const std::map<int, int32_t> prices = {{1, 300}, {7, 250}, {412, 40}, {kDemoHelmItem, 180}, {kDemoArmourItem, 420}};
+  for (tables::ItemSpec& item : items)
+    if (const auto price = prices.find(item.index); price != prices.end()) item.price = price->second;
+  for (tables::ItemSpec& item : items) {
+    if (item.index == 412) item.name = "Poção de vida";
+    if (item.index == kDemoHelmItem) item.name = "Elmo de ferro";
+    if (item.index == kDemoArmourItem) item.name = "Armadura de placas";
+    if (item.index == 1) item.name = "Espada curta";
+    if (item.index == 7) item.name = "Escudo de carvalho";
+  }
+}
+
+std::vector<tables::HelpSpec> DemoItemHelp() {
+  return {{1, {{0xFFFFFF, "Uma espada simples de aço."}}},
+          {7, {{0xFFFFFF, "Madeira de carvalho com aro de ferro."}}},
+          {412, {{0x80FF80, "Recupera 100 pontos de vida."}, {0xFFFFFF, "Tecla Q: beber."}}},
+          {kDemoLongSwordItem, {{0xCC9900, "Forjada nas minas de Velmora."}}}};
+}
+
+std::vector<std::pair<uint32_t, std::string>> DemoHelpLines() {
+  return {{0xFFE8A0, "Bem-vindo a Rynhallow!"},
+          {0xFFFFFF, "Clique direito no chão: andar."},
+          {0xFFFFFF, "Clique num monstro: escolher; outro: atacar."},
+          {0xFFFFFF, "1, 2, 3: habilidades. Q, W: poções."},
+          {0xFFFFFF, "Enter: escrever na conversa; Enter: enviar."},
+          {0xFFFFFF, "/nome texto: sussurrar. +: tamanho da conversa."},
+          {0xFFFFFF, "I inventário, C personagem, S habilidades,"},
+          {0xFFFFFF, "X missões, M mapa, P grupo, Tab câmera."},
+          {0xFFFFFF, "Esc fecha janelas; sem janela: o menu,"},
+          {0xFFFFFF, "com as Opções e a saída do jogo."}};
+}
+
+namespace {
+
+constexpr int32_t kFirstMinimapTexture = 450;
+constexpr uint32_t kTile = 128;
+constexpr uint32_t kWater = 0xFF2A5A8C;
+
+// One field's tile: the ground's colours shaded by the slope towards the north-west light.
+texturefiles::Canvas LandTile(const terrain::FieldSpec& field) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(kTile) * kTile);
+  const auto height = [&](int column, int row) {
+    return field.tiles[static_cast<size_t>(std::clamp(row, 0, terrain::kTiles - 1) * terrain::kTiles +
+                                           std::clamp(column, 0, terrain::kTiles - 1))]
+        .height;
+  };
+  for (uint32_t py = 0; py < kTile; ++py)
+    for (uint32_t px = 0; px < kTile; ++px) {
+      const int column = static_cast<int>(px) / 2, row = terrain::kTiles - 1 - static_cast<int>(py) / 2;
+      const uint32_t colour = field.tiles[static_cast<size_t>(row * terrain::kTiles + column)].colour;
+      const float slope = static_cast<float>(height(column - 1, row + 1) - height(column, row)) / 40.0f;
+      const float light = std::clamp(1.0f + slope, 0.6f, 1.3f);
+      const auto lit = [&](int shift) {
+        return static_cast<uint32_t>(std::clamp(static_cast<float>(colour >> shift & 0xFF) * light, 0.0f, 255.0f)) << shift;
+      };
+      pixels[static_cast<size_t>(py) * kTile + px] = 0xFF000000 | lit(16) | lit(8) | lit(0);
+    }
+  return texturefiles::Canvas(kTile, kTile, std::move(pixels));
+}
+
+}  // namespace
+
+std::vector<texturefiles::UiPicture> DemoMinimapTiles(const std::vector<terrain::FieldSpec>& fields) {
+  std::vector<texturefiles::UiPicture> tiles;
+  int32_t index = kFirstMinimapTexture;
+  for (int row = 15; row <= 17; ++row)
+    for (int column = 15; column <= 18; ++column) {
+      const auto land = std::find_if(fields.begin(), fields.end(),
+                                     [&](const terrain::FieldSpec& f) { return f.fieldX == column && f.fieldY == row; });
+      texturefiles::Canvas tile = land != fields.end() ? LandTile(*land) : texturefiles::Canvas(kTile, kTile, kWater);
+      if (land == fields.end())
+        for (int wave = 0; wave < 6; ++wave)
+          tile.Stroke({10.0f + 17 * static_cast<float>(wave), 20.0f + 19 * static_cast<float>(wave)},
+                      {30.0f + 17 * static_cast<float>(wave), 20.0f + 19 * static_cast<float>(wave)}, 2, 0x60A0C8F0);
+      char name[48];
+      std::snprintf(name, sizeof name, "UI\\m%02d%02d.rnt", column, row);
+      tiles.push_back({index++, name, std::move(tile)});
+    }
+  return tiles;
+}
+
+}  // namespace scenefiles

@@ -1,0 +1,235 @@
+#include "GameArt.h"
+
+#include <cmath>
+
+namespace texturefiles {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr uint32_t kInk = 0xFF1A1410, kGold = 0xFFD8B048, kSteel = 0xFFD8DCE8, kWood = 0xFF7A4A22;
+constexpr uint32_t kPlateFill = 0xF0283040, kPlateRim = 0xFFC8A040;
+
+// A square cell of a picture, painted in its own units (0..1 across and down).
+struct Cell {
+  Canvas& canvas;
+  float x, y, side;
+
+  Point P(float u, float v) const { return {x + u * side, y + v * side}; }
+  float L(float length) const { return length * side; }
+  std::vector<Point> Points(std::initializer_list<Point> units) const {
+    std::vector<Point> points;
+    for (const Point& u : units) points.push_back(P(u.first, u.second));
+    return points;
+  }
+  void Shape(std::initializer_list<Point> units, uint32_t fill, float rim = 0.03f) const {
+    canvas.Polygon(Points(units), fill, kInk, L(rim));
+  }
+  void Line(Point from, Point to, float width, uint32_t colour) const {
+    canvas.Stroke(P(from.first, from.second), P(to.first, to.second), L(width), colour);
+  }
+  void Dot(float u, float v, float radius, uint32_t fill, float rim = 0.03f) const {
+    const Point c = P(u, v);
+    canvas.Disc(c.first, c.second, L(radius), fill, kInk, rim > 0 ? L(rim) : 0);
+  }
+  void Plate(uint32_t fill = kPlateFill, uint32_t rim = kPlateRim) const {
+    canvas.Plate(x + 1, y + 1, side - 2, side - 2, side * 0.16f, fill, rim);
+  }
+};
+
+void Figure(const Cell& c, float u, float v, float size, uint32_t colour) {
+  c.Shape({{u - 0.22f * size, v + 0.38f * size}, {u - 0.18f * size, v + 0.06f * size}, {u, v - 0.02f * size},
+           {u + 0.18f * size, v + 0.06f * size}, {u + 0.22f * size, v + 0.38f * size}},
+          colour);
+  c.Dot(u, v - 0.17f * size, 0.13f * size, colour);
+}
+
+void Bag(const Cell& c) {
+  c.Shape({{0.24f, 0.42f}, {0.76f, 0.42f}, {0.84f, 0.84f}, {0.16f, 0.84f}}, 0xFFB07838);
+  c.Shape({{0.36f, 0.42f}, {0.28f, 0.2f}, {0.5f, 0.3f}, {0.72f, 0.2f}, {0.64f, 0.42f}}, 0xFFC89050);
+  c.Line({0.32f, 0.43f}, {0.68f, 0.43f}, 0.06f, kGold);
+}
+
+void Scroll(const Cell& c) {
+  c.Shape({{0.28f, 0.2f}, {0.72f, 0.2f}, {0.72f, 0.8f}, {0.28f, 0.8f}}, 0xFFE8D8A8);
+  for (const float v : {0.2f, 0.8f}) c.Line({0.22f, v}, {0.78f, v}, 0.1f, 0xFFC8B078);
+  for (const float v : {0.36f, 0.46f, 0.56f, 0.66f}) c.Line({0.36f, v}, {0.64f, v}, 0.03f, 0xFF604830);
+}
+
+void MenuBars(const Cell& c) {
+  for (const float v : {0.32f, 0.5f, 0.68f}) c.Line({0.27f, v}, {0.73f, v}, 0.09f, 0xFFF0E8D8);
+}
+
+void Coins(const Cell& c) {
+  c.Dot(0.38f, 0.62f, 0.2f, 0xFFE8C050);
+  c.Dot(0.62f, 0.42f, 0.2f, 0xFFF0D060);
+  c.Line({0.55f, 0.42f}, {0.69f, 0.42f}, 0.04f, 0xFFA07820);
+}
+
+void Drop(const Cell& c) {
+  c.Line({0.5f, 0.18f}, {0.5f, 0.55f}, 0.1f, 0xFFF0E8D8);
+  c.Shape({{0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.72f}}, 0xFFF0E8D8, 0.02f);
+  c.Line({0.22f, 0.82f}, {0.78f, 0.82f}, 0.06f, 0xFF90A060);
+}
+
+void Chest(const Cell& c) {
+  c.Shape({{0.2f, 0.46f}, {0.8f, 0.46f}, {0.8f, 0.8f}, {0.2f, 0.8f}}, 0xFF8A5A2A);
+  c.Shape({{0.2f, 0.46f}, {0.25f, 0.28f}, {0.75f, 0.28f}, {0.8f, 0.46f}}, 0xFFA06A34);
+  c.Shape({{0.45f, 0.42f}, {0.55f, 0.42f}, {0.55f, 0.56f}, {0.45f, 0.56f}}, kGold, 0.02f);
+}
+
+void Question(const Cell& c) {
+  constexpr int kSteps = 10;
+  Point last{0, 0};
+  for (int i = 0; i <= kSteps; ++i) {
+    const float a = kPi * (1.1f - 1.55f * static_cast<float>(i) / kSteps);
+    const Point p{0.5f + 0.17f * std::cos(a), 0.36f - 0.17f * std::sin(a)};
+    if (i > 0) c.Line(last, p, 0.1f, 0xFFF0E8D8);
+    last = p;
+  }
+  c.Line(last, {0.5f, 0.6f}, 0.1f, 0xFFF0E8D8);
+  c.Dot(0.5f, 0.76f, 0.06f, 0xFFF0E8D8, 0);
+}
+
+void Gear(const Cell& c) {
+  constexpr int kTeeth = 8;
+  std::vector<Point> points;
+  for (int i = 0; i < kTeeth * 4; ++i) {
+    const float a = 2 * kPi * (static_cast<float>(i) - 0.5f) / (kTeeth * 4);
+    const float r = (i % 4 == 0 || i % 4 == 1) ? 0.36f : 0.27f;
+    points.push_back(c.P(0.5f + r * std::cos(a), 0.5f + r * std::sin(a)));
+  }
+  c.canvas.Polygon(points, 0xFFC8CCD4, kInk, c.L(0.03f));
+  c.Dot(0.5f, 0.5f, 0.11f, 0xFF283040);
+}
+
+void Sword(const Cell& c, uint32_t blade, float reach) {
+  c.Line({0.34f, 0.66f}, {0.34f + reach, 0.66f - reach}, 0.11f, kInk);
+  c.Line({0.34f, 0.66f}, {0.34f + reach, 0.66f - reach}, 0.07f, blade);
+  c.Line({0.22f, 0.56f}, {0.44f, 0.78f}, 0.08f, kGold);
+  c.Line({0.33f, 0.67f}, {0.2f, 0.8f}, 0.07f, kWood);
+  c.Dot(0.18f, 0.82f, 0.05f, kGold, 0.02f);
+}
+
+void Shield(const Cell& c, uint32_t fill) {
+  c.Shape({{0.25f, 0.2f}, {0.75f, 0.2f}, {0.75f, 0.5f}, {0.5f, 0.86f}, {0.25f, 0.5f}}, fill);
+  c.Line({0.5f, 0.26f}, {0.5f, 0.74f}, 0.06f, kGold);
+  c.Line({0.31f, 0.44f}, {0.69f, 0.44f}, 0.06f, kGold);
+}
+
+void Potion(const Cell& c) {
+  c.Shape({{0.42f, 0.18f}, {0.58f, 0.18f}, {0.58f, 0.42f}, {0.42f, 0.42f}}, 0xFFB8D0E0);
+  c.Shape({{0.4f, 0.12f}, {0.6f, 0.12f}, {0.6f, 0.2f}, {0.4f, 0.2f}}, kWood, 0.02f);
+  c.Dot(0.5f, 0.62f, 0.25f, 0xFFD03030);
+  c.Dot(0.42f, 0.55f, 0.06f, 0xC0FFFFFF, 0);
+}
+
+void Horse(const Cell& c) {
+  c.Shape({{0.3f, 0.85f}, {0.36f, 0.5f}, {0.46f, 0.3f}, {0.56f, 0.16f}, {0.62f, 0.26f}, {0.8f, 0.48f},
+           {0.76f, 0.58f}, {0.6f, 0.48f}, {0.62f, 0.85f}},
+          0xFF8A5A2A);
+  c.Line({0.46f, 0.3f}, {0.36f, 0.6f}, 0.06f, 0xFF3A2410);
+  c.Dot(0.6f, 0.32f, 0.03f, kInk, 0);
+}
+
+void Helm(const Cell& c) {
+  c.Shape({{0.24f, 0.78f}, {0.24f, 0.46f}, {0.32f, 0.28f}, {0.5f, 0.2f}, {0.68f, 0.28f}, {0.76f, 0.46f},
+           {0.76f, 0.78f}},
+          0xFFB8C0CC);
+  c.Line({0.32f, 0.52f}, {0.68f, 0.52f}, 0.06f, kInk);
+  c.Line({0.5f, 0.2f}, {0.5f, 0.46f}, 0.04f, kGold);
+}
+
+void Armour(const Cell& c) {
+  c.Shape({{0.3f, 0.18f}, {0.42f, 0.26f}, {0.58f, 0.26f}, {0.7f, 0.18f}, {0.86f, 0.3f}, {0.76f, 0.46f},
+           {0.72f, 0.84f}, {0.28f, 0.84f}, {0.24f, 0.46f}, {0.14f, 0.3f}},
+          0xFF9AA4B4);
+  c.Line({0.5f, 0.3f}, {0.5f, 0.8f}, 0.04f, kGold);
+}
+
+void IconOfCell(const Cell& c, int cell) {
+  c.Plate();
+  switch (cell) {
+    case 0: Bag(c); break;
+    case 1: Figure(c, 0.5f, 0.45f, 1.0f, 0xFFB8D0F0); break;
+    case 9: Scroll(c); break;
+    case 10: MenuBars(c); break;
+    case 11:
+      Figure(c, 0.62f, 0.42f, 0.8f, 0xFF90B0D0);
+      Figure(c, 0.4f, 0.5f, 0.9f, 0xFFB8D0F0);
+      break;
+    case 12: Coins(c); break;
+    case 13: Drop(c); break;
+    case 14: Chest(c); break;
+    case 15: Question(c); break;
+    case 16: Gear(c); break;
+    default: c.Dot(0.5f, 0.5f, 0.14f, 0xFF8090A8); break;
+  }
+}
+
+}  // namespace
+
+Canvas CursorPicture() {
+  Canvas canvas(32, 32);
+  canvas.Polygon({{2, 2}, {2, 24}, {7.5f, 19}, {11.5f, 28}, {15, 26.5f}, {11, 17.5f}, {18, 17.5f}}, 0xFFF6F0DC,
+                 0xFF181818, 1.6f);
+  return canvas;
+}
+
+Canvas IconAtlasPicture() {
+  Canvas canvas(kIconAtlasWidth, kIconAtlasHeight);
+  for (int cell = 0; cell < 20; ++cell) {
+    IconOfCell({canvas, 64.0f * static_cast<float>(cell % 5), 64.0f * static_cast<float>(cell / 5), 64}, cell);
+    IconOfCell({canvas, 320 + 32.0f * static_cast<float>(cell % 5), 32.0f * static_cast<float>(cell / 5), 32}, cell);
+  }
+  return canvas;
+}
+
+Canvas ItemIconsPicture() {
+  Canvas canvas(kItemIconCell * kItemIconCount, kItemIconCell);
+  for (uint32_t icon = kPotionIcon; icon <= kItemIconCount; ++icon) {
+    const Cell c{canvas, static_cast<float>((icon - 1) * kItemIconCell), 0, static_cast<float>(kItemIconCell)};
+    c.Plate(0xFF30302C, 0xFF807060);
+    switch (icon) {
+      case kPotionIcon: Potion(c); break;
+      case kSwordIcon: Sword(c, kSteel, 0.42f); break;
+      case kMountIcon: Horse(c); break;
+      case kShieldIcon: Shield(c, 0xFF3050A0); break;
+      case kGoldenSwordIcon: Sword(c, 0xFFF0C840, 0.48f); break;
+      case kHelmIcon: Helm(c); break;
+      case kArmourIcon: Armour(c); break;
+      default: break;
+    }
+  }
+  return canvas;
+}
+
+Canvas SkillIconPicture(SkillPicture picture) {
+  Canvas canvas(32, 32);
+  const Cell c{canvas, 0, 0, 32};
+  switch (picture) {
+    case SkillPicture::kFrost:
+      c.Plate(0xFF183860, 0xFF90D0FF);
+      c.Shape({{0.5f, 0.12f}, {0.68f, 0.5f}, {0.5f, 0.88f}, {0.32f, 0.5f}}, 0xFFD0F0FF);
+      c.Shape({{0.2f, 0.3f}, {0.34f, 0.42f}, {0.22f, 0.48f}}, 0xFFA0E0FF, 0.02f);
+      c.Shape({{0.8f, 0.3f}, {0.66f, 0.42f}, {0.78f, 0.48f}}, 0xFFA0E0FF, 0.02f);
+      break;
+    case SkillPicture::kThrust:
+      c.Plate(0xFF303038, 0xFFE0E0E8);
+      for (const float v : {0.3f, 0.5f, 0.7f}) c.Line({0.1f, v + 0.1f}, {0.35f, v - 0.15f}, 0.04f, 0xA0FFFFFF);
+      Sword(c, kSteel, 0.46f);
+      break;
+    case SkillPicture::kShieldBash:
+      c.Plate(0xFF602018, 0xFFF0C060);
+      for (int i = 0; i < 8; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 8;
+        c.Line({0.5f + 0.3f * std::cos(a), 0.52f + 0.3f * std::sin(a)}, {0.5f + 0.44f * std::cos(a), 0.52f + 0.44f * std::sin(a)},
+               0.06f, 0xFFF0D070);
+      }
+      Shield(c, 0xFFC03028);
+      break;
+  }
+  return canvas;
+}
+
+}  // namespace texturefiles

@@ -1,0 +1,42 @@
+#pragma once
+// The demo folder's pictures a player looks at: the pointer, the HUD menu's icon atlas,
+// the item icons and the skill icons. Each is painted from a few shapes, so that every
+// icon says what it is at a glance.
+#include <cstdint>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace texturefiles {
+
+// The pointer: a 32 x 32 picture of a light arrow with a dark rim, its tip at the top left.
+Canvas CursorPicture();
+
+// The icon atlas "UI\zef_icons.rnt" (512 x 256): twenty 64 x 64 cells in rows of five,
+// then the same twenty at 32 x 32 from x 320. The HUD menu's cells: 0 bag (inventory),
+// 1 figure (character), 9 scroll (quests), 10 three bars (the menu), 11 two figures
+// (friends), 12 coins (exchange), 13 an open hand (drop), 14 a chest (store), 15 a
+// question mark (help), 16 a gear (system menu with the options).
+inline constexpr uint32_t kIconAtlasWidth = 512, kIconAtlasHeight = 256;
+Canvas IconAtlasPicture();
+
+// The item icons (UI texture 7): a row of 100 x 100 cells; icon number n (above 1) shows
+// cell n - 1, so cell 0 is icon 1.
+enum ItemIcon : uint32_t {
+  kPotionIcon = 1,
+  kSwordIcon,
+  kMountIcon,
+  kShieldIcon,
+  kGoldenSwordIcon,
+  kHelmIcon,
+  kArmourIcon,
+  kItemIconCount = kArmourIcon
+};
+inline constexpr uint32_t kItemIconCell = 100;
+Canvas ItemIconsPicture();
+
+// A skill's 32 x 32 icon: frost (an ice shard), a thrust (a blade's point) or a shield bash.
+enum class SkillPicture { kFrost, kThrust, kShieldBash };
+Canvas SkillIconPicture(SkillPicture picture);
+
+}  // namespace texturefiles
