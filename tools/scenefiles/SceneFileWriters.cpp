@@ -653,10 +653,9 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Lang.txt", std::string("0\n"));
   ok &= Save(folder, "sn.bin", WriteServerGroups({{1, "Rynhallow"}}));
   ok &= Save(folder, "version.ini", WriteVersionIni(1));
-  // The town of field 16/16: its first home zone. The demo's town ends east of the knight's
-  // entry cell, so that his first fight, beside it, is outside (a town allows no blows).
-  ok &= Save(folder, "Env/AttributeMap.dat",
-             tables::WriteAttributeMap({{demo ? 2104 : 2052, 2052, 2171, 2163, 0x01}}));
+  // The town of field 16/16: its first home zone, which the knight enters in; entering, the
+  // client reports it, and the demo's road waits for that report.
+  ok &= Save(folder, "Env/AttributeMap.dat", tables::WriteAttributeMap({{2052, 2052, 2171, 2163, 0x01}}));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound(DemoMotions()));
   std::map<int, std::string> uiStrings = FieldWindowCaptions();
