@@ -18,7 +18,6 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
-constexpr int32_t kLeftAligned = 3;  // a label's text from its box's left edge
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
