@@ -1,19 +1,45 @@
-# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...])
-# One GoogleTest executable whose cases ctest discovers one by one. LABELS picks the
-# suites scripts/test runs: unit (no display), gl (needs a GL context), net (loopback),
-# web (a browser or web view), e2e (whole programs). PROPERTIES adds ctest properties to
-# every case (RUN_SERIAL for tests that must have the machine or the display alone).
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...] [OWN_DISPLAY])
+# One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
+# gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
+# programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
+# OWN_DISPLAY runs each of its ctest tests on a private X display, for tests that read or
+# type into windows and must not meet another test's window.
+#
+# ctest runs the cases of one gtest suite in one process, a few at a time (see
+# add_gtest_suites), and the output names every case; starting a sanitized process for
+# each case cost more than most cases themselves.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# The headers nearly every test includes, compiled once for all test executables; the game
+# client's tests (those linking ryn_game) take its scene, device and UI headers as well.
+set(ZEF_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
+  <map> <memory> <optional> <sstream> <string> <string_view> <thread> <vector>)
+add_library(project_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
+target_link_libraries(project_test_pch PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(project_test_pch PRIVATE ${ZEF_TEST_PCH_HEADERS})
+project_target(project_test_pch)
+add_library(client_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
+target_link_libraries(client_test_pch PRIVATE ryn_game GTest::gtest GTest::gmock)
+target_precompile_headers(client_test_pch PRIVATE ${ZEF_TEST_PCH_HEADERS}
+  <game/field/KNFieldScene.h> <game/characters/KNHuman.h> <game/render/RenderDevice.h>
+  <game/core/data/GameTables.h> <game/world/KNGround.h>)
+project_target(client_test_pch)
+
 function(add_project_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   project_target(${name})
+  if("ryn_game" IN_LIST T_LIBS)
+    target_precompile_headers(${name} REUSE_FROM client_test_pch)
+  else()
+    target_precompile_headers(${name} REUSE_FROM project_test_pch)
+  endif()
   set(leak_options "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   # Suites that draw through Mesa's software rasteriser keep its pool of threads to the end.
   # Stopping them at exit, the leak checker's tracer now and then crashes under load
@@ -22,9 +48,58 @@ function(add_project_test name)
   if("gl" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
     string(APPEND leak_options ":detect_leaks=0")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+  set(executor "")
+  if(T_OWN_DISPLAY)
+    set(executor env -u DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-display)
+  endif()
+  add_gtest_suites(${name} EXECUTOR ${executor}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
+endfunction()
+
+# add_gtest_suites(<target> [EXECUTOR <command...>] [PROPERTIES <name> <value> ...])
+# Registers the GoogleTest cases of <target> with ctest, found after each build by
+# --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
+# most ZEF_CASES_PER_TEST cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
+# suite still spreads over the cores. EXECUTOR runs the executable. TIMEOUT in PROPERTIES
+# is per case.
+set(ZEF_CASES_PER_TEST 12 CACHE STRING "Most gtest cases one ctest test runs in one process")
+set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+
+function(add_gtest_suites target)
+  cmake_parse_arguments(S "" "" "EXECUTOR;PROPERTIES" ${ARGN})
+  set(case_timeout 1500)
+  set(properties "")
+  set(key "")
+  foreach(item IN LISTS S_PROPERTIES)
+    if(key STREQUAL "")
+      set(key "${item}")
+      continue()
+    endif()
+    if(key STREQUAL "TIMEOUT")
+      set(case_timeout "${item}")
+    else()
+      string(APPEND properties " ${key} [==[${item}]==]")
+    endif()
+    set(key "")
+  endforeach()
+
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(list_file "${base}_cases.txt")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${list_file}"
+            -P ${ZEF_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"${list_file}\")
+  include(\"${ZEF_TEST_SUITES_SCRIPT}\")
+  add_suites_from_list([==[${S_EXECUTOR};$<TARGET_FILE:${target}>]==] \"${list_file}\" ${ZEF_CASES_PER_TEST} ${case_timeout}
+    ${properties})
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
