@@ -6,6 +6,7 @@ option(ZEF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # headers they share are parsed once per batch instead of once per file: the CI build's
 # compile time falls to a fraction. Files that cannot share a batch (their file-local names
 # clash with another file's) opt out through compile_alone(); scripts/unity-check finds them.
+# Off by default until scripts/unity-check passes on the whole tree (docs/testing.md).
 option(ZEF_UNITY_BUILD "Compile each target's sources in unity batches" OFF)
 set(ZEF_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: the whole target in one)")
 
@@ -37,13 +38,10 @@ function(project_target name)
 endfunction()
 
 # compile_alone(<target> <source>...): the sources are compiled each on its own, out of the
-# target's unity batches and without its precompiled header, because a name of theirs
-# clashes with a file-local name of another source of the target (in an anonymous namespace
-# or static) or, shadowing it, with a name of a precompiled header. scripts/unity-check
-# lists them.
+# target's unity batches, because a file-local name of theirs (in an anonymous namespace or
+# static) clashes with one of another source of the target. scripts/unity-check lists them.
 function(compile_alone target)
-  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES
-    SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # add_folders_with_cmakelists(): adds every direct subfolder of the current source folder

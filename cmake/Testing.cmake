@@ -1,9 +1,11 @@
-# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...] [OWN_DISPLAY])
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...] [OWN_DISPLAY]
+#                  [CASES_PER_TEST <n>])
 # One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
 # gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
 # programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
 # OWN_DISPLAY runs each of its ctest tests on a private X display, for tests that read or
-# type into windows and must not meet another test's window.
+# type into windows and must not meet another test's window. CASES_PER_TEST 1 gives each
+# case a process of its own, for cases that leave state behind in their process.
 #
 # ctest runs the cases of one gtest suite in one process, a few at a time (see
 # add_gtest_suites), and the output names every case; starting a sanitized process for
@@ -11,35 +13,14 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
-# The headers nearly every test includes, compiled once for all test executables; the game
-# client's tests (those linking ryn_game) take its scene, device and UI headers as well.
-set(ZEF_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h>
-  <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
-  <map> <memory> <optional> <sstream> <string> <string_view> <thread> <vector>)
-add_library(project_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
-target_link_libraries(project_test_pch PRIVATE GTest::gtest GTest::gmock)
-target_precompile_headers(project_test_pch PRIVATE ${ZEF_TEST_PCH_HEADERS})
-project_target(project_test_pch)
-add_library(client_test_pch STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestPch.cpp)
-target_link_libraries(client_test_pch PRIVATE ryn_game GTest::gtest GTest::gmock)
-target_precompile_headers(client_test_pch PRIVATE ${ZEF_TEST_PCH_HEADERS}
-  <game/field/KNFieldScene.h> <game/characters/KNHuman.h> <game/render/RenderDevice.h>
-  <game/core/data/GameTables.h> <game/world/KNGround.h>)
-project_target(client_test_pch)
-
 function(add_project_test name)
-  cmake_parse_arguments(T "OWN_DISPLAY" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "OWN_DISPLAY" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gmock)
   project_target(${name})
-  if("ryn_game" IN_LIST T_LIBS)
-    target_precompile_headers(${name} REUSE_FROM client_test_pch)
-  else()
-    target_precompile_headers(${name} REUSE_FROM project_test_pch)
-  endif()
   set(leak_options "suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   # Suites that draw through Mesa's software rasteriser keep its pool of threads to the end.
   # Stopping them at exit, the leak checker's tracer now and then crashes under load
@@ -52,23 +33,27 @@ function(add_project_test name)
   if(T_OWN_DISPLAY)
     set(executor env -u DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-display)
   endif()
-  add_gtest_suites(${name} EXECUTOR ${executor}
+  if(NOT T_CASES_PER_TEST)
+    set(T_CASES_PER_TEST ${ZEF_CASES_PER_TEST})
+  endif()
+  add_gtest_suites(${name} EXECUTOR ${executor} CASES_PER_TEST ${T_CASES_PER_TEST}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
 endfunction()
 
-# add_gtest_suites(<target> [EXECUTOR <command...>] [PROPERTIES <name> <value> ...])
+# add_gtest_suites(<target> CASES_PER_TEST <n> [EXECUTOR <command...>]
+#                  [PROPERTIES <name> <value> ...])
 # Registers the GoogleTest cases of <target> with ctest, found after each build by
 # --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
-# most ZEF_CASES_PER_TEST cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
+# most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
 # suite still spreads over the cores. EXECUTOR runs the executable. TIMEOUT in PROPERTIES
 # is per case.
 set(ZEF_CASES_PER_TEST 12 CACHE STRING "Most gtest cases one ctest test runs in one process")
 set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(add_gtest_suites target)
-  cmake_parse_arguments(S "" "" "EXECUTOR;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(S "" "CASES_PER_TEST" "EXECUTOR;PROPERTIES" ${ARGN})
   set(case_timeout 1500)
   set(properties "")
   set(key "")
@@ -95,7 +80,7 @@ function(add_gtest_suites target)
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS \"${list_file}\")
   include(\"${ZEF_TEST_SUITES_SCRIPT}\")
-  add_suites_from_list([==[${S_EXECUTOR};$<TARGET_FILE:${target}>]==] \"${list_file}\" ${ZEF_CASES_PER_TEST} ${case_timeout}
+  add_suites_from_list([==[${S_EXECUTOR};$<TARGET_FILE:${target}>]==] \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
     ${properties})
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)

@@ -1,1 +1,0 @@
-// The compiled form of the test headers (see add_project_test) is built with this target.
