@@ -4,8 +4,9 @@
 # gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
 # programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
 # OWN_DISPLAY runs each of its ctest tests on a private X display, for tests that read or
-# type into windows and must not meet another test's window. CASES_PER_TEST 1 gives each
-# case a process of its own, for cases that leave state behind in their process.
+# type into windows and must not meet another test's window. CASES_PER_TEST <n> runs up to
+# n cases of a suite in one process (checked to share nothing); by default each case has
+# a process of its own, named Suite.Case.
 #
 # ctest runs the cases of one gtest suite in one process, a few at a time (see
 # add_gtest_suites), and the output names every case; starting a sanitized process for
@@ -49,7 +50,9 @@ endfunction()
 # most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
 # suite still spreads over the cores. EXECUTOR runs the executable. TIMEOUT in PROPERTIES
 # is per case.
-set(ZEF_CASES_PER_TEST 12 CACHE STRING "Most gtest cases one ctest test runs in one process")
+# 1 by default: a case that passes alone can fail after another case of its process (a
+# static left behind), so an executable runs its cases together only once that is checked.
+set(ZEF_CASES_PER_TEST 1)
 set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(add_gtest_suites target)
