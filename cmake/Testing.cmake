@@ -1,10 +1,9 @@
-# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...] [OWN_DISPLAY]
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...]
 #                  [CASES_PER_TEST <n>])
 # One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
 # gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
 # programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
-# OWN_DISPLAY runs each of its ctest tests on a private X display, for tests that read or
-# type into windows and must not meet another test's window. CASES_PER_TEST <n> runs up to
+# CASES_PER_TEST <n> runs up to
 # n cases of a suite in one process (checked to share nothing); by default each case has
 # a process of its own, named Suite.Case.
 #
@@ -15,7 +14,7 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "OWN_DISPLAY" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -30,25 +29,20 @@ function(add_project_test name)
   if("gl" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
     string(APPEND leak_options ":detect_leaks=0")
   endif()
-  set(executor "")
-  if(T_OWN_DISPLAY)
-    set(executor env -u DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-display)
-  endif()
   if(NOT T_CASES_PER_TEST)
     set(T_CASES_PER_TEST ${ZEF_CASES_PER_TEST})
   endif()
-  add_gtest_suites(${name} EXECUTOR ${executor} CASES_PER_TEST ${T_CASES_PER_TEST}
+  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
 endfunction()
 
-# add_gtest_suites(<target> CASES_PER_TEST <n> [EXECUTOR <command...>]
-#                  [PROPERTIES <name> <value> ...])
+# add_gtest_suites(<target> CASES_PER_TEST <n> [PROPERTIES <name> <value> ...])
 # Registers the GoogleTest cases of <target> with ctest, found after each build by
 # --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
 # most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
-# suite still spreads over the cores. EXECUTOR runs the executable. TIMEOUT in PROPERTIES
+# suite still spreads over the cores. TIMEOUT in PROPERTIES
 # is per case.
 # 1 by default: a case that passes alone can fail after another case of its process (a
 # static left behind), so an executable runs its cases together only once that is checked.
@@ -56,7 +50,7 @@ set(ZEF_CASES_PER_TEST 1)
 set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(add_gtest_suites target)
-  cmake_parse_arguments(S "" "CASES_PER_TEST" "EXECUTOR;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(S "" "CASES_PER_TEST" "PROPERTIES" ${ARGN})
   set(case_timeout 1500)
   set(properties "")
   set(key "")
@@ -83,7 +77,7 @@ function(add_gtest_suites target)
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS \"${list_file}\")
   include(\"${ZEF_TEST_SUITES_SCRIPT}\")
-  add_suites_from_list([==[${S_EXECUTOR};$<TARGET_FILE:${target}>]==] \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
+  add_suites_from_list(\"$<TARGET_FILE:${target}>\" \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
     ${properties})
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
