@@ -7,70 +7,33 @@
 // shows the floor any drawing client stands on here: its time and peak memory, and the
 // client's ratios to it.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "ChildRuns.h"
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs a program to its end; false when it fails.
-bool Run(const fs::path& program, const fs::path& output, const char* argument = nullptr) {
-  const std::string path = program.string();
-  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!output.empty()) posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const bool spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::map<std::string, double> ReadValues(const fs::path& file) {
-  std::map<std::string, double> values;
-  std::ifstream in(file);
-  std::string name;
-  double value = 0;
-  while (in >> name >> value) values[name] = value;
-  return values;
-}
+using benchsupport::Median;
+using benchsupport::Now;
+using benchsupport::ReadValues;
+using benchsupport::Run;
 
 // Runs the bare window (with `argument`): the milliseconds from its start to its frame
 // shown, and its peak memory in MiB.
 bool RunBareWindow(const fs::path& folder, const char* argument, double& shownMs, double& peakMib) {
   const fs::path output = folder / "bare.txt";
   const int64_t start = Now();
-  if (!Run(BARE_WINDOW, output, argument)) return false;
+  if (!Run(BARE_WINDOW, output, argument != nullptr ? std::vector<std::string>{argument} : std::vector<std::string>{}))
+    return false;
   long long shown = 0, peakKib = 0;
   std::ifstream(output) >> shown >> peakKib;
   shownMs = static_cast<double>(shown - start) / 1e6;

@@ -75,9 +75,5 @@ int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   gl_count::Install();
   Watch watch;
-  FrameHookClock clock(platform::Clock(), [&watch] { watch.Step(); });
-  platform::SetClock(&clock);
-  const int result = WinMain();
-  platform::SetClock(nullptr);
-  return result;
+  return RunWithFrameHook([&watch] { watch.Step(); }, WinMain);
 }

@@ -105,8 +105,8 @@ std::vector<ScriptStep> verify_script() {
   std::vector<ScriptStep> steps;
   const std::uint64_t last_start = kVerifyFiles - kVerifyStep;
   for (std::uint64_t b = 0;; b += kVerifyStep) {
-    steps.emplace_back(steps.empty() ? 0u : 100u,
-                       state(Phase::Verifying, "Verificando arquivos", std::min(b, last_start) + kVerifyStep, kVerifyFiles));
+    steps.push_back({steps.empty() ? 0u : 100u,
+                     state(Phase::Verifying, "Verificando arquivos", std::min(b, last_start) + kVerifyStep, kVerifyFiles)});
     if (b >= last_start) break;
   }
   steps.push_back({100, state(Phase::Ready, "Pronto para jogar")});

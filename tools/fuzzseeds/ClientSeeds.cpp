@@ -224,6 +224,24 @@ void FieldChatSeed(Seeds& seeds) {
 
 // The field's records: a move of a character out of view, a removal, the storage gold, a
 // chat line, each whole, then the removal and the gold one byte short.
+// The inspect answer the field's player waits for (player 500, as the fuzz target asks):
+// a guild, the largest level, a face that hides slot 1 and items of the hidden range; then
+// an answer nobody asked for, and one a byte short.
+void FieldInspectSeed(Seeds& seeds) {
+  const gameserver::CharacterDescription caio = gameserver::ParseCharacterDescription(
+      "name \"Caio Brandao Luz\"\nlevel 0x7FFF\nequip 0 11 18 21\nequip 1 100\nequip 2 101\nequip 3 40\n"
+      "equip 4 41 61 3\nequip 17 2380\n");
+  gameserver::Frame shortAnswer = gameserver::InspectRecord(caio, 500, "Lobos");
+  shortAnswer.body.pop_back();
+  Bytes input{2};
+  for (const gameserver::Frame& f : {gameserver::InspectRecord(caio, 500, "Lobos"), gameserver::InspectRecord(caio, 600, ""),
+                                     shortAnswer}) {
+    const Bytes plain = Plain(f);
+    input.insert(input.end(), plain.begin(), plain.end());
+  }
+  seeds["scene_packets"]["inspect"] = input;
+}
+
 void FieldScenePackets(Seeds& seeds) {
   Bytes input{2};
   for (const auto& f : {FieldRecord(0x366, 500, std::vector<uint8_t>(44, 0)), FieldRecord(0x16F, 0, {77, 0, 0, 0}),
@@ -270,6 +288,7 @@ void FieldScenePackets(Seeds& seeds) {
   FieldTypeSeed(seeds);
   FieldChatSeed(seeds);
   FieldServicesSeed(seeds);
+  FieldInspectSeed(seeds);
 }
 
 void PacketSeeds(Seeds& seeds) {

@@ -43,9 +43,11 @@ int64_t ReadField(const std::vector<uint8_t>& body, const FieldSpec& f) {
 
 std::string SizeProblem(const Frame& frame) {
   const size_t size = frame.Size();
+  if (frame.type == kAttackResultType && size == 168) return {};  // a skill of three or more targets
   if (frame.type == kAttackSingleType && (size == 168 || size == 72)) return {};
   if (frame.type == kAttackDoubleType && size == 80) return {};
-  if (frame.type != kAttackSingleType && frame.type != kAttackDoubleType) return "not an attack";
+  if (frame.type != kAttackResultType && frame.type != kAttackSingleType && frame.type != kAttackDoubleType)
+    return "not an attack";
   return "attack of " + std::to_string(size) + " bytes";
 }
 

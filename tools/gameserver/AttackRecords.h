@@ -1,7 +1,8 @@
 #pragma once
 // The player's attack (0x39D, 0x39E) and pick-up (0x270) requests, read and checked as the
-// server reads them. An attack is 168 or 72 bytes of type 0x39D, or 80 of 0x39E; its
-// fields are named as the server names them (docs/protocol.md).
+// server reads them. An attack is 168 or 72 bytes of type 0x39D, or 80 of 0x39E; a skill
+// of more targets comes as 168 bytes of 0x367. The fields are named as the server names
+// them (docs/protocol.md).
 #include <cstdint>
 #include <string>
 #include <utility>

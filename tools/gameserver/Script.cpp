@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "AttackRecords.h"
+#include "CharacterAnswers.h"
 #include "CharacterDescription.h"
 #include "CharacterRequests.h"
 #include "DungeonRecords.h"
@@ -308,6 +309,11 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
     NeedWords(w, 3, 3);
     return RecordFromFile(folder / w[2], [](const std::string& text) { return ExchangeBook(ParseOrderBook(text)); });
   }
+  if (w[1] == "char-created" || w[1] == "char-deleted") {
+    NeedWords(w, 3, 3);
+    return CharacterAnswer(w[1] == "char-created" ? kCharacterCreatedType : kCharacterDeletedType,
+                           AccountFromFile(w[2], folder));
+  }
   if (w[1] == "char-list") {
     NeedWords(w, 3, 4);
     return CharacterList(AccountFromFile(w[2], folder),
@@ -379,6 +385,9 @@ Step ParseExpect(const std::vector<std::string>& w) {
   } else if (w[0] == "expect-attack") {
     s.type = kAttackSingleType, s.orType = kAttackDoubleType;
     s.attack = ParseAttackFields(w[1]);
+  } else if (w[0] == "expect-cast") {
+    s.type = kAttackResultType;
+    s.attack = ParseAttackFields(w[1]);
   } else if (const RequestSyntax* request = RequestVerb(w[0])) {
     NeedWords(w, request->words + 1, request->words + 3);
     s.type = request->type;
@@ -425,8 +434,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-pick-up" || verb == "expect-move" ||
-             RequestVerb(verb) != nullptr) {
+             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-cast" ||
+             verb == "expect-pick-up" || verb == "expect-move" || RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
     NeedWords(w, 3, 3);

@@ -69,6 +69,8 @@
 //   expect-attack "FIELD=VALUE ..." [ms] [id=N] [size=N]   wait for an attack request
 //                                (0x39D or 0x39E) of a size its type allows and check the
 //                                named fields (AttackRecords.h)
+//   expect-cast "FIELD=VALUE ..." [ms] [id=N]   wait for a skill of three or more targets
+//                                (0x367, 168 bytes) and check the named fields as expect-attack
 //   expect-pick-up "SLOT ITEM X Z" [ms] [id=N]   wait for a pick-up request (0x270, 28 bytes)
 //                                and check its inventory slot, ground item and cell
 //   expect-move "SX SZ EX EZ [DIGITS]" [ms] [id=N]   wait for a route slice (0x36C, 56

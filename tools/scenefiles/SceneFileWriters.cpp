@@ -9,6 +9,7 @@
 
 #include "DemoMeshes.h"
 #include "DemoScenery.h"
+#include "DemoSkills.h"
 #include "DemoSceneryMeshes.h"
 #include "LoadingScreenFiles.h"
 #include "ShaderAssembler.h"
@@ -171,6 +172,15 @@ std::vector<LayoutControl> SelectCharLayout() {
       // The rows that server notices add to the scene's chat list, see-through, over the set.
       {6, {65667, 0, -1, 100, 6, 340, 420, 290, 108, 0, 4, 1, 2}, {}},
   };
+  return c;
+}
+
+std::vector<LayoutControl> SelectCharKeypad() {
+  std::vector<LayoutControl> c = {Panel(66432, 0, 0, 0, 300, 220), Edit(66447, 66432, 9, 1, 100, 30)};
+  for (int32_t id = 66437; id <= 66446; ++id) c.push_back(Button(id, 66432, 0, 0, 37, 37, 0));
+  c.push_back(Button(66433, 66432, 0, 0, 81, 24, 38));
+  c.push_back(Button(66434, 66432, 0, 0, 81, 24, 40));
+  c.push_back(Button(66435, 66432, 0, 0, 81, 24, 41));
   return c;
 }
 
@@ -538,8 +548,8 @@ std::vector<uint8_t> DemoMixList() {
 bool MakeGameFolder(const std::string& path, const std::string& serverAddress, const LoginSetup* login) {
   const std::filesystem::path folder(path);
   std::map<int, std::string> strings = {
-      {13, "Conexao perdida."},
-      {132, "Voce foi desconectado."},
+      {13, "Conexão perdida."},
+      {132, "Você foi desconectado."},
       {1005, "Bem-vindo, %s!"},
       {1010, "Servidor em manutencao."},
       // Server selection and login.
@@ -565,10 +575,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
       // Item mixing: the refusals and the potion category's name.
-      {274, "Estes itens nao podem ser misturados."}, {310, "Pocoes"}, {412, "Faltam itens para a mistura."},
+      {274, "Estes itens nao podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
       // The item tooltip's row labels and price lines.
-      {57, "Preco: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
+      {57, "Preço: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
@@ -585,7 +595,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[1].mesh = kDemoShieldMesh, items[1].texture = 0;
   items[1].positionMask = 128;
   items[2].index = 412;
-  items[2].name = "Pocao";
+  items[2].name = "Poção";
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;
@@ -624,7 +634,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "ItemList.bin", tables::WriteItemList(items));
   ok &= Save(folder, "Mixlist.bin", DemoMixList());
   ok &= Save(folder, "itemicon.bin", tables::WriteItemIcons(icons));
-  ok &= Save(folder, "SkillData.bin", tables::WriteSkillData({}));
+  ok &= Save(folder, "SkillData.bin", tables::WriteSkillData(DemoKnightSkills()));
   ok &= Save(folder, "serverlist.txt", tables::WriteServerListText(servers));
   ok &= Save(folder, "itemhelp.dat", tables::WriteItemHelp(help));
   ok &= Save(folder, "Lang.txt", std::string("0\n"));
@@ -644,6 +654,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
                                {31, "Forca"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
                                {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
+                               {40, "Fechar"}, {41, "Trocar"},
                                {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
                                {239, "Confirme_a_nova_senha."}}));
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
@@ -652,6 +663,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
   ok &= SaveCharacterSelection(folder);
+  if (login != nullptr && login->numericKeypad) {
+    std::vector<LayoutControl> layout = SelectCharLayout();
+    for (const LayoutControl& control : SelectCharKeypad()) layout.push_back(control);
+    ok &= Save(folder, "UI/SelCharScene2.bin", WriteLayout(layout));
+  }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16: sixteen seconds over the scenery, then round to the demo
              // house, turning slowly while it drifts north-east.

@@ -50,6 +50,9 @@ std::vector<LayoutControl> SelectServerLayout();
 // and the name panel. No numeric keypad: the made folder's accounts have no numeric
 // password.
 std::vector<LayoutControl> SelectCharLayout();
+// The numeric (second) password's keypad: its panel, the starred edit, the ten digit
+// buttons (captioned by the scene) and OK, close and change; placed by the scene.
+std::vector<LayoutControl> SelectCharKeypad();
 
 // The field-scene layout "UI\FieldScene2.bin", parents first: the HUD (status frame, bottom
 // bar with skill bars and item-hotkey cells, chat, message log), the windows with their
@@ -132,6 +135,7 @@ struct LoginSetup {
   std::string account;
   std::string password;
   int32_t characterSlot = 0;  // the roster slot the client enters by itself
+  bool numericKeypad = false;  // the character scene asks for the numeric password first
 };
 
 // The demo knight's item indices in the made folder's item list (the sword is item 1 and

@@ -265,6 +265,13 @@ SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::
 
 }  // namespace
 
+std::vector<uint32_t> BlobShadow(uint32_t side) {
+  return Radial(side, 0x000000, [](float r) {
+    const float t = std::max(0.0f, 1.0f - 4 * r * r);  // 1 at the centre, 0 from r = 0.5
+    return 0.5f * t * t;
+  });
+}
+
 std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb) {
   std::vector<uint32_t> pixels = Radial(side, rgb, [](float r) {
     const float near = std::max(0.0f, 1.0f - r);  // squared, beyond the rim it would rise again
@@ -454,6 +461,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   container("Effect\\zefcross.rns", WriteRns(WriteDxtDds(16, 16, Framed(16, 16, 0xFFFFFFFF, 0x80FF0000), true), error));
   container("Effect\\glow.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xFFE080)), error));
   container("Effect\\shade.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0x000000)), error));
+  container("Effect\\shadow.rnt", WriteRnt(WriteTga(64, 64, BlobShadow(64)), error));
   // The sky's textures: the dome of each sky state (67..70), the moon's glow (2), a star
   // (56), the moon (214) and the sun's flare sprites (206, 208..213).
   const std::vector<std::pair<int32_t, uint32_t>> skyFills = {
@@ -474,6 +482,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // strongest at the ground.
   container("Effect\\flash.rnt", WriteRnt(WriteTga(16, 32, Rising(16, 32, 0xE8F4FF)), error));
   container("Effect\\smoke.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xD8D8D0)), error));
+  // The knight's skill bursts (frost, thrust, shield bash): icy sparks, a ground ring and
+  // the rays that rise from the ground.
+  container("Effect\\icespark.rnt", WriteRnt(WriteTga(32, 32, Spot(32, 0xC8E8FF)), error));
+  container("Effect\\icering.rnt", WriteRnt(WriteTga(32, 32, Ring(32, 0xC8E8FF)), error));
+  container("Effect\\iceray.rnt", WriteRnt(WriteTga(16, 64, Rising(16, 64, 0xE0F0FF)), error));
   container("Mesh\\stone.rnt", WriteRnt(WriteTga(32, 32, Framed(32, 32, 0xFF606060, 0xFF909090)), error));
   container("Env\\grass.rnt", WriteRnt(WriteTga(64, 64, Framed(64, 64, 0xFF306020, 0xFF50A030)), error));
 
@@ -494,7 +507,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                               512));
   std::vector<ListEntry> effectList{{0, "Effect\\spark.rns", 'A'},
                                     {1, "Effect\\glow.rnt", 'A'},
-                                    {4, "Effect\\shade.rnt", 'A'},
+                                    {4, "Effect\\shadow.rnt", 'A'},
                                     {7, "Effect\\shade.rnt", 'A'},
                                     {2, "Effect\\glow.rnt", 'A'},
                                     {56, "Effect\\star.rnt", 'A'},
@@ -520,6 +533,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                     // The houses' chimney smoke.
                                     {151, "Effect\\smoke.rnt", 'A'}};
   for (int32_t frame = 33; frame <= 41; ++frame) effectList.push_back({frame, "Effect\\fireflame.rnt", 'A'});
+  for (int32_t spark : {11, 24, 94, 126, 231}) effectList.push_back({spark, "Effect\\icespark.rnt", 'A'});
+  effectList.push_back({47, "Effect\\icering.rnt", 'A'});
+  for (int32_t ray : {60, 410}) effectList.push_back({ray, "Effect\\iceray.rnt", 'A'});
   ok &= Save(folder, "Effect\\EffectTextureList.bin", WriteTextureList(effectList, 512));
   std::vector<ListEntry> modelList{{0, "Mesh\\stone.rnt", 'N'}};
   std::set<int32_t> taken{0};

@@ -55,6 +55,14 @@ Bytes WriteDxtDds(uint32_t width, uint32_t height, const std::vector<uint32_t>& 
 // a constant colour adds a square of it.
 std::vector<uint32_t> FlareSprite(uint32_t side, uint32_t rgb);
 
+// A character's round ground shadow (effect texture 4), a square of `side` pixels: black,
+// half opaque at the centre and fading smoothly to nothing at half the radius. The shadow's
+// grid is laid in whole 2-unit cells around the character, so on its near sides it reaches
+// only a cell short of the picture's rim (a 2-cell grid just half the radius): a shadow
+// reaching further would be cut square there. Half opaque, so that a crowd's shadows darken
+// the ground without blacking it.
+std::vector<uint32_t> BlobShadow(uint32_t side);
+
 // A guild mark: a bottom-up 16 x 12 Windows bitmap at `bits` bits per pixel whose pixels
 // (0xRRGGBB, top row first; 192 of them) start at `offset`; `fileSize` is both the header's
 // size word and the length written (630, or 632 with two bytes of padding). Other values

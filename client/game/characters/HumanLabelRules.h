@@ -29,6 +29,8 @@ struct BalloonSize {
   float Width, Height;
 };
 BalloonSize ChatBalloonSize(int length);
+// A text length that takes the long balloon.
+inline constexpr int kLongBalloon = 41;
 
 // The target bar's fill for a character of level `level` seen by one of level `ownLevel`.
 uint32_t TargetLevelColor(int ownLevel, int level);

@@ -498,8 +498,10 @@ private:
   void ForgetEverywhere();
   void ReleaseEffectLinks();
   void ReleaseBodyTrails();
-  // Closes the field scene's windows that belong to this character before it leaves.
+  // Closes the field scene's windows that belong to this character before it leaves, and
+  // takes it out of the party list's live rows.
   void CloseWindowsOfLeaving();
+  void LeavePartyList(KNFieldScene& field);
   void ApplyLeaveKind(int32_t kind);
   void ShowArrivalFlash(float px, float pz);
   // The walk of a move record onto the running route; true when spliced.

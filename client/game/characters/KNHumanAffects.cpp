@@ -12,6 +12,7 @@
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/KNSkillFreezeBlade.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/windows/OptionGlobals.h"
 
@@ -107,6 +108,11 @@ void KNHuman::ShowAffectSwitch(int code, int on) {
   if (effect != nullptr) {
     effect->additiveBlend = 1;
     effect->x = x, effect->height = height + 0.5f, effect->z = z;
+  }
+  // The frozen blade switched on also raises an ice blade where its ring shows.
+  if (code == kSwitchOn58 && on != 0) {
+    const float point[3] = {x, height + 0.5f, z};
+    CreateEffect<KNSkillFreezeBlade>(point, 0, 0, 0);
   }
   if (look.sound != 0) PlaySoundIndex(look.sound);
 }

@@ -270,7 +270,8 @@ bool KNHuman::SendAttack(KNHuman& target, int32_t counter, int distance, AttackS
   if (autoSender && g_ObjectManager != nullptr) echoId = static_cast<uint16_t>(g_ObjectManager->OwnObjectId);
   if (click && g_CurrentScene != nullptr) echoId = static_cast<uint16_t>(g_CurrentScene->Id);
   const bool flash = (record.LearnedSkills & kSkill101Bit) != 0;
-  EchoAttack(bytes, echoId, flash ? (click ? 8 : 4) : 0);
+  // The automatic attack plays its copy as a single attack, whatever it sent.
+  EchoAttack(bytes, echoId, flash ? (click ? 8 : 4) : 0, autoSender ? kPacketAttackSingle : 0);
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "game/ui/SButton.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SListBoxItem.h"
+#include "game/ui/MultiLineText.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
 #include "platform/Clock.h"
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int kSaySplit = 40, kChatSplit = 55;
+// Free rows above and below the lines of a grown balloon, in all.
+constexpr float kBalloonPadding = 10;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -155,7 +158,11 @@ void KNHuman::SetChatBalloon(const char* text) {
   ChatBalloonTime = Now();
   char shown[256];
   std::snprintf(shown, sizeof shown, "%s", text);
-  ChatBalloon->SetText(shown, 0);
   const BalloonSize size = ChatBalloonSize(static_cast<int>(std::strlen(shown)));
   ChatBalloon->SetSize(size.Width * g_UIScaleX, size.Height * g_UIScaleY);
+  ChatBalloon->SetText(shown, 0);  // wraps at the width just set
+  // The longest texts take more lines than 50 pixels hold: the balloon grows to hold them
+  // (upward, see PlaceLabels) rather than letting them run out of it.
+  const float needed = ChatBalloon->Lines()->Height() + kBalloonPadding * g_UIScaleY;
+  if (needed > ChatBalloon->height) ChatBalloon->SetSize(ChatBalloon->width, needed);
 }

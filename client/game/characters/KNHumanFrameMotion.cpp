@@ -35,7 +35,7 @@ bool KNHuman::StepWalkOrStand(uint32_t now, int segment) {
         } else if (field->autoAttackOn == 1) {
           field->autoAttackTarget = target->Id;
           AttackOrApproach(target, 0);
-        } else if (g_AutoHuntMode != 0) {
+        } else if (g_AutoHuntMode != 0 || (field->botConfig != nullptr && field->botConfig->running != 0)) {
           AttackOrApproach(target, 0);
         }
         QueuedAttackTarget = nullptr;
@@ -89,15 +89,13 @@ void KNHuman::StepAnimation(uint32_t now) {
   if (Mounted != 0 && MountMesh != nullptr) MountMesh->FrameMove();
   skinMesh->FrameMove();
   if (Side > 0 && CapeMesh != nullptr) CapeMesh->FrameMove();
-  int frames = MotionFrames(skin, animation);
-  if (frames > 2) frames -= 2;
   KNFieldScene* field = CurrentFieldScene();
   if (IsLocalPlayer() && field != nullptr && field->groundClickFlag != 0 && IsAttack(Motion) &&
       IsInAttackMotion(now)) {
     SkillMotionIndex = 0;
     SetAnimation(MoveSpeed > 2 ? 3 : 2, 1, now);
   }
-  if (now <= MotionStartTime + static_cast<uint32_t>(4 * frames * frameTime)) return;
+  if (now <= MotionStartTime + MotionLengthMs(MotionFrames(skin, animation), frameTime)) return;
   EndMotion(now);
 }
 

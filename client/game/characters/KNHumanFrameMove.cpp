@@ -74,10 +74,6 @@ int KNHuman::FrameMove(uint32_t) {
   if (RideActive == 0) height = ComputeDisplayHeight();
   SetPosition(x + (RideActive != 0 ? RideOffsetX : 0), height, z + (RideActive != 0 ? RideOffsetZ : 0));
   if (StepWalkOrStand(now, segment)) return 1;
-  if ((Motion == -1 || Motion == 0 || Motion == 1) && LeaveKind == 0) {
-    BeginRemoval();
-    return 1;
-  }
   const int groundKind = StepGroundKind();
   StepDust(now, groundKind);
   StepFootprints(now, groundKind);
@@ -165,9 +161,14 @@ bool KNHuman::StepRoute(int* segment, float* fraction) {
   // A route of 46 or 47 digits counts past the last segment; the points beyond n repeat
   // point n, so the last segment gives the same position.
   *segment = std::min(i, kLastSegment);
+  // The segment is kept unreduced: reduced, a route of 46 or 47 digits would end on an
+  // index that never equals the segment kept, and the character would face back toward
+  // the route's start every frame (and so never turn again while it stands). Past the last
+  // point it faces the last point, where it stands: no turn.
   if (i != RouteSegment) {
-    FacePoint(RoutePoints[(i + 1) % kRoutePoints].X, RoutePoints[(i + 1) % kRoutePoints].Z);
-    RouteSegment = i % kRoutePoints;
+    const RoutePoint& next = RoutePoints[std::min(i + 1, kRoutePoints - 1)];
+    FacePoint(next.X, next.Z);
+    RouteSegment = i;
   }
   return RouteActive != 0;
 }
@@ -177,11 +178,15 @@ void KNHuman::StepTurn(uint32_t now) {
   if (std::fabs(angle - TurnTargetAngle) <= 0.01745f) return;
   angle = TurnStartAngle + (TurnTargetAngle - TurnStartAngle) * t;
   if (IsRemoved()) return;
+  // The whole rotation is written: a pitch or roll given before does not outlive a turn.
+  const auto yawOnly = [](KNSkinMesh* model, float yaw) {
+    if (model != nullptr) model->angles[0] = 0, model->angles[1] = yaw, model->angles[2] = 0;
+  };
   if (Mounted != 0 && MountMesh != nullptr) {
-    MountMesh->angles[1] = 2 * kPi - angle;
-    if (skinMesh != nullptr) skinMesh->angles[1] = 0;
-  } else if (skinMesh != nullptr) {
-    skinMesh->angles[1] = -angle;
+    yawOnly(MountMesh, 2 * kPi - angle);
+    yawOnly(skinMesh, 0);
+  } else {
+    yawOnly(skinMesh, -angle);
   }
 }
 

@@ -1,6 +1,7 @@
 // Placing the labels over a character each frame it is drawn: which of them show, the
 // bars' layout under the name, the target bar at the top of the screen and their colours.
 // A statue figure uses the same walk with its own bar layout.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -52,9 +53,9 @@ float ViewHeight() {
 
 float TextWidth(SText* text) { return static_cast<float>(text->fonts[0].GetTextWidth()); }
 
-// One bar's place: its y from yb and its size and fill inset, all in pixels.
+// One bar's place: its y from yb, its size and what its fill leaves of it, all in pixels.
 struct BarPlace {
-  float Y, Width, Height;
+  float Y, Width, Height, InsetWidth, InsetHeight;
 };
 
 void PlaceBar(SProgressBar* bar, float x, const BarPlace& place) {
@@ -62,6 +63,7 @@ void PlaceBar(SProgressBar* bar, float x, const BarPlace& place) {
   bar->x = x, bar->y = place.Y;
   bar->SetSize(place.Width, place.Height);
   bar->Update();
+  bar->fillInsetWidth = place.InsetWidth, bar->fillInsetHeight = place.InsetHeight;
 }
 
 }  // namespace
@@ -176,7 +178,9 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
   NameTag->SetSize(nameWidth + 12 * s, 16 * s);
   if (ChatBalloon != nullptr) {
     ChatBalloon->x = fsx - ChatBalloon->width / 2;
-    ChatBalloon->y = statue ? yb - 120 * s : yb - (mounted ? 85 : 75) * s;
+    // A balloon grown past the long balloon's height for its lines grows upward.
+    const float grown = std::max(0.0f, ChatBalloon->height - ChatBalloonSize(kLongBalloon).Height * g_UIScaleY);
+    ChatBalloon->y = (statue ? yb - 120 * s : yb - (mounted ? 85 : 75) * s) - grown;
   }
   NameTag->x = fsx - nameWidth / 2 - 8 * s, NameTag->y = nameY;
   if (GuildMark != nullptr) GuildMark->x = NameTag->x - 10 * s, GuildMark->y = nameY + 2 * s;
@@ -187,11 +191,9 @@ void KNHuman::ShowOnScreen(bool statue, const KNHuman* local, int sx, int sy, bo
 
 void KNHuman::ShowGuildMark() {
   if (GuildMark == nullptr || GuildMarkIndex == -1 || GuildMark->sprite.dynamicSlot < 0) return;
-  const int slot = GuildMark->sprite.dynamicSlot;
-  const DynamicTextureSlot* cached = g_TextureManager != nullptr ? g_TextureManager->DynamicSlot(slot) : nullptr;
   // The emblem cache has 64 slots: a slot beyond them, or one reused for another guild,
   // empties the panel and asks again (the guild's mark is downloaded anew).
-  if (cached == nullptr || cached->key != GuildMarkKey(GuildMarkServer, GuildMarkIndex)) {
+  if (!GuildMarkSlotHolds(GuildMark->sprite.dynamicSlot, GuildMarkKey(GuildMarkServer, GuildMarkIndex))) {
     GuildMark->sprite.dynamicSlot = -1;
     GuildMark->SetVisible(0);
     GuildMarkRequested = 0;
@@ -208,13 +210,13 @@ void KNHuman::PlaceBars(bool statue, float sx, float yb, float* nameY, float* gu
   if (statue) {
     barX = sx - 34 * s;
     const float y = mounted ? yb - 5 * s : yb - 25 * s;
-    hp = {y, 72 * s, 7 * s}, mp = {y, 75 * s, 8 * s}, third = {yb - 30 * s, 72 * s, 7 * s};
+    hp = {y, 72 * s, 7 * s, 0, 4 * s}, mp = {y, 75 * s, 8 * s, 0, 5 * s}, third = {yb - 30 * s, 72 * s, 7 * s, 0, 4 * s};
   } else {
     barX = sx - 42.21875f * sX;
     const float w = 86.85f * sX, thin = 6 * s + 1.809375f * sX;
-    hp = {mounted ? yb - 16.284374f * sX - 12.5f * s : yb - 14.475f * sX, w, thin};
-    mp = {mounted ? yb - 18.696874f * sX - 15.6f * s : yb - 20.506248f * sX, w, 7 * s + 1.809375f * sX};
-    third = {yb - 21.7125f * sX - 18 * s, w, thin};
+    hp = {mounted ? yb - 16.284374f * sX - 12.5f * s : yb - 14.475f * sX, w, thin, 4 * s, 4 * s};
+    mp = {mounted ? yb - 18.696874f * sX - 15.6f * s : yb - 20.506248f * sX, w, 7 * s + 1.809375f * sX, 3.5f * s, 5 * s};
+    third = {yb - 21.7125f * sX - 18 * s, w, thin, 4 * s, 4 * s};
   }
   PlaceBar(HpBar, barX, hp);
   PlaceBar(MpBar, barX, mp);

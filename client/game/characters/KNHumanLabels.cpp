@@ -31,6 +31,7 @@ void KNHuman::BuildLabels() {
   NameTag = NewLabel("NoName", 0xFFFFFFAA, 128, 0x55AA0000, 0);
   NameTag->background.textureIndex = -12;
   ChatBalloon = new SText(-2, "", 0xFFFFFFFF, 0, 650, 256, 64, 1, 0x77000000, 1, 0);
+  ChatBalloon->SetMultiLine();
   ChatBalloon->SetVisible(0);
   GuildMark = new SPanel(-2, 0, 0, 12, 16, 0x77777777, 4);
   GuildMark->controlType = 1;

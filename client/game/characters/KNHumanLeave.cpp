@@ -11,11 +11,14 @@
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SGridControl.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
 
 namespace {
 
 constexpr uint32_t kStoreTabs[] = {6193, 6194, 6195, 6196};
 constexpr int kArrivalSound = 4;
+constexpr uint32_t kOutOfSightName = 0xFF777777;
 
 bool Shown(const SControl* control) { return control != nullptr && control->visible != 0; }
 
@@ -48,6 +51,32 @@ void KNHuman::CloseWindowsOfLeaving() {
     for (uint32_t id : kStoreTabs)
       if (auto* tab = dynamic_cast<SButton*>(CurrentSceneControl(id))) tab->SetSelected(0);
   }
+  LeavePartyList(*field);
+}
+
+// A party member leaving view: the last one ends the party; with more rows, its row turns
+// grey (out of sight: state 2 becomes 4, 0 becomes 3) and its marks go until it is seen again.
+void KNHuman::LeavePartyList(KNFieldScene& field) {
+  SListBox* list = field.partyList;
+  if (list == nullptr) return;
+  const auto dropMarker = [this] {
+    delete MinimapMarker;
+    MinimapMarker = nullptr;
+  };
+  if (list->rowCount < 2 && PartyMember == 1) {
+    list->Clear();
+    PartyMember = 0;
+    dropMarker();
+    if (field.Player != nullptr) field.Player->PartyMember = 0;
+    return;
+  }
+  SListBoxPartyItem* row = field.FindPartyRow(Id);
+  if (row == nullptr) return;
+  PartyMember = 0;
+  dropMarker();
+  if (row->state != 2 && row->state != 0) return;
+  row->state = row->state == 2 ? 4 : 3;
+  row->SetTextColor(kOutOfSightName);
 }
 
 void KNHuman::ApplyLeaveKind(int32_t kind) {

@@ -67,8 +67,7 @@ int KNHuman::AttackIntervalOf() const {
 
 int KNHuman::AttackDuration() const {
   if (skinMesh == nullptr) return 0;
-  const int frames = MotionFrames(skinMesh->skinType, skinMesh->currentMotion);
-  return (frames > 2 ? frames - 2 : frames) * skinMesh->frameTime * 4;
+  return static_cast<int>(MotionLengthMs(MotionFrames(skinMesh->skinType, skinMesh->currentMotion), skinMesh->frameTime));
 }
 
 void KNHuman::SetAnimation(int motion, int flag) { SetAnimation(motion, flag, EffectClock()); }
@@ -187,7 +186,7 @@ void KNHuman::SetAnimation(int motion, int flag, uint32_t now) {
     const int n = frames > 2 ? frames - 2 : frames;
     const int interval = AttackIntervalOf();
     if (n != 0 && interval != 0) {
-      f = interval / (4 * n);
+      f = static_cast<int>(interval / (int64_t{4} * n));
       if (f < 1) f = 1;
       if (MountMesh != nullptr) MountMesh->frameTime = f;
     }
@@ -241,7 +240,8 @@ bool KNHuman::IsInAttackWindup(uint32_t now) {
   }
   if (skinMesh == nullptr) return false;
   const uint32_t duration = static_cast<uint32_t>(AttackDuration());
-  const uint32_t hit = MotionStartTime + 30 * duration / 100, end = MotionStartTime + duration;
+  const uint32_t hit = MotionStartTime + static_cast<uint32_t>(uint64_t{30} * duration / 100);
+  const uint32_t end = MotionStartTime + duration;
   if (hit == 0 || end == 0 || now >= end) return false;
   const KNSkinMesh* timing = Mounted != 0 && MountMesh != nullptr ? MountMesh : skinMesh;
   if (timing->currentKeyFrame >= 5) return false;

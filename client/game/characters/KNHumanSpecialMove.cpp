@@ -20,6 +20,7 @@
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillJudgement.h"
 #include "game/effects/KNSkillTownPortal.h"
+#include "game/field/BotPathRecorder.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/SControl.h"
 #include "game/world/KNCamera.h"
@@ -106,6 +107,12 @@ int KNHuman::OnSpecialMovePacket(const uint8_t* packet) {
   }
   RideActive = 0;
   if (local && field->rideActive == 1) field->FinishScriptedRide();
+  if (local && g_BotPathRecorder.recording != 0) {
+    BotPathRecorder& recorder = g_BotPathRecorder;
+    recorder.AddPoint({2, ServerNow() - recorder.recordingStart, record.StartX, record.StartZ, record.DestX, record.DestZ,
+                       record.MoveKind});
+    recorder.lastDestX = record.DestX, recorder.lastDestZ = record.DestZ;
+  }
   return 1;
 }
 

@@ -39,6 +39,13 @@ int32_t AnimIndex(int32_t skinType, int32_t stance, int32_t row) {
   return g_AnimationIndex[skinType][stance][row];
 }
 
+uint32_t MotionLengthMs(int32_t frames, int32_t frameTime) {
+  const int64_t played = frames > 2 ? frames - 2 : frames;
+  if (played <= 0 || frameTime <= 0) return 0;
+  const int64_t quarters = 4 * int64_t{frameTime};
+  return static_cast<uint32_t>(played > INT32_MAX / quarters ? INT32_MAX : played * quarters);
+}
+
 int32_t MotionFrames(int32_t skinType, int32_t animation) {
   if (g_MeshManager == nullptr || skinType < 0 || skinType >= kSkinTypeCount || animation < 0 ||
       animation >= kMaxMotions)

@@ -22,3 +22,7 @@ int32_t TierFrameTime(int32_t tier, int32_t skinType, int32_t row);
 int32_t AnimIndex(int32_t skinType, int32_t stance, int32_t row);
 // Frames of an animation of a skin type; 0 when unknown.
 int32_t MotionFrames(int32_t skinType, int32_t animation);
+// How long a motion of `frames` frames plays (two less above two) at `frameTime` ms a
+// quarter frame. Both come from files: the product is taken wide and held at 2^31 - 1 ms;
+// no frames or a frame time below 1 plays 0 ms.
+uint32_t MotionLengthMs(int32_t frames, int32_t frameTime);

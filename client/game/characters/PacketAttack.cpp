@@ -53,11 +53,12 @@ PacketAttack SelfCastAttack(uint16_t type, uint16_t ownId, int32_t x, int32_t z,
   return attack;
 }
 
-void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags) {
+void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags, uint16_t asType) {
   if (g_CurrentScene == nullptr) return;
   uint8_t copy[kAttackRecordSize];
   std::memcpy(copy, bytes, kAttackRecordSize);
-  const uint16_t type = PacketTypeField(copy);
+  const uint16_t type = asType != 0 ? asType : PacketTypeField(copy);
+  WriteU16(copy + 4, type);
   WriteU16(copy, static_cast<uint16_t>(AttackRecordSize(type)));
   WriteU16(copy + 6, headerId);
   copy[47] = 1;

@@ -54,8 +54,9 @@ void EncodeAttack(const PacketAttack& attack, uint8_t bytes[kAttackRecordSize]);
 int AttackRecordSize(uint16_t type);
 // Hands the current scene a copy of an attack record the client made, for its own
 // display: the record's size for its type, `headerId` as the header ID, marked local and
-// with `addFlags` added to its flags. The record itself is not changed.
-void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags);
+// with `addFlags` added to its flags. The record itself is not changed. A non-zero `asType`
+// hands the copy over as that type instead of the record's own.
+void EchoAttack(const uint8_t bytes[kAttackRecordSize], uint16_t headerId, uint8_t addFlags, uint16_t asType = 0);
 
 struct PacketPickUpItem {
   uint16_t Id = 0;             // header ID: the picker

@@ -26,7 +26,8 @@ void WriteFormatted(const char* format, va_list args) {
   const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
   if (n < 0) return;
   const size_t length = n < kEntryBytes ? static_cast<size_t>(n) : kEntryBytes - 1;
-  if (::write(fd, buffer, length) == static_cast<ssize_t>(length)) ::fsync(fd);
+  // One write a line: the lines keep their order and the system holds each whole.
+  [[maybe_unused]] const ssize_t written = ::write(fd, buffer, length);
 }
 
 }  // namespace
@@ -50,6 +51,11 @@ void LogClose() {
 }
 
 bool LogIsOpen() { return g_LogFile.load() >= 0; }
+
+void LogSync() {
+  const int fd = g_LogFile.load();
+  if (fd >= 0) ::fsync(fd);
+}
 
 void LogWrite(const char* format, ...) {
   va_list args;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "game/effects/FxGeometry.h"
@@ -50,7 +51,8 @@ bool FxIsUprightStep(const FxStep& s, int32_t flag) {
 int32_t FxWarpTime(int32_t t, int32_t reference, int32_t target) {
   if (reference <= 0) return t;
   if (t < reference) return static_cast<int32_t>(int64_t{t} * target / reference);
-  return t + target - reference;
+  // Step times reach 2^31 - 1: the shift is taken wide and held at the ends of the range.
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} + target - reference, INT32_MIN, INT32_MAX));
 }
 
 FxStep FxWarpStep(const FxStep& step, int32_t reference, int32_t target) {

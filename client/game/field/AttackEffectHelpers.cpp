@@ -4,10 +4,13 @@
 
 #include "game/characters/KNHuman.h"
 #include "game/core/data/SkillDataEntry.h"
+#include "game/core/scene/KNScene.h"
+#include "game/core/scene/ObjectManager.h"
 #include "game/effects/FxSpawners.h"
 #include "game/effects/KNEffect.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNShade.h"
+#include "game/world/KNGround.h"
 #include "platform/Random.h"
 
 namespace attack_fx {
@@ -54,6 +57,11 @@ D3DXVECTOR3 RandomNear(const D3DXVECTOR3& centre, int cells) {
 }
 
 D3DXVECTOR3 TargetPoint(const AttackShow& s) { return {s.point[0], s.point[1], s.point[2]}; }
+
+void ShakeGround(uint32_t now, float x, float z) {
+  KNScene* scene = g_CurrentScene;
+  if (scene != nullptr && scene->Ground != nullptr) scene->Ground->shake = {now, x, z};
+}
 
 int SkillTargetCount(int16_t skill) {
   const SkillDataEntry* row = AttackSkillRow(skill);

@@ -30,7 +30,7 @@ D3DXVECTOR3 TargetPoint(const AttackShow& s);
 // The number of entries the skill's row lets a chained effect reach (0 without a row).
 int SkillTargetCount(int16_t skill);
 
-// Stand-in until the ground shakes: a shake source at a time and place.
-inline void GroundShake(uint32_t, float, float) {}
+// The current scene's ground records a shake source at a time and place.
+void ShakeGround(uint32_t now, float x, float z);
 
 }  // namespace attack_fx

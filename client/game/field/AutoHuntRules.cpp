@@ -1,12 +1,11 @@
 #include "game/field/AutoHuntRules.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
-#include <utility>
 
 #include "game/characters/EquipmentRules.h"
 #include "game/core/data/ItemRules.h"
+#include "game/field/KNFieldScene.h"
 
 namespace {
 
@@ -36,10 +35,6 @@ constexpr int kFoodAbility = 80, kMountStateAbility = 82;
 
 // A percentage of a maximum, in 64 bits: max HP x 90 does not fit 32.
 int64_t PercentOf(int64_t value, int percent) { return value * percent / 100; }
-
-// Which affect keeps which skill up. No table of it is known yet: every buff is then
-// judged by its renewal time alone.
-constexpr std::array<std::pair<int, int>, 0> kAffectSkills = {};
 
 }  // namespace
 
@@ -78,8 +73,10 @@ int64_t BuffRenewalMs(int skill, const CharacterStatus& status, const SkillDataE
   return int64_t{status.Attributes[tree]} * row.Word44 * 100;
 }
 
+// An affect shows the icon of the skill that keeps it up (the affects of the toggle skills
+// 103 and 104 show icons 103 and 104), so the buff-icon table read backwards is the table
+// of the skills the affects belong to.
 int AffectSkill(int affectType) {
-  for (const auto& [affect, skill] : kAffectSkills)
-    if (affect == affectType) return skill;
-  return -1;
+  const int32_t icon = BuffIconCell(affectType);
+  return icon > 0 ? icon : -1;
 }

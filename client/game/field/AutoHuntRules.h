@@ -30,5 +30,6 @@ inline constexpr uint32_t kHuntPeriodicSkillMs = 80000;
 // times the skill's duration factor times 100 ms, 0 for buffs with no tree of their own.
 int64_t BuffRenewalMs(int skill, const CharacterStatus& status, const SkillDataEntry& row);
 
-// The skill an affect type keeps up, or -1 when the affect belongs to none the hunt knows.
+// The skill an affect type keeps up: the skill whose icon the affect shows; -1 for an
+// affect without an icon.
 int AffectSkill(int affectType);

@@ -1,10 +1,12 @@
 #pragma once
-// The automatic hunt's reconnect record ("bot_reconnect.ini") and the route recorder.
+// The automatic hunt's reconnect record ("bot_reconnect.ini"), beside the route recorder.
 // The record remembers where and how a hunt ran when the connection is lost; the scene
 // base loads it on the first lost connection of the process and saves it on each one.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "game/field/BotPathRecorder.h"
 
 inline constexpr const char* kBotReconnectFile = "bot_reconnect.ini";
 
@@ -30,12 +32,4 @@ void ParseBotReconnect(std::string_view text, BotReconnectState& record);
 // The file's nine lines for the record.
 std::string FormatBotReconnect(const BotReconnectState& record);
 
-struct BotPathRecorder {
-  bool SaveToFile() { return ++saves, true; }
-
-  uint8_t pendingSave = 0;
-  int32_t saves = 0;
-};
-
 extern BotReconnectState g_BotReconnect;
-extern BotPathRecorder g_BotPathRecorder;

@@ -36,7 +36,8 @@ std::vector<ChannelWindowRow> OwnGroupRows(int own, int day, const StatusFetch& 
   for (int slot = 1; slot < kServerSlots; ++slot) {
     if (!HasChannel(own, slot)) continue;
     const int32_t count = document.empty() ? 0 : StatusNumber(status, slot - 1);
-    rows.push_back({ChannelRowText(own + 1, slot, count), count, slot == ofTheDay ? kGreenBar : kRedBar, slot});
+    rows.push_back({ChannelRowText(own + 1, slot, count, ChannelLabel(own, slot)), count,
+                    slot == ofTheDay ? kGreenBar : kRedBar, slot});
   }
   return rows;
 }
@@ -52,7 +53,7 @@ std::vector<ChannelWindowRow> LastGroupRows(int own, int day, const StatusFetch&
     row.count = -1;
     if (ofTheDay > 0) {
       row.text += '-';
-      row.text += std::to_string(ofTheDay);
+      row.text += ChannelLabel(group, ofTheDay);
       const std::string document = fetch(g_ServerList[group][0]);
       if (!document.empty()) row.count = StatusNumber(ReadServerStatus(document), ofTheDay);
     }

@@ -23,6 +23,10 @@ inline constexpr uint32_t kChatLinePanel = 65670, kChatFrame = 65943;
 // bar's control 90432 (the layout names them).
 inline constexpr uint32_t kBuffNameLabels = 90433;
 
+// The party panel's two parts shown only while there is no party (the automatic answer's
+// caption and switch): a member or an invitation hides them.
+inline constexpr uint32_t kPartyPanelParts[2] = {7602193, 7602194};
+
 inline constexpr uint32_t kInventoryGrids[4] = {67072, 67073, 67074, 67075};
 inline constexpr uint32_t kStorageGrids[3] = {67328, 67329, 67330};
 inline constexpr uint32_t kSkillBarGrids[2] = {65644, 65645};
@@ -110,7 +114,7 @@ inline constexpr IdRun kLookedUp[] = {
     {834, 834, 1}, {836, 840, 1}, {842, 842, 1}, {1616, 1619, 1}, {478471, 478471, 1},
     {67658, 67658, 1}, {12288, 12289, 1}, {8964, 8964, 1}, {8978, 8978, 1}, {8966, 8966, 1},
     {8963, 8963, 1}, {8968, 8968, 1}, {8971, 8974, 1}, {65798, 65798, 1},
-    {7602193, 7602195, 1}, {1054276, 1054278, 1}, {1054273, 1054273, 1}, {65882, 65882, 1},
+    {7602193, 7602196, 1}, {1054276, 1054278, 1}, {1054273, 1054273, 1}, {65882, 65882, 1},
     {66527, 66527, 1},
     {307, 307, 1}, {65790, 65791, 1},
     // The HUD windows and the status display.

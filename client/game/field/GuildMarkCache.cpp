@@ -21,6 +21,11 @@ int32_t GuildMarkDownloadFrame(int32_t kind) {
   return 3;
 }
 
+bool GuildMarkSlotHolds(int slot, int32_t key) {
+  const DynamicTextureSlot* cached = g_TextureManager != nullptr ? g_TextureManager->DynamicSlot(slot) : nullptr;
+  return cached != nullptr && cached->key == key;
+}
+
 int FindGuildMarkSlot(std::span<const DynamicTextureSlot> slots, int32_t key) {
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].key == key) return static_cast<int>(i);

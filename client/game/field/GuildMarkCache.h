@@ -15,6 +15,9 @@ int32_t GuildMarkHitFrame(int32_t kind);
 int32_t GuildMarkDownloadFrame(int32_t kind);
 // The slot holding `key`, or -1.
 int FindGuildMarkSlot(std::span<const DynamicTextureSlot> slots, int32_t key);
+// Whether the texture manager's slot still holds `key`: a slot beyond the cache, or one
+// reused for another guild since it was given, does not.
+bool GuildMarkSlotHolds(int slot, int32_t key);
 // Claims a slot for `key` stamped with `now`: the first free one, else the one to replace
 // (among keys other than 0: the first never used, else the least recently used), whose
 // texture is released. -1 when no slot can be taken.

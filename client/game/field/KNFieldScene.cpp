@@ -68,9 +68,12 @@ KNFieldScene::KNFieldScene() {
   Player = nullptr;
 }
 
+// The message log goes into the store while the next scene is not yet set up: a field
+// that follows restores it at its set-up, before this scene is freed.
+void KNFieldScene::OnReplaced() { SaveMessageLog(); }
+
 KNFieldScene::~KNFieldScene() {
   savedGridIndex = -1;
-  SaveMessageLog();
   // The special store's view reserve ends with the field.
   if (g_RenderDevice != nullptr) g_RenderDevice->viewInsetWidth = 0;
   StopLoopingSound(kFieldAmbientSound);
@@ -138,6 +141,9 @@ void KNFieldScene::ResetLayout() {
   exchangeWindow.Close();
   if (control1054273 != nullptr && control65628 != nullptr)
     control1054273->SetPos(control65628->x + 300 * g_UIScaleX, control65628->y - 480 * g_UIScaleY);
+  PlaceChatList();
+  LoadFriendPanelPosition(0);
+  PlaceSystemList();
   LayoutHudMenu();
   if (touchHud != nullptr) touchHud->Layout();
   if (NoticePanel != nullptr && messagePanelShifted == 0 && g_UIScale > 0)

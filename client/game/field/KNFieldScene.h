@@ -19,6 +19,7 @@
 #include "game/effects/EffectLink.h"
 #include "game/effects/KNRain.h"
 #include "game/effects/KNSnow.h"
+#include "game/field/ChannelStatusReads.h"
 #include "game/field/GuildMarkDownloads.h"
 #include "game/field/GuildMarkRequest.h"
 #include "game/field/MarketEntry.h"
@@ -80,6 +81,7 @@ public:
   int OnControlEvent(uint32_t controlId, int code) override;
   // Re-places the centred panels and closes the pop-up windows after a resolution change.
   void OnResize() override { ResetLayout(); }
+  void OnReplaced() override;
   void ResetLayout();
   // Switches the heights of the three height objects; nothing unless all three exist.
   void SetHeightObjectsRaised(bool raised);
@@ -261,14 +263,19 @@ public:
   void ClearPageReservations(int firstPage);
   void FinishRequestReset();
   void CloseTrade(SText* ownGold, SText* partnerGold);
-  // One window of Escape's order: the window, how Escape closes it, and whether the row
-  // applies even while the window is hidden.
+  // One window of Escape's order: the window, how Escape closes it, whether the row
+  // applies even while the window is hidden, and whether only the key itself walks it (the
+  // close of the built-in destination list leaves such rows out).
   struct EscapeRow {
     SControl* (*window)(KNFieldScene& scene);
     void (*close)(KNFieldScene& scene, SControl* window);
     bool evenHidden = false;
+    bool keyOnly = false;
   };
   static std::span<const EscapeRow> EscapeRows();
+  // Closes the first window of Escape's order that is shown; `byKey` false leaves out the
+  // key's own rows.
+  void CloseTopWindow(bool byKey);
   // The status display's steps (KNFieldSceneStatusDisplay.cpp, KNFieldSceneStatusValues.cpp,
   // KNFieldSceneSkillIcons.cpp).
   void RefreshHpBarLook(const CharacterRecord& record);
@@ -777,10 +784,11 @@ public:
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
-  // Stand-in until the party window is bound: the party rows' name colours (it changes
-  // nothing); the minimap records' markers and labels around the camera's target
+  // The party rows' name colours: red for the member chosen as the attack target, else by
+  // the row's state (KNFieldScenePartyColours.cpp).
+  void StepPartyNameColours();
+  // The minimap records' markers and labels around the camera's target
   // (KNFieldSceneMinimap.cpp).
-  void StepPartyNameColours() {}
   void StepMinimapMarkers();
   // Shows an affect type's picture on an icon, over every other layer
   // (KNFieldSceneBuffIcons.cpp).
@@ -909,7 +917,7 @@ public:
   // A row of the chat list, stamped in `lastChatTime`.
   void AddChatListRow(std::string_view text, uint32_t colour, float width);
   void ShowServerNotice(const std::string& sender, const std::string& text);
-  // Items (stand-ins).
+  // Items (KNFieldSceneItemPackets.cpp).
   int OnItemReceived(const uint8_t* packet);
   int OnSetItemSlot(const uint8_t* packet);
   int OnShopList(const uint8_t* packet);
@@ -970,7 +978,7 @@ public:
   void ToggleMountFlag();
   char attackScratch[64] = {};  // the name of the last character that hit the player
   // --- End of the attack results. ---
-  // Window operations the records call (stand-ins until the windows are bound).
+  // Window operations the records call (KNFieldSceneWindows.cpp, KNFieldSceneNpcWindows.cpp).
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool show);
   void ShowNpcItemWindowB(bool show);
@@ -999,7 +1007,8 @@ public:
   void ShowInventoryPage(int page);
   // Whether the countdowns of a quit or of the seven timed actions still hold the input.
   bool IsInputGated(uint32_t now) const;
-  // Stand-ins until the menu, NPC and window rules are bound.
+  // The input's own state: the attack lock, the right button, the cursor, the wheel; and
+  // the grid windows' controls the item actions use.
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
   uint32_t approachTime = 0;     // the attack lock last walked toward its target
   uint32_t mouseValue = 0;       // the right button's last fresh press
@@ -1115,8 +1124,8 @@ public:
   int32_t itemSkillTarget[2] = {};     // kind and slot of the item skill 83 is asked about
   SControl* itemCallPanel = nullptr;   // the item-call rows (hotkeyItemButtons); its cell is pendingItemSlotA/B
   SControl* specialItemPanel = nullptr;  // shown by item 4907
-  // Stand-ins until the NPC services and the destination lists are bound: an item used
-  // from a grid, an item that needs a typed text, the destination list of a portal item.
+  // An item used from a grid, and one that needs a typed text first
+  // (KNFieldSceneItemText.cpp).
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
   // --- End of the item grid actions. ---
@@ -1220,6 +1229,9 @@ public:
   // --- Item messages (KNFieldSceneItemPackets.cpp). ---
   // The equipment grid of slot 1..17 (null for the face and an unknown slot).
   SGridControl* EquipmentGridOfSlot(int32_t slot) const;
+  // The grid item of a slot of kind 0 (equipment: cell (0, 0) of its grid), 1 (inventory
+  // pages) or 2 (storage pages); null when no grid shows the slot or it is empty.
+  SGridControlItem* GridItemOfSlot(int32_t kind, int32_t slot) const;
   // --- End of the item messages. ---
   // --- Target panel and player menu (KNFieldSceneTargetPanel.cpp, KNFieldSceneContextMenu.cpp). ---
   // Selects a character (null: none); a change drops the attack lock, a queued attack
@@ -1238,6 +1250,10 @@ public:
   // The party row of a member (null when not listed).
   SListBoxPartyItem* FindPartyRow(int32_t memberId) const;
   int32_t autoPartyAnswer = 0;  // 1: invitations are accepted as they come
+  // The member whose invitation was answered (0 none): the button's release reaches the
+  // party list twice, as the window's message and from the input poll, and one click
+  // answers once; a new invitation row clears it.
+  int32_t answeredInvitation = 0;
   // Looks up the party list and builds the friends panel (set-up).
   void SetUpSocialPanels();
   // --- End of the party list. ---
@@ -1279,8 +1295,11 @@ public:
   int SubmitTextInput(uint32_t now);
   // The stack split of the saved item (purpose 12); false when it no longer applies.
   bool SendStackSplit(const TypedAmount& amount);
-  // Rebuilds the channel window's list from the server table and shows the window.
+  // Shows the channel window and starts reading its status documents; the frame step
+  // fills its list from the server table once they are read.
   void ShowChannelWindow();
+  void StepChannelWindow();
+  void FillChannelList(const ChannelStatusReads::Documents& documents);
   // A row of the channel list chosen: a full channel is refused, another starts the change.
   void ChooseChannelRow(int row, uint32_t now);
   // The confirmation every unlisted control runs: the built-in destinations start a ride,
@@ -1289,6 +1308,7 @@ public:
   static constexpr int kChannelWindowRows = 20;
   int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
   int32_t channelRowCount = 0;
+  ChannelStatusReads channelStatus;
   int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
   int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
   // Shows inventory page 0..3 with its tab marked (the window stays as it is).

@@ -155,7 +155,7 @@ bool ShowMeteorRain(AttackShow& s) {
     a.SlamTime = s.now - 1000;
     for (int i = 0; i < 6; ++i)
       Billboard(193, 4000, 2.0f, 0.001f, 0xFF777799, {a.x - 6 + 2.0f * static_cast<float>(i), a.height, a.z - 6});
-    GroundShake(s.now, a.x, a.z);
+    ShakeGround(s.now, a.x, a.z);
   }
   return s.own != nullptr && PushBack(s, hitsOwn);
 }

@@ -105,20 +105,17 @@ void TakeDamage(AttackShow& s, const Entry& e, bool area) {
   const AttackResult& r = s.record;
   KNFieldScene& scene = s.scene;
   if (r.LocalOnly != 0) return;
-  int64_t damage = e.damage;
+  // Heals have their own path: a negative hit takes nothing (the HUD word would rise or wrap).
+  int64_t damage = std::max<int64_t>(0, e.damage);
   if (!area && damage > kDamageCap) damage = 0;
-  if (damage >= 0) ChangeHp(e.target, damage, e.divisor);
+  if (e.damage >= 0) ChangeHp(e.target, damage, e.divisor);
   if (&e.target != s.own) return;
   const int64_t word = scene.attackStatusWord;
-  if (area) {
-    scene.attackStatusWord = static_cast<int32_t>(word - damage > 0 ? word - damage / e.divisor : 0);
-  } else {
-    const int64_t taken = e.target.HpMaxOverride != 0 ? damage : damage / e.divisor;
-    scene.attackStatusWord = word - damage < 1 ? 0 : static_cast<int32_t>(std::max<int64_t>(0, word - taken));
-    if (r.AttackerId > 1000 && r.Mp > 0) {
-      scene.attackStatusValue -= r.Mp;
-      e.target.Status.Mp = scene.attackStatusValue;
-    }
+  const int64_t taken = !area && e.target.HpMaxOverride != 0 ? damage : damage / e.divisor;
+  scene.attackStatusWord = static_cast<int32_t>(word - damage < 1 ? 0 : std::max<int64_t>(0, word - taken));
+  if (!area && r.AttackerId > 1000 && r.Mp > 0) {
+    scene.attackStatusValue -= r.Mp;
+    e.target.Status.Mp = scene.attackStatusValue;
   }
   CopyOwnStatus(e.target);
 }
@@ -239,15 +236,13 @@ int ShowAttackDamage(AttackShow& s) {
     }
     if (!handled) continue;
     const Entry e = EntryOf(s, *t, k);
-    if (IsMiss(e.damage)) {
-      ShowMiss(s, e);
-      continue;
-    }
-    const bool heal = healing && (e.damage < -5 || e.damage > -1);
-    if (heal) ShowHeal(s, e);
+    // A miss and a heal change their own way; what follows holds for every entry (a miss
+    // or a heal has no number to show, but still ends a record whose attacker is unknown).
+    if (IsMiss(e.damage)) ShowMiss(s, e);
+    else if (healing && (e.damage < -5 || e.damage > -1)) ShowHeal(s, e);
     else TakeDamage(s, e, area);
     t->LastAttackerId = r.AttackerId;
-    if (!heal && e.onScreen) {
+    if (e.onScreen) {
       if (s.attacker == nullptr) return 1;
       ShowNumber(s, e, area, repeatRun);
     }
@@ -261,7 +256,7 @@ int ShowAttackDamage(AttackShow& s) {
     if (area) continue;
     RefreshPartyRows(s.scene, *t);
     if (row != nullptr && r.SkillIndex <= 103 && r.SkillIndex != 29 && row->Kind == 8) return 1;
-    if (!heal) StartHitReaction(s, e);
+    StartHitReaction(s, e);
   }
   if (area && !(s.OwnAttacker() && r.LocalOnly != 1) && ShowPostDamageEffects(s)) return 1;
   return -1;

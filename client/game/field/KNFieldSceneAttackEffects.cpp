@@ -219,7 +219,7 @@ void Skill115(AttackShow& s, KNHuman& a) {
     grid = true;
   }
   MeteorStorms(s, a, grid);
-  if (grid) GroundShake(s.now, a.x, a.z);
+  if (grid) ShakeGround(s.now, a.x, a.z);
   if (skill != 115) return;
   if (KNCamera* camera = g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr) camera->StartTimedView(11);
   PlaySoundIndex(160);

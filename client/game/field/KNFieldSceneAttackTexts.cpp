@@ -29,12 +29,14 @@ void AddChatRow(KNFieldScene& scene, const char* text) {
   list->AddItem(new SListBoxItem(text, 0xFFCCAAFF, 0, 0, 300, 16, 0x77777777, 0));
 }
 
-// A text 80 pixels under the player's head.
-void AddOwnText(const KNHuman& own, const char* text, uint32_t colour, float scale, uint32_t duration) {
+// A text 80 pixels under the player's head; false (and no text) while the head is off
+// screen.
+bool AddOwnText(const KNHuman& own, const char* text, uint32_t colour, float scale, uint32_t duration) {
   const float head[3] = {own.x, own.height + 1, own.z};
   int x = 0, y = 0;
-  if (!ProjectWorldToScreen(&x, &y, head)) return;
+  if (!ProjectWorldToScreen(&x, &y, head)) return false;
   AddFloatingText(new KNFont3(text, x, y + static_cast<int32_t>(80 * g_UIScaleY), colour, scale, 0, 1, duration, 0, 1));
+  return true;
 }
 
 }  // namespace
@@ -100,14 +102,13 @@ void KNFieldScene::ShowExpCpChange(uint32_t expLow, uint32_t expHigh, int32_t cp
   if (exp >= oldExp) {
     const uint64_t gain = exp - oldExp;
     std::snprintf(text, sizeof text, "Exp +%d", static_cast<int32_t>(static_cast<uint32_t>(gain)));
-    AddOwnText(*Player, text, 0xFFFF8866, 0.5f, 1200);
-    AddChatRow(*this, FillNumber(StrDef(148), static_cast<int64_t>(gain)).c_str());
+    if (AddOwnText(*Player, text, 0xFFFF8866, 0.5f, 1200))
+      AddChatRow(*this, FillNumber(StrDef(148), static_cast<int64_t>(gain)).c_str());
   }
   const int64_t loss = static_cast<int64_t>(oldCp) - cp;
   if (loss > 0) {
     std::snprintf(text, sizeof text, "Cp -%d", static_cast<int32_t>(loss));
-    AddOwnText(*Player, text, 0xFFFF8866, 1.0f, 1500);
-    AddChatRow(*this, FillNumber(StrDef(305), loss).c_str());
+    if (AddOwnText(*Player, text, 0xFFFF8866, 1.0f, 1500)) AddChatRow(*this, FillNumber(StrDef(305), loss).c_str());
   }
 }
 

@@ -25,7 +25,7 @@ using S = KNFieldScene;
 
 constexpr uint32_t kChatLine = 65671, kGuildSwitch = 299, kFilterSwitch = 65677, kFilterTwin = 65673;
 constexpr uint32_t kChatBackground = 65943, kChannelPopup = 90128, kFirstChannelButton = 90129;
-constexpr uint32_t kWarningColour = 0xFFFFAAAA, kFilterColour = 0xFFCCAAFF;
+constexpr uint32_t kFilterColour = 0xFFCCAAFF;
 constexpr int kFilterTitle = 452, kFilterOn = 446, kFilterOff = 447;
 constexpr uint32_t kBackgrounds[5] = {0x00000000, 0x66000000, 0x88000000, 0xAA000000, 0xFF000000};
 

@@ -58,6 +58,8 @@ constexpr uint32_t kTouchFirst = 990000, kTouchLast = 990015;
 constexpr uint32_t kQuestionBox = 4617;
 constexpr int32_t kUngatedPurpose = 16;
 constexpr int kButtonHover = 2;
+// The IME button switches the focused edit's input method, then confirms as any other id.
+constexpr uint32_t kImeButton = 4628;
 
 const ControlRow* FindRow(uint32_t id) {
   for (std::span<const ControlRow> rows : {WindowRows(), ChatRows(), PanelRows()})
@@ -88,6 +90,7 @@ int KNFieldScene::OnControlEvent(uint32_t controlId, int code) {
   if (code == kButtonHover && ControlContainer != nullptr &&
       dynamic_cast<SButton*>(ControlContainer->FindControl(controlId)) != nullptr)
     return 1;
+  if (controlId == kImeButton) ToggleFocusedEditIme();
   return ConfirmDestination(now);
 }
 
@@ -102,13 +105,7 @@ int KNFieldScene::ConfirmDestination(uint32_t now) {
   if (ReadU16(pendingItemUse + 4) != 0) {
     const int32_t kind = static_cast<int32_t>(ReadU32(pendingItemUse + 12));
     const int32_t slot = static_cast<int32_t>(ReadU32(pendingItemUse + 16));
-    SGridControlItem* item = nullptr;
-    if (kind == 1 && slot >= 0 && slot < kInventoryPages * kInventoryPageCells) {
-      SGridControl* page = inventoryGrids[slot / kInventoryPageCells];
-      const int cell = slot % kInventoryPageCells;
-      if (page != nullptr) item = page->GetItemByOrigin(cell % 5, cell / 5);
-    }
-    if (item != nullptr) gridaction::UseUpOne(item, kind, slot);
+    if (SGridControlItem* item = GridItemOfSlot(kind, slot)) gridaction::UseUpOne(item, kind, slot);
     lastWalkTime = actionStamp4 = now;
     std::memset(delayedItemUsePacket, 0, sizeof delayedItemUsePacket);
     WriteU16(delayedItemUsePacket + 4, ReadU16(pendingItemUse + 4));

@@ -241,10 +241,11 @@ void KNFieldScene::PlaceAnnouncedHuman(KNHuman& human, const PacketCreateHuman& 
 void KNFieldScene::ShowArrival(KNHuman& human, const PacketCreateHuman& record) {
   if (human.NameTag != nullptr) {
     human.NameTag->background.color = kTagColor;
+    // The plain monster's tag marks its name only: it is no hostile character, and the
+    // click, skill and hunt rules strike it as the attack lock does.
     if (human.Id > 1000 && human.Status.Value4 == 0) {
       human.NameTag->background.color = kMonsterTagColor;
       human.NameTag->hasBackground = 1;
-      human.NameColorFlag = 1;
     }
   }
   const int arrival = record.Arrival & 0x7FFF;

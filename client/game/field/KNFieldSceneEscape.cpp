@@ -47,8 +47,8 @@ std::span<const KNFieldScene::EscapeRow> KNFieldScene::EscapeRows() {
       {[](S& s) { return s.Control(8961); }, [](S&, SControl* c) { Hide(c); }},
       {[](S& s) { return s.inventoryWindow; }, [](S& s, SControl*) { s.OnControlEvent(65562, 0); }},
       {[](S& s) { return s.skillWindow; }, [](S& s, SControl*) { s.OnControlEvent(65568, 0); }},
-      {[](S& s) { return s.Control(3000011); }, [](S&, SControl* c) { Hide(c); }},
-      {[](S& s) { return s.Control(478471); }, [](S&, SControl* c) { Hide(c); }},
+      {[](S& s) { return s.Control(3000011); }, [](S&, SControl* c) { Hide(c); }, false, true},
+      {[](S& s) { return s.Control(478471); }, [](S&, SControl* c) { Hide(c); }, false, true},
       {[](S& s) { return s.characterWindow; }, [](S& s, SControl*) { s.OnControlEvent(65769, 0); }},
       {[](S& s) { return s.tradeWindow; }, [](S& s, SControl*) { s.ShowTradeWindow(false); }},
       {[](S& s) { return s.Control(475136); }, [](S&, SControl* c) { Hide(c); }},
@@ -77,7 +77,7 @@ std::span<const KNFieldScene::EscapeRow> KNFieldScene::EscapeRows() {
        [](S&, SControl* c) { Hide(c); }},
       // The system menu closes when shown and opens when nothing above was.
       {[](S& s) { return s.Control(kSystemMenu); },
-       [](S&, SControl* c) { c->SetVisible(c->visible != 0 ? 0 : 1); }, true},
+       [](S&, SControl* c) { c->SetVisible(c->visible != 0 ? 0 : 1); }, true, true},
   };
   return rows;
 }
@@ -95,13 +95,18 @@ int KNFieldScene::OnEscapeKey() {
   }
   if (g_InputSuspended == 1) return 1;
   if (touchHud != nullptr && touchHud->CloseOnEscape()) return 1;
+  CloseTopWindow(true);
+  return 1;
+}
+
+void KNFieldScene::CloseTopWindow(bool byKey) {
   for (const EscapeRow& row : EscapeRows()) {
+    if (row.keyOnly && !byKey) continue;
     SControl* window = row.window(*this);
     if (row.evenHidden ? window == nullptr : !Shown(window)) continue;
     row.close(*this, window);
-    return 1;
+    return;
   }
-  return 1;
 }
 
 void KNFieldScene::TogglePkMode() {

@@ -102,7 +102,7 @@ int KNFieldScene::FrameMove(uint32_t time) {
 // Steps 3..11: option reload, the base frame, the chat and window timers and the
 // countdowns; false when a countdown ended the frame.
 bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
-  if (g_CombatTuneLoaded == 0 || now >= g_CombatTuneLoadTime + static_cast<uint32_t>(g_CombatTune.ReloadSeconds)) {
+  if (g_CombatTuneLoaded == 0 || now - g_CombatTuneLoadTime >= static_cast<uint32_t>(g_CombatTune.ReloadSeconds)) {
     LoadCombatTune();
     g_CombatTuneLoadTime = now;
   }
@@ -115,6 +115,7 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   RefreshPlatinumText();
   UpdateMountDropPanel(now);
   exchangeWindow.FrameMove(now);
+  StepChannelWindow();
   return RunCountdowns(now) != 1;
 }
 

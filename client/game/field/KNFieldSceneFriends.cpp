@@ -15,6 +15,7 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/ChatRows.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillCast.h"
@@ -175,10 +176,9 @@ int KNFieldScene::OnFriendRequest(const uint8_t* packet) {
   Show(Control(kPartyPanel));
   ShowSwitch(kPartyCheck, false);
   if (KNHuman* requester = FindFieldHuman(pendingFriendId)) requester->SetMinimapMarker(kMemberMarker);
-  if (chatList != nullptr) {
-    AddSystemTextToChat(std::string(pendingFriendName) + " deseja ser seu amigo.", kRequestText);
-    AddSystemTextToChat("Clique no nome piscando para aceitar.", kRequestText);
-  }
+  // Plain chat rows, not system texts (no "[Zef]> " head).
+  AddChatListRow(std::string(pendingFriendName) + " deseja ser seu amigo.", kRequestText, chatrows::kWideRow);
+  AddChatListRow("Clique no nome piscando para aceitar.", kRequestText, chatrows::kWideRow);
   PlaySoundIndex(kChatSound);
   lastChatTime = UINow();
   return 1;

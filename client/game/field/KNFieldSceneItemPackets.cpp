@@ -119,6 +119,11 @@ void PutMoved(SGridControlItem* item, const ItemData& data, const SlotPlace& p) 
 
 }  // namespace
 
+SGridControlItem* KNFieldScene::GridItemOfSlot(int32_t kind, int32_t slot) const {
+  const SlotPlace p = PlaceOf(*this, kind, slot, kLastPageSlot, kLastStorageGridSlot);
+  return p.grid != nullptr ? p.grid->GetItemByOrigin(p.column, p.row) : nullptr;
+}
+
 int KNFieldScene::OnSetItemSlot(const uint8_t* packet) {
   const auto kind = static_cast<int32_t>(ReadU32(packet + 12)), slot = static_cast<int32_t>(ReadU32(packet + 16));
   const SlotPlace p = PlaceOf(*this, kind, slot, kLastRecordSlot, kStorageSlots - 1);

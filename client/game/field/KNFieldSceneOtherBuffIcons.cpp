@@ -7,6 +7,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/BuffIconControls.h"
+#include "game/field/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SListBox.h"
@@ -101,6 +102,7 @@ void KNFieldScene::RefreshPartyBuffIcons() {
     Show(leave, members > 0);
   }
   Show(Control(kPartyEmptyMark), members == 0);
+  for (uint32_t part : fieldcontrols::kPartyPanelParts) Show(Control(part), members == 0);
   if (SControl* window = Control(kPartyWindow))
     window->SetSize(window->width, members == 0 ? 50 * g_UIScale : static_cast<float>(members) * 20 * g_UIScale);
   for (auto& member : buffIconTable)

@@ -11,6 +11,7 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/core/scene/SceneWalk.h"
 #include "game/field/KNFieldScene.h"
 #include "platform/MessageLoop.h"
 
@@ -22,6 +23,19 @@ constexpr uint16_t kWhisperType = 819, kChatType = 820;
 
 bool IsCharacterRecord(uint16_t type) {
   return type == PacketType::MoveTo || type == PacketType::Move || type == kWhisperType || type == kChatType;
+}
+
+// The live node of that id below a group (never the group itself).
+TreeNode* FindWorldObject(TreeNode* group, int32_t id) {
+  TreeNode* found = nullptr;
+  if (group == nullptr || id == 0) return nullptr;
+  WalkTree(group, [&](TreeNode* node) {
+    if (node->Removed) return WalkStep::Skip;
+    if (node == group || node->Id != id) return WalkStep::Enter;
+    found = node;
+    return WalkStep::Stop;
+  });
+  return found;
 }
 
 }  // namespace
@@ -58,13 +72,18 @@ int KNFieldScene::ForwardMove(uint16_t id) {
   return 1;
 }
 
-// A character runs its removal bookkeeping first, so that no target, hover or camera
-// keeps a pointer to it once the purge frees it.
+// Only objects of the world go: a character other than the own player, a ground item or
+// gate, a field object. The scene itself (id 30000), its groups and the own player are never
+// the server's to remove: without them the field would take no frame, packet or input.
+// A character runs its removal bookkeeping first, so that no target, hover or camera keeps
+// a pointer to it once the purge frees it.
 void KNFieldScene::RemoveObject(int32_t id) {
   CursorObject = nullptr;
   if (g_ObjectManager == nullptr) return;
-  TreeNode* node = g_ObjectManager->FindNode(id);
-  if (node == nullptr) return;
+  TreeNode* node = nullptr;
+  for (TreeNode* group : {CharacterGroup, ThirdGroup, ObjectGroup})
+    if (node == nullptr) node = FindWorldObject(group, id);
+  if (node == nullptr || node == Player) return;
   if (auto* human = dynamic_cast<KNHuman*>(node)) human->BeginRemoval();
   g_ObjectManager->RemoveNode(node);
 }

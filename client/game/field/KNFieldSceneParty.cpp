@@ -9,6 +9,8 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/ChatRows.h"
+#include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/SkillCast.h"
@@ -106,7 +108,7 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
   const PartyRecord r = ReadPartyRecord(packet);
   if (partyList != nullptr) {
     SListBoxPartyItem* row = NewPartyRow(r, kWhite, 104);
-    if (r.present == 0) row->state = kInvitationRow;
+    if (r.present == 0) row->state = kInvitationRow, answeredInvitation = 0;
     if (partyList->rowCount > 0) partyList->Clear();
     partyList->AddItem(row);
   }
@@ -114,9 +116,10 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
   ShowSwitch(kPartyCheck, false);
   KNHuman* member = FindFieldHuman(r.memberId);
   if (member != nullptr) member->SetMinimapMarker(kMemberMarker);
-  AddSystemTextToChat(FillPattern(StrDef(kJoinedEntry), {r.name}), kInvitationText);
+  AddChatListRow(FillPattern(StrDef(kJoinedEntry), {r.name}), kInvitationText, chatrows::kWideRow);
   if (autoPartyAnswer == 0) {
-    AddSystemTextToChat(FillPattern(StrDef(kAnswerHintEntry), {r.name}), kInvitationText);
+    AddChatListRow(FillPattern(StrDef(kAnswerHintEntry), {r.name}), kInvitationText, chatrows::kWideRow);
+    for (uint32_t part : fieldcontrols::kPartyPanelParts) Hide(Control(part));
     Hide(Control(kAnswerHint));
   } else {
     SendPartyAnswer(r.memberId, r.name);

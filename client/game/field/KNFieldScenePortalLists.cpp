@@ -89,7 +89,9 @@ int KNFieldScene::ShowBuiltInPortalList(int show) {
     if (portalList->scrollBar != nullptr) portalList->scrollBar->SetValue(0);
   }
   builtInPortalListShown = show;
-  // Closing the built-in list takes the next window of the Escape order with it.
-  if (show == 0) OnEscapeKey();
+  // Closing the built-in list takes the next window of Escape's order with it: from the
+  // suspended-input check on (no aim or options window is touched), without the key's own
+  // rows (the system menu is never toggled open).
+  if (show == 0 && g_InputSuspended != 1) CloseTopWindow(false);
   return 1;
 }

@@ -70,6 +70,8 @@ void KNFieldScene::SetUpChat() {
   for (uint32_t id = 65673; id <= 65676; ++id) check(id, 0);
   for (uint32_t id = 65677; id <= 65680; ++id) check(id, 1);
   check(131074, 0);
+  // The whisper switch pair (on, and its opposite mark): said lines show while it is on.
+  whisperButtons[0] = As<SButton>(65679), whisperButtons[1] = As<SButton>(65675);
   if (chatList != nullptr && chatList->scrollBar != nullptr) chatList->scrollBar->SetVisible(1);
   if (auto* list = As<SListBox>(65944)) {
     if (list->scrollBar != nullptr) list->scrollBar->SetVisible(0);

@@ -320,7 +320,8 @@ void KNFieldScene::OnPartyRowClick(int code) {
   const std::string name = RowText(row);
   KNHuman* member = FindFieldHuman(row->memberId);
   if (row->state == kInvitationRow) {
-    if (AcceptPendingFriend(name)) return;
+    if (AcceptPendingFriend(name) || answeredInvitation == row->memberId) return;
+    answeredInvitation = row->memberId;
     SendPartyAnswer(static_cast<uint16_t>(row->memberId), name.c_str());
     if (member != nullptr) member->PartyMember = 1;
     return;

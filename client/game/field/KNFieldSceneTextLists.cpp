@@ -21,8 +21,8 @@ namespace {
 
 // Entries of "UI\UIString.txt": the five board column titles and the missing quest message.
 constexpr int32_t kBoardTitleStrings = 70, kMissingQuestMessage = 75;
-constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824, kBoardButtons = 826;
-constexpr uint32_t kHudBar = 65628, kHelpBlinker = 878, kQuestMessagePanel = 1054273;
+constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824;
+constexpr uint32_t kHudBar = 65628, kHelpBlinker = 878;
 constexpr uint32_t kHelpLists[3] = {868, 870, 872};
 constexpr const char* kHelpFiles[3] = {"UI\\interface.txt", "UI\\command.txt", "UI\\etc.txt"};
 constexpr uint32_t kQuestTabs[4] = {1054259, 1054262, 1054265, 1054268};
@@ -39,13 +39,36 @@ void CentreHigh(SControl* window) {
                                         ScreenHeight() * 0.5f - window->height * 0.6f);
 }
 
-void SetBlinkingTip(SControl* control, float tipX, float tipY, bool keepTip) {
+// What a blinking button's caption tip does: stays as it is, stays hidden until hovered,
+// or shows from the start (until the pointer leaves the button).
+enum class Tip { Keep, Clear, Set };
+
+void SetBlinkingTip(SControl* control, float tipX, float tipY, Tip tip) {
   auto* button = dynamic_cast<SButton*>(control);
   if (button == nullptr) return;
   button->blink = 1;
   if (button->captionTip == nullptr) return;
   button->captionTip->SetPos(tipX, tipY);
-  if (!keepTip) button->captionTip->SetVisible(0);
+  if (tip != Tip::Keep) button->captionTip->SetVisible(tip == Tip::Set ? 1 : 0);
+}
+
+// The quest window's tabs: place, width and name (16 high).
+struct QuestTab {
+  uint32_t id;
+  float x, width;
+  const char* text;
+};
+constexpr QuestTab kQuestTabTable[] = {{1054259, 32, 82, "Quest Mortal"},
+                                       {1054262, 118, 82, "Quest Evento"},
+                                       {1054265, 204, 72, "Quest Arch"},
+                                       {1054268, 280, 110, "Quest Celestial"},
+                                       {1054278, 396, 70, "Diaria"}};
+constexpr float kQuestTabHeight = 16;
+// The subject lists' size inside the quest window.
+constexpr float kQuestListWidth = 460, kQuestListHeight = 280;
+
+void SizeQuestTab(SControl& control, const QuestTab& tab) {
+  control.SetSize(tab.width * g_UIScaleX, kQuestTabHeight * g_UIScaleY);
 }
 
 }  // namespace
@@ -78,6 +101,10 @@ void KNFieldScene::BuildTextLists() {
   CentreHigh(portalListWindow);
   if (portalList != nullptr) portalList->SetEventListener(ControlContainer);
   Hide(portalListWindow);
+  for (SListBox* list : questLists)
+    if (list != nullptr) list->SetSize(kQuestListWidth * g_UIScaleX, kQuestListHeight * g_UIScaleY);
+  for (const QuestTab& tab : kQuestTabTable)
+    if (SControl* control = Control(tab.id)) SizeQuestTab(*control, tab);
 }
 
 void KNFieldScene::BuildBoardHeader() {
@@ -98,8 +125,8 @@ void KNFieldScene::BuildBoardHeader() {
 void KNFieldScene::BuildHelpWindow() {
   if (helpWindow == nullptr) return;
   SControl* hud = Control(kHudBar);
-  SetBlinkingTip(messageLogNotice, -26 * g_UIScaleX, -17 * g_UIScaleY, true);
-  SetBlinkingTip(Control(kHelpBlinker), -26 * g_UIScaleX, -17 * g_UIScaleY, false);
+  SetBlinkingTip(messageLogNotice, -26 * g_UIScaleX, -17 * g_UIScaleY, Tip::Keep);
+  SetBlinkingTip(Control(kHelpBlinker), -26 * g_UIScaleX, -17 * g_UIScaleY, Tip::Clear);
   if (hud != nullptr && messageLogNotice != nullptr)
     messageLogNotice->SetPos(hud->x + 665 * g_UIScaleX, hud->y - 105 * g_UIScaleY);
   if (hud != nullptr && Control(kHelpBlinker) != nullptr)
@@ -124,10 +151,7 @@ void KNFieldScene::BuildQuestWindow() {
   std::memset(textListScratch, 0, sizeof textListScratch);
   for (int i = 0; i < 4; ++i) MarkNumberedEntries(textListScratch, kQuestFiles[i], kQuestLetters[i]);
   MarkNumberedEntries(textListScratch, "UI\\QuestMessage.txt", 'd');
-  if (auto* panel = dynamic_cast<SButton*>(control1054273)) {
-    panel->blink = 1;
-    if (panel->captionTip != nullptr) panel->captionTip->SetPos(-20 * g_UIScale, -10 * g_UIScale);
-  }
+  SetBlinkingTip(control1054273, -20 * g_UIScale, -10 * g_UIScale, Tip::Set);
   if (SControl* hud = Control(kHudBar); hud != nullptr && control1054273 != nullptr)
     control1054273->SetPos(hud->x + 300 * g_UIScaleX, hud->y - 480 * g_UIScaleY);
 }
@@ -156,21 +180,11 @@ void KNFieldScene::BuildBeginnerQuests() {
 }
 
 void KNFieldScene::ShowQuestTypeNames() {
-  struct Tab {
-    uint32_t id;
-    float x, width;
-    const char* text;
-  };
-  static constexpr Tab kTabs[] = {{1054259, 32, 82, "Quest Mortal"},
-                                  {1054262, 118, 82, "Quest Evento"},
-                                  {1054265, 204, 72, "Quest Arch"},
-                                  {1054268, 280, 110, "Quest Celestial"},
-                                  {1054278, 396, 70, "Diaria"}};
-  for (const Tab& tab : kTabs) {
+  for (const QuestTab& tab : kQuestTabTable) {
     SControl* control = Control(tab.id);
     if (control == nullptr) continue;
     control->SetPos(tab.x * g_UIScaleX, 30 * g_UIScaleY);
-    control->SetSize(tab.width * g_UIScaleX, 16 * g_UIScaleY);
+    SizeQuestTab(*control, tab);
     if (auto* button = dynamic_cast<SButton*>(control)) {
       button->SetCaption(tab.text);
       if (button->captionTip != nullptr) button->captionTip->SetText(tab.text);

@@ -18,6 +18,7 @@
 #include "game/ui/SEditableText.h"
 #include "game/ui/SListBox.h"
 #include "game/ui/SMessageBox.h"
+#include "game/ui/SMessagePanel.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/UILayout.h"
 #include "game/ui/UIScale.h"
@@ -106,6 +107,12 @@ uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTim
 KNSelectCharScene::KNSelectCharScene() {
   Kind = kKindSelectChar;
   g_SelectedFaceItem = 0;
+  // Back from the field, no card is selected and no skill-bar slot is chosen until the
+  // roster and the next field say so.
+  if (g_ObjectManager != nullptr) {
+    g_ObjectManager->SelectedSlotIndex = 255;
+    g_ObjectManager->SelectedSkillBarSlot = 0xFF;
+  }
 }
 
 // The showcase characters go while the scene is whole: a character leaving forgets itself
@@ -293,6 +300,10 @@ void KNSelectCharScene::PlayCameraPath(const char* name) {
 bool KNSelectCharScene::AnyBlockingPanel() const {
   const auto up = [](const SControl* c) { return c != nullptr && c->visible != 0; };
   return up(numericPanel) || up(deletePanel) || up(panel66128) || up(QuestionBox) || up(renamePanel);
+}
+
+bool KNSelectCharScene::DataErrorShown() const {
+  return FieldHalted != 0 && NoticePanel != nullptr && NoticePanel->visible != 0;
 }
 
 bool KNSelectCharScene::IsInputBlocked() const {

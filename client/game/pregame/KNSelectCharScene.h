@@ -93,6 +93,8 @@ public:
   void PlayCameraPath(const char* name);
   void UpdateCarousel(uint32_t now);
   bool IsInputBlocked() const;
+  // Whether the cursor may pick this character now (see SelectCharPicking.h).
+  bool AllowsPicking(const KNHuman& human) const;
 
   // Roster and cards.
   void RequestRoster();
@@ -145,6 +147,8 @@ public:
   uint32_t NameDeleteTime = 0;
   uint32_t LastNumericTime = 0;
 
+  // The point of the set the card effects stand around (x, z).
+  float ShowcaseAnchor[2] = {2052.0f, 2052.0f};
   KNHuman* Showcase[kShowcaseClasses] = {};
   TreeNode* ShowcaseGroup = nullptr;
   int32_t PickedClass = -1;
@@ -210,6 +214,7 @@ private:
   void PickClass(int position);
   void OnPicked(TreeNode* picked, uint32_t now);
   bool AnyBlockingPanel() const;
+  bool DataErrorShown() const;
 
   // Control events.
   int HandleGateControl(uint32_t controlId, int code);
@@ -222,7 +227,6 @@ private:
   void RequestDelete();
   void RequestNameDelete(const char* confirmation);
   void OnRenameOk();
-  void ToggleIme();
   void ShowNumericPrompt();
   void Notice(const char* text, int32_t duration);
   void NoticeEntry(int entry, int32_t duration = 2000);

@@ -65,9 +65,8 @@ int KNSelectCharScene::OnKeyDown(int key) {
 
 int KNSelectCharScene::OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) {
   if (KNScene::OnMouseEvent(message, wParam, x, y) == 1) return 1;
-  const bool dataErrorUp = FieldHalted != 0 && NoticePanel != nullptr && NoticePanel->visible != 0;
   if ((QuestionBox != nullptr && QuestionBox->visible != 0) || (deletePanel != nullptr && deletePanel->visible != 0) ||
-      (renamePanel != nullptr && renamePanel->visible != 0) || dataErrorUp)
+      (renamePanel != nullptr && renamePanel->visible != 0) || DataErrorShown())
     return 0;
   const uint32_t now = Now();
   if (NumericPasswordStage == 0 && numericPanel != nullptr && numericPanel->visible == 0) {

@@ -147,6 +147,12 @@ void KNSelectCharScene::OnNumericAccepted() {
     }
     ShuffleKeypad();
     if (numericPanel != nullptr) numericPanel->SetVisible(1);
+  } else if (NumericPasswordStage == 5) {
+    // The new password was confirmed and the server took it: the change is over, and the
+    // profile keeps the new one (the old one would be refused at the next login).
+    KeepNumericPassword(NewNumericText);
+    std::memset(NewNumericText, 0, sizeof NewNumericText);
+    NumericPasswordStage = 1;
   }
 }
 
@@ -160,7 +166,7 @@ void KNSelectCharScene::OnNumericRefused() {
 // A judgement effect at the card's place in the set, for cards 0..3 only.
 void KNSelectCharScene::OnCardEffect(int card) {
   if (card < 0 || card > 3) return;
-  const float position[3] = {card < 2 ? 2052.0f : 2052.0f - 1.4f * static_cast<float>(card - 1), 0,
-                             card < 2 ? 2049.2f + 1.4f * static_cast<float>(card) : 2052.0f};
+  const float ax = ShowcaseAnchor[0], az = ShowcaseAnchor[1], c = static_cast<float>(card);
+  const float position[3] = {card < 2 ? ax : ax - 1.4f * (c - 1), 0, card < 2 ? az - 2.8f + 1.4f * c : az};
   CreateEffect<KNSkillJudgement>(position, 1, 0.1f);
 }

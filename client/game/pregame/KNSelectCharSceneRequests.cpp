@@ -29,7 +29,7 @@ namespace {
 constexpr uint32_t kEnterGuardMs = 2000;
 constexpr int kNumericDigits = 6, kMinNumeric = 4, kMinName = 4, kMaxName = 12;
 constexpr int kBackContext = 65796, kDeleteContext = 4615, kSiteContext = 65875, kNameDeleteContext = 1;
-constexpr int kPromptText = 236, kNewPasswordText = 238, kConfirmText = 239;
+constexpr int kPromptText = 236, kConfirmText = 239;
 constexpr int kNameDeleteWait = 206, kDeleteQuestion = 18, kBackQuestion = 11;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
@@ -96,7 +96,7 @@ int KNSelectCharScene::OnControlEvent(uint32_t controlId, int code) {
       if (renamePanel != nullptr) renamePanel->SetVisible(0);
       NameDeletePending = 0;
       break;
-    case kIdImeToggle: ToggleIme(); break;
+    case kIdImeToggle: ToggleFocusedEditIme(); break;
     default:
       if (controlId >= kIdCardFirst && controlId < kIdCardFirst + kCharacterCards) {
         const int listed = CardOffset + static_cast<int>(controlId - kIdCardFirst);
@@ -266,17 +266,6 @@ void KNSelectCharScene::RequestDelete() {
 }
 
 // The second step of the name-confirmed deletion: the typed name goes with the page's.
-// The IME button switches the input method of the focused, shown edit: from native
-// conversion to alphanumeric input, and from any other mode to native conversion.
-void KNSelectCharScene::ToggleIme() {
-  const SControl* focused = ControlContainer != nullptr ? ControlContainer->focused : nullptr;
-  if (g_EventTranslator == nullptr || focused == nullptr || focused->visible == 0 ||
-      focused->controlType != kControlEditableText)
-    return;
-  if (g_EventTranslator->IsImeNative() != 0) g_EventTranslator->ForceImeAlphanumeric();
-  else g_EventTranslator->SetImeNative();
-}
-
 void KNSelectCharScene::OnRenameOk() {
   if (renamePanel != nullptr) renamePanel->SetVisible(0);
   const char* typed = EditText(renameEdit);

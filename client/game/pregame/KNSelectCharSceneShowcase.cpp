@@ -5,7 +5,6 @@
 #include "game/characters/EquipmentRules.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
-#include "game/core/data/DataFile.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/TextLists.h"
@@ -35,21 +34,6 @@ uint8_t Byte(int32_t value) { return static_cast<uint8_t>(value); }
 
 float StandingFacing(const KNHuman& human) { return human.ClassCode == 44 ? kPi : -kPi / 4; }
 
-int ReadShowcaseFile(const char* fileName, ShowcaseRecord out[kShowcaseClasses]) {
-  DataFile file = OpenDataFile(fileName, "r");
-  if (!file) return 0;
-  // The fields live across records: one that does not read keeps the record before's value.
-  ShowcaseRecord r;
-  int count = 0;
-  for (; count < kShowcaseClasses; ++count) {
-    if (std::fscanf(file.get(), "%d,%d,%d,%d,%d,%d,%d\r\n", &r.face, &r.helm, &r.armour, &r.mount, &r.hand5, &r.hand6,
-                    &r.refinement) == EOF)
-      break;
-    out[count] = r;
-  }
-  return count;
-}
-
 KNHuman* KNSelectCharScene::MakeShowcaseCharacter(int position, const ShowcaseRecord& record) {
   auto* human = new KNHuman(this);
   std::snprintf(human->Name, sizeof human->Name, "%.15s", StrDef(kClassNameEntry + position));
@@ -64,6 +48,9 @@ KNHuman* KNSelectCharScene::MakeShowcaseCharacter(int position, const ShowcaseRe
   }
   if (mount > 0) human->SetMountItem(mount, record.refinement);
   human->SetFaceItem(static_cast<int16_t>(face));
+  // A character without hit points is built lying dead, and the dead are never picked: the
+  // figures stand alive so that a class can be chosen.
+  human->Status.Hp = human->Status.MaxHp = 1;
   human->InitObject();
   human->SetWeapons(static_cast<int16_t>(hand6), static_cast<int16_t>(hand5));
   human->SetAngleAlias(0, StandingFacing(*human), 0);

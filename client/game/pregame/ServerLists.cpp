@@ -63,14 +63,20 @@ bool ChannelBadge(int channel, int mode, int day, int64_t utcSeconds) {
   return (channel - 1) % 2 != (week & 2);
 }
 
-std::string ChannelRowText(int groupNumber, int channel, int32_t users) {
+std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label) {
   const int entry = groupNumber - 1;
   const char* name = entry >= 0 && entry < kServerGroupLines ? g_ServerGroupNames[entry] : "";
   const std::string groupName(name, strnlen(name, kServerGroupNameSize));
   if (groupName.empty()) return FillNumbers(StrDef(68), {groupNumber, channel});
-  std::string text = groupName + "-" + std::to_string(channel);
+  std::string text = groupName + "-" + (label.empty() ? std::to_string(channel) : std::string(label));
   if (users > kChannelFullCount) text = text.substr(0, 14) + "FULL";
   return text;
+}
+
+std::string ChannelLabel(int groupIndex, int slot) {
+  const bool listed = groupIndex >= 0 && groupIndex < kServerGroups && slot >= 1 && slot < kServerSlots;
+  const char* name = listed ? g_ChannelNames[groupIndex][slot] : "";
+  return name[0] != '\0' ? std::string(name, strnlen(name, kServerGroupNameSize)) : std::to_string(slot);
 }
 
 std::string FillNumbers(const char* pattern, std::initializer_list<int> numbers) {

@@ -3,6 +3,7 @@
 // order, the channel of the day, the weekly badge and the channel rows' texts.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr int kChannelRowWidth = 133;
@@ -39,9 +40,14 @@ int StatusDay(int32_t documentDay, int today);
 // `utcSeconds`), every channel in weeks whose bit 1 is set, else the even ones.
 bool ChannelBadge(int channel, int mode, int day, int64_t utcSeconds);
 
-// The text of channel k's row in group `groupNumber`: "<name>-<k>", cut to 14 characters
-// and marked "FULL" above 600 users; string-table entry 68 when the group has no name.
-std::string ChannelRowText(int groupNumber, int channel, int32_t users);
+// The text of channel k's row in group `groupNumber`: "<name>-<k>", or "<name>-<label>"
+// with a label given, cut to 14 characters and marked "FULL" above 600 users; string-table
+// entry 68 when the group has no name.
+std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label = {});
+
+// What a channel row calls slot `slot` of group index `groupIndex`: the channel's name of
+// its own in the server list, else its number.
+std::string ChannelLabel(int groupIndex, int slot);
 
 // A string-table pattern with each "%d" filled from `numbers` in turn ("%%" is one '%');
 // every other character stands as it is, so a table entry can never act as a format.

@@ -78,3 +78,32 @@ void ApplyTextureStageBlock(std::span<TextureStageBlock> block) {
 void RestoreTextureStageBlock(std::span<const TextureStageBlock> block) {
   RestoreUnitBlock(block, kCachedStages, kCachedStageStates, &TextureStageBlock::Stage, SetStage);
 }
+
+std::array<SamplerStateBlock, 5> ClampedLinearSamplers() {
+  return {{
+      {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP, 0},
+      {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP, 0},
+      {D3DSAMP_MINFILTER, D3DTEXF_LINEAR, D3DTEXF_POINT, 0},
+      {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR, D3DTEXF_POINT, 0},
+      {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE, 0},
+  }};
+}
+
+std::array<RenderStateBlock, 13> GroundPassStates(uint32_t sourceBlend, uint32_t destinationBlend, uint32_t fogColour) {
+  const uint32_t fog = g_RenderDevice != nullptr && g_RenderDevice->fogEnabled != 0 ? 1u : 0u;
+  return {{
+      {D3DRS_ALPHABLENDENABLE, 1, 0, 0},
+      {D3DRS_BLENDOP, D3DBLENDOP_ADD, D3DBLENDOP_ADD, 0},
+      {D3DRS_SRCBLEND, sourceBlend, D3DBLEND_ONE, 0},
+      {D3DRS_DESTBLEND, destinationBlend, D3DBLEND_ZERO, 0},
+      {D3DRS_ALPHATESTENABLE, 0, 0, 0},
+      {D3DRS_ZWRITEENABLE, 0, 1, 0},
+      {D3DRS_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_LESSEQUAL, 0},
+      {D3DRS_CULLMODE, D3DCULL_NONE, D3DCULL_CCW, 0},
+      {D3DRS_LIGHTING, 0, 1, 0},
+      {D3DRS_FOGENABLE, fog, 0, 0},
+      {D3DRS_FOGCOLOR, fogColour, 0, 1},
+      {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, D3DFOG_NONE, 0},
+      {D3DRS_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, 0},
+  }};
+}

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kBadgeTexture = 338;  // UI texture of refine levels and grade badges
 constexpr float kBadgeCell = 35.0f;
-constexpr int kCountsCaptionSet = 526;
 
 struct SetPicture {
   const UITextureSetEntry* entry = nullptr;

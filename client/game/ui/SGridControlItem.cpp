@@ -57,9 +57,12 @@ SGridControlItem::SGridControlItem(float px, float py, ItemData* data)
 }
 
 SGridControlItem::~SGridControlItem() {
-  // However the item goes (its grid, a window, a scene change), the cursor keeps no pointer to it.
+  // However the item goes (its grid, a window, a scene change, a record of the server while
+  // a question about it is open), nothing keeps a pointer to it.
   ReleaseFromCursor(this);
   if (g_TooltipItem == this) g_TooltipItem = nullptr;
+  if (g_PendingGridItem == this) g_PendingGridItem = nullptr;
+  if (g_PendingMoveItem == this) g_PendingMoveItem = nullptr;
   UnlinkFromCurrentLayers(highlightSprite);
   UnlinkFromCurrentLayers(cooldownText);
   UnlinkFromCurrentLayers(overlaySprite);

@@ -29,7 +29,7 @@ constexpr int32_t kMixHelpFirst = 10000, kSceneHelpFirst = 11500, kSceneHelpEnd 
 constexpr int32_t kSceneHelpTitleFrom = 11550, kSceneHelpTitleEntry = 434;
 constexpr int32_t kSlotRecordItem = 3443, kContainerItem = 3444;
 constexpr uint16_t kSlotRecordRequest = 0x2CD;
-constexpr int kSlotRecords = 12, kSlotRecordSize = 56;
+constexpr int kSlotRecords = 12;
 constexpr const char* kBlankRow = "                                 ";  // 33 blanks
 constexpr const char* kSceneBlankRow = "                            ";  // 28 blanks
 

@@ -118,7 +118,7 @@ void SProgressBar::DrawFill(UISpriteLayer* layers, float left, float top, int la
         crop.width = static_cast<int32_t>(fillWidth / g_UIScaleX);
         UseCrop();
       }
-      Place(fillSprite, left + 2, top + 2, fillWidth, height - 4, layer);
+      Place(fillSprite, left + 2, top + 2, std::max(fillWidth - fillInsetWidth, 0.0f), height - fillInsetHeight, layer);
       break;
     case 3: {
       const float w = entryW;

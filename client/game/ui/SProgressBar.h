@@ -31,6 +31,9 @@ public:
   int32_t value;
   int32_t maximum;
   float fillWidth = 0, fillHeight = 0;
+  // What the horizontal fill (modes 1 and 2) leaves of the bar: it is drawn 2 pixels in
+  // from the top left, fillWidth - fillInsetWidth wide and height - fillInsetHeight high.
+  float fillInsetWidth = 0, fillInsetHeight = 4;
   UISpriteRecord fillSprite;
   float entryH = 0, entryY = 0, entryW = 0, entryX = 0;  // the set entry at construction
   float margin = 0;

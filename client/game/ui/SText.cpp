@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/ui/MultiLineText.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/UIText.h"
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr size_t kCaptionLimit = 255;
+// A multi-line layer's lines keep 8 pixels free on the left (as alignment 0 places a
+// line) and 4 on the right.
+constexpr float kMultiLineMargins = 12;
 constexpr uint32_t kGroupColors[4] = {0xFFDDFFDD, 0xFF88FF88, 0xFFFFFF66, 0xFFFFFFFF};
 
 // The text as a label shows it: '_' as a blank, at most 255 bytes.
@@ -80,8 +84,16 @@ void SText::ShowCaption(std::string_view shown, int slashedZero) {
   ShowCaption(shown, slashedZero, textLayers[0].color);
 }
 
+void SText::SetMultiLine() {
+  if (multiLine_ == nullptr) multiLine_ = std::make_unique<MultiLineText>(&SControl::UnlinkFromCurrentLayers);
+}
+
 void SText::ShowCaption(std::string_view shown, int slashedZero, uint32_t color) {
   SetCaption(textLayers[0], shown);
+  if (multiLine_ != nullptr) {
+    multiLine_->SetText(GetText(), width - kMultiLineMargins * g_UIScaleX, color, slashedZero);
+    return;
+  }
   RenderCaption(textLayers[0], color, slashedZero);
   if (digitGrouping == 2) SplitGroups(slashedZero);
 }
@@ -104,6 +116,7 @@ void SText::SplitGroups(int slashedZero) {
 void SText::SetTextColor(uint32_t color) {
   textLayers[0].color = ApplyBrightness(color);
   fonts[0].textColour = textLayers[0].color;
+  if (multiLine_ != nullptr) multiLine_->SetColor(textLayers[0].color);
 }
 
 void SText::SetTextStyle(int32_t style) {
@@ -142,6 +155,11 @@ void SText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, i
     background.linkedLayer = layer;
     if (!RectOnScreen(left, top, width, height)) return;
     if (layer < kDrawLayerCount) AppendSpriteToLayer(layers, &background, layer);
+  }
+  if (multiLine_ != nullptr) {
+    multiLine_->AddToDrawList(layers, TextLeft(left), top + (height - multiLine_->Height()) / 2, width, layer,
+                              textLayers[0].kind);
+    return;
   }
   float lefts[4];
   lefts[0] = TextLeft(left);

@@ -1,12 +1,16 @@
 #pragma once
 // The label: one line of text in up to four text layers, aligned in its rectangle, with an
 // optional background and drop shadow, and an optional digit grouping that shows large
-// numbers with thousands commas, each group in its own colour.
+// numbers with thousands commas, each group in its own colour. Its first text layer can be
+// made multi-line: the text then wraps at the label's width.
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "game/render/KNFont2.h"
 #include "game/ui/SControl.h"
+
+class MultiLineText;
 
 class SText : public SControl {
 public:
@@ -25,6 +29,9 @@ public:
   virtual const char* GetText() const { return textLayers[0].caption; }
   virtual void SetTextStyle(int32_t style);
   uint32_t TextColor() const { return textLayers[0].color; }
+  // Makes the first text layer multi-line; set the size before the text, which wraps at it.
+  void SetMultiLine();
+  const MultiLineText* Lines() const { return multiLine_.get(); }
 
   KNFont2 fonts[4];
   UISpriteRecord textLayers[4];
@@ -42,6 +49,7 @@ protected:
 private:
   void SplitGroups(int slashedZero);
   float TextLeft(float left) const;
+  std::unique_ptr<MultiLineText> multiLine_;
 };
 
 // "12345678" -> "12,345,678"; blanks of a digits-and-blanks text move to the front; any

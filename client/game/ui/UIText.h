@@ -2,6 +2,7 @@
 // Where the controls meet the text renderer: rendering a record's caption with the
 // record's font, measuring it and the line height.
 #include <cstdint>
+#include <string_view>
 
 struct UISpriteRecord;
 
@@ -12,3 +13,5 @@ float CaptionWidth(const UISpriteRecord& record);
 // The height of one line of the record's font: the small font's when it uses one and the
 // device has it.
 float TextLineHeight(const UISpriteRecord& record);
+// The width in pixels the text renderer gives a line of text; -1 without a text renderer.
+int MeasureTextWidth(std::string_view text);

@@ -205,7 +205,9 @@ void AuctionWindow::RefreshForm() {
   switch (dialogMode) {
     case kModeSell:
       SetLine(formLines[0], kTextColour, "Valor total: %s", sum);
-      SetLine(formLines[1], AffordableColour(AuctionFee(sum)), "Taxa (4%% + 2,5%%): %s", AuctionFee(sum));
+      // A total the confirm refuses has no fee to show.
+      if (sum <= kMaxGoldAmount)
+        SetLine(formLines[1], AffordableColour(AuctionFee(sum)), "Taxa (4%% + 2,5%%): %s", AuctionFee(sum));
       SetLine(formLines[2], kTextColour, "Seu gold: %s", gold);
       break;
     case kModeBuy:

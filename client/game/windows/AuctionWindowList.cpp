@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kMove = 512, kLeftPress = 513, kDoubleClick = 515;
+constexpr uint32_t kLeftPress = 513, kDoubleClick = 515;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr uint32_t kOwnColour = 0xFF90E0FF, kDimColour = 0xFFA09888;
 constexpr uint32_t kSelectedTint = 0x50C8A050, kHoverTint = 0x18FFFFFF;

@@ -1,7 +1,6 @@
 #pragma once
-// The game windows the field scene embeds: the built ones, and stand-ins for those that
-// have not landed, each keeping the state the scene's re-layout and set-up touch and
-// doing nothing visible.
+// The game windows the field scene embeds as members: the auction, item mixing, the
+// character-state HUD, missions, the exchange, inspect, the pop-up menu and the ready check.
 #include <cstdint>
 
 #include "game/windows/AuctionWindow.h"

@@ -127,7 +127,8 @@ void InspectWindow::Show(const uint8_t* packet) {
   char line[64];
   std::snprintf(line, sizeof line, "%.16s", record.name.c_str());
   nameLabel->SetText(line);
-  std::snprintf(line, sizeof line, "Nível %d", record.level + 1);
+  // In 64 bits: the server's largest level still shows one more.
+  std::snprintf(line, sizeof line, "Nível %lld", static_cast<long long>(record.level) + 1);
   levelLabel->SetText(line);
   if (record.guild.empty()) std::snprintf(line, sizeof line, "Sem guilda");
   else std::snprintf(line, sizeof line, "Guilda: %.16s", record.guild.c_str());

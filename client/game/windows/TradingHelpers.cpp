@@ -48,7 +48,9 @@ int32_t ParseGoldAmount(const char* text) {
 
 int64_t AuctionFee(int64_t total) {
   if (total <= 0) return 0;
-  return (40 * total + 999) / 1000 + (25 * total + 999) / 1000;
+  // 4 % and 2.5 % rounded up, as 1/25 and 1/40: no product, so any total has its fee.
+  const auto up = [total](int64_t divisor) { return total / divisor + (total % divisor != 0 ? 1 : 0); };
+  return up(25) + up(40);
 }
 
 void FormatTimeLeft(int32_t minutes, char* out, size_t size) {

@@ -8,6 +8,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/world/KNGround.h"
 
 int32_t g_ShownAreaIds[kShownAreas] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
@@ -134,6 +135,8 @@ void KNCamera::PlaceEye() {
   eye[0] = followX - std::cos(pitch) * std::cos(yaw) * distance * 1.2f;
   eye[2] = followZ - std::cos(pitch) * std::sin(yaw) * distance * 1.2f;
   eye[1] = baseHeight - std::sin(pitch) * distance + h + heightOffset - 2;
+  if (const KNScene* scene = g_CurrentScene; scene != nullptr && scene->Ground != nullptr)
+    eye[1] += scene->Ground->shake.EyeOffset(Now(), eye[0], eye[2]);
 }
 
 void KNCamera::UpdateActiveAreas() {

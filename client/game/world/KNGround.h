@@ -7,6 +7,7 @@
 
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/TreeNode.h"
+#include "game/world/GroundShake.h"
 #include "platform/d3d9/D3D9Types.h"
 #include "platform/d3dx/D3DXMath.h"
 
@@ -101,6 +102,7 @@ public:
   float rippleStrength = 2.0f;
   float rippleX = 0, rippleZ = 0;
   uint32_t rippleStart = 0;
+  GroundShake shake;  // the last shake source; the camera trembles with it
 
 private:
   void BeginTerrainStates(RenderDevice& device) const;

@@ -17,6 +17,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
+#include "game/field/GuildMarkCache.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/CursorPickRay.h"
 #include "game/render/RenderDevice.h"
@@ -286,6 +287,13 @@ void KNItem::PlaceLabel() {
   nameLabel->SetVisible(1);
   if (panel == nullptr) return;
   panel->SetPos(nameLabel->x + 10 * g_UIScale, nameLabel->y + 3 * g_UIScale);
+  // The emblem cache has 64 slots: once another guild takes the item's slot, the item asks
+  // for its own guild's mark again, as characters do, rather than show the other's.
+  if (panel->sprite.dynamicSlot >= 0 && guildMark.keyLow != -1 &&
+      !GuildMarkSlotHolds(panel->sprite.dynamicSlot, GuildMarkKey(guildMark.keyHigh, guildMark.keyLow))) {
+    panel->sprite.dynamicSlot = -1;
+    if (auto* field = dynamic_cast<KNFieldScene*>(g_CurrentScene)) field->RequestGuildMark(&guildMark);
+  }
   const bool markLoaded = panel->sprite.dynamicSlot >= 0;
   panel->SetVisible(markLoaded && guildMark.keyLow != -1 ? 1 : 0);
 }

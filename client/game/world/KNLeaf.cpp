@@ -23,6 +23,11 @@ float Square(int32_t v) { return static_cast<float>(v * v); }
 
 KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
 
+// Leaves are drawn blended: a device that cannot blend leaves them to the far test.
+bool Active(const GrassRow& row) {
+  return row.farthest > 0 && (g_RenderDevice == nullptr || g_RenderDevice->noAlphaBlending == 0);
+}
+
 // Leaves of the snow area glow with the ground's colour.
 bool InSnowArea(float x, float z) {
   const int bx = TruncCoordinate(x) / 128, bz = TruncCoordinate(z) / 128;
@@ -73,7 +78,7 @@ int KNLeaf::FrameMove(uint32_t) {
   const bool near = InNearArea(*this) || (type == 312 && TruncCoordinate(x) == 3632 && TruncCoordinate(z) == 3106);
   const GrassRow row = GrassRowOf(g_GrassLevel);
   const float d2 = EyeDistanceSquared();
-  if (row.farthest <= 0) return near ? 1 : FarTest(d2);
+  if (!Active(row)) return near ? 1 : FarTest(d2);
   if (!near) return FarTest(d2);
   if (d2 > Square(row.farthest) || skinMesh == nullptr) return 1;
   visible = 1;
@@ -94,7 +99,7 @@ int KNLeaf::Render() {
   const bool near = InNearArea(*this);
   const GrassRow row = GrassRowOf(g_GrassLevel);
   const float d2 = EyeDistanceSquared();
-  if (row.farthest <= 0) return near ? 1 : FarTest(d2);
+  if (!Active(row)) return near ? 1 : FarTest(d2);
   if (!near) return FarTest(d2);
   RenderDevice* device = g_RenderDevice;
   if (d2 > Square(row.farthest) || skinMesh == nullptr || visible != 1 || device == nullptr) return 1;

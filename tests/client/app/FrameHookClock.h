@@ -24,3 +24,13 @@ private:
   platform::ClockSource& system_;
   std::function<void()> hook_;
 };
+
+// Runs `program` (the client's WinMain) with `hook` on every counter read; its result.
+template <class Program>
+int RunWithFrameHook(std::function<void()> hook, Program program) {
+  FrameHookClock clock(platform::Clock(), std::move(hook));
+  platform::SetClock(&clock);
+  const int result = program();
+  platform::SetClock(nullptr);
+  return result;
+}

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "CharacterRoad.h"
 #include "ClientProcess.h"
 #include "GamePeer.h"
 #include "Script.h"
@@ -22,115 +23,7 @@
 
 namespace {
 
-using namespace clientprocess;
-
-// The bytes of a text as the peer's "send packet" takes them, zero-padded to `size` bytes.
-std::string Hex(std::string_view text, size_t size) {
-  std::string hex;
-  for (unsigned char c : text.substr(0, size)) {
-    char pair[3];
-    std::snprintf(pair, sizeof pair, "%02X", c);
-    hex += pair;
-  }
-  return hex + std::string(2 * (size - std::min(size, text.size())), '0');
-}
-
-constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
-                                 "storage 0 412 61 3\ngold 5000\n";
-
-class LoginRoad : public ClientProcess {
-protected:
-  void SetUp() override {
-    ClientProcess::SetUp();
-    if (!std::getenv("DISPLAY")) SKIP_WITHOUT_GL() << "no X display to send input through";
-    statusRoot = patchtest::make_shared_folder("status");
-    std::ofstream(statusRoot / "status.txt") << scenefiles::WriteServerStatus({0, 120, 600, 601, 5, 0, 0, 0, 0, 0, 1, 8});
-    std::filesystem::permissions(statusRoot / "status.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    nginx = std::make_unique<patchtest::TlsServer>(statusRoot, "    access_log " + (statusRoot / "access.log").string() + ";");
-    const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
-    ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login));
-    std::ofstream(folder.Path() / "account.txt") << kAccount;
-    std::ofstream(folder.Path() / "refused.txt") << "account \"jogador\"\npassword \"senha\"\nrefuse 0x11C\n";
-    setenv("RYN_GAME_PORT", std::to_string(peer.Port()).c_str(), 1);
-  }
-  void TearDown() override {
-    if (client > 0) {
-      kill(client, SIGTERM);
-      EXPECT_EQ(WaitExit(client), 0) << Log();
-    }
-    if (script.joinable()) script.join();
-    unsetenv("RYN_GAME_PORT");
-    unsetenv("RYN_GUILD_MARK_URL");
-    nginx.reset();
-    std::error_code ec;
-    fs::remove_all(statusRoot, ec);
-    ClientProcess::TearDown();
-  }
-
-  // Runs a session script against the peer on its own thread.
-  void RunScript(const std::string& text) {
-    if (script.joinable()) script.join();
-    done = false;
-    script = std::thread([this, text] {
-      result = gameserver::RunScript(peer, gameserver::ParseScript(text, folder.Path()));
-      done = true;
-    });
-  }
-  bool ScriptDone() {
-    if (!WaitFor([&] { return done.load(); }, 120s)) return false;
-    script.join();
-    return true;
-  }
-  std::string Failures() const {
-    std::string text;
-    for (const auto& f : result.failures) text += f + "\n";
-    return text;
-  }
-  size_t StatusFetches() const {
-    return Count(testsupport::ReadFile(statusRoot / "access.log"), "GET /status.txt");
-  }
-  void Type(const std::string& keys) const {
-    Output("xdotool type --window " + std::to_string(ClientWindow(client)) + " --delay 80 '" + keys + "'");
-  }
-  void Key(const char* key) const {
-    Output("xdotool key --window " + std::to_string(ClientWindow(client)) + " " + key);
-  }
-  // The system menu's dark panel in the middle of the view.
-  bool SystemMenuShown() const {
-    const std::string size = WindowSize(client);
-    const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
-    const int w = width * 180 / 1024, h = height * 150 / 768;
-    const auto panel = [](int64_t c) { return ColourNear(c, 0x242D40); };
-    return PixelsInWindow(client, width * 420 / 1024, height * 280 / 768, w, h, panel) > w * h * 9 / 10;
-  }
-  // Escape opens the system menu once no window is open and the chat line does not hold the
-  // keys (when it does, the first Escape takes them from it).
-  void OpenSystemMenu() const {
-    for (int press = 0; press < 3 && !SystemMenuShown(); ++press) {
-      Key("Escape");
-      if (WaitFor([&] { return SystemMenuShown(); }, 10s)) return;
-    }
-  }
-  // Leaves the keys to the field's hotkeys, with no menu in the way.
-  void FreeTheKeys() const {
-    OpenSystemMenu();
-    Key("Escape");
-    WaitFor([&] { return !SystemMenuShown(); }, 30s);
-  }
-  // A picture of the client's window, named `name`, when LOGIN_SCREENSHOT_DIR asks for them.
-  void Shoot(const std::string& name) const {
-    if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"))
-      Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/" + name + ".png");
-  }
-
-  fs::path statusRoot;
-  std::unique_ptr<patchtest::TlsServer> nginx;
-  gameserver::GamePeer peer;
-  std::thread script;
-  std::atomic<bool> done{false};
-  gameserver::ScriptResult result;
-  pid_t client = 0;
-};
+using namespace roadtest;
 
 TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsInAgain) {
   Install(RYN_BINARY);
@@ -143,70 +36,6 @@ TEST_F(LoginRoad, AutomaticLoginReachesCharacterSelectionAndALostConnectionLogsI
   for (const std::string& line : peer.Transcript())
     EXPECT_EQ(line.find("73656e6861"), std::string::npos) << "a password in the transcript: " << line;
 }
-
-// An account with characters in roster slots 0 and 2: the login carries page 0, the list
-// all four pages; Ana (slot 2) enters at (2048, 2050), in the made folder's field 16/16.
-constexpr const char* kRosterAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
-                                       "character 0 bia.character\ncharacter 2 ana.character\n";
-constexpr const char* kAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
-                             "attributes 40 12 8 5\nhp 310 400\nmp 90 120\ntile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
-constexpr const char* kBia = "name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
-
-class CharacterRoad : public LoginRoad {
-protected:
-  void SetUp() override {
-    LoginRoad::SetUp();
-    if (IsSkipped()) return;
-    std::ofstream(folder.Path() / "roster.txt") << kRosterAccount;
-    std::ofstream(folder.Path() / "ana.character") << kAna;
-    std::ofstream(folder.Path() / "bia.character") << kBia;
-  }
-  // The made folder's automatic login, entering roster slot 2 by itself or not.
-  void Profile(bool enterByItself) {
-    scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha", 2};
-    std::string profile = scenefiles::WriteLoginProfile("127.0.0.1", login);
-    if (!enterByItself) profile += "auto_enter_char=0\n";
-    std::ofstream(Game() / "ryn_login.ini") << profile;
-  }
-  // The client logs in and enters Ana into the field by itself, with whisper chat off when
-  // asked (the field then tells the server so); use with ASSERT_NO_FATAL_FAILURE.
-  void EnterFieldAsAna(bool whisperOff = false) {
-    Profile(true);
-    if (whisperOff) std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-    Install(RYN_BINARY);
-    RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-              "expect-enter-world 2 90000\nsend enter-world ana.character\n" +
-              std::string(whisperOff ? "expect-whisper \"whisper off\" 90000\n" : ""));
-    client = Start(folder.Path() / "errors.txt");
-    ASSERT_TRUE(ScriptDone()) << Log();
-    ASSERT_TRUE(result.ok) << Failures() << Log();
-    ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
-  }
-  // Ana (own id 77) enters at (2048, 2050), outside the town, with `weapon` as her sword's
-  // line, and the server announces the golem (id 1500, 900 hit points, with the `golem`
-  // lines) on the cell east of her; use with ASSERT_NO_FATAL_FAILURE.
-  void EnterBesideTheGolem(const std::string& weapon, const std::string& golem) {
-    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n" << golem;
-    EnterBeside(2048, 2050, weapon, "golem.character id=1500");
-  }
-  // Ana (own id 77) enters at (x, y) with `weapon` as her sword's line, and the server
-  // announces `neighbour` ("FILE id=N") on the cell east of her; use with
-  // ASSERT_NO_FATAL_FAILURE.
-  void EnterBeside(int x, int y, const std::string& weapon, const std::string& neighbour) {
-    Profile(true);
-    std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
-    std::ofstream(folder.Path() / "fighter.character")
-        << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 7\n" << weapon
-        << "hp 310 400\nmp 90 120\ntile " << x << " " << y << "\nown-id 77\nslot-code 2\nsync-mark\n";
-    Install(RYN_BINARY);
-    RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
-              "expect-enter-world 2 90000\nsend enter-world fighter.character\nexpect-whisper \"whisper off\" 90000\n"
-              "send create-human " + neighbour + " tile " + std::to_string(x + 1) + " " + std::to_string(y) + "\n");
-    client = Start(folder.Path() / "errors.txt");
-    ASSERT_TRUE(ScriptDone()) << Log();
-    ASSERT_TRUE(result.ok) << Failures() << Log();
-  }
-};
 
 TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField) {
   Profile(true);
@@ -637,19 +466,37 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
 }  // namespace
 
 // The fight road: the server announces a monster beside Ana, then the results of a blow
-// of the monster on Ana and of Ana's critical hit on it: the numbers rise over both, the
-// HUD's bar drops, and the client asks for neither character (both are in view).
+// of the monster on Ana and of Ana's critical hit on it: the numbers rise over both with
+// the critical's "Critico!" in the red of a blow outside the skill table, and the client
+// asks for neither character (both are in view).
 TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  // For the picture only: the camera settles behind Ana first.
-  if (shots != nullptr) std::this_thread::sleep_for(6s);
-  RunScript("send attack 0x39D 1500 77:60\nsend attack 0x39D 77 flags=2 1500:35\n");
-  ASSERT_TRUE(ScriptDone()) << Log();
-  ASSERT_TRUE(result.ok) << Failures() << Log();
-  // The numbers rise for about a second.
-  for (int i = 0; shots != nullptr && i < 4; ++i)
-    Output("import -window " + std::to_string(ClientWindow(client)) + " " + shots + "/fight" + std::to_string(i) + ".png");
+  // The camera settles behind Ana first.
+  std::this_thread::sleep_for(4s);
+  const auto criticalRed = [](int64_t c) {  // 0xFF4444, not the bars' pure red
+    const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return r > 0xE0 && g > 0x30 && g < 0x60 && b > 0x30 && b < 0x60;
+  };
+  const Picture still = ClientScreenshot(client, Game());
+  const int numbersBefore = FloatingTextPixels(still, PureWhite), criticalBefore = FloatingTextPixels(still, criticalRed);
+  // The numbers rise for about a second: the blows come again until the client's own
+  // screenshots show both (Ana's 310 hit points outlast four).
+  bool numbers = false, critical = false;
+  std::string shown;  // the screenshot that showed the last of them
+  for (int round = 0; round < 4 && !(numbers && critical); ++round) {
+    RunScript("send attack 0x39D 1500 77:60\nsend attack 0x39D 77 flags=2 1500:35\n");
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
+    for (int shot = 0; shot < 2 && !(numbers && critical); ++shot) {
+      const Picture picture = ClientScreenshot(client, Game(), &shown);
+      numbers = numbers || FloatingTextPixels(picture, PureWhite) > numbersBefore + 40;
+      critical = critical || FloatingTextPixels(picture, criticalRed) > criticalBefore + 20;
+    }
+  }
+  if (const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR"); shots != nullptr && !shown.empty())
+    Output("convert '" + shown + "' '" + shots + "/fight.png'");
+  EXPECT_TRUE(numbers) << Log();
+  EXPECT_TRUE(critical) << Log();
   RunScript("expect-none 0x369 1500\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
@@ -701,39 +548,11 @@ namespace {
 
 bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40; }
 
-// The white pixels of a rectangle of the window that touch a dark one: the strokes of the
-// floating numbers, drawn with a dark rim (the glow of a hit spark is white too, but
-// fades through light colours).
-int RimmedWhitePixels(pid_t pid, int x, int y, int width, int height) {
-  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-                           std::to_string(y);
-  const std::string text = Output("import -window " + std::to_string(ClientWindow(pid)) + " -crop " + crop +
-                                  " -depth 8 txt:-");
-  // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
-  std::vector<int> light(static_cast<size_t>(width * height), -1);
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    int px = 0, py = 0, r = 0, g = 0, b = 0;
-    if (std::sscanf(line.c_str(), "%d,%d: (%d,%d,%d", &px, &py, &r, &g, &b) != 5) continue;
-    if (px >= 0 && py >= 0 && px < width && py < height) light[static_cast<size_t>(py * width + px)] = std::min({r, g, b}) >= 250 ? 2 : std::max({r, g, b}) < 40 ? 0 : 1;
-  }
-  int count = 0;
-  for (int py = 1; py + 1 < height; ++py)
-    for (int px = 1; px + 1 < width; ++px) {
-      if (light[static_cast<size_t>(py * width + px)] != 2) continue;
-      bool rim = false;
-      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
-        rim |= light[static_cast<size_t>((py + dy) * width + px + dx)] == 0;
-      count += rim ? 1 : 0;
-    }
-  return count;
-}
-
 }  // namespace
 
 // The player's own blow: the golem the server announces beside Ana (outside the town, where
-// blows are allowed; an ordinary monster, not one with the plain monster tag no click
-// strikes) is outlined under the pointer, a click selects it and the next strikes it: the
+// blows are allowed; an ordinary monster: the plain one is FieldAgainstServerTest's) is
+// outlined under the pointer, a click selects it and the next strikes it: the
 // server reads the attack and answers with its result, and the golem's bar drops while the
 // number rises over it.
 TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
@@ -770,7 +589,7 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   Shoot("strike-swing");
   // The server's answers, until one's number is seen rising (it shows for about a second,
   // which a slow grab of the window can miss); the golem's 900 hit points outlast them.
-  const auto number = [&] { return RimmedWhitePixels(client, 460, 200, 200, 110); };
+  const auto number = [&] { return RimmedPixels(GrabWindow(client), 460, 200, 200, 110, PureWhite); };
   bool risen = false;
   for (int round = 0; round < 7 && !risen; ++round) {
     RunScript("send attack 0x39D 77 1500:120\n");

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClientProcess.h"
@@ -23,15 +25,13 @@ struct Picture {
   }
 };
 
-// The window of that process as ImageMagick grabs it; width 0 while it cannot be grabbed.
-inline Picture GrabWindow(pid_t pid) {
+// The picture a command writes to its output as PPM ("P6 W H 255", one blank, the bytes);
+// width 0 when it writes none.
+inline Picture ReadPpm(const std::string& command) {
   Picture picture;
-  const long id = ClientWindow(pid);
-  if (id <= 0) return picture;
-  FILE* pipe = popen(("timeout 20 import -window " + std::to_string(id) + " -depth 8 ppm:- 2>/dev/null").c_str(), "r");
+  FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return picture;
   int width = 0, height = 0, depth = 0;
-  // "P6 W H 255" and one blank before the bytes.
   if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &depth) == 3 && depth == 255 && width > 0 && height > 0 &&
       std::fgetc(pipe) != EOF) {
     picture.rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
@@ -42,6 +42,41 @@ inline Picture GrabWindow(pid_t pid) {
   }
   pclose(pipe);
   return picture;
+}
+
+// The window of that process as ImageMagick grabs it; width 0 while it cannot be grabbed.
+inline Picture GrabWindow(pid_t pid) {
+  const long id = ClientWindow(pid);
+  if (id <= 0) return {};
+  return ReadPpm("timeout 20 import -window " + std::to_string(id) + " -depth 8 ppm:- 2>/dev/null");
+}
+
+// A picture file (a client's screenshot) as ImageMagick reads it; width 0 when it cannot.
+inline Picture ReadPicture(const std::string& path) {
+  return ReadPpm("timeout 20 convert '" + path + "' -depth 8 ppm:- 2>/dev/null");
+}
+
+// The client's own screenshot of that process (the Print key: the frame as drawn the moment
+// the key is let go, where a grab of the window takes longer than a floating text lasts),
+// read from the game folder's "ScreenShot" folder; width 0 when none came. `path` receives
+// the file's name.
+inline Picture ClientScreenshot(pid_t pid, const fs::path& game, std::string* path = nullptr) {
+  std::string name;
+  for (int n = 0; name.empty(); ++n) {
+    char file[32];
+    std::snprintf(file, sizeof file, "Capture%04d.bmp", n);
+    if (!fs::exists(game / "ScreenShot" / file)) name = (game / "ScreenShot" / file).string();
+  }
+  Output("xdotool key --window " + std::to_string(ClientWindow(pid)) + " Print");
+  for (int tries = 0; tries < 100; ++tries) {
+    Picture picture = ReadPicture(name);
+    if (picture.width > 0) {
+      if (path != nullptr) *path = name;
+      return picture;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
 }
 
 // An area of touching pixels of one kind: its bounding box and its pixel count.
@@ -89,6 +124,34 @@ int CountIn(const Picture& picture, int x, int y, int width, int height, Matches
   for (int py = std::max(0, y); py < std::min(picture.height, y + height); ++py)
     for (int px = std::max(0, x); px < std::min(picture.width, x + width); ++px) count += matches(picture.At(px, py)) ? 1 : 0;
   return count;
+}
+
+// Near-white: every channel 250 or more.
+inline bool PureWhite(int64_t c) { return std::min({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) >= 250; }
+
+// The pixels of a rectangle of the picture that match and touch a dark one (every channel
+// below 40): the strokes of the floating texts, drawn with a dark rim (the glow of a hit
+// spark is white too, but fades through light colours).
+template <class Matches>
+int RimmedPixels(const Picture& picture, int x, int y, int width, int height, Matches matches) {
+  const auto dark = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return false;
+    const int64_t c = picture.At(px, py);
+    return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 40;
+  };
+  int count = 0;
+  for (int py = std::max(1, y); py < std::min(picture.height - 1, y + height - 1); ++py)
+    for (int px = std::max(1, x); px < std::min(picture.width - 1, x + width - 1); ++px)
+      if (matches(picture.At(px, py)) && (dark(px + 1, py) || dark(px - 1, py) || dark(px, py + 1) || dark(px, py - 1)))
+        ++count;
+  return count;
+}
+
+// The rimmed pixels of `matches` in the middle of the view, where the floating texts over
+// the player and those beside it rise.
+template <class Matches>
+int FloatingTextPixels(const Picture& picture, Matches matches) {
+  return RimmedPixels(picture, picture.width / 4, picture.height / 6, picture.width / 2, picture.height / 2, matches);
 }
 
 }  // namespace clientprocess

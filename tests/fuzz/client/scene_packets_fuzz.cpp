@@ -2,7 +2,8 @@
 // server selection, character selection or the field; bit 7: the connection closes after
 // the packets), the rest is a run of plain packets, each as long as its own size field
 // says (at least a header, at most what is left). They are enciphered, received and cut
-// by the connection, and handed to the scene tree as the window procedure hands them.
+// by the connection, and handed to the scene tree as the window procedure hands them. In
+// the field the player waits for the inspect answer about player 500.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +19,13 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
+#include "game/field/KNFieldScene.h"
 #include "platform/MessageLoop.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace {
+
+constexpr int32_t kInspectedPlayer = 500;
 
 void MakeCurrent(ObjectManager& objects, uint8_t choice) {
   static constexpr int32_t kScenes[] = {kSceneSelectServer, kSceneSelectChar, kSceneField};
@@ -33,6 +37,9 @@ void MakeCurrent(ObjectManager& objects, uint8_t choice) {
     return;
   }
   objects.ChangeScene(kScenes[choice % 4]);
+  // The field's player has asked about player 500 (the inspect key's request), so its
+  // answer reaches the inspect window.
+  if (auto* field = dynamic_cast<KNFieldScene*>(g_CurrentScene)) field->pendingInspectId = kInspectedPlayer;
 }
 
 }  // namespace

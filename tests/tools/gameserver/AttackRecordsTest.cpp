@@ -46,6 +46,7 @@ TEST(AttackRecords, NamedFieldsAreCheckedAtTheirOffsets) {
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 168), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39D, 72), want));
   EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x39E, 80), want));
+  EXPECT_EQ("", gameserver::AttackMismatch(Attack(0x367, 168), want)) << "a skill of three or more targets";
   EXPECT_EQ("Motion 5, expected 4",
             gameserver::AttackMismatch(Attack(0x39D, 168), gameserver::ParseAttackFields("Motion=4")));
   EXPECT_EQ("Damage1 lies past the record",
@@ -57,6 +58,7 @@ TEST(AttackRecords, SizesTheTypeDoesNotAllowAreNamed) {
   EXPECT_EQ("attack of 80 bytes", gameserver::AttackMismatch(Attack(0x39D, 80), any));
   EXPECT_EQ("attack of 168 bytes", gameserver::AttackMismatch(Attack(0x39E, 168), any));
   EXPECT_EQ("attack of 72 bytes", gameserver::AttackMismatch(Attack(0x39E, 72), any));
+  EXPECT_EQ("attack of 72 bytes", gameserver::AttackMismatch(Attack(0x367, 72), any));
   EXPECT_EQ("not an attack", gameserver::AttackMismatch(PickUp(1, 3), any));
   for (const char* bad : {"", "Motion", "Speed=3", "Motion=x", "Motion=99999999999"})
     EXPECT_THROW(gameserver::ParseAttackFields(bad), std::invalid_argument) << bad;
@@ -93,6 +95,13 @@ TEST(AttackRecords, ScriptsExpectThem) {
   EXPECT_EQ(0x270, steps[1].type);
   EXPECT_EQ("32 3001 2100 2101", steps[1].recordText);
   EXPECT_THROW(gameserver::ParseScript("expect-attack \"Nothing=1\"\n"), std::invalid_argument);
+  const auto cast = gameserver::ParseScript("expect-cast \"SkillIndex=33 Target0=1500\" 800 id=77\n");
+  ASSERT_EQ(1u, cast.size());
+  EXPECT_EQ(0x367, cast[0].type);
+  EXPECT_FALSE(cast[0].orType.has_value());
+  ASSERT_TRUE(cast[0].attack.has_value());
+  EXPECT_EQ(2u, cast[0].attack->size());
+  EXPECT_EQ(77u, cast[0].id);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ void HandleCrash(const platform::FaultInfo* info) {
   const CrashContext& c = g_CrashContext;
   LogPrintf("CRASH code=0x%x addr=%p state=%s goal=%s pos=(%d,%d)\r\n", info ? info->exceptionCode : 0u,
             info ? info->address : nullptr, OrDash(c.State), OrDash(c.Goal), c.CellX, c.CellZ);
+  LogSync();  // the process ends next: what the log holds is kept on disk
 }
 
 platform::FaultAction TopLevelExceptionFilter(const platform::FaultInfo& info) {

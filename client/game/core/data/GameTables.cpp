@@ -5,6 +5,7 @@
 std::array<ItemListEntry, kItemCount> g_ItemList;
 char g_StrDef[kStrDefCount][kStrDefEntrySize];
 char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
+char g_ChannelNames[kServerGroups][kServerSlots][kServerGroupNameSize];
 // Constant-initialised: the tables stay in untouched zero pages until something is written.
 constinit ClearableTable<ItemHelpEntry, kItemCount> g_ItemHelp;
 constinit ClearableTable<MixHelpRecord, kMixHelpCount> g_MixHelp;

@@ -44,6 +44,9 @@ struct MixHelpRecord {
 extern std::array<ItemListEntry, kItemCount> g_ItemList;
 extern char g_StrDef[kStrDefCount][kStrDefEntrySize];
 extern char g_ServerList[kServerGroups][kServerSlots][kServerSlotSize];
+// The channels' names of their own: a word after the address of a channel line of
+// "serverlist.txt" (at most 15 characters); empty for a channel known by its number.
+extern char g_ChannelNames[kServerGroups][kServerSlots][kServerGroupNameSize];
 extern ClearableTable<ItemHelpEntry, kItemCount> g_ItemHelp;
 extern ClearableTable<MixHelpRecord, kMixHelpCount> g_MixHelp;
 extern std::array<SkillDataEntry, kSkillCount> g_SkillData;

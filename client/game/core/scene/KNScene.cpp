@@ -14,6 +14,7 @@
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SText.h"
+#include "game/ui/UIControlType.h"
 #include "game/world/KNGround.h"
 #include "game/world/KNObjectContainer.h"
 #include "platform/Ime.h"
@@ -113,6 +114,15 @@ void KNScene::CreateBuiltInControls() {
     text->fixedPlacement = 1;
     ControlContainer->AddControl(text);
   }
+}
+
+void KNScene::ToggleFocusedEditIme() {
+  const SControl* focused = ControlContainer != nullptr ? ControlContainer->focused : nullptr;
+  if (g_EventTranslator == nullptr || focused == nullptr || focused->visible == 0 ||
+      focused->controlType != kControlEditableText)
+    return;
+  if (g_EventTranslator->IsImeNative() != 0) g_EventTranslator->ForceImeAlphanumeric();
+  else g_EventTranslator->SetImeNative();
 }
 
 void KNScene::ReadImeState() {

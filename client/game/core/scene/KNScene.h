@@ -55,6 +55,9 @@ public:
   virtual int OnCommand(int command);
   virtual int ResetScene();
   virtual void OnResize() {}
+  // Called when another scene takes this one's place, before that scene is set up (this
+  // one is freed only after the frame): what the next scene reads must be handed over here.
+  virtual void OnReplaced() {}
   virtual int OnMouseWheel(int, int, int) { return 0; }
   virtual void OnEvent27() {}
 
@@ -79,6 +82,10 @@ public:
   void SetCurrentField(KNGround* field, KNObjectContainer* objects, TreeNode* parent);
 
   bool IsCurrent() const;
+  // The IME button (4628): the input method of the focused, shown edit switches from
+  // native conversion to alphanumeric input, and from any other mode to native conversion.
+  // Nothing happens without such an edit.
+  void ToggleFocusedEditIme();
 
   // Ground queries over the loaded fields: the current field first, then its neighbours
   // toward x - 1, x + 1, y - 1, y + 1; the first field whose square holds the point answers.
@@ -143,6 +150,7 @@ public:
   uint32_t CameraPathCount = 0;
   CameraPoint CameraPath[kCameraPathCapacity] = {};
   int32_t LastWords[2] = {};  // the first is cleared when the connection closes
+  bool festivalGridMade = false;  // the festival tile's fireworks never end: one grid a scene
   // The characters the player has targeted; the skinned parts draw an outline around them.
   KNHuman* Targets[2] = {};
 

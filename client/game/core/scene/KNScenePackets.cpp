@@ -32,6 +32,7 @@
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SMessagePanel.h"
 #include "platform/Clock.h"
+#include "platform/MessageLoop.h"
 
 namespace {
 
@@ -234,7 +235,10 @@ void KNScene::HandleNoticeText(const char* notice) {
     if (player != nullptr) {
       const int x = static_cast<int>(player->x), z = static_cast<int>(player->z);
       inFestivalField = x >= 3968 && x <= 4095 && z >= 3968 && z <= 4095;
-      if (inFestivalField) {
+      // The fireworks never end: a notice the server repeats shows again, but the scene
+      // keeps its one grid rather than growing by 25 nodes each time.
+      if (inFestivalField && !festivalGridMade) {
+        festivalGridMade = true;
         for (int i = 0; i < 5; ++i)
           for (int j = 0; j < 5; ++j) {
             const float at[3] = {player->x - 10 + 5.0f * i, 7.0f, player->z - 2 + 5.0f * j};
@@ -376,6 +380,9 @@ void KNScene::HandleConnectionClosed() {
   BotReconnectState& record = g_BotReconnect;
   if (record.loaded == 0) record.Load();  // once per process, found or not
   KNFieldScene* field = Kind == kKindField ? dynamic_cast<KNFieldScene*>(this) : nullptr;
+  // A quit asked for in the field ("Saindo em 4") ends the game even when the server goes
+  // first: the countdown that would close the window goes with the field.
+  const bool quitting = field != nullptr && g_QuitRequestTime != 0;
   const bool botRunning = field != nullptr && field->botConfig != nullptr &&
                           field->botConfig->running != 0;
   if (botRunning && record.armed != 0) {
@@ -405,6 +412,7 @@ void KNScene::HandleConnectionClosed() {
     g_ObjectManager->ChangeScene(kSceneSelectServer);
   }
   LastWords[0] = 0;
+  if (quitting) platform::PostMessage(g_hWnd, platform::WM_CLOSE, 0, 0);
 }
 
 void KNScene::HaltFieldOnce(int code, int a, int b, int c, int d) {

@@ -292,6 +292,7 @@ void ObjectManager::SetCurrentScene(KNScene* scene) {
   g_CurrentScene = scene;
   if (old == nullptr) return;
   old->Removed = 1;
+  old->OnReplaced();
   if (old->NoticePanel != nullptr && scene->NoticePanel != nullptr) {
     // The notice on screen stays up on the new scene a little longer.
     SMessagePanel& from = *old->NoticePanel;

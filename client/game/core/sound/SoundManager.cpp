@@ -31,6 +31,7 @@ HRESULT SoundManager::Init(platform::WindowHandle window) {
     g_SoundManager = nullptr;
     return hr;
   }
+  for (SoundSlot& slot : Slots) slot.loadFailed = false;
   ReadSoundList();
   return S_OK;
 }
@@ -59,8 +60,10 @@ CSound* SoundManager::GetSound(int index) {
   if (index < 1 || index >= kSlotCount || MasterVolume == DSBVOLUME_MIN) return nullptr;
   SoundSlot& slot = Slots[index];
   if (slot.sound == nullptr) {
+    if (slot.loadFailed) return nullptr;
     if (FAILED(CreateSound(slot.sound, slot.name, slot.bufferCount))) {
       LogPrintf("Load Sound Error %d : %s\n", index, slot.name);
+      slot.loadFailed = true;
       return nullptr;
     }
     slot.sound->SetVolume(MasterVolume);

@@ -13,6 +13,7 @@
 
 struct SoundSlot {
   std::unique_ptr<CSound> sound;  // null until first use
+  bool loadFailed = false;        // tried and failed: not read or reported again until the list is read anew
   char name[256] = {};
   int32_t bufferCount = 1;
 };
@@ -29,7 +30,8 @@ public:
   // Opens the sound device and reads the sound list.
   virtual HRESULT Init(platform::WindowHandle window);
   // The sound of slot 1..511, loaded on first use; null when out of range, when the master
-  // volume is off (-10000) or when the WAV cannot be loaded.
+  // volume is off (-10000) or when the WAV cannot be loaded (logged and remembered: a
+  // failed slot is not tried again until `Init` reads the list anew).
   virtual CSound* GetSound(int index);
   // Master volume in hundredths of a decibel, clamped to -10000..0, applied to every
   // loaded sound.

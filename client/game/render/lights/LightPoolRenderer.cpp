@@ -1,6 +1,7 @@
 #include "game/render/lights/LightPoolRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -9,6 +10,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/render/StateBlocks.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNGround.h"
@@ -207,30 +209,23 @@ void LightPoolRenderer::FlushBatch(RenderDevice& device) {
 }
 
 void LightPoolRenderer::DrawSelected(RenderDevice& device, uint32_t now) {
-  const StateSnapshot saved = device.TakeStateSnapshot();
   // Frame colour x (1 + light colour); black fog fades the light with distance.
-  for (auto [state, value] :
-       {std::pair{D3DRS_ALPHABLENDENABLE, 1u}, {D3DRS_BLENDOP, static_cast<uint32_t>(D3DBLENDOP_ADD)},
-        {D3DRS_SRCBLEND, static_cast<uint32_t>(D3DBLEND_DESTCOLOR)}, {D3DRS_DESTBLEND, static_cast<uint32_t>(D3DBLEND_ONE)},
-        {D3DRS_ALPHATESTENABLE, 0u}, {D3DRS_ZWRITEENABLE, 0u}, {D3DRS_ZFUNC, static_cast<uint32_t>(D3DCMP_LESSEQUAL)},
-        {D3DRS_CULLMODE, static_cast<uint32_t>(D3DCULL_NONE)}, {D3DRS_LIGHTING, 0u},
-        {D3DRS_FOGENABLE, static_cast<uint32_t>(device.fogEnabled != 0)}, {D3DRS_FOGCOLOR, 0xFF000000u},
-        {D3DRS_FOGVERTEXMODE, static_cast<uint32_t>(D3DFOG_LINEAR)}, {D3DRS_FOGTABLEMODE, static_cast<uint32_t>(D3DFOG_NONE)}})
-    device.SetRenderState(state, value);
-  device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  device.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  device.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-  device.SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);
-  device.SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, 0);
-  device.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-  device.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-  device.SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device.SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-  device.SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  device.SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-  device.SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+  std::array<RenderStateBlock, 13> states = GroundPassStates(D3DBLEND_DESTCOLOR, D3DBLEND_ONE, 0xFF000000);
+  TextureStageBlock stages[] = {
+      {0, D3DTSS_COLOROP, D3DTOP_MODULATE, D3DTOP_MODULATE},
+      {0, D3DTSS_COLORARG1, D3DTA_TEXTURE, D3DTA_TEXTURE},
+      {0, D3DTSS_COLORARG2, D3DTA_DIFFUSE, D3DTA_CURRENT},
+      {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1, D3DTOP_SELECTARG1},
+      {0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE, D3DTA_TEXTURE},
+      {0, D3DTSS_TEXCOORDINDEX, 0, 0},
+      {0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, D3DTTFF_DISABLE},
+      {1, D3DTSS_COLOROP, D3DTOP_DISABLE, D3DTOP_DISABLE},
+      {1, D3DTSS_ALPHAOP, D3DTOP_DISABLE, D3DTOP_DISABLE},
+  };
+  std::array<SamplerStateBlock, 5> samplers = ClampedLinearSamplers();
+  ApplyRenderStates(states);
+  ApplyTextureStageBlock(stages);
+  ApplySamplerStates(samplers);
   device.SetTexture(0, LightTexture);
   device.SetTexture(1, nullptr);
   const D3DMATRIX identity = D3DMATRIX::Identity();
@@ -256,7 +251,9 @@ void LightPoolRenderer::DrawSelected(RenderDevice& device, uint32_t now) {
   FlushBatch(device);
   device.SetTexture(0, nullptr);
   device.SetTexture(1, nullptr);
-  device.RestoreStateSnapshot(saved);
+  RestoreSamplerStates(samplers);
+  RestoreTextureStageBlock(stages);
+  RestoreRenderStates(states);
 }
 
 int LightPoolRenderer::Render() {

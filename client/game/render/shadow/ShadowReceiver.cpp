@@ -1,5 +1,7 @@
 #include "game/render/shadow/ShadowReceiver.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -112,21 +114,8 @@ int ShadowReceiver::Render() {
 
 void ShadowReceiver::Draw(IDirect3DTexture9* mask) {
   RenderDevice& device = *g_RenderDevice;
-  RenderStateBlock states[] = {
-      {D3DRS_ALPHABLENDENABLE, 1, 0, 0},
-      {D3DRS_BLENDOP, D3DBLENDOP_ADD, D3DBLENDOP_ADD, 0},
-      {D3DRS_SRCBLEND, D3DBLEND_ZERO, D3DBLEND_ONE, 0},
-      {D3DRS_DESTBLEND, D3DBLEND_SRCCOLOR, D3DBLEND_ZERO, 0},
-      {D3DRS_ALPHATESTENABLE, 0, 0, 0},
-      {D3DRS_ZWRITEENABLE, 0, 1, 0},
-      {D3DRS_ZFUNC, D3DCMP_LESSEQUAL, D3DCMP_LESSEQUAL, 0},
-      {D3DRS_CULLMODE, D3DCULL_NONE, D3DCULL_CCW, 0},
-      {D3DRS_LIGHTING, 0, 1, 0},
-      {D3DRS_FOGENABLE, device.fogEnabled != 0 ? 1u : 0u, 0, 0},
-      {D3DRS_FOGCOLOR, 0xFFFFFFFF, 0, 1},  // white fog fades the shadow out with distance
-      {D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR, D3DFOG_NONE, 0},
-      {D3DRS_FOGTABLEMODE, D3DFOG_NONE, D3DFOG_NONE, 0},
-  };
+  // White fog fades the shadow out with distance.
+  std::array<RenderStateBlock, 13> states = GroundPassStates(D3DBLEND_ZERO, D3DBLEND_SRCCOLOR, 0xFFFFFFFF);
   // Frame colour x (mask + vertex colour): the mask darkens, a white vertex cancels it.
   TextureStageBlock stages[] = {
       {0, D3DTSS_COLOROP, D3DTOP_SELECTARG1, D3DTOP_MODULATE},
@@ -143,13 +132,7 @@ void ShadowReceiver::Draw(IDirect3DTexture9* mask) {
       {2, D3DTSS_COLOROP, D3DTOP_DISABLE, D3DTOP_DISABLE},
       {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE, D3DTOP_DISABLE},
   };
-  SamplerStateBlock samplers[] = {
-      {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP, 0},
-      {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP, D3DTADDRESS_WRAP, 0},
-      {D3DSAMP_MINFILTER, D3DTEXF_LINEAR, D3DTEXF_POINT, 0},
-      {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR, D3DTEXF_POINT, 0},
-      {D3DSAMP_MIPFILTER, D3DTEXF_NONE, D3DTEXF_NONE, 0},
-  };
+  std::array<SamplerStateBlock, 5> samplers = ClampedLinearSamplers();
   ApplyRenderStates(states);
   ApplyTextureStageBlock(stages);
   ApplySamplerStates(samplers);

@@ -8,6 +8,7 @@
 #include "CharacterFixture.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
+#include "game/effects/KNSkillFreezeBlade.h"
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/windows/OptionGlobals.h"
@@ -148,6 +149,28 @@ TEST_F(Affects, SwitchingAffect57ShowsItsEffectsAndReleasesItsAuras) {
   g_HideEffects = 0;
   EXPECT_EQ(Effects().size(), count);
   EXPECT_EQ(h->AffectFlag58, 1);
+}
+
+// Affect 58 switched on: its ring and an ice blade rising at the same point; off, only
+// its small flash.
+TEST_F(Affects, SwitchingAffect58OnRaisesAnIceBladeBesideItsRing) {
+  KNHuman* h = Modelled();
+  h->SetPosition(10, 2, 20);
+  Apply(h, {Word(58)});
+  ASSERT_EQ(Count<KNSkillFreezeBlade>(), 1);
+  bool ring = false;
+  for (TreeNode* n : Effects()) {
+    if (auto* board = dynamic_cast<KNEffectBillBoard2*>(n)) ring |= board->texture == 2;
+    if (auto* blade = dynamic_cast<KNSkillFreezeBlade*>(n)) {
+      EXPECT_EQ(blade->kind, 0);
+      EXPECT_FLOAT_EQ(blade->x, 10);
+      EXPECT_FLOAT_EQ(blade->height, 2.5f);
+      EXPECT_FLOAT_EQ(blade->z, 20);
+    }
+  }
+  EXPECT_TRUE(ring) << "the blue ring";
+  Apply(h, {});
+  EXPECT_EQ(Count<KNSkillFreezeBlade>(), 1) << "switching off raises no second blade";
 }
 
 }  // namespace

@@ -171,6 +171,109 @@ TEST_F(CombatLoopback, TheAutomaticAttackSendsWalksOrHoldsBack) {
   EXPECT_EQ(AttacksReceived(), 1u);
 }
 
+// Whether a click attacks another player: PK mode lifts every rule; otherwise sides,
+// guilds, the special fields and the side region (cells x 2176..2559, z from 3840) decide.
+TEST_F(CombatLoopback, PlayerAgainstPlayerRulesDecideWhetherAClickAttacks) {
+  struct Case {
+    const char* name;
+    int32_t pk, special;
+    bool inRegion;
+    uint8_t ownSide, otherSide;
+    uint16_t ownGuild, otherGuild;
+    uint8_t nameColour, autoOn;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"pk mode lifts the rules", 1, 1, false, 2, 2, 9, 9, 1, 0, true},
+      {"special field, same side", 0, 1, true, 2, 2, 0, 0, 0, 0, false},
+      {"special field, own guild's marked name outside the region", 0, 1, false, 1, 2, 9, 9, 1, 0, false},
+      {"special field, own guild's marked name inside the region", 0, 1, true, 1, 2, 9, 9, 1, 0, true},
+      {"special field, own guild unmarked", 0, 1, false, 1, 2, 9, 9, 0, 0, true},
+      {"region, same side", 0, 0, true, 2, 2, 9, 4, 0, 0, false},
+      {"region, other side, other guild", 0, 0, true, 1, 2, 9, 4, 0, 0, true},
+      {"outside, other guild", 0, 0, false, 1, 2, 9, 4, 0, 0, false},
+      {"outside, own guild", 0, 0, false, 2, 2, 9, 9, 0, 0, true},
+      {"outside, no guild", 0, 0, false, 0, 0, 9, 0, 0, 0, true},
+      {"outside, no guild while the automatic attack is on", 0, 0, false, 0, 0, 9, 0, 0, 1, false},
+  };
+  const int32_t savedPk = g_PkMode, savedSpecial = g_SpecialFieldFlag;
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float px = c.inRegion ? 2300.5f : 2100.5f, pz = c.inRegion ? 3900.5f : 2100.5f;
+    g_MoveOriginX = static_cast<int32_t>(px) - 100, g_MoveOriginZ = static_cast<int32_t>(pz) - 100;
+    player->x = px, player->z = pz;
+    player->CellX = static_cast<int32_t>(px), player->CellZ = static_cast<int32_t>(pz);
+    KNHuman* other = Place(5, px + 1, pz);
+    g_PkMode = c.pk, g_SpecialFieldFlag = c.special;
+    player->Side = c.ownSide, other->Side = c.otherSide;
+    objects->OwnCharacter.GuildId = c.ownGuild;
+    other->GuildId = c.otherGuild, other->NameColorFlag = c.nameColour;
+    scene->autoAttackOn = c.autoOn;
+    Step(1001);
+    player->AttackOrApproach(other, 0);
+    expected += c.sent ? 1 : 0;
+    EXPECT_EQ(AttacksReceived(), expected);
+    other->BeginRemoval(), objects->RemoveNode(other);
+  }
+  g_PkMode = savedPk, g_SpecialFieldFlag = savedSpecial;
+  scene->autoAttackOn = 0;
+}
+
+// The archer's piercing shot also takes a player on the cell behind its target by the
+// sender's own rules; the automatic attack plays its copy as a single attack.
+TEST_F(CombatLoopback, ThePiercingShotTakesAPlayerBehindByTheSendersRules) {
+  struct Case {
+    const char* name;
+    bool automatic;
+    int32_t pk, special;
+    uint8_t cellBit6, party;
+    uint16_t ownGuild, otherGuild;
+    uint8_t ownSide, otherSide;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"open cell and a party member", false, 1, 0, 0, 1, 0, 0, 0, 0, false},
+      {"pk mode", false, 1, 0, 0, 0, 0, 4, 0, 0, true},
+      {"own guild", false, 0, 0, 0, 0, 9, 9, 0, 0, true},
+      {"other guild", false, 0, 0, 0, 0, 9, 4, 0, 0, false},
+      {"special field, same side", false, 0, 1, 0, 0, 0, 0, 2, 2, false},
+      {"special field, side 3", false, 0, 1, 0, 0, 0, 0, 3, 1, false},
+      {"special field, other side", false, 0, 1, 0, 0, 0, 0, 1, 2, true},
+      {"automatic: open cell", true, 1, 0, 0, 0, 0, 0, 0, 0, false},
+      {"automatic: a party member", true, 1, 0, 1, 1, 0, 0, 0, 0, false},
+      {"automatic: pk mode", true, 1, 0, 1, 0, 0, 4, 0, 0, true},
+      {"automatic: own guild", true, 0, 0, 1, 0, 9, 9, 0, 0, true},
+      {"automatic: special field, other side", true, 0, 1, 1, 0, 0, 0, 1, 2, false},
+  };
+  objects->OwnCharacter.Class = 3;
+  objects->OwnCharacter.LearnedSkills = (1u << 29) | (1u << 6);
+  player->Motion = 0;
+  KNHuman* behind = Place(6, 2102.5f, 2100.5f);
+  uint8_t& behindCell = g_AttributeMap[2100 / 4][2102 / 4];
+  const uint8_t savedCell = behindCell;
+  const int32_t savedPk = g_PkMode, savedSpecial = g_SpecialFieldFlag;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    behindCell = static_cast<uint8_t>((savedCell & ~0x40) | (c.cellBit6 << 6));
+    behind->PartyMember = c.party;
+    g_PkMode = c.pk, g_SpecialFieldFlag = c.special;
+    objects->OwnCharacter.GuildId = c.ownGuild;
+    behind->GuildId = c.otherGuild;
+    player->Side = c.ownSide, behind->Side = c.otherSide;
+    Step(1001);
+    echo().echoes.clear();
+    if (c.automatic) EXPECT_EQ(player->AutoAttackTarget(monster, 0), 1);
+    else player->AttackOrApproach(monster, 0);
+    Expect(c.taken ? "expect-attack \"Target0=1001 Target1=6 Damage1=-2\" 10000 size=80\n"
+                   : "expect-attack \"Target0=1001\" 10000 size=72\n");
+    ASSERT_EQ(echo().echoes.size(), 1u);
+    EXPECT_EQ(echo().echoes[0].type, c.automatic || !c.taken ? 0x39D : 0x39E);
+  }
+  behindCell = savedCell;
+  g_PkMode = savedPk, g_SpecialFieldFlag = savedSpecial;
+}
+
 TEST_F(CombatLoopback, APickUpNamesTheFreeCellOfTheShownPageAndTheItem) {
   SGridControl pages[4] = {{0, 3, 5, 0, 0, 100, 60, 0}, {0, 3, 5, 0, 0, 100, 60, 0}, {0, 3, 5, 0, 0, 100, 60, 0},
                            {0, 3, 5, 0, 0, 100, 60, 0}};

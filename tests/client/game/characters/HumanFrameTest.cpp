@@ -85,29 +85,44 @@ TEST_F(Frame, AWalkFollowsTheRouteAndStandsAtItsEnd) {
   for (int i = 1; i < kRoutePoints; ++i) EXPECT_FLOAT_EQ(h->RoutePoints[i].X, 2.5f);
 }
 
-TEST_F(Frame, ARouteOfFortySevenDigitsEndsOnItsLastPoint) {
-  KNHuman* h = Walker(0.5f, 0.5f);
-  h->MoveSpeed = 5.0f;
-  const std::string digits(47, '8');
-  int count = 0;
-  h->BuildRoute(digits.c_str(), h->RoutePoints, &count, 0.5f, 0.5f, 0.5f, 47.5f);
-  h->RouteCount = count;  // 49: past the last segment of the table
-  h->RouteStartTime = 1000;
-  h->SetAnimation(2, 1);
-  RouteClock(1000 + 20000);
-  h->FrameMove(0);
-  EXPECT_FLOAT_EQ(h->z, h->RoutePoints[47].Z);
-  EXPECT_EQ(h->RouteActive, 0);
+// Routes of 46 and 47 digits count past the last segment of the table: the walker ends on
+// the last point and, standing there, still turns when it is told to.
+TEST_F(Frame, ARouteOfFortySixOrSevenDigitsEndsOnItsLastPointAndTheWalkerStillTurns) {
+  for (const int length : {46, 47}) {
+    KNHuman* h = Walker(0.5f, 0.5f);
+    h->MoveSpeed = 5.0f;
+    const std::string digits(static_cast<size_t>(length), '8');
+    int count = 0;
+    h->BuildRoute(digits.c_str(), h->RoutePoints, &count, 0.5f, 0.5f, 0.5f, 47.5f);
+    h->RouteCount = count;  // 48 or 49: past the last segment of the table
+    h->RouteStartTime = 1000;
+    h->SetAnimation(2, 1);
+    RouteClock(1000 + 20000);
+    h->FrameMove(0);
+    EXPECT_FLOAT_EQ(h->z, h->RoutePoints[47].Z) << length;
+    EXPECT_EQ(h->RouteActive, 0) << length;
+    h->FrameMove(0);
+    h->FacePoint(h->x + 5, h->z);  // east
+    const float target = h->TurnTargetAngle;
+    Step(100);
+    h->FrameMove(0);
+    Step(150);
+    h->FrameMove(0);
+    EXPECT_NEAR(h->angle, target, 0.02f) << length << ": the turn restarted every frame";
+  }
 }
 
 TEST_F(Frame, TurningTakesTwoHundredMilliseconds) {
   KNHuman* h = Walker(5, 5);
+  h->skinMesh->angles[0] = 0.3f, h->skinMesh->angles[2] = 0.2f;  // a pitch and roll given before
   h->angle = h->TurnStartAngle = 0;
   h->TurnTargetAngle = kPi;
   h->TurnStartTime = Now() - 100;
   h->FrameMove(0);
   EXPECT_NEAR(h->angle, kPi / 2, 1e-4);
   EXPECT_NEAR(h->skinMesh->angles[1], -kPi / 2, 1e-4);
+  EXPECT_EQ(h->skinMesh->angles[0], 0.0f);
+  EXPECT_EQ(h->skinMesh->angles[2], 0.0f);
   h->TurnStartTime = Now() - 250;
   h->FrameMove(0);
   EXPECT_NEAR(h->angle, kPi, 1e-4);

@@ -2,11 +2,13 @@
 // field 16/16 in a field scene, named "Ana" of the guild "Guarda", with its red HP and blue
 // MP bars under the name, after the game-server peer's said line "Olá a todos" reached it:
 // its balloon stands over the head and the row "[Ana]> Olá a todos" in the chat list. With
-// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". Then the demo sword that a
+// RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". The longest whisper wraps
+// inside its balloon ("knight-long-balloon.png"). Then the demo sword that a
 // ground record (0x26E) put into the field scene's item group, a cell to the knight's right:
 // its pixels differ from the same frame without it ("field-ground-item.png").
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SCursor.h"
 #include "game/ui/SListBox.h"
+#include "game/ui/MultiLineText.h"
 #include "game/ui/SListBoxItem.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
@@ -176,6 +179,44 @@ TEST_F(HumanLabelPixelTest, NameGuildBarsAndTheBalloonStandOverTheKnight) {
                    knight->ChatBalloon->height), 20)
       << "the balloon's text";
   EXPECT_GT(bright(8, 290, 200, 16), 20) << "the chat row";
+}
+
+// The longest whisper, 255 characters: it wraps into lines inside its balloon, 256 pixels
+// wide, which grows upward to hold them; nothing of the text runs out at its sides.
+TEST_F(HumanLabelPixelTest, ALongWhisperWrapsInsideItsBalloon) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  KNHuman* knight = OwnKnight(ground->originX + 40.5f, ground->originZ + 40.5f);
+  knight->UpdateNameTag();
+  clock.ms += 1000;
+  std::string text;
+  for (int word = 0; text.size() < 255; ++word) text += (word % 3 == 0 ? "Bom dia " : word % 3 == 1 ? "viajante, " : "tudo bem? ");
+  text.resize(255);
+  ASSERT_EQ(knight->OnSayPacket(Plain(gameserver::SaidLine(77, text)).data()), 1);
+  const SText& balloon = *knight->ChatBalloon;
+  ASSERT_NE(balloon.Lines(), nullptr);
+  EXPECT_GE(balloon.Lines()->LineCount(), 6u);
+  std::string joined;
+  for (size_t i = 0; i < balloon.Lines()->LineCount(); ++i) joined += balloon.Lines()->Line(i) + " ";
+  EXPECT_NE(joined.find("tudo bem?"), std::string::npos);
+  EXPECT_FLOAT_EQ(balloon.width, 256.0f);
+  EXPECT_GE(balloon.height, 50.0f);
+  EXPECT_GE(balloon.height, balloon.Lines()->Height()) << "the lines fit the balloon";
+
+  const std::vector<uint32_t> pixels = Draw(*knight, "knight-long-balloon.png");
+  ASSERT_EQ(balloon.visible, 1);
+  auto bright = [&](float x0, float y0, float w, float h) {
+    int count = 0;
+    for (float y = std::max(0.0f, y0); y < std::min<float>(kHeight, y0 + h); ++y)
+      for (float x = std::max(0.0f, x0); x < std::min<float>(kWidth, x0 + w); ++x)
+        if (((pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)] >> 8) & 0xFF) > 200) ++count;
+    return count;
+  };
+  const float third = balloon.height / 3;
+  for (int band = 0; band < 3; ++band)
+    EXPECT_GT(bright(balloon.x, balloon.y + third * static_cast<float>(band), balloon.width, third), 20)
+        << "text in band " << band << " of the balloon";
+  EXPECT_LT(bright(balloon.x + balloon.width + 2, balloon.y, 120, balloon.height), 5) << "nothing runs out on the right";
+  EXPECT_LT(bright(balloon.x - 122, balloon.y, 120, balloon.height), 5) << "nor on the left";
 }
 
 TEST_F(HumanLabelPixelTest, ASwordTheServerDropsLiesBesideTheKnight) {

@@ -13,6 +13,8 @@
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
+#include "game/ui/UIScale.h"
+#include "game/ui/UISpriteRecord.h"
 #include "game/world/KNCamera.h"
 
 namespace {
@@ -242,10 +244,23 @@ TEST_F(HumanLabels, HideRules) {
 
 TEST_F(HumanLabels, TheNoLabelsAreaLeavesEveryLabelAsItWas) {
   KNHuman* h = Seen();
+  h->PlaceLabels();
+  ASSERT_EQ(h->NameTag->visible, 1);
+  const float nameX = h->NameTag->x, nameY = h->NameTag->y;
+  h->ChatBalloon->SetVisible(1);
+  h->HpBar->SetVisible(0);
+  h->NameTag->x = h->NameTag->y = 5;  // placed again, the tag would go back over the head
   g_NoLabelsArea = 1;
   h->PlaceLabels();
   g_NoLabelsArea = 0;
-  EXPECT_EQ(h->NameTag->visible, 0) << "built hidden, never shown";
+  EXPECT_EQ(h->NameTag->visible, 1);
+  EXPECT_FLOAT_EQ(h->NameTag->x, 5);
+  EXPECT_FLOAT_EQ(h->NameTag->y, 5);
+  EXPECT_EQ(h->ChatBalloon->visible, 1);
+  EXPECT_EQ(h->HpBar->visible, 0);
+  h->PlaceLabels();
+  EXPECT_FLOAT_EQ(h->NameTag->x, nameX) << "outside the area the tag goes over the head";
+  EXPECT_FLOAT_EQ(h->NameTag->y, nameY);
 }
 
 TEST_F(HumanLabels, StatueFiguresUseTheirOwnBarLayout) {
@@ -257,6 +272,35 @@ TEST_F(HumanLabels, StatueFiguresUseTheirOwnBarLayout) {
   EXPECT_FLOAT_EQ(h->MpBar->width, 75);
   EXPECT_FLOAT_EQ(h->MpBar->y, h->HpBar->y);
   EXPECT_EQ(h->MpBar->visible, 1);
+}
+
+// Each bar's fill is drawn 2 pixels in from its top left and leaves its own share of the
+// bar: 4 x 4 of the HP and third bars, 3.5 x 5 of the MP bar; a statue's fills span the
+// bar's width and leave 4 and 5 pixels of its height.
+TEST_F(HumanLabels, EachBarsFillLeavesItsOwnInset) {
+  struct Case {
+    bool statue;
+    SProgressBar* KNHuman::*bar;
+    float insetWidth, insetHeight;
+  };
+  const Case cases[] = {{false, &KNHuman::HpBar, 4, 4},  {false, &KNHuman::MpBar, 3.5f, 5},
+                        {false, &KNHuman::ThirdBar, 4, 4}, {true, &KNHuman::HpBar, 0, 4},
+                        {true, &KNHuman::MpBar, 0, 5},    {true, &KNHuman::ThirdBar, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statue ? "statue" : "character");
+    KNHuman* h = Seen();
+    h->PartyMember = 1;
+    c.statue ? h->PlaceStatueLabels() : h->PlaceLabels();
+    SProgressBar& bar = *(h->*c.bar);
+    bar.SetMax(400), bar.SetValue(310);
+    UISpriteLayer layers[kDrawLayerCount] = {};
+    bar.AddToDrawList(layers, 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(bar.fillSprite.x, bar.x + 2);
+    EXPECT_FLOAT_EQ(bar.fillSprite.y, bar.y + 2);
+    EXPECT_FLOAT_EQ(bar.fillSprite.width, bar.width * 310 / 400 - c.insetWidth * g_UIScale);
+    EXPECT_FLOAT_EQ(bar.fillSprite.height, bar.height - c.insetHeight * g_UIScale);
+    h->BeginRemoval();
+  }
 }
 
 TEST_F(HumanLabels, AMapDotIsMadeOnceOnTheMapPanelAndRecoloured) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "CharacterFixture.h"
 #include "game/core/data/GameTables.h"
@@ -80,6 +81,29 @@ TEST_F(HumanMotion, AnAttackLastsOneAttackInterval) {
   EXPECT_FALSE(h->IsInAttackMotion(start + length));
   h->skinMesh->currentKeyFrame = 5;
   EXPECT_FALSE(h->IsInAttackWindup(start)) << "past the fifth frame";
+}
+
+// Frame times come from "AniSound4.txt" and frame counts from the skin files: a motion made
+// of huge ones lasts the longest time the clock can tell (2^31 - 1 ms) and overflows nothing.
+TEST_F(HumanMotion, HugeFrameTimesAndCountsMakeTheLongestMotion) {
+  struct Case {
+    uint32_t frames;
+    int32_t frameTime;
+  };
+  const Case cases[] = {{10, 1 << 29}, {INT32_MAX, 2}, {INT32_MAX, INT32_MAX}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case c = cases[i];
+    SCOPED_TRACE(testing::Message() << c.frames << " frames of " << c.frameTime << " ms");
+    meshes.skins[0].frameCounts[12] = c.frames;
+    KNHuman* h = WithBody(0, 900 + static_cast<int32_t>(i));
+    h->skinMesh->currentMotion = 12;
+    h->skinMesh->frameTime = c.frameTime;
+    h->Motion = 4;
+    const uint32_t start = h->MotionStartTime = timer.GetServerTime();
+    EXPECT_TRUE(h->IsInAttackWindup(start + 600000000)) << "30 % of 2^31 - 1";
+    EXPECT_TRUE(h->IsInAttackMotion(start + 700000000));
+    EXPECT_FALSE(h->IsInAttackMotion(start + INT32_MAX));
+  }
 }
 
 TEST_F(HumanMotion, AttacksStartTheTrailsLongerWhenRiding) {

@@ -16,6 +16,7 @@
 #include "game/effects/KNEffectSkinMesh.h"
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillTownPortal.h"
+#include "game/field/BotPathRecorder.h"
 
 namespace {
 
@@ -224,6 +225,38 @@ TEST_F(MovePackets, ASpecialMoveWithoutAnEffectLayerIsRefused) {
   EXPECT_EQ(Send(h, Record(h, 100, 100, 120, 130, "", 3)), 0);
   scene->EffectGroup = layer;
   EXPECT_FLOAT_EQ(h->x, 100.5f);
+}
+
+// While the route recorder records, the own character's special moves are kept as points
+// (another's are not); the recorder holds the newest 8192.
+TEST_F(MovePackets, TheRouteRecorderKeepsTheOwnSpecialMoves) {
+  g_BotPathRecorder = BotPathRecorder{};
+  KNHuman* me = At(7, 100.5f, 100.5f);
+  scene->Player = me;
+  KNHuman* other = At(1510, 102.5f, 100.5f);
+  Send(me, Record(me, 100, 100, 120, 130, "", 3));
+  EXPECT_TRUE(g_BotPathRecorder.points.empty()) << "not recording";
+  g_BotPathRecorder.recording = 1;
+  g_BotPathRecorder.recordingStart = timer.GetServerTime() - 500;
+  Send(other, Record(other, 102, 100, 110, 100, "", 3));
+  Send(me, Record(me, 120, 130, 140, 150, "", 6));
+  ASSERT_EQ(g_BotPathRecorder.points.size(), 1u);
+  const BotPathPoint& p = g_BotPathRecorder.points.back();
+  EXPECT_EQ(p.kind, 2);
+  EXPECT_EQ(p.time, 500u);
+  EXPECT_EQ(p.startX, 120);
+  EXPECT_EQ(p.startZ, 130);
+  EXPECT_EQ(p.destX, 140);
+  EXPECT_EQ(p.destZ, 150);
+  EXPECT_EQ(p.moveKind, 6);
+  EXPECT_EQ(g_BotPathRecorder.lastDestX, 140);
+  EXPECT_EQ(g_BotPathRecorder.lastDestZ, 150);
+  for (size_t i = 1; i < BotPathRecorder::kMaxPoints; ++i) g_BotPathRecorder.AddPoint({2, static_cast<uint32_t>(i)});
+  g_BotPathRecorder.AddPoint({2, 99999});
+  EXPECT_EQ(g_BotPathRecorder.points.size(), BotPathRecorder::kMaxPoints);
+  EXPECT_EQ(g_BotPathRecorder.points.front().time, 1u) << "the oldest went";
+  EXPECT_EQ(g_BotPathRecorder.points.back().time, 99999u);
+  g_BotPathRecorder = BotPathRecorder{};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "PartyRows.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/core/data/LittleEndian.h"
@@ -27,6 +28,8 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
 #include "game/ui/SMessageBox.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"
@@ -165,6 +168,51 @@ TEST_F(HumanPackets, LeaveKindsMarkKillOrRemove) {
     }
     EXPECT_EQ(h->Dying == 1, c.dead) << c.first;
   }
+}
+
+// A party member's leave record: in a party of three its row turns grey by its state (a
+// row in another state keeps its colour) and its marks go; the last member ends the party.
+TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
+  SListBox* list = partyrows::MakePartyList(*scene);
+  KNHuman* own = Placed(77);
+  scene->Player = own;
+  const struct {
+    int32_t state, greyState;
+    uint32_t colour;
+  } rows[] = {{2, 4, 0xFF777777}, {0, 3, 0xFF777777}, {1, 1, partyrows::kRowColour}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    list->Clear();
+    for (int32_t id : {700, 701, 702}) partyrows::AddPartyRow(*list, id, id == 701 ? row.state : 0);
+    own->PartyMember = 1;
+    KNHuman* member = Placed(701);
+    member->PartyMember = 1;
+    member->SetMinimapMarker(0xAAFFFF00);
+    std::vector<uint8_t> leave = Record(PacketType::HumanLeave, 701, 16);
+    Send(member, leave);
+    auto* item = dynamic_cast<SListBoxPartyItem*>(list->GetItem(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->state, row.greyState);
+    EXPECT_EQ(item->TextColor(), row.colour);
+    EXPECT_EQ(dynamic_cast<SListBoxPartyItem*>(list->GetItem(0))->state, 0) << "only the member's row";
+    EXPECT_EQ(member->PartyMember, 0);
+    EXPECT_EQ(member->MinimapMarker, nullptr);
+    EXPECT_EQ(list->rowCount, 3);
+    EXPECT_EQ(own->PartyMember, 1);
+  }
+  // The last member of a one-row list: the party is over for the player too.
+  list->Clear();
+  partyrows::AddPartyRow(*list, 703, 0);
+  KNHuman* last = Placed(703);
+  last->PartyMember = 1;
+  last->SetMinimapMarker(0xAAFFFF00);
+  std::vector<uint8_t> leave = Record(PacketType::HumanLeave, 703, 16);
+  Send(last, leave);
+  EXPECT_EQ(list->rowCount, 0);
+  EXPECT_EQ(last->PartyMember, 0);
+  EXPECT_EQ(last->MinimapMarker, nullptr);
+  EXPECT_EQ(own->PartyMember, 0);
+  scene->Player = nullptr;
 }
 
 TEST_F(HumanPackets, ALeaveThroughAPortalShowsItsColumnUnlessConcealed) {

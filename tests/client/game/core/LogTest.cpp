@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "SyncCounter.h"
 #include "TempFolder.h"
 #include "platform/testing/ScriptedClock.h"
 
@@ -60,6 +63,30 @@ TEST_F(LogTest, ALogThatCannotBeOpenedStaysClosed) {
   EXPECT_FALSE(LogOpen());
   EXPECT_FALSE(LogIsOpen());
   LogPrintf("nothing happens");
+}
+
+// Lines come from the frame thread (a sound or texture that fails, every frame): each
+// reaches the file at once and in order, and none waits for the disk; the disk is synced
+// when the log closes and when asked (the crash path asks).
+TEST_F(LogTest, LinesReachTheFileInOrderAndTheDiskIsSyncedOnlyAtCloseOrWhenAsked) {
+  ASSERT_TRUE(LogOpen());
+  testsupport::ForgetSyncs();
+  std::string expected;
+  for (int i = 0; i < 200; ++i) {
+    LogWrite("line %d\r\n", i);
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  LogPrintf("last");
+  EXPECT_EQ(Log(), expected + "03/07 09:05:02 - last") << "every line in the file before the close";
+  const auto log = folder.Path() / kLogFileName;
+  EXPECT_EQ(testsupport::SyncsOf(log), 0);
+
+  LogSync();
+  EXPECT_EQ(testsupport::SyncsOf(log), 1);
+  LogClose();
+  EXPECT_EQ(testsupport::SyncsOf(log), 2);
+  LogSync();  // closed: nothing to sync
+  EXPECT_EQ(testsupport::SyncsOf(log), 2);
 }
 
 }  // namespace

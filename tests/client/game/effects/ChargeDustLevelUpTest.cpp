@@ -148,8 +148,7 @@ TEST_F(Dust, APuffSinksThenRestsAndOtherKindsOnlyRestAfterTheirHalfSecond) {
 TEST_F(Dust, StonesLandOnceOnGroundAsDustAndInWaterAsARingAndStackedSplashes) {
   KNGround ground;
   KNSea sea;
-  sea.height = 8;
-  sea.waterRect[0] = 0, sea.waterRect[1] = 0, sea.waterRect[2] = 128, sea.waterRect[3] = 128;
+  SeaOverTheCorner(sea, 8);
   g_MoveOriginX = g_MoveOriginZ = 0;
   for (const bool water : {false, true}) {
     ground.seas[0] = water ? &sea : nullptr;
@@ -218,6 +217,38 @@ TEST_F(Dust, OnlyTheFallingStonesDrawAndNotWhileEffectsAreHidden) {
   g_HideEffects = 0;
   EXPECT_EQ(stones->Render(), 0) << "an area not shown";
   EXPECT_EQ(stones->FrameMove(1), 0);
+}
+
+// The stones are grey in zone types 0, 3 and 4; elsewhere lit by the main light and the
+// ground's colour (white without a ground).
+TEST_F(Dust, FallingStonesTakeTheirZonesMaterial) {
+  auto* stones = MakeEffect<KNEffectDust>(at, 1, 50.f);
+  D3DLIGHT9& light = g_RenderDevice->lights[0];
+  const D3DLIGHT9 savedLight = light;
+  light.Diffuse = {0.2f, 0.4f, 0.6f, 1}, light.Specular = {0.1f, 0.2f, 0.3f, 1};
+  struct Case {
+    int zone;
+    D3DCOLORVALUE diffuse, emissive;
+  };
+  const D3DCOLORVALUE grey{0.7f, 0.7f, 0.7f, 0.7f}, greyGlow{0.3f, 0.3f, 0.3f, 0};
+  const D3DCOLORVALUE lit{0.6f, 0.7f, 0.8f, 1}, litGlow{0.27f, 0.3f, 0.33f, 1};
+  const int savedZone = g_ZoneType;
+  for (const Case& c : {Case{0, grey, greyGlow}, Case{3, grey, greyGlow}, Case{4, grey, greyGlow},
+                        Case{1, lit, litGlow}, Case{2, lit, litGlow}}) {
+    SCOPED_TRACE(c.zone);
+    g_ZoneType = c.zone;
+    stones->Render();
+    D3DMATERIAL9 m{};
+    device->device->GetMaterial(&m);
+    for (const auto& [got, want] : {std::pair{m.Diffuse, c.diffuse}, std::pair{m.Emissive, c.emissive}}) {
+      EXPECT_NEAR(got.r, want.r, 1e-5f);
+      EXPECT_NEAR(got.g, want.g, 1e-5f);
+      EXPECT_NEAR(got.b, want.b, 1e-5f);
+      EXPECT_NEAR(got.a, want.a, 1e-5f);
+    }
+  }
+  g_ZoneType = savedZone;
+  light = savedLight;
 }
 
 TEST(FireWork, TheNodeNeitherMovesNorDrawsAndStaysUntilItsTreeGoes) {

@@ -19,6 +19,7 @@
 #include "platform/d3d9/Resources.h"
 #include "game/windows/OptionGlobals.h"
 #include "game/world/KNCamera.h"
+#include "game/world/KNSea.h"
 
 namespace effect_testing {
 
@@ -94,6 +95,11 @@ protected:
     std::strcpy(textures->effectList[static_cast<size_t>(index)].fileName, "Effect\\fx.rnt");
     IDirect3DTexture9* placed = textures->effectHandles[static_cast<size_t>(index)];
     return placed != nullptr ? placed : PlaceTexture(index, 4, 4, TextureList::Effect);
+  }
+  // A sea at `level` over the first 128 x 128 units of a field.
+  static void SeaOverTheCorner(KNSea& sea, float level) {
+    sea.height = level;
+    sea.waterRect[0] = 0, sea.waterRect[1] = 0, sea.waterRect[2] = 128, sea.waterRect[3] = 128;
   }
   // The effects of the layer, newest first.
   std::vector<TreeNode*> Layer() const {

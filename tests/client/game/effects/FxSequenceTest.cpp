@@ -4,6 +4,7 @@
 // definitions outside the table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "FxSequenceFixture.h"
@@ -31,6 +32,11 @@ TEST(FxWarp, TheFirstPartIsSqueezedAndTheRestShifted) {
   EXPECT_EQ(FxWarpTime(600, 600, 125), 125);
   EXPECT_EQ(FxWarpTime(700, 0, 125), 700) << "no reference, no warp";
   EXPECT_EQ(FxWarpTime(100, 125, 300), 240) << "stretched";
+  // Step times reach 2^31 - 1: a shift past either end holds there.
+  EXPECT_EQ(FxWarpTime(INT32_MAX, 600, 1000), INT32_MAX);
+  EXPECT_EQ(FxWarpTime(INT32_MAX - 100, 100, 300), INT32_MAX);
+  EXPECT_EQ(FxWarpTime(700, 600, INT32_MIN), INT32_MIN + 100);
+  EXPECT_EQ(FxWarpTime(INT32_MAX, INT32_MAX - 1, 7), 8);
 }
 
 TEST(FxWarp, StepsInsideTheWarpedPartAreScaledAndOthersKeepTheirLife) {

@@ -236,7 +236,7 @@ TEST_F(MeshEffect, AFarFieldEffectWaitsWithinTheViewRangeMarginAndStopsBeyond) {
   struct Case {
     float distance;
     int result;
-    bool updated;
+    bool updated;  // and drawn
   };
   for (const Case c : {Case{std::min(60.0f, range) - 1, 1, true}, {range + 40, 1, false}, {range + 50, 0, false}}) {
     m->x = c.distance;
@@ -244,10 +244,19 @@ TEST_F(MeshEffect, AFarFieldEffectWaitsWithinTheViewRangeMarginAndStopsBeyond) {
     Step(100);
     EXPECT_EQ(m->FrameMove(1), c.result) << c.distance;
     EXPECT_EQ(m->phase != 0, c.updated) << c.distance;
+    m->visible = 1;  // as a near update left it
+    system.ClearCalls();
+    EXPECT_EQ(m->Render(), c.result) << c.distance;
+    EXPECT_EQ(MeshDraws(), c.updated ? 1u : 0u) << c.distance;
   }
   g_ShownAreaIds[6] = 91;
   m->FrameMove(1);
   EXPECT_NE(m->phase, 0) << "an area among the nine shown ones updates";
+  EXPECT_EQ(m->Render(), 1) << "and goes on to its draw";
+  g_ShownAreaIds[6] = -1;
+  scene->Kind = kKindSelectServer;
+  EXPECT_EQ(m->Render(), 0) << "outside the field an area not shown stops";
+  scene->Kind = kKindField;
 }
 
 TEST_F(MeshEffect, TheBrazierDrawsItsEdgeFadeOnStageOneAndPutsTheStatesBack) {

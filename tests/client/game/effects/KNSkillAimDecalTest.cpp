@@ -10,6 +10,8 @@
 #include "EffectFixture.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/effects/KNDrop.h"
+#include "game/world/KNGround.h"
+#include "game/world/KNSea.h"
 #include "game/effects/KNEffectBillBoard2.h"
 #include "game/effects/KNSkillAimDecal.h"
 #include "game/world/KNObject.h"
@@ -253,6 +255,27 @@ TEST_F(WaterDrop, TheSplashHeightReadsTheClampedMoveWindowNeverPastIt) {
     for (TreeNode* n : Layer()) MarkRemoved(n);
     objects->PurgeRemovedNodes();
   }
+}
+
+TEST_F(WaterDrop, OnWaterTheSplashFloatsAQuarterAboveTheWaterLevel) {
+  KNGround ground;
+  KNSea sea;
+  SeaOverTheCorner(sea, 8);
+  g_MoveOriginX = g_MoveOriginZ = 0;
+  scene->MoveWindow[40][30] = 20;  // 2 units of ground under the water
+  scene->Ground = &ground;
+  for (const bool water : {true, false}) {
+    ground.seas[0] = water ? &sea : nullptr;
+    auto* spot = MakeEffect<KNDrop>(30.f, 40.f);
+    for (auto& drop : spot->drops) drop[0] = 30.5f, drop[2] = 40.5f, drop[1] = 0;
+    for (uint32_t t = 0; Splashes().empty() && t < 200; ++t) spot->FrameMove(kStartTime + t);
+    ASSERT_FALSE(Splashes().empty());
+    EXPECT_FLOAT_EQ(Splashes()[0]->height, water ? 8.25f : 2.25f) << (water ? "on water" : "on the ground");
+    for (TreeNode* n : Layer()) MarkRemoved(n);
+    objects->PurgeRemovedNodes();
+  }
+  scene->Ground = nullptr;
+  scene->MoveWindow[40][30] = 0;
 }
 
 TEST_F(WaterDrop, DrawsTenQuadsNearAndNothingBeyondTheRangeMargin) {

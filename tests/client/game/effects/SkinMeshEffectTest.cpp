@@ -181,6 +181,112 @@ TEST_F(SkinMeshEffect, ASecondSkinKindOfZeroOrMoreMakesASecondModel) {
   }
 }
 
+// The movement types not covered above, each half-way through a one-second travel from
+// the origin toward (5, 0, 0) (type 3 circles its object, type 10 swells on it).
+TEST_F(SkinMeshEffect, MovementTypesPlaceTheFigureAsTheyShould) {
+  const float to[3] = {5, 0, 0};
+  KNObject host;
+  host.x = 10, host.height = 2, host.z = 10, host.angle = 0.4f;
+  host.BodyPoints[1] = {1, 2, 3};
+  host.BodyPoints[2] = {3, 4, 5};
+  struct Case {
+    int type;
+    uint32_t at;  // ms after the start
+    bool hosted;
+    float x, height, z;
+    size_t puffs, smoke;
+  };
+  const Case cases[] = {
+      {3, 250, true, 10, 2.5f, 11, 1, 0},  // a quarter turn about the host, 0.5 above it
+      {4, 500, false, 2.3f, 0, 0, 1, 0},   // half-way, 0.2 off the line at half a turn
+      {6, 500, false, 2.5f, 0, 0, 0, 1},   // half-way, one smoke board
+      {8, 500, false, 0, -1, 0, 0, 0},     // sinks two units a second
+      {9, 250, false, 0, 2.25f, 0, 0, 0},  // drops from three above
+      {10, 785, true, 2, 2, 4, 0, 0},      // between the host's second and third points
+  };
+  // The smoke's brown boards (the puffs' boards are white).
+  const auto smokeBoards = [&] {
+    size_t n = 0;
+    for (const KNEffectBillBoard* b : Boards(0)) n += b->channels[1] == 0xAA && b->channels[2] == 0x88;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    KNEffectSkinMesh* e = Make(to, 0, c.type, c.hosted ? &host : nullptr);
+    ASSERT_EQ(1000u, e->travelTime);
+    e->currentColour[0] = 1;
+    e->FrameMove(1);
+    Step(static_cast<int>(c.at));
+    e->FrameMove(1);
+    EXPECT_NEAR(c.x, e->x, 1e-4f);
+    EXPECT_NEAR(c.height, e->height, 1e-4f);
+    EXPECT_NEAR(c.z, e->z, 1e-4f);
+    EXPECT_EQ(c.puffs, Count<KNSkillPoison>());
+    EXPECT_EQ(c.smoke, smokeBoards());
+    if (c.type == 10) {
+      ASSERT_NE(nullptr, e->skinMesh);
+      EXPECT_NEAR(0.785f - 0.56999f + 1, e->skinMesh->scaleX, 1e-4f) << "it swells";
+      EXPECT_NEAR(std::cos(0.21501f * kEffectPi / 0.86002f), e->currentColour[0], 1e-3f) << "while it fades";
+      EXPECT_FLOAT_EQ(0.4f, e->yaw);
+    }
+    e->Target = nullptr;
+    Clear();
+  }
+}
+
+// Each blend mode's destination blend, fog and glow.
+TEST_F(SkinMeshEffect, BlendModesSetTheirStatesAndGlow) {
+  struct Case {
+    int mode;
+    uint32_t destination, fog;
+    float glow[3];
+  };
+  const Case cases[] = {
+      {0, D3DBLEND_INVSRCALPHA, 1, {0, 0, 0}},
+      {1, D3DBLEND_ONE, 0, {0.3f, 0.3f, 0.3f}},
+      {2, D3DBLEND_ONE, 0, {0.5f * 0.69f, 0.4f * 0.69f, 0.2f * 0.69f}},
+      {3, D3DBLEND_DESTCOLOR, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    g_RenderDevice->SetRenderState(D3DRS_FOGENABLE, 0);
+    KNEffectSkinMesh* e = Make(origin, 3);
+    e->blendMode = c.mode;
+    e->currentColour[0] = 0.5f, e->currentColour[1] = 0.4f, e->currentColour[2] = 0.2f, e->currentColour[3] = 1;
+    e->FrameMove(1);
+    ASSERT_EQ(1, e->Render());
+    ASSERT_NE(nullptr, e->skinMesh);
+    EXPECT_EQ(c.destination, g_RenderDevice->CachedRenderState(D3DRS_DESTBLEND));
+    EXPECT_EQ(c.fog, g_RenderDevice->CachedRenderState(D3DRS_FOGENABLE));
+    const D3DCOLORVALUE& glow = e->skinMesh->material.Emissive;
+    EXPECT_NEAR(c.glow[0], glow.r, 1e-5f);
+    EXPECT_NEAR(c.glow[1], glow.g, 1e-5f);
+    EXPECT_NEAR(c.glow[2], glow.b, 1e-5f);
+    EXPECT_EQ(1u, g_RenderDevice->CachedRenderState(D3DRS_ZWRITEENABLE)) << "depth writes back on";
+    EXPECT_EQ(1u, g_RenderDevice->CachedRenderState(D3DRS_ALPHATESTENABLE));
+    Clear();
+  }
+}
+
+// A rider of look 7 on a mount of kind 20 lies in pose 4.
+TEST_F(SkinMeshEffect, ALookSevenRiderOfKindTwentyTakesPoseFour) {
+  for (const uint16_t look : {uint16_t{7}, uint16_t{2}}) {
+    auto* e = MakeEffect<KNEffectSkinMesh>(20, origin, origin, 0, nullptr);
+    e->secondSkinKind = 29;
+    e->secondAppearance[0] = look;
+    e->CreateModels(0);
+    ASSERT_NE(nullptr, e->secondModel);
+    EXPECT_EQ(look == 7 ? 4 : 3, e->secondModel->poseType) << look;
+    if (look == 7) {
+      D3DXMATRIX expected;
+      D3DXMatrixRotationYawPitchRoll(&expected, kEffectPi / 2, -1.3707963f, 0);
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_NEAR(expected(i, j), e->secondModel->baseRotation(i, j), 1e-5f);
+    }
+    Clear();
+  }
+}
+
 TEST_F(SkinMeshEffect, FollowUpsComeFromTheOwnScenesPurgeOnly) {
   KNObject owner;
   const float to[3] = {3, 1, 3};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -30,6 +31,15 @@
 #include "game/effects/KNEffectSWSwing.h"
 #include "game/effects/KNEffectSpark.h"
 #include "game/effects/KNEffectStart.h"
+#include "game/effects/KNSkillBash.h"
+#include "game/effects/KNSkillCure.h"
+#include "game/effects/KNSkillDoubleSwing.h"
+#include "game/effects/KNSkillFlameRing.h"
+#include "game/effects/KNSkillFlash.h"
+#include "game/effects/KNSkillHaste.h"
+#include "game/effects/KNSkillHeal.h"
+#include "game/effects/KNSkillHeavensDust.h"
+#include "game/effects/KNSkillHolyTouch.h"
 #include "game/effects/KNSkillFreezeBlade.h"
 #include "game/effects/KNSkillJudgement.h"
 #include "game/effects/KNSkillMeteorStorm.h"
@@ -39,7 +49,11 @@
 #include "game/field/AttackResultSteps.h"
 #include "game/render/KNFont3.h"
 #include "game/render/skin/KNSkinMesh.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
 #include "game/windows/OptionGlobals.h"
+#include "game/world/KNGround.h"
 #include "platform/Random.h"
 
 namespace {
@@ -391,6 +405,33 @@ TEST_F(AttackResults, AMonsterHitOnThePlayerUpdatesTheHudAndDrainsMana) {
   EXPECT_EQ(player->PendingHitTime, Now() + 300) << "motion 4 reacts at the blow's hit point";
 }
 
+// A non-heal hit of negative damage is no hit: the HUD's hit points neither rise nor wrap,
+// on the first entry, on a later one, and through an area skill.
+TEST_F(AttackResults, NegativeDamageOnThePlayerLeavesTheShownHitPoints) {
+  SkillRow(40, 3, 1);  // an area skill
+  struct Case {
+    uint16_t type;
+    int16_t skill;
+    std::vector<std::pair<uint16_t, int32_t>> targets;
+  };
+  const Case cases[] = {
+      {kSingle, -1, {{77, -1000}}},
+      {kDouble, -1, {{1002, 10}, {77, INT32_MIN + 1}}},
+      {kWhole, 40, {{77, -1000}}},
+      {kWhole, 40, {{77, INT32_MIN + 1}}},
+  };
+  Human(1001, kX + 1, kZ);
+  Human(1002, kX + 2, kZ);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", damage " << c.targets.back().second);
+    player->Status.Hp = 500;
+    scene->attackStatusWord = 500;
+    ASSERT_EQ(Send(Attack(1001, c.targets, c.skill, c.type)), 1);
+    EXPECT_EQ(scene->attackStatusWord, 500);
+    EXPECT_EQ(player->Status.Hp, 500);
+  }
+}
+
 TEST_F(AttackResults, HealsRaiseTheShownHitPointsUpTo100000In32Bits) {
   SkillRow(30, 1, 6);
   Human(5, kX + 1, kZ);
@@ -510,6 +551,107 @@ TEST_F(AttackResults, TheHitReactionClampsItsMotionInTheHandlersCopy) {
   EXPECT_EQ(m->PendingHitTime, Now() + 300) << "motion 12 reacts as 9";
 }
 
+// --- What every entry leaves, misses and heals included ---
+
+TEST_F(AttackResults, MissesAndHealsMarkTheAttackerAndTheTargetReacts) {
+  SkillRow(30, 1, 6);
+  struct Case {
+    const char* name;
+    int16_t skill;
+    int32_t damage, hp;
+  };
+  for (const Case c : {Case{"miss", -1, -3, 500}, Case{"heal", 30, -20, 520}, Case{"hit", -1, 20, 480}}) {
+    KNHuman* a = Human(1001, kX + 1, kZ);
+    std::snprintf(a->Name, sizeof a->Name, "Golem");
+    AttackResultFields f = Attack(1001, {{77, c.damage}}, c.skill);
+    f.motion = 5;
+    player->LastAttackerId = 0, player->PendingHitTime = 0;
+    std::memset(scene->attackScratch, 0, sizeof scene->attackScratch);
+    ASSERT_EQ(Send(f), 1) << c.name;
+    EXPECT_EQ(player->Status.Hp, c.hp) << c.name;
+    EXPECT_EQ(player->LastAttackerId, 1001) << c.name;
+    EXPECT_STREQ(scene->attackScratch, "Golem") << c.name;
+    EXPECT_EQ(player->PendingHitTime, Now() + 300) << c.name << ": the hit reaction follows";
+    player->Status.Hp = 500, scene->attackStatusWord = 500;
+    a->BeginRemoval(), objects->RemoveNode(a);
+    ClearTexts();
+  }
+}
+
+TEST_F(AttackResults, AMissOnScreenFromAnAttackerOutOfViewEndsTheRecord) {
+  KNHuman* first = Human(1001, kX + 1, kZ);
+  KNHuman* second = Human(1002, kX + 2, kZ);
+  ASSERT_EQ(Send(Attack(1500, {{1001, -3}, {1002, 10}}, -1, kDouble)), 1);
+  EXPECT_EQ(first->LastAttackerId, 1500);
+  EXPECT_EQ(second->Status.Hp, 500) << "the entries after it are left";
+  EXPECT_EQ(second->LastAttackerId, 0);
+  EXPECT_EQ(TextStrings(), std::vector<std::string>{"miss"}) << "the miss itself is shown";
+}
+
+TEST_F(AttackResults, ExperienceAndCpRowsNeedThePlayerOnScreen) {
+  SkillRow(30, 1, 6);
+  auto* rows = new SListBox(-2, 10, 4, 0, 0, 300, 80, 0, 4, 1, 0);
+  rows->SetControlID(65944);
+  scene->ControlContainer->AddControl(rows);
+  scene->LookUpMoreControls({65944});
+  ASSERT_EQ(scene->As<SListBox>(65944), rows);
+  Human(5, kX + 1, kZ);
+  objects->OwnCharacter.Experience = 5000;
+  objects->Cp = 100;
+  const auto heal = [&](uint32_t exp, int32_t cp) {
+    std::vector<uint8_t> bytes = gameserver::Plain(gameserver::AttackResult(Attack(77, {{5, -10}}, 30)));
+    WriteU32(bytes.data() + 12, static_cast<uint32_t>(cp));
+    WriteU32(bytes.data() + 24, exp);
+    return scene->OnPacketEvent(kSingle, bytes.data());
+  };
+  ASSERT_EQ(heal(5100, 90), 1);
+  EXPECT_EQ(rows->rowCount, 2) << "experience and CP lines";
+  LookAt(kX + 500, kZ);  // the player's head off screen
+  ClearTexts();
+  ASSERT_EQ(heal(5200, 80), 1);
+  EXPECT_EQ(objects->OwnCharacter.Experience, 5200u) << "the values are still stored";
+  EXPECT_EQ(objects->Cp, 80);
+  EXPECT_EQ(rows->rowCount, 2) << "but no line is added";
+  EXPECT_TRUE(Texts().empty());
+}
+
+// --- The area path (target kinds 3..6) ---
+
+TEST_F(AttackResults, TheAreaPathTakesEveryHitWithoutGuardCapOrReaction) {
+  struct Case {
+    int16_t skill;
+    int targetKind;
+    int otherKind;  // of the third entry's number
+  };
+  const Case cases[] = {{40, 3, 7}, {40, 4, 7}, {40, 5, 7}, {40, 6, 7}, {200, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "skill " << c.skill << " kind " << c.targetKind);
+    SkillRow(c.skill, c.targetKind, 0);
+    KNHuman* a = Human(1001, kX + 1, kZ);
+    KNHuman* huge = Human(1002, kX + 2, kZ);
+    KNHuman* far = Human(1003, kX + 30, kZ);
+    player->Status.Hp = 500, scene->attackStatusWord = 500, player->PendingHitTime = 0;
+    AttackResultFields f = Attack(1001, {{77, 60}, {1002, 2000000}, {1003, 20}}, c.skill, kWhole);
+    f.motion = 5;
+    testing::internal::CaptureStdout();
+    const int answer = Send(f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(out.find("damage font error"), std::string::npos) << "no distance guard";
+    EXPECT_EQ(player->Status.Hp, 440);
+    EXPECT_EQ(scene->attackStatusWord, 440);
+    EXPECT_EQ(huge->Status.Hp, 0) << "no cap on the hit points";
+    EXPECT_EQ(far->Status.Hp, 480);
+    for (const KNHuman* t : {player, huge, far}) EXPECT_EQ(t->PendingHitTime, 0u) << "no hit reaction";
+    const std::vector<KNFont3*> texts = Texts();  // newest first: the far target's, then the player's
+    ASSERT_EQ(texts.size(), 2u) << "numbers above 1000000 are not shown";
+    EXPECT_EQ(texts[0]->kind, c.otherKind);
+    EXPECT_EQ(texts[1]->kind, 4);
+    for (KNHuman* h : {a, huge, far}) h->BeginRemoval(), objects->RemoveNode(h);
+    ClearTexts();
+  }
+}
+
 // --- The one attack builder's echo ---
 
 TEST_F(AttackResults, TheEchoHelperHandsTheSceneARecordOfItsTypesSize) {
@@ -618,6 +760,154 @@ TEST_F(AttackResults, WeaponTrailsFollowTheSkillOrTheMusic) {
   scene->SetWeaponTrail(m, 0);
   EXPECT_EQ(m->skinMesh->rightTrail->texture, 5) << "other music leaves the trail";
   for (KNHuman* h : {p, m}) delete h->skinMesh->rightTrail, h->skinMesh->rightTrail = nullptr;
+}
+
+// The effects an area skill shows after its damage: one row per skill, with or without a
+// known caster; skill 97 (and 26 without a caster) ends the handling before the HUD's
+// final clamp.
+TEST_F(AttackResults, PostDamageEffectsOneRowPerAreaSkill) {
+  struct Case {
+    int16_t skill;
+    bool caster;
+    std::vector<int> sequences;
+    int rings, holy, arrows, flashes, meteors, dusts, swings;
+    int32_t word;  // the HUD's hit points after the record
+  };
+  const Case cases[] = {
+      {17, true, {}, 1, 0, 0, 0, 0, 0, 0, 490},  {1, true, {66}, 0, 0, 0, 0, 0, 0, 0, 490},
+      {1, false, {}, 0, 1, 0, 0, 0, 0, 0, 90},   {7, true, {}, 0, 0, 3, 0, 0, 0, 0, 490},
+      {26, true, {32}, 0, 0, 0, 0, 0, 0, 0, 490}, {26, false, {}, 0, 0, 0, 1, 0, 0, 0, 90},
+      {35, true, {3}, 0, 0, 0, 0, 0, 0, 0, 490},  {39, true, {}, 0, 0, 0, 0, 5, 0, 0, 490},
+      {97, true, {}, 0, 0, 0, 0, 1, 0, 0, 90},   {0, true, {}, 0, 0, 0, 0, 0, 5, 8, 490},
+      {0, false, {}, 0, 0, 0, 0, 0, 1, 0, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "skill " << c.skill << (c.caster ? " with" : " without") << " its caster");
+    SkillRow(c.skill, 3, 0);
+    KNHuman* a = Human(5, kX + 1, kZ);
+    std::vector<KNHuman*> ts = {Human(1001, kX + 2, kZ), Human(1002, kX + 2, kZ + 1)};
+    player->Status.Hp = 500, scene->attackStatusWord = 100;
+    // Without a caster in view the entries must be out of view too, or the first shown
+    // entry ends the record before the effects.
+    AttackResultFields f = c.caster ? Attack(5, {{77, 10}, {1001, 10}, {1002, 10}}, c.skill, kWhole)
+                                    : Attack(1600, {{9991, 10}}, c.skill, kWhole);
+    ASSERT_EQ(Send(f), 1);
+    EXPECT_EQ(Sequences(), c.sequences);
+    EXPECT_EQ(Exactly<KNSkillFlameRing>(), c.rings);
+    EXPECT_EQ(Exactly<KNSkillHolyTouch>(), c.holy);
+    EXPECT_EQ(Exactly<KNArrow>(), c.arrows);
+    EXPECT_EQ(Exactly<KNSkillFlash>(), c.flashes);
+    EXPECT_EQ(Exactly<KNSkillMeteorStorm>(), c.meteors);
+    EXPECT_EQ(Exactly<KNSkillHeavensDust>(), c.dusts);
+    EXPECT_EQ(Exactly<KNSkillDoubleSwing>(), c.swings);
+    if (c.caster) {
+      EXPECT_EQ(scene->attackStatusWord, c.word);
+    }
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) MarkRemoved(n);
+    objects->PurgeRemovedNodes();
+    for (KNHuman* t : ts) t->BeginRemoval(), objects->RemoveNode(t);
+    a->BeginRemoval(), objects->RemoveNode(a);
+    ClearTexts();
+  }
+}
+
+// Skill 26 flashes the player's screen for a hostile caster of a higher level.
+TEST_F(AttackResults, Skill26FlashesTheScreenOfAnEnemysTarget) {
+  SkillRow(26, 3, 0);
+  struct Case {
+    const char* name;
+    int32_t casterLevel, ownLevel, strength;  // the caster's status word at +42
+    uint8_t party;
+    uint16_t casterGuild, ownGuild, allyGuild;
+    bool targeted;
+    float duration;  // 0: no flash
+  };
+  const Case cases[] = {
+      {"twice the level", 60, 30, 30, 0, 0, 0, 0, true, 2400},
+      {"short flashes last two seconds", 30, 30, 10, 0, 0, 0, 0, true, 2000},
+      {"long ones four", 90, 30, 50, 0, 0, 0, 0, true, 4000},
+      {"a player of level 0", 30, 0, 50, 0, 0, 0, 0, true, 2000},
+      {"a party member", 60, 30, 30, 1, 0, 0, 0, true, 0},
+      {"the same guild", 60, 30, 30, 0, 7, 7, 0, true, 0},
+      {"the allied guild", 60, 30, 30, 0, 7, 3, 7, true, 0},
+      {"the player not struck", 60, 30, 30, 0, 0, 0, 0, false, 0},
+  };
+  const int32_t savedAlly = objects->allyGuildId;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KNHuman* a = Human(5, kX + 1, kZ);
+    Human(1001, kX + 2, kZ);
+    a->Status.Level = c.casterLevel, player->Status.Level = c.ownLevel;
+    a->Status.Attributes[1] = static_cast<uint16_t>(c.strength);
+    a->PartyMember = c.party, a->GuildId = c.casterGuild, player->GuildId = c.ownGuild;
+    objects->allyGuildId = c.allyGuild;
+    scene->screenFlashStart = 0, scene->screenFlashDuration = 0;
+    ASSERT_EQ(Send(Attack(5, {{static_cast<uint16_t>(c.targeted ? 77 : 1001), 10}}, 26)), 1);
+    EXPECT_EQ(scene->screenFlashStart, c.duration > 0 ? Now() : 0u);
+    EXPECT_EQ(scene->screenFlashDuration, c.duration);
+    for (int id : {5, 1001}) {
+      auto* h = dynamic_cast<KNHuman*>(objects->FindNodeInGroup2(id));
+      h->BeginRemoval(), objects->RemoveNode(h);
+    }
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) MarkRemoved(n);
+    objects->PurgeRemovedNodes();
+    ClearTexts();
+  }
+  objects->allyGuildId = savedAlly;
+  player->GuildId = 0;
+}
+
+// Skills 110 (with its caster's stamp old enough) and 116 shake the ground under the caster.
+TEST_F(AttackResults, HeavySkillsShakeTheGroundAtTheirCaster) {
+  auto* ground = new KNGround;
+  scene->Ground = ground;
+  scene->AddChild(ground);
+  for (const int16_t skill : {int16_t{116}, int16_t{110}}) {
+    KNHuman* a = Human(1001, kX + 3, kZ + 2);
+    a->SlamTime = Now() - 5000;
+    ground->shake = {};
+    ASSERT_EQ(Send(Attack(1001, {{1002, 10}}, skill)), 1) << skill;
+    EXPECT_EQ(ground->shake.start, Now()) << skill;
+    EXPECT_FLOAT_EQ(ground->shake.x, kX + 3) << skill;
+    EXPECT_FLOAT_EQ(ground->shake.z, kZ + 2) << skill;
+    a->BeginRemoval(), objects->RemoveNode(a);
+    for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) MarkRemoved(n);
+    objects->PurgeRemovedNodes();
+    ClearTexts();
+    Step(3000);
+  }
+  scene->Ground = nullptr;
+}
+
+// No skill row of the attack results makes the Bash, Cure, Haste or Heal effects: no
+// packet names them (see the decisions).
+TEST_F(AttackResults, NoSkillMakesTheBashCureHasteOrHealEffects) {
+  const auto made = [&] {
+    int n = 0;
+    for (TreeNode* node = scene->EffectGroup->FirstChild; node != nullptr; node = node->NextSibling)
+      n += dynamic_cast<KNSkillBash*>(node) != nullptr || dynamic_cast<KNSkillCure*>(node) != nullptr ||
+           dynamic_cast<KNSkillHaste*>(node) != nullptr || dynamic_cast<KNSkillHeal*>(node) != nullptr;
+    return n;
+  };
+  KNHuman* a = Human(5, kX + 1, kZ);
+  Human(1001, kX + 2, kZ), Human(1002, kX + 2, kZ + 1);
+  for (int16_t skill = 0; skill <= 155; ++skill) {
+    for (const int targetKind : {1, 3}) {
+      SkillRow(skill, targetKind, 0, 3);
+      for (const int8_t motion : {int8_t{4}, int8_t{-2}, int8_t{-3}, int8_t{-4}}) {
+        AttackResultFields f = Attack(5, {{1001, 10}, {1002, 10}}, skill, kDouble);
+        f.motion = motion;
+        Send(f);
+        EXPECT_EQ(made(), 0) << "skill " << skill << " kind " << targetKind << " motion " << int{motion};
+        for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) MarkRemoved(n);
+        objects->PurgeRemovedNodes();
+        ClearTexts();
+        a->SetPositionAlias(kX + 1, 0, kZ);
+        player->SetPositionAlias(kX, 0, kZ);  // skill 110 may have pushed it away
+        Step(3000);
+      }
+    }
+  }
 }
 
 // --- Skill 110's push-back ---

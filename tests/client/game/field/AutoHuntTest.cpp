@@ -141,6 +141,34 @@ TEST_F(AutoHunt, ABuffOfTheShownBarHalfIsRenewedWhenItsTimeHasPassed) {
   EXPECT_EQ(BuffRenewalMs(75, objects->OwnCharacter.Status, other), 0);
 }
 
+// An affect belongs to the skill whose icon it shows; the hunt leaves a buff alone while
+// its affect has more than 3 time units left. Skills 64..70 count as 71.
+TEST(AutoHuntRules, AnAffectBelongsToTheSkillWhoseIconItShows) {
+  const struct {
+    int affect, skill;
+  } cases[] = {{14, 3}, {17, 5}, {13, 11}, {2, 41}, {9, 44}, {16, 71}, {25, 53}, {60, 53},
+               {36, 92}, {57, 103}, {0, -1}, {50, -1}, {121, -1}, {122, -1}, {255, -1}};
+  for (const auto& c : cases) EXPECT_EQ(AffectSkill(c.affect), c.skill) << c.affect;
+}
+
+TEST_F(AutoHunt, ABuffWhoseAffectStillRunsIsSkipped) {
+  const struct {
+    int skill, affect, value;
+    bool cast;
+  } cases[] = {{3, 14, 4, false}, {3, 14, 3, true},  {3, 17, 9, true},    {3, 0, 0, true},
+               {66, 16, 4, false}, {71, 16, 200, false}, {53, 60, 5, false}, {53, 25, 1, true}};
+  g_AutoHuntMode = 3;
+  for (const auto& c : cases) {
+    recording->Queued.clear();
+    objects->OwnCharacter.Class = c.skill / 24;
+    Learn(c.skill, 2, 1, 5, 0);
+    std::fill(std::begin(player->Affects.Words), std::end(player->Affects.Words), uint16_t{0});
+    player->Affects.Words[5] = static_cast<uint16_t>(c.affect << 8 | c.value);
+    Step(60000), Hunt();
+    EXPECT_EQ(Attacks().size(), c.cast ? 1u : 0u) << "skill " << c.skill << " affect " << c.affect << " value " << c.value;
+  }
+}
+
 struct StateCase {
   const char* name;
   void (*arrange)(KNFieldScene&, ObjectManager&, CellHuman&);

@@ -9,7 +9,9 @@
 
 #include "SkillFixture.h"
 #include "TempFolder.h"
+#include "game/core/app/NewApp.h"
 #include "game/field/BotReconnectState.h"
+#include "platform/MessageLoop.h"
 
 namespace {
 
@@ -115,6 +117,25 @@ TEST_F(LostConnection, TheRecordIsLoadedOnceAndSavedWithItsFlagsClearedEachTime)
 TEST_F(LostConnection, ALossReachingTheFieldNoLongerCurrentIsLeftAlone) {
   EXPECT_EQ(scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr), 1);
   EXPECT_EQ(scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr), 0);
+}
+
+// The connection lost during the quit countdown ("Saindo em 4") ends the game as the
+// countdown would have; without a quit asked for, the game stays open.
+TEST_F(LostConnection, ALossDuringTheQuitCountdownStillClosesTheWindow) {
+  const auto closeAsked = [] {
+    bool asked = false;
+    platform::Msg msg;
+    while (platform::PeekMessage(msg, true)) asked = asked || msg.message == platform::WM_CLOSE;
+    return asked;
+  };
+  closeAsked();
+  scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr);
+  EXPECT_FALSE(closeAsked());
+  objects->SetCurrentScene(scene);
+  g_QuitRequestTime = 1234;
+  scene->OnPacketEvent(PacketType::ConnectionClosed, nullptr);
+  EXPECT_TRUE(closeAsked());
+  g_QuitRequestTime = 0;
 }
 
 TEST_F(LostConnection, WithoutAFileTheDefaultsAreWritten) {

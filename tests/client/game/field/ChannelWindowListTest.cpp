@@ -51,11 +51,13 @@ protected:
   ChannelRows() {
     std::memset(g_ServerList, 0, sizeof g_ServerList);
     std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+    std::memset(g_ChannelNames, 0, sizeof g_ChannelNames);
     std::snprintf(g_StrDef[70], kStrDefEntrySize, "%s", "Fechado");
   }
   ~ChannelRows() override {
     std::memset(g_ServerList, 0, sizeof g_ServerList);
     std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+    std::memset(g_ChannelNames, 0, sizeof g_ChannelNames);
   }
   // Group index `group` named `name` with its status at "status<group>" and channels on `slots`.
   static void Group(int group, const char* name, std::initializer_list<int> slots) {
@@ -91,6 +93,25 @@ TEST_F(ChannelRows, TheOwnGroupListsItsChannelsBySlotWithCountsFullAndTheChannel
     EXPECT_EQ(rows[i].slot, slots[i]);
   }
   EXPECT_EQ(fetched, std::vector<std::string>{"status0"});
+}
+
+// A channel with a name of its own shows the name in place of its number, in both forms;
+// the row is still cut to 14 characters before "FULL".
+TEST_F(ChannelRows, AChannelWithANameOfItsOwnShowsTheNameInPlaceOfItsNumber) {
+  Group(0, "Alpha", {1, 2, 3});
+  Group(1, "Beta", {1});
+  std::snprintf(g_ChannelNames[0][1], kServerGroupNameSize, "Arena");
+  std::snprintf(g_ChannelNames[0][3], kServerGroupNameSize, "ColiseuDoNorte");
+  documents["status0"] = "10\n20\n700\n";
+  std::vector<std::string> texts;
+  for (const ChannelWindowRow& row : Rows(0, 2)) texts.push_back(row.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Alpha-Arena", "Alpha-2", "Alpha-ColiseuD" "FULL"}));
+  // Beta is the last group: Alpha's row names its channel of the day (day 4: channel 1).
+  documents["status0"] = "0\n5\n";
+  const std::vector<ChannelWindowRow> last = Rows(1, 4);
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(last[0].text, "Alpha-Arena");
+  EXPECT_EQ(last[0].count, 5);
 }
 
 TEST_F(ChannelRows, AnUnreachableDocumentLeavesTheOwnCountsAtZeroAndAGroupWithoutChannelsHasNoRows) {

@@ -11,6 +11,7 @@
 
 #include "FieldPacketsFixture.h"
 #include "Found.h"
+#include "ImeWindow.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
@@ -52,19 +53,34 @@ protected:
   static bool On(const SControl* c) { return c != nullptr && c->visible != 0; }
   std::string NoticeText() { return scene->NoticePanel->label->GetText(); }
   CharacterRecord& Own() { return objects->OwnCharacter; }
-  // A destination window open with a pending use of the item at inventory slot 3.
-  SGridControlItem* PendDestinationItem(int amount) {
+  // A destination window open with a pending use of the item at a slot of a kind (0
+  // equipment, 1 inventory, 2 storage), by default inventory slot 3.
+  SGridControlItem* PendDestinationItem(int amount, int32_t kind = 1, int32_t slot = 3) {
     auto* data = new ItemData;
     data->ItemIndex = 3432;
     data->Effects[0] = {61, static_cast<uint8_t>(amount)};
     auto* item = new SGridControlItem(0, 0, data);
-    Found(scene->inventoryGrids[0])->PlaceItem(item, 3, 0);
-    Own().Inventory[3] = *data;
+    if (kind == 0) {
+      Found(scene->EquipmentGridOfSlot(slot))->PlaceItem(item, 0, 0);
+      Own().Equipment[slot] = *data;
+    } else if (kind == 1) {
+      Found(scene->inventoryGrids[slot / 15])->PlaceItem(item, slot % 15 % 5, slot % 15 / 5);
+      Own().Inventory[slot] = *data;
+    } else {
+      Found(scene->storageGrids[slot / 40])->PlaceItem(item, slot % 40 % 5, slot % 40 / 5);
+      EncodeItemData(*data, objects->StorageItems[slot]);
+    }
     scene->ShowPortalListWindow(1, 0);
     WriteU16(scene->pendingItemUse + 4, 0x373);
-    WriteU32(scene->pendingItemUse + 12, 1);
-    WriteU32(scene->pendingItemUse + 16, 3);
+    WriteU32(scene->pendingItemUse + 12, static_cast<uint32_t>(kind));
+    WriteU32(scene->pendingItemUse + 16, static_cast<uint32_t>(slot));
     return item;
+  }
+  // The item index the record holds at a slot of a kind.
+  int32_t RecordItem(int32_t kind, int32_t slot) {
+    if (kind == 0) return Own().Equipment[slot].ItemIndex;
+    if (kind == 1) return Own().Inventory[slot].ItemIndex;
+    return DecodeItemData(objects->StorageItems[slot]).ItemIndex;
   }
   uint32_t now = 0;
 };
@@ -166,6 +182,62 @@ TEST_F(FieldControls, AnUnlistedClickConfirmsAPendingDestinationItemAndAHoverNev
   EXPECT_EQ(scene->actionStamp4, now);
   EXPECT_EQ(ReadU16(scene->pendingItemUse + 4), 0);
   EXPECT_EQ(scene->chosenDestination, 0);
+}
+
+// The pending destination item is used up where it lies: the equipment, the inventory pages
+// or the storage pages. A stack loses one; the last one leaves its grid and its record.
+TEST_F(FieldControls, ADestinationItemIsUsedUpInItsOwnGridAndRecord) {
+  const struct {
+    int32_t kind, slot;
+    int amount;
+  } cases[] = {{0, 7, 1}, {0, 7, 3}, {1, 17, 1}, {1, 17, 3}, {2, 41, 1}, {2, 41, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " slot " << c.slot << " amount " << c.amount);
+    SGridControlItem* item = PendDestinationItem(c.amount, c.kind, c.slot);
+    SGridControl* grid = item->ownerGrid;
+    const int32_t column = item->column, row = item->row;
+    scene->actionStamp4 = 0, g_QuitRequestTime = 0;
+    EXPECT_EQ(Click(601), 1);
+    if (c.amount == 1) {
+      EXPECT_EQ(grid->GetItemByOrigin(column, row), nullptr);
+      EXPECT_EQ(RecordItem(c.kind, c.slot), 0);
+    } else {
+      EXPECT_EQ(GetItemAmount(item->GetItemData()), c.amount - 1);
+      EXPECT_EQ(RecordItem(c.kind, c.slot), 3432);
+      delete grid->RemoveItemByOrigin(column, row);
+    }
+    EXPECT_EQ(ReadU32(scene->delayedItemUsePacket + 12), static_cast<uint32_t>(c.kind));
+    EXPECT_EQ(ReadU32(scene->delayedItemUsePacket + 16), static_cast<uint32_t>(c.slot));
+    scene->actionStamp4 = 0;
+  }
+}
+
+// The IME button switches the focused, shown edit's input method between native and
+// alphanumeric, then confirms the destination list as every other unlisted control does.
+TEST_F(FieldControls, TheImeButtonSwitchesTheFocusedEditsInputMethodThenConfirms) {
+  testsupport::ImeWindow ime;
+  if (!ime.Ready()) GTEST_SKIP() << "no display for an input context";
+  SControl* line = Found(scene->control65671);
+  const auto toggled = [&] {
+    scene->ShowPortalListWindow(1, 0);
+    EXPECT_EQ(Click(4628), 1);
+    EXPECT_FALSE(On(scene->portalListWindow)) << "the destination confirmation runs too";
+    return ime.Native() ? 1 : 0;
+  };
+  scene->ControlContainer->SetFocus(nullptr);
+  EXPECT_EQ(toggled(), 0) << "nothing focused";
+  scene->ControlContainer->SetFocus(line);
+  line->SetVisible(0);
+  EXPECT_EQ(toggled(), 0) << "a hidden edit";
+  line->SetVisible(1);
+  EXPECT_EQ(toggled(), 1) << "alphanumeric becomes native";
+  EXPECT_EQ(toggled(), 0) << "and native alphanumeric";
+  // A hover report of the button is no click: nothing switches.
+  auto* button = new SButton(-2, 0, 0, 16, 16, 0xFFFFFFFF, 0, "");
+  button->controlID = 4628;
+  scene->ControlContainer->AddControl(button);
+  EXPECT_EQ(Click(4628, 2), 1);
+  EXPECT_FALSE(ime.Native());
 }
 
 TEST_F(FieldControls, TheDestinationListKeepsTheChosenRowAndTheBuiltInListStartsARide) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "FieldPacketsFixture.h"
+#include "../characters/PartyRows.h"
 #include "game/characters/CreateHumanRules.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/data/PacketCreateHuman.h"
 #include "game/effects/KNEffectLevelUp.h"
 #include "game/effects/KNEffectStart.h"
@@ -194,9 +196,62 @@ TEST_F(CreateHuman, AMonsterWithAPlainStatusGetsTheMarkedNameTag) {
   KNHuman* monster = Announce(r);
   ASSERT_NE(monster, nullptr);
   ASSERT_NE(monster->NameTag, nullptr);
-  EXPECT_EQ(monster->NameColorFlag, 1);
+  EXPECT_EQ(monster->NameColorFlag, 0) << "the tag marks the name, not a hostile character";
   EXPECT_EQ(monster->NameTag->background.color, 0x5500AA00u);
   EXPECT_EQ(monster->NameHue, 75) << "others show the plain hue";
+}
+
+// The marked name tag of a plain monster marks its name only: the monster is no hostile
+// character, and a click strikes it as the attack lock does, one cell away and two with a
+// sword of reach 3; a skill key casts on it under the pointer, a skill whose table row is
+// all zero as the 168-byte record.
+TEST_F(CreateHuman, AMonsterWithAPlainStatusIsStruckByTheClickTheLockAndASkillKey) {
+  struct KeptSkillTable {
+    decltype(g_SkillData) saved = g_SkillData;
+    ~KeptSkillTable() { g_SkillData = saved; }
+  } kept;
+  CharacterRecord& own = objects->OwnCharacter;
+  own.Status.Hp = 100;
+  own.Equipment[6].ItemIndex = 1;
+  own.Equipment[6].Effects[0] = {27, 3};  // the sword reaches 3 cells
+  constexpr int kSkill = 5;  // a class-0 skill with an empty table row
+  g_SkillData[kSkill] = SkillDataEntry{};
+  own.LearnedSkills = 1u << kSkill;
+  objects->SkillBar[0] = kSkill;
+  objects->SelectedSkillBarSlot = 0;
+  KNHuman& player = *scene->Player;
+  player.Motion = 0;
+  for (const int16_t cells : {1, 2}) {
+    SCOPED_TRACE(cells);
+    PacketCreateHuman r = Announcement(static_cast<uint16_t>(1500 + cells), static_cast<int16_t>(2100 + cells), 2100);
+    r.Status.Value4 = 0;
+    KNHuman* monster = Announce(r);
+    ASSERT_NE(monster, nullptr);
+    EXPECT_EQ(monster->NameTag->background.color, 0x5500AA00u);
+    monster->Motion = 0;
+    monster->CursorOver = 1;
+    scene->Targets[0] = monster;
+    socket.Queued.clear();
+    clock.Advance(5000);
+    const float point[3] = {monster->x, 0, monster->z};
+    scene->ClickAttack(0, point, timer.GetServerTime());
+    const auto clicked = Sent(0x39D);
+    ASSERT_EQ(clicked.size(), 1u) << "the click strikes";
+    EXPECT_EQ(clicked[0].size(), 72u);
+    EXPECT_EQ(ReadU16(clicked[0].data() + 60), monster->Id);
+    clock.Advance(5000);
+    scene->selectedTargetId = monster->Id, scene->attackLock = 1;
+    scene->UpdateAutoAttackState(timer.GetServerTime());
+    ASSERT_EQ(Sent(0x39D).size(), 1u) << "as the lock does";
+    scene->attackLock = 0, scene->selectedTargetId = 0;
+    clock.Advance(5000);
+    EXPECT_EQ(scene->OnSkillSlotKey('1'), 1);
+    const auto cast = Sent(0x367);
+    ASSERT_EQ(cast.size(), 1u) << "the skill key casts";
+    EXPECT_EQ(cast[0].size(), 168u);
+    EXPECT_EQ(ReadI16(cast[0].data() + 56), kSkill);
+    scene->Targets[0] = nullptr;
+  }
 }
 
 TEST_F(CreateHuman, ACharacterAboutToLeaveOnlyTakesItsBossHitPoints) {
@@ -230,20 +285,13 @@ TEST_F(CreateHuman, TheOwnCharacterKeepsItsAffectTimersAndSetsTheWalkTarget) {
 }
 
 TEST_F(CreateHuman, PartyRowsOfAMemberSeenAgainChangeTheirState) {
-  auto* list = new SListBox(-2, 10, 4, 0, 0, 120, 80, 0, 4, 1, 0);
-  scene->ControlContainer->AddControl(list);
-  scene->partyList = list;
+  SListBox* list = partyrows::MakePartyList(*scene);
   const struct {
     int32_t id, state, expectedState;
     uint32_t expectedColour;
-  } rows[] = {{500, 4, 2, 0xFFAAAAFF}, {501, 3, 0, 0xFFFFFFFF}, {502, 1, 1, 0xFF123456}};
+  } rows[] = {{500, 4, 2, 0xFFAAAAFF}, {501, 3, 0, 0xFFFFFFFF}, {502, 1, 1, partyrows::kRowColour}};
   std::vector<SListBoxPartyItem*> items;
-  for (const auto& row : rows) {
-    auto* item = new SListBoxPartyItem("membro", 0xFF123456, 0, 0, 114, 20, row.id, 0, 0, 10, 10);
-    item->state = row.state;
-    list->AddItem(item);
-    items.push_back(item);
-  }
+  for (const auto& row : rows) items.push_back(partyrows::AddPartyRow(*list, row.id, row.state));
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(rows[i].id);
     KNHuman* member = Announce(Announcement(static_cast<uint16_t>(rows[i].id)));

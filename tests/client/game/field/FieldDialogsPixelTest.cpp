@@ -11,6 +11,7 @@
 
 #include "../characters/DemoKnightFixture.h"
 #include "../render/BackBuffer.h"
+#include "ChannelWindowRows.h"
 #include "Found.h"
 #include "SkipWithoutGl.h"
 #include "TableWriters.h"
@@ -132,7 +133,7 @@ TEST_F(FieldDialogsPixelTest, TheGoldBoxOverTheStorageAndTheChannelWindow) {
   SControl& window = *Found(scene->ControlContainer->FindControl(12288));
   ASSERT_EQ(window.visible, 1);
   auto& list = *Found(dynamic_cast<SListBox*>(scene->ControlContainer->FindControl(12289)));
-  ASSERT_EQ(list.rowCount, 3);
+  ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 3));
   EXPECT_STREQ(list.rows[2]->GetText(), "Rynhallow-4");
   const std::vector<uint32_t> listShot = Draw("channel-window");
   EXPECT_GT(Count(listShot, list, kWindowColour, false), 200) << "three rows with their bars";

@@ -420,6 +420,28 @@ TEST_F(FieldInput, AFarTargetIsApproachedWithoutAnAttack) {
   EXPECT_EQ(player->QueuedAttackTarget, m);
 }
 
+// A walk that ends with a queued attack strikes only while something attacks for the
+// player: the hunting assistant's running record does, its stopped record does not.
+TEST_F(FieldInput, AWalkEndsInItsQueuedAttackWhileTheHuntingAssistantRuns) {
+  CellHuman* m = Monster();
+  BotConfig bot;
+  scene->botConfig = &bot;
+  player->Status.Hp = 100;
+  player->visible = 1;
+  for (const int running : {0, 1}) {
+    bot.running = running;
+    for (RoutePoint& point : player->RoutePoints) point = {player->x, player->z};
+    player->Motion = 2;
+    player->QueuedAttackTarget = m;
+    scene->autoAttackTarget = 0;
+    Step(2000);
+    player->FrameMove(Now());
+    EXPECT_EQ(scene->autoAttackTarget, running == 1 ? m->Id : 0) << "attacked or approached";
+    EXPECT_EQ(player->QueuedAttackTarget, nullptr);
+  }
+  scene->botConfig = nullptr;
+}
+
 // --- The mouse. ---
 
 TEST_F(FieldInput, LeftClicksSelectThenAttackAndAHeldButtonKeepsAttacking) {

@@ -12,6 +12,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/field/FieldSceneControls.h"
 #include "game/field/FieldScenePlacing.h"
+#include "game/field/FieldWindowPlaces.h"
 #include "game/field/MinimapRecords.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/ui/SButton.h"
@@ -116,6 +117,31 @@ TEST_F(FieldTextLists, ABeginnerSeesTheFirstQuestsAndTheQuestMessageOfItsClass) 
   }
 }
 
+// Set-up gives the quest lists and tabs their sizes, and the quest message panel blinks with
+// its caption tip shown; the help window's second blinker keeps its tip hidden.
+TEST_F(FieldTextLists, TheQuestListsAndTabsTakeTheirSizesAndTheQuestMessageShowsItsTip) {
+  ASSERT_NE(scene, nullptr);
+  auto* message = new SButton(-2, 0, 0, 40, 20, 0xFFFFFFFF, 0, "");
+  message->SetTipText("Nova missao");
+  scene->ControlContainer->AddControl(message);
+  scene->control1054273 = message;
+  SControl* celestial = testsupport::Found(scene->Control(1054268));
+  celestial->SetSize(1, 1);
+  for (uint32_t id : {1054260u, 1054263u, 1054266u, 1054269u}) List(id)->SetSize(1, 1);
+  scene->BuildTextLists();
+  for (uint32_t id : {1054260u, 1054263u, 1054266u, 1054269u}) {
+    EXPECT_FLOAT_EQ(List(id)->width, 460 * g_UIScaleX) << id;
+    EXPECT_FLOAT_EQ(List(id)->height, 280 * g_UIScaleY) << id;
+  }
+  EXPECT_FLOAT_EQ(celestial->width, 110 * g_UIScaleX);
+  EXPECT_FLOAT_EQ(celestial->height, 16 * g_UIScaleY);
+  EXPECT_EQ(message->blink, 1);
+  ASSERT_NE(message->captionTip, nullptr);
+  EXPECT_EQ(message->captionTip->visible, 1);
+  EXPECT_FLOAT_EQ(message->captionTip->x, -20 * g_UIScale);
+  EXPECT_FLOAT_EQ(message->captionTip->y, -10 * g_UIScale);
+}
+
 TEST_F(FieldTextLists, TheQuestTabsGetTheirNamesPlacesAndWidths) {
   ASSERT_NE(scene, nullptr);
   auto* celestial = scene->As<SButton>(1054268);
@@ -163,6 +189,40 @@ TEST_F(FieldTextLists, TheBuiltInTableShowsNinePlacesAndAPageReplacesIt) {
   scene->ShowPortalListWindow(1, 0);
   EXPECT_EQ(scene->builtInPortalListShown, 0) << "a page closes the built-in table first";
   EXPECT_EQ(scene->portalListWindow->visible, 1);
+}
+
+// Closing the built-in table takes the next window of Escape's order with it, from the
+// suspended-input check on: a skill aim stays, controls 3000011 and 478471 stay, and the
+// system menu is never toggled (closing the table with nothing else open, or a page
+// opened over it).
+TEST_F(FieldTextLists, ClosingTheBuiltInTableClosesTheNextWindowButNeverTheSystemMenu) {
+  ASSERT_NE(scene, nullptr);
+  for (const KNFieldScene::EscapeRow& row : KNFieldScene::EscapeRows())
+    if (SControl* window = row.window(*scene)) window->SetVisible(0);
+  SControl* menu = testsupport::Found(scene->Control(fieldwindows::kSystemMenu));
+  scene->skillCastState[10] = 0;  // an aim is open
+  scene->ShowBuiltInPortalList(1);
+  scene->ShowBuiltInPortalList(0);
+  EXPECT_EQ(menu->visible, 0);
+  EXPECT_EQ(scene->skillCastState[10], 0) << "the aim stays";
+  scene->skillCastState[10] = -1;
+  scene->ShowBuiltInPortalList(1);
+  scene->ShowPortalListWindow(1, 0);
+  EXPECT_EQ(menu->visible, 0);
+  EXPECT_EQ(scene->portalListWindow->visible, 1);
+
+  SControl* keyOnly = testsupport::Found(scene->Control(3000011));
+  SControl* helpWindow = testsupport::Found(scene->helpWindow);
+  keyOnly->SetVisible(1), helpWindow->SetVisible(1);
+  scene->ShowBuiltInPortalList(1);
+  scene->ShowBuiltInPortalList(0);
+  EXPECT_EQ(keyOnly->visible, 1) << "not in the order after the table";
+  EXPECT_EQ(helpWindow->visible, 0) << "the next window of the order closes";
+  menu->SetVisible(1);
+  scene->ShowBuiltInPortalList(1);
+  scene->ShowBuiltInPortalList(0);
+  EXPECT_EQ(menu->visible, 1);
+  keyOnly->SetVisible(0);
 }
 
 TEST_F(FieldTextLists, MPressedThreeTimesGoesSmallEnlargedAndBackToHiddenInTheCorner) {

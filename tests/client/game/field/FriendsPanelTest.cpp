@@ -123,8 +123,15 @@ TEST_F(FriendsPanel, RequestsGoOutWithFifteenCharactersAndComeInAsABlinkingRow) 
   ASSERT_EQ(List().rowCount, 1);
   EXPECT_EQ(Found(scene->Control(475136))->visible, 1);
   SListBox& chat = *Found(scene->chatList);
-  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 2))->GetText(), "[Zef]> SixteenCharName deseja ser seu amigo.");
-  EXPECT_STREQ(Found(chat.GetItem(chat.rowCount - 1))->GetText(), "[Zef]> Clique no nome piscando para aceitar.");
+  // Two plain rows, 300 wide, without the system texts' "[Zef]> " head.
+  const SListBoxItem& asks = *Found(chat.GetItem(chat.rowCount - 2));
+  const SListBoxItem& hint = *Found(chat.GetItem(chat.rowCount - 1));
+  EXPECT_STREQ(asks.GetText(), "SixteenCharName deseja ser seu amigo.");
+  EXPECT_STREQ(hint.GetText(), "Clique no nome piscando para aceitar.");
+  for (const SListBoxItem* row : {&asks, &hint}) {
+    EXPECT_FLOAT_EQ(row->width, 300);
+    EXPECT_EQ(row->TextColor(), 0xFFCCAAFFu);
+  }
   scene->ClearPendingFriendRequest();
   EXPECT_EQ(scene->pendingFriendRequest, 0);
   EXPECT_STREQ(scene->pendingFriendName, "");

@@ -8,6 +8,7 @@
 
 #include "../core/scene/SceneFixture.h"
 #include "FieldFrameFixture.h"
+#include "../characters/PartyRows.h"
 #include "SceneFileWriters.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/PacketAttack.h"
@@ -15,11 +16,15 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/Weather.h"
+#include "game/core/net/PacketSocket.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/effects/KNSkillTownPortal.h"
 #include "game/render/MeshManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/CombatTune.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
 #include "game/ui/SMessagePanel.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"
@@ -224,6 +229,7 @@ TEST_F(FieldFrame, OneKeepAliveGoesOutPerQuietPeriod) {
   Place(2100.5f, 2100.5f);
   Step();
   socket.Queued.clear();
+  g_LastSendTick = g_ClientTick;  // the quiet time starts now, whatever an earlier test sent
   Step(250'000);
   EXPECT_TRUE(Sent(0x3A0).empty()) << "not before 250000 ms";
   Step(100);
@@ -366,6 +372,51 @@ TEST_F(FieldFrame, TheStatusDisplayShowsTheRecordsPointsWithHitPointsCapped) {
   EXPECT_EQ(scene->control65621->GetValue(), 120);
   EXPECT_EQ(scene->hudMpBar->GetMax(), 80);
   EXPECT_EQ(scene->hudMpBar->GetValue(), 35);
+}
+
+// The tuning file is read again after its interval, measured as a difference: a load time
+// near the end of the clock's range does not make every frame read it.
+TEST_F(FieldFrame, TheCombatTuneIsReadAgainOnlyAfterItsIntervalAcrossTheClocksWrap) {
+  const int32_t interval = g_CombatTune.ReloadSeconds;
+  Step();
+  ASSERT_EQ(g_CombatTuneLoaded, 1);
+  g_CombatTune.ReloadSeconds = 1'000'000;
+  g_CombatTuneLoadTime = 0xFFFF0000u;  // loaded just before the clock wraps
+  timer.SetServerTime(0xFFFF0010u);
+  Step();
+  EXPECT_EQ(g_CombatTuneLoadTime, 0xFFFF0000u) << "16 ms after the load";
+  timer.SetServerTime(0xFFFF0000u + 1'000'000u);  // past the wrap, the interval over
+  Step();
+  EXPECT_NE(g_CombatTuneLoadTime, 0xFFFF0000u);
+  g_CombatTune.ReloadSeconds = interval;
+}
+
+// The party rows' names: red for the member chosen as the attack target, else by state;
+// a member out of view, and a row in another state, keep their colour.
+TEST_F(FieldFrame, PartyNamesShowTheAttackTargetRedAndTheRowStatesColours) {
+  SListBox* kept = scene->partyList;
+  SListBox* list = partyrows::MakePartyList(*scene);
+  const struct {
+    int32_t id, state;
+    bool inView;
+    uint32_t expected;
+  } rows[] = {{500, 0, true, 0xFFFF0000}, {501, 2, true, 0xFFAAAAFF}, {502, 0, true, 0xFFFFFFFF},
+              {503, 4, true, partyrows::kRowColour}, {504, 2, false, partyrows::kRowColour}};
+  std::vector<SListBoxPartyItem*> items;
+  for (const auto& row : rows) {
+    items.push_back(partyrows::AddPartyRow(*list, row.id, row.state));
+    if (!row.inView) continue;
+    auto* member = new KNHuman(scene);
+    member->Id = row.id;
+    scene->CharacterGroup->AddChild(member);
+  }
+  scene->selectedTargetId = 500;
+  Step();
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i]->TextColor(), rows[i].expected) << rows[i].id;
+  scene->selectedTargetId = 0;
+  Step();
+  EXPECT_EQ(items[0]->TextColor(), 0xFFFFFFFFu) << "no longer the target";
+  scene->partyList = kept;
 }
 
 }  // namespace

@@ -321,6 +321,34 @@ TEST_F(FieldSceneTest, TheMessageLogSurvivesASceneChangeWithAllItsRows) {
   EXPECT_STREQ(scene->messageLogList->GetItem(99)->GetText(), "129");
 }
 
+// A field that follows a field (a re-entry, a transfer's world entry) is set up while the
+// old one still stands: the old one's rows must be in the store by then.
+TEST_F(FieldSceneTest, TheMessageLogGoesFromFieldToField) {
+  KNFieldScene* first = Enter();
+  first->messageLogList->Clear();
+  for (const char* text : {"Bem-vindo", "Ana entrou no grupo"})
+    first->messageLogList->AddItem(new SListBoxItem(text, 0xFFFFFFFF, 0, 0, 300, 16, 0, 1));
+  objects->ChangeScene(kSceneRecreate);
+  auto* second = dynamic_cast<KNFieldScene*>(g_CurrentScene);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  ASSERT_EQ(second->messageLogList->rowCount, 2) << "restored before the old field was freed";
+  EXPECT_STREQ(second->messageLogList->GetItem(1)->GetText(), "Ana entrou no grupo");
+  objects->PurgeRemovedNodes();
+  second->messageLogList->AddItem(new SListBoxItem("depois", 0xFFFFFFFF, 0, 0, 300, 16, 0, 1));
+  KNFieldScene* third = Enter();
+  ASSERT_EQ(third->messageLogList->rowCount, 3) << "the freed field wrote nothing older over the store";
+  EXPECT_STREQ(third->messageLogList->GetItem(2)->GetText(), "depois");
+}
+
+// Said lines (and their balloons) show while the whisper switch is on: set-up binds it on.
+TEST_F(FieldSceneTest, SetUpBindsTheWhisperSwitchOn) {
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene->whisperButtons[0], nullptr);
+  EXPECT_EQ(scene->whisperButtons[0], scene->ControlContainer->FindControl(65679));
+  EXPECT_EQ(scene->whisperButtons[0]->selected, 1);
+}
+
 TEST_F(FieldSceneTest, TheRememberedTitleIsSentOnlyForItsCharacter) {
   std::strcpy(g_TitleRequestText, "Heroi");
   const auto titles = [&] {
@@ -361,7 +389,18 @@ TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeOb
   scene->readyCheckWindow.Create(scene->ControlContainer);
   scene->readyCheckWindow.Update(readyCheck);
   ASSERT_TRUE(scene->readyCheckWindow.IsVisible());
+  // Panels left where an older screen size put them.
+  ASSERT_NE(scene->chatList, nullptr);
+  ASSERT_NE(scene->control65672, nullptr);
+  ASSERT_NE(scene->friendsPanel, nullptr);
+  scene->chatList->SetPos(1, 1);
+  const float friendsX = scene->friendsPanel->x, friendsY = scene->friendsPanel->y;
+  scene->friendsPanel->SetPos(3, 3);
   scene->ResetLayout();
+  EXPECT_FLOAT_EQ(scene->chatList->x, scene->control65672->x);
+  EXPECT_FLOAT_EQ(scene->chatList->y + scene->chatList->height, scene->control65672->y) << "over the chat panel";
+  EXPECT_FLOAT_EQ(scene->friendsPanel->x, friendsX) << "under the party panel again";
+  EXPECT_FLOAT_EQ(scene->friendsPanel->y, friendsY);
   EXPECT_EQ(inspect.visible, 0);
   EXPECT_EQ(scene->inspectTargetId, 0);
   EXPECT_FALSE(scene->readyCheckWindow.IsVisible());

@@ -98,6 +98,9 @@ TEST_F(PartyPackets, AnInvitationReplacesTheListAsksInTheChatAndNeverWritesTheRe
   std::snprintf(g_StrDef[62], kStrDefEntrySize, "%%s convida para o grupo.");
   std::snprintf(g_StrDef[63], kStrDefEntrySize, "Clique em %%s para entrar.");
   Send(PartyRowRecord(0x37D, 6, "Bia"));
+  // The panel's parts for a player without a party show until the invitation comes.
+  const uint32_t noPartyParts[] = {7602193, 7602194, 7602196};
+  for (uint32_t id : noPartyParts) Found(scene->Control(id))->SetVisible(1);
   auto invite = PartyRowRecord(0x37F, 5, "SixteenCharName!", 0);
   const auto before = invite;
   ASSERT_EQ(Send(invite), 1);
@@ -107,8 +110,15 @@ TEST_F(PartyPackets, AnInvitationReplacesTheListAsksInTheChatAndNeverWritesTheRe
   EXPECT_EQ(Row(0).state, 1) << "a pending invitation";
   EXPECT_FLOAT_EQ(Row(0).width, 104);
   EXPECT_EQ(PartyPanel().visible, 1);
-  EXPECT_EQ(ChatLine(1), "[Zef]> SixteenCharName convida para o grupo.");
-  EXPECT_EQ(ChatLine(0), "[Zef]> Clique em SixteenCharName para entrar.");
+  for (uint32_t id : noPartyParts) EXPECT_EQ(Found(scene->Control(id))->visible, 0) << id;
+  // Plain chat rows without the system texts' "[Zef]> " head, 300 wide, in the invitation colour.
+  EXPECT_EQ(ChatLine(1), "SixteenCharName convida para o grupo.");
+  EXPECT_EQ(ChatLine(0), "Clique em SixteenCharName para entrar.");
+  for (int fromEnd : {0, 1}) {
+    const SListBoxItem& row = *Found(Found(scene->chatList)->GetItem(Found(scene->chatList)->rowCount - 1 - fromEnd));
+    EXPECT_FLOAT_EQ(row.width, 300);
+    EXPECT_EQ(row.TextColor(), 0xFFCCAAFFu);
+  }
   EXPECT_TRUE(Sent(0x3AB).empty()) << "answered by the player";
   // With the automatic answer on, the answer goes out at once.
   scene->autoPartyAnswer = 1;

@@ -205,4 +205,20 @@ TEST_F(SocialControls, PartyRowsAnswerAnInvitationSelectAMemberAndLeave) {
   EXPECT_EQ(Found(scene->Control(475136))->visible, 0);
 }
 
+// One click on an invitation row reaches the party list twice (the button's release comes
+// as the window's message and from the input poll): the invitation is answered once, and
+// answered again only when it comes again.
+TEST_F(SocialControls, AnInvitationIsAnsweredOnceHoweverOftenItsRowIsClicked) {
+  Send(PartyRowRecord(0x37F, 5, "Ana", 0));
+  socket.Queued.clear();
+  Control(475138, 0);
+  Control(475138, 0);
+  EXPECT_EQ(Sent(0x3AB).size(), 1u);
+  Send(PartyRowRecord(0x37F, 5, "Ana", 0));
+  socket.Queued.clear();
+  Control(475138, 0);
+  Control(475138, 0);
+  EXPECT_EQ(Sent(0x3AB).size(), 1u) << "a new invitation";
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ChannelWindowRows.h"
 #include "FieldPacketsFixture.h"
 #include "Found.h"
+#include "HeldHttpServer.h"
 #include "StaticHttpServer.h"
 #include "TableWriters.h"
 #include "game/core/app/NewApp.h"
@@ -241,7 +243,7 @@ TEST_F(TextInputBox, TheChannelWindowListsTheOwnGroupAndEntersEachRowsOwnSlot) {
   EXPECT_EQ(NoticeText(), "entry 23");
   EXPECT_TRUE(On(C(12288)));
   auto* list = Found(dynamic_cast<SListBox*>(C(12289)));
-  ASSERT_EQ(list->rowCount, 3);
+  ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 3));
   const char* texts[] = {"Rynhallow-1", "Rynhallow-2", "Rynhallow-5"};
   const int32_t users[] = {120, 500, 37};
   for (int row = 0; row < 3; ++row) {
@@ -258,6 +260,33 @@ TEST_F(TextInputBox, TheChannelWindowListsTheOwnGroupAndEntersEachRowsOwnSlot) {
   EXPECT_EQ(scene->chosenChannel, 5);
   EXPECT_EQ(scene->actionStamp4, now);
   EXPECT_EQ(scene->delayedSendState[1], 1);
+  std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+}
+
+// The status host accepts but does not answer yet: the window opens at once showing that it
+// is reading, chooses nothing meanwhile, and lists the channels once the answer comes.
+TEST_F(TextInputBox, TheChannelWindowShowsItIsReadingWhileTheStatusHostHoldsItsAnswer) {
+  testsupport::HeldHttpServer http("75\n600\n");
+  ASSERT_GT(http.Port(), 0);
+  folder.Write("serverlist.txt", tables::WriteServerListText({{0, 0, http.Url()}, {0, 1, "127.0.0.1"},
+                                                              {0, 2, "127.0.0.1"}}));
+  std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+  std::snprintf(g_ServerGroupNames[0], kServerGroupNameSize, "Rynhallow");
+  objects->ServerGroup = 0;
+  scene->OnControlEvent(65880, 0);
+  EXPECT_TRUE(On(C(12288)));
+  auto* list = Found(dynamic_cast<SListBox*>(C(12289)));
+  ASSERT_EQ(list->rowCount, 1);
+  EXPECT_STREQ(list->rows[0]->GetText(), "Consultando os canais...");
+  EXPECT_EQ(scene->channelRowCount, 0);
+  scene->OnControlEvent(12289, 0);
+  EXPECT_EQ(scene->chosenChannel, 0) << "the reading row enters nothing";
+  http.Release();
+  ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 2));
+  auto* first = Found(dynamic_cast<SListBoxServerItem*>(list->rows[0]));
+  EXPECT_STREQ(first->GetText(), "Rynhallow-1");
+  EXPECT_EQ(first->userCount, 75);
+  EXPECT_EQ(Found(dynamic_cast<SListBoxServerItem*>(list->rows[1]))->userCount, 600);
   std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
 }
 

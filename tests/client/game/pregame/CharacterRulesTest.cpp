@@ -2,6 +2,7 @@
 // slash-command record, the requests' bounded names and the showcase file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "TempFolder.h"
@@ -78,6 +79,13 @@ TEST(CharacterRules, TheShowcaseFileKeepsFieldsThatDoNotRead) {
   EXPECT_EQ(ReadShowcaseFile("UI\\selchar.txt", records), 1);
   folder.Write("UI/selchar.txt", "");
   EXPECT_EQ(ReadShowcaseFile("UI\\selchar.txt", records), 0);
+  // Numbers past the 32-bit range stop at its ends (the item rule then drops them); blanks
+  // around the fields are skipped as before.
+  folder.Write("UI/selchar.txt", "99999999999999999999, -99999999999999999999,101,0,7,1,2\r\n");
+  ASSERT_EQ(ReadShowcaseFile("UI\\selchar.txt", records), 1);
+  EXPECT_EQ(records[0].face, INT32_MAX);
+  EXPECT_EQ(records[0].helm, INT32_MIN);
+  EXPECT_EQ(records[0].refinement, 2);
 }
 
 }  // namespace

@@ -4,16 +4,14 @@
 // keep-alive.
 #include <string>
 
+#include "ImeWindow.h"
 #include "SelectCharFixture.h"
 #include "game/core/data/PacketEnterWorldResult.h"
-#include "game/core/input/EventTranslator.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/SEditableText.h"
-#include "platform/Ime.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -206,11 +204,7 @@ class SelectCharKeypad : public SelectChar {
 protected:
   SelectCharKeypad() {
     auto layout = scenefiles::SelectCharLayout();
-    layout.push_back(scenefiles::Panel(66432, 0, 300, 150, 300, 220));
-    scenefiles::LayoutControl edit{13, {66447, 66432, -2, 20, 30, 100, 17, -1, 1, 0, 1, 0, 9, 1}, ""};
-    layout.push_back(edit);
-    for (int32_t id = 66433; id <= 66446; ++id)
-      layout.push_back({2, {id, 66432, -1, 0, 0, 37, 37, static_cast<int32_t>(0xFF505868), 0, 0}, {}});
+    for (const scenefiles::LayoutControl& control : scenefiles::SelectCharKeypad()) layout.push_back(control);
     folder.Write("UI/SelCharScene2.bin", Bytes(scenefiles::WriteLayout(layout)));
   }
   // Presses the keypad button that shows `digit`.
@@ -251,6 +245,51 @@ TEST_F(SelectCharKeypad, SixDigitsFillTheTextAndTheAnswerAcceptsIt) {
   EXPECT_FALSE(scene.IsInputBlocked());
 }
 
+// A change of the numeric password: the old one is checked, the new one typed twice (a
+// confirmation that differs starts the typing again), and the server's acceptance ends the
+// change: the scene takes its keys again and the profile keeps the new password.
+TEST_F(SelectCharKeypad, ThePasswordChangeRunsItsStagesAndEndsWhenTheServerTakesTheNewOne) {
+  g_LoginProfile.SaveCredentials = 1;
+  KNSelectCharScene& scene = WithRoster(TwoCharacters());
+  const auto type = [&](std::initializer_list<int> digits) {
+    for (int d : digits) Press(scene, d);
+  };
+  type({1, 2, 3, 4});
+  scene.OnControlEvent(kIdKeypadChange, 0);
+  EXPECT_EQ(NumericPasswordStage, 3);
+  EXPECT_EQ(scene.numericPanel->visible, 0);
+  ASSERT_EQ(Sent(0xFDE).size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Sent(0xFDE)[0].data() + 12), "1234");
+  EXPECT_EQ(Sent(0xFDE)[0][28], 0) << "checked";
+  Send(Packet(0xFDE, 12));
+  EXPECT_EQ(NumericPasswordStage, 4);
+  EXPECT_EQ(scene.numericPanel->visible, 1);
+  type({5, 6, 7, 8, 9, 0});
+  scene.OnControlEvent(kIdKeypadChange, 0);
+  EXPECT_EQ(NumericPasswordStage, 5);
+  EXPECT_STREQ(scene.NumericText, "");
+  type({5, 6, 7, 8, 9, 1});  // a confirmation that differs
+  scene.OnControlEvent(kIdKeypadChange, 0);
+  EXPECT_EQ(NumericPasswordStage, 5);
+  EXPECT_STREQ(scene.NumericText, "");
+  EXPECT_EQ(Sent(0xFDE).size(), 1u);
+  type({5, 6, 7, 8, 9, 0});
+  scene.OnControlEvent(kIdKeypadChange, 0);
+  ASSERT_EQ(Sent(0xFDE).size(), 2u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Sent(0xFDE)[1].data() + 12), "567890");
+  EXPECT_EQ(Sent(0xFDE)[1][28], 1) << "set as the new password";
+  EXPECT_EQ(scene.numericPanel->visible, 0);
+  EXPECT_TRUE(scene.IsInputBlocked()) << "until the server answers";
+
+  Send(Packet(0xFDE, 12));
+  EXPECT_EQ(NumericPasswordStage, 1);
+  EXPECT_FALSE(scene.IsInputBlocked());
+  EXPECT_STREQ(g_LoginProfile.NumericPassword, "567890");
+  const int before = scene.SelectedIndex;
+  scene.OnKeyDown(0x28);
+  EXPECT_NE(scene.SelectedIndex, before) << "Down selects again";
+}
+
 TEST(PacketMinimumSize, TheTableIsSortedAndShortRecordsAreRefused) {
   const auto table = PacketMinimumSizes();
   for (size_t i = 1; i < table.size(); ++i) EXPECT_LT(table[i - 1].type, table[i].type);
@@ -272,19 +311,12 @@ namespace {
 // The IME button switches the input method of the focused, shown edit between native
 // conversion and alphanumeric input; without such an edit it changes nothing.
 TEST_F(SelectChar, TheImeButtonSwitchesTheFocusedEditsInputMethod) {
-  platform::WindowDesc desc;
-  desc.width = desc.height = 64;
-  desc.openGl = false;
-  platform::Window* window = platform::Window::Create(desc);
-  if (window == nullptr) GTEST_SKIP() << "no display for an input context";
-  EventTranslator input(window);
-  const platform::HIMC context = platform::ImmGetContext(window);
-  platform::ImmSetOpenStatus(context, true);
-  platform::ImmSetConversionStatus(context, platform::IME_CMODE_ALPHANUMERIC, 0);
+  testsupport::ImeWindow ime;
+  if (!ime.Ready()) GTEST_SKIP() << "no display for an input context";
   KNSelectCharScene& scene = WithRoster(TwoCharacters());
   const auto toggled = [&] {
     scene.OnControlEvent(kIdImeToggle, 0);
-    return input.IsImeNative();
+    return ime.Native() ? 1 : 0;
   };
   EXPECT_EQ(toggled(), 0) << "nothing focused";
   ASSERT_NE(scene.classNameEdit, nullptr);
@@ -294,7 +326,6 @@ TEST_F(SelectChar, TheImeButtonSwitchesTheFocusedEditsInputMethod) {
   scene.classNameEdit->SetVisible(1);
   EXPECT_EQ(toggled(), 1) << "alphanumeric becomes native";
   EXPECT_EQ(toggled(), 0) << "and native alphanumeric";
-  window->Destroy();
 }
 
 }  // namespace

@@ -205,6 +205,17 @@ TEST_F(SelectChar, EverySelectionPathEndsAtTheFixedView) {
   EXPECT_FLOAT_EQ(scene.CameraPath[0].x, 1.0f);  // the rest of the path stays
 }
 
+// Back from the field, the scene starts with no card and no skill-bar slot chosen.
+TEST_F(SelectChar, TheSceneForgetsTheCardAndTheSkillBarSlotOfTheFieldItLeft) {
+  objects->SelectedSlotIndex = 2;
+  objects->SelectedSkillBarSlot = 3;
+  KNSelectCharScene& scene = Start();
+  EXPECT_EQ(objects->SelectedSlotIndex, 255);
+  EXPECT_EQ(objects->SelectedSkillBarSlot, 0xFF);
+  EXPECT_FLOAT_EQ(scene.ShowcaseAnchor[0], 2052.0f);
+  EXPECT_FLOAT_EQ(scene.ShowcaseAnchor[1], 2052.0f);
+}
+
 TEST_F(SelectChar, WithoutANumericPanelNothingAsksForTheNumericPassword) {
   Start();
   EXPECT_EQ(NumericPasswordStage, 1);

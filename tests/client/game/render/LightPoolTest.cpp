@@ -247,6 +247,24 @@ TEST_F(LightPoolTest, TheFalloffTextureIsRoundWithABlackBorderAndStatesComeBack)
   EXPECT_NE(nullptr, pool->LightTexture);
 }
 
+// The pass puts back only what it set: its fog colour as it was, even when unknown, and
+// nothing of the states it never touched.
+TEST_F(LightPoolTest, TheFogColourComesBackAsSavedAndOtherStatesAreLeftAlone) {
+  AddRecord(100, 100, 501);
+  device->SetRenderState(D3DRS_FOGCOLOR, 0x00336699);
+  ASSERT_EQ(1, Frame(1000));
+  ASSERT_EQ(1u, system.Draws().size());
+  EXPECT_EQ(0xFF000000u, system.Draws()[0].renderStates[D3DRS_FOGCOLOR]) << "black fog fades the light";
+  EXPECT_EQ(0x00336699u, device->CachedRenderState(D3DRS_FOGCOLOR));
+  device->ResetStateCache();
+  Frame(1100);
+  EXPECT_EQ(kStaleState, device->CachedRenderState(D3DRS_FOGCOLOR)) << "unknown before: put back as saved";
+  EXPECT_EQ(kStaleState, device->CachedRenderState(D3DRS_SHADEMODE)) << "a state the pass never sets";
+  EXPECT_EQ(1u, device->CachedRenderState(D3DRS_ZWRITEENABLE)) << "unknown before: the block's default";
+  EXPECT_EQ(static_cast<uint32_t>(D3DTA_CURRENT), device->CachedStageState(0, D3DTSS_COLORARG2));
+  EXPECT_EQ(static_cast<uint32_t>(D3DTADDRESS_WRAP), device->CachedSamplerState(0, D3DSAMP_ADDRESSU));
+}
+
 TEST_F(LightPoolTest, NothingIsDrawnOutsideTheFieldOrWithoutATexture) {
   AddRecord(100, 100, 501);
   g_HideScenery = 1;

@@ -44,6 +44,16 @@ enum : int16_t {
 
 constexpr uint8_t kAmount = 61;  // the '=' pair: a stack's amount
 
+// A grid of its own with the given id and kind, added to the container.
+inline SGridControl* AddGrid(KNFieldScene* field, uint32_t id, int32_t kind, int32_t columns = 1, int32_t rows = 1) {
+  auto* grid = new SGridControl(-1, rows, columns, 600, 10, 32.0f * static_cast<float>(columns),
+                                32.0f * static_cast<float>(rows), 0);
+  grid->SetControlID(id);
+  grid->gridKind = kind;
+  field->GetControlContainer()->AddControl(grid);
+  return grid;
+}
+
 class GridActions : public SceneFixture {
 protected:
   GridActions() : savedItems(std::make_unique<std::array<ItemListEntry, kItemCount>>(g_ItemList)),

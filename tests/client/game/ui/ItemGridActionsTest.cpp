@@ -380,16 +380,6 @@ TEST_F(GridActions, ShiftOnAStackOpensTheSplitBox) {
   EXPECT_EQ(nullptr, g_PendingGridItem) << "a single item does not split";
 }
 
-// A grid of its own with the given id and kind, added to the container.
-SGridControl* AddGrid(KNFieldScene* field, uint32_t id, int32_t kind, int32_t columns = 1, int32_t rows = 1) {
-  auto* grid = new SGridControl(-1, rows, columns, 600, 10, 32.0f * static_cast<float>(columns),
-                                32.0f * static_cast<float>(rows), 0);
-  grid->SetControlID(id);
-  grid->gridKind = kind;
-  field->GetControlContainer()->AddControl(grid);
-  return grid;
-}
-
 TEST_F(GridActions, SkillWindowCastsKeepTheirCooldownIntervalAndMana) {
   constexpr int kSkill = 5;
   SkillDataEntry& e = g_SkillData[kSkill];

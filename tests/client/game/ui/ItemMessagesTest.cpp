@@ -2,7 +2,12 @@
 // received, moves, shop lists and sales, and every one of them one byte short.
 #include "ItemGridActionsFixture.h"
 
+#include <functional>
+#include <iterator>
+
+#include "game/ui/SMessageBox.h"
 #include "game/ui/SText.h"
+#include "game/ui/UIContext.h"
 
 namespace gridactions {
 namespace {
@@ -129,6 +134,42 @@ TEST_F(ItemMessages, AMoveSwapsTwoSlotsAndJunkVanishes) {
   EXPECT_EQ(kShield, me().Inventory[3].ItemIndex);
   EXPECT_EQ(1, Move(2, 120, 1, 0)) << "storage slot 120 is not moved";
   EXPECT_EQ(-1, objects->warGuildId) << "no guild";
+}
+
+// A sale or drop question outlives its item when a record of the server empties the slot
+// while the box is open: the question then holds no item, and "yes" sends nothing.
+TEST_F(ItemMessages, AnAnswerAfterTheServerEmptiedTheSlotSendsNothing) {
+  constexpr uint32_t kLeftRelease = 514;
+  SGridControl* shop = field->shopGrid;
+  shop->gridKind = kGridShop;
+  shop->merchantId = 41;
+  SGridControl* confirm = AddGrid(field, 90001, kGridConfirmDrop);
+  Define(30, "Scrap", 0, {});  // junk: a move makes it vanish
+  const int32_t slot = CellSlot(Page(1), 2, 1, true);
+  const std::function<int()> emptying[] = {
+      [&] { return SetSlot(1, slot); },
+      [&] { return Move(1, static_cast<uint8_t>(slot), 1, 0); },
+      [&] { return Sold(41, 1, static_cast<int16_t>(slot)); },
+  };
+  for (bool sale : {true, false}) {
+    for (size_t record = 0; record < std::size(emptying); ++record) {
+      SCOPED_TRACE(testing::Message() << (sale ? "sale" : "drop") << ", record " << record);
+      SGridControlItem* item = Put(Page(1), Data(30, 5), 2, 1);
+      PickUp(Page(1), 2, 1);
+      if (sale) Mouse(shop, kLeftRelease, 0, 0);
+      else confirm->OnCursorDrop(0, 0, kLeftRelease, 0);
+      ASSERT_EQ(item, g_PendingGridItem);
+      ASSERT_EQ(sale ? 890 : 740, box()->GetContext());
+      g_PendingMoveItem = item;  // its move waits for the drop as well
+      EXPECT_EQ(1, emptying[record]());
+      ASSERT_EQ(nullptr, Page(1)->GetItemAt(2, 1)) << "the item went";
+      EXPECT_EQ(nullptr, g_PendingGridItem);
+      EXPECT_EQ(nullptr, g_PendingMoveItem);
+      socket.Queued.clear();
+      field->OnConfirmDialog(UINow());
+      EXPECT_TRUE(socket.Queued.empty());
+    }
+  }
 }
 
 TEST_F(ItemMessages, ASaleConfirmedPaysAQuarterCutAboveFiveThousand) {

@@ -388,6 +388,11 @@ TEST_F(AuctionDialog, TheSellChecksRefuseWithTheirNotices) {
   Type(window().quantityBox, "40000");
   Type(window().priceBox, "50001");
   EXPECT_EQ(Lines()[2], "Total acima de 2.000.000.000.");
+  EXPECT_EQ(Lines()[1], "") << "no fee for a total the confirm refuses";
+  Type(window().quantityBox, "2000000000");
+  Type(window().priceBox, "2000000000");
+  EXPECT_EQ(Lines()[0], "Valor total: 4.000.000.000.000.000.000");
+  EXPECT_EQ(Lines()[1], "");
   EXPECT_EQ(window().formLines[2]->TextColor(), 0xFFFF7060u);
   Click(AuctionWindow::kConfirm);
   EXPECT_EQ(Notice(), "Quantidade ou preço inválido.");

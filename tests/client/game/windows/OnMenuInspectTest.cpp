@@ -1,8 +1,10 @@
 // The target's pop-up menu (levels kept on the screen, submenus beside their row, hover
 // and closing) and the inspect window (fields, hidden items, placement beside the own
 // equipment window, shown only for the character asked about).
+#include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "FieldWindowFixture.h"
 #include "game/field/FieldSceneControls.h"
@@ -139,6 +141,12 @@ TEST_F(Inspect, GuildLevelAndACoveredHead) {
   Send(InspectRecord(40, "Lobos", {}));
   EXPECT_EQ(Text(window().levelLabel), "Nível 41");
   EXPECT_EQ(Text(window().guildLabel), "Guilda: Lobos");
+  // The level is the server's: its largest and smallest values still show one more.
+  for (const auto& [level, text] : {std::pair{INT32_MAX, "Nível 2147483648"}, std::pair{INT32_MIN, "Nível -2147483647"}}) {
+    scene->pendingInspectId = 501;
+    Send(InspectRecord(level, "", {}));
+    EXPECT_EQ(Text(window().levelLabel), text);
+  }
   scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100, 101}, 18, 21));
   EXPECT_EQ(ItemIn(1), 0) << "the face's ability 18 of 21 hides slot 1";

@@ -44,6 +44,9 @@ TEST(TradingHelpers, TypedGoldSkipsSeparatorsAndRefusesAnythingElse) {
 TEST(TradingHelpers, TheFeeRoundsEachPartUp) {
   const std::pair<int64_t, int64_t> cases[] = {
       {100, 7}, {1, 2}, {0, 0}, {-50, 0}, {300, 20}, {1000, 65}, {2000000000, 130000000},
+      // Totals two typed boxes can make, and beyond: no product overflows.
+      {230584300921369395, 14987979559889011}, {4000000000000000000, 260000000000000000},
+      {INT64_MAX, 599519182395560429}, {INT64_MIN, 0},
   };
   for (const auto& [total, fee] : cases) EXPECT_EQ(AuctionFee(total), fee) << total;
 }

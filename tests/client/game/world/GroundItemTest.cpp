@@ -11,6 +11,8 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
+#include "game/field/GuildMarkCache.h"
+#include "game/render/texture/TextureManager.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"
 #include "game/ui/UIScale.h"
@@ -311,6 +313,41 @@ TEST_F(GroundItem, CtrlShowsEveryVisibleLabelButNotOnTheLastPixelColumn) {
   EXPECT_FLOAT_EQ(inside->nameLabel->y, 210);  // height 0.3 up from the middle
   EXPECT_EQ(edge->nameLabel->visible, 0) << "x 799.2 lies on the last pixel column";
   EXPECT_EQ(inside->guildMark.target->visible, 0) << "no guild mark loaded";
+  g_EventTranslator = nullptr;
+}
+
+// The emblem cache has 64 slots: once another guild takes the item's slot, the item no
+// longer shows that slot's mark but asks for its own guild's again, as characters do.
+TEST_F(GroundItem, AGuildItemNeverShowsTheMarkOfTheGuildNowInItsSlot) {
+  EventTranslator translator{nullptr};
+  g_EventTranslator = &translator;
+  translator.Ctrl = 1;
+  device->view = device->projection = D3DMATRIX::Identity();
+  Item(600, 10, 0);
+  auto* item = new KNItem;
+  ItemData data;
+  data.ItemIndex = 600;
+  data.Effects[0] = {56, 0x21}, data.Effects[1] = {57, 0x05};  // guild 0x105 of server 2
+  item->SetItem(data);
+  item->Id = 7001;
+  item->InitObject();
+  item->SetPositionAlias(0.5f, 0, 0.5f);
+  scene->ThirdGroup->AddChild(item);
+  item->visible = 1;
+  const int32_t key = GuildMarkKey(2, 0x105);
+  SPanel* panel = item->guildMark.target;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_GE(panel->sprite.dynamicSlot, 0) << "asked at set-up";
+  DynamicTextureSlot* slot = textures->DynamicSlot(panel->sprite.dynamicSlot);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->key, key);
+  item->FrameMove(0);
+  EXPECT_EQ(panel->visible, 1);
+  slot->key = GuildMarkKey(3, 77);  // the slot went to another guild
+  item->FrameMove(0);
+  const DynamicTextureSlot* shown = textures->DynamicSlot(panel->sprite.dynamicSlot);
+  EXPECT_TRUE(panel->visible == 0 || (shown != nullptr && shown->key == key))
+      << "the panel shows slot " << panel->sprite.dynamicSlot;
   g_EventTranslator = nullptr;
 }
 

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "WorldFixture.h"
+#include "game/world/GroundShake.h"
+#include "game/world/KNGround.h"
 #include "game/world/KNObject.h"
 
 namespace {
@@ -187,6 +189,38 @@ TEST_F(CameraTest, TheGroundPullsTheEyeUpForOneFrame) {
   EXPECT_FLOAT_EQ(camera.distance, 5);
   EXPECT_FLOAT_EQ(camera.groundPull, 0);
   EXPECT_GT(camera.eye[0], 60) << "this frame's eye was placed with the corrected distance";
+  scene->Ground = nullptr;
+}
+
+TEST(GroundShakeTest, TheTrembleFadesWithTimeAndDistance) {
+  const GroundShake shake{100000, 60, 60};
+  struct Case {
+    uint32_t now;
+    float eyeX, expected;
+  };
+  for (const Case c : {Case{100020, 60, 0.25f * 0.98f}, Case{100020, 75, 0.25f * 0.98f * 0.5f},
+                       Case{100060, 60, -0.25f * 0.94f}, Case{100040, 60, 0}, Case{100999, 60, 0},
+                       Case{101000, 60, 0}, Case{100020, 90, 0}, Case{99990, 60, 0}}) {
+    EXPECT_NEAR(shake.EyeOffset(c.now, c.eyeX, 60), c.expected, 1e-4f) << c.now << " at " << c.eyeX;
+  }
+  EXPECT_EQ(GroundShake{}.EyeOffset(20, 0, 0), 0.0f) << "no source, no shake";
+}
+
+TEST_F(CameraTest, AShakeOfTheGroundMovesTheEyeWhileItLasts) {
+  KNScene* scene = Install(kKindField);
+  auto ground = Load(FlatField(0, 0, 127));
+  scene->Ground = ground.get();
+  KNCamera& camera = Camera();
+  camera.lockMode = 2;
+  camera.followX = camera.followZ = 60;
+  camera.pitch = -0.5f, camera.distance = 5;
+  timer.SetServerTime(100000);
+  const float still = camera.GetEye()[1];
+  ground->shake = {100000, camera.eye[0], camera.eye[2]};
+  clock.Advance(20);
+  EXPECT_NEAR(camera.GetEye()[1] - still, 0.25f * 0.98f, 1e-4f);
+  clock.Advance(1000);
+  EXPECT_FLOAT_EQ(camera.GetEye()[1], still) << "over after a second";
   scene->Ground = nullptr;
 }
 

@@ -135,6 +135,20 @@ TEST_F(Scenery, GrassRowsFadeAndDropLeavesByDistance) {
   }
 }
 
+TEST_F(Scenery, ADeviceThatCannotBlendDrawsNoLeaves) {
+  g_GrassLevel = 1;
+  g_RenderDevice->noAlphaBlending = 1;
+  KNLeaf leaf(311, 61, 0, 0);
+  leaf.InitObject();
+  leaf.SetPosition(20, 0, 0);
+  EXPECT_EQ(leaf.FrameMove(0), 1) << "near: kept";
+  EXPECT_EQ(leaf.visible, 0) << "but never posed";
+  system.ClearDraws();
+  EXPECT_EQ(leaf.Render(), 1);
+  EXPECT_TRUE(system.Draws().empty()) << "nor drawn";
+  g_RenderDevice->noAlphaBlending = 0;
+}
+
 TEST_F(Scenery, LeavesOutsideTheNearAreaAnswerByTheFarTest) {
   std::fill(std::begin(g_ShownAreaIds), std::end(g_ShownAreaIds), 5);
   g_RenderDevice->lastViewRange = 100;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SyncCounter.h"
 #include "TempFolder.h"
 #include "game/core/Log.h"
 #include "platform/testing/ScriptedClock.h"
@@ -169,6 +170,7 @@ TEST_F(CrashTextTest, TheFrameWalkFollowsRealFrames) {
 }
 
 TEST_F(CrashTextTest, HandlersReportOnceAndOnlyTheFatalKinds) {
+  testsupport::ForgetSyncs();
   platform::FaultInfo info;
   info.exceptionCode = platform::kIntegerOverflow;
   EXPECT_EQ(VectoredCrashHandler(info), platform::FaultAction::ContinueSearch);
@@ -183,6 +185,7 @@ TEST_F(CrashTextTest, HandlersReportOnceAndOnlyTheFatalKinds) {
   EXPECT_EQ(TopLevelExceptionFilter(info), platform::FaultAction::EndProcess);
   const std::string log = folder.Read(kLogFileName);
   EXPECT_EQ(log.find("CRASH"), log.rfind("CRASH"));
+  EXPECT_EQ(testsupport::SyncsOf(folder.Path() / kLogFileName), 1) << "the report's log line is kept on disk";
 
   // Two reports in the same second share their dated names.
   HandleCrash(&info);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "DataFolder.h"
 #include "game/core/data/DataFormat.h"
@@ -177,12 +178,21 @@ TEST(ServerListTest, TextLinesFillSlotsAndSkipCommentsAndOutOfRange) {
              "0 11 10.0.0.3\n"
              "10 1 10.0.0.4\n"
              "9 10 192.168.1.10\n"
-             "3 only-two\n");
+             "3 only-two\n"
+             "4 0 http://status.example/g4.txt Ignored\n"
+             "4 1 10.0.4.1 Arena\n"
+             "4 2 10.0.4.2 ANameOfSeventeen!\n");
   ASSERT_EQ(LoadServerList(), 1);
   EXPECT_STREQ(g_ServerList[0][0], "http://status.example/g0.txt");
   EXPECT_STREQ(g_ServerList[0][1], "10.0.0.2");
   EXPECT_STREQ(g_ServerList[9][10], "192.168.1.10");
   EXPECT_STREQ(g_ServerList[3][0], "");
+  // A word after a channel's address is its name (15 characters); the status address has none.
+  EXPECT_STREQ(g_ServerList[4][1], "10.0.4.1");
+  EXPECT_STREQ(g_ChannelNames[4][1], "Arena");
+  EXPECT_STREQ(g_ChannelNames[4][2], "ANameOfSeventee");
+  EXPECT_STREQ(g_ChannelNames[4][0], "");
+  EXPECT_STREQ(g_ChannelNames[0][1], "");
   EXPECT_NE(data.Log().find("slot 11 out of range"), std::string::npos);
 }
 
@@ -195,10 +205,15 @@ TEST(ServerListTest, TheScrambledFileRoundTripsAndTheTextWins) {
   EXPECT_STREQ(g_ServerList[4][7], "10.4.4.7");
   EXPECT_EQ(std::string(g_ServerList[9][10]), std::string(63, '9'));
 
-  data.Write("serverlist.txt", tables::WriteServerListText({{2, 2, "10.2.2.2"}}));
+  data.Write("serverlist.txt", "2 2 10.2.2.2 Arena\n");
   ASSERT_EQ(LoadServerList(), 1);
   EXPECT_STREQ(g_ServerList[2][2], "10.2.2.2");
+  EXPECT_STREQ(g_ChannelNames[2][2], "Arena");
   EXPECT_STREQ(g_ServerList[0][1], "");
+  // Every read starts from no names: the scrambled file has none.
+  std::filesystem::remove(data.folder.Path() / "serverlist.txt");
+  ASSERT_EQ(LoadServerList(), 1);
+  EXPECT_STREQ(g_ChannelNames[2][2], "");
 }
 
 TEST(ServerListTest, NeitherFileGivesZero) {

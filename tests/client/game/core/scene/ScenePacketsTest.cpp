@@ -10,6 +10,8 @@
 #include "game/core/data/DataFile.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
+#include "game/characters/KNHuman.h"
+#include "game/effects/KNEffectFireWork.h"
 #include "game/field/KNFieldScene.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SButton.h"
@@ -230,6 +232,28 @@ TEST_F(ScenePackets, ALostConnectionReturnsToAFreshServerSelection) {
   EXPECT_EQ(g_CurrentScene->Kind, kKindSelectServer);
   EXPECT_STREQ(g_CurrentScene->NoticePanel->label->GetText(), "Conexao perdida");
   EXPECT_EQ(g_CurrentScene->NoticePanel->duration, 4000 + 6000);
+}
+
+// A "!!!" notice in the festival tile sets a grid of 25 fireworks that never end: repeated
+// notices show again, but the scene keeps its one grid.
+TEST_F(ScenePackets, RepeatedFestivalNoticesMakeOneGridOfFireworks) {
+  objects->ChangeScene(kSceneField);
+  KNScene* field = g_CurrentScene;
+  auto* player = new KNHuman(field);
+  player->SetPositionAlias(4000.5f, 0, 4000.5f);
+  field->CharacterGroup->AddChild(player);
+  field->Player = player;
+  const auto fireworks = [&] {
+    int n = 0;
+    for (TreeNode* node = field->FirstChild; node != nullptr; node = node->NextSibling)
+      n += dynamic_cast<KNEffectFireWork*>(node) != nullptr ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 3; ++i) {
+    Send(Packet(0x101, "*!!!Festival"));
+    EXPECT_EQ(fireworks(), 25) << "notice " << i + 1;
+  }
+  field->Player = nullptr;
 }
 
 TEST_F(ScenePackets, TheCriticalDataReportCarriesThePlayersPlace) {

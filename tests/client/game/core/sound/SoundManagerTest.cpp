@@ -39,6 +39,12 @@ std::string Wav16(const std::vector<int16_t>& samples) {
   return Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16)) + Chunk("data", data));
 }
 
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 std::vector<uint8_t> Contents(IDirectSoundBuffer& buffer) {
   void* p = nullptr;
   uint32_t n = 0;
@@ -112,7 +118,10 @@ TEST_F(Sounds, SlotsOutsideTheTableAndSilenceGiveNoSound) {
   EXPECT_EQ(manager.GetSound(1), loaded);  // the same sound, loaded once
 }
 
-TEST_F(Sounds, BadWaveFilesAreReportedEachTimeTheyAreAskedFor) {
+// A sound that cannot be loaded is reported once and not read again however often it is
+// asked for (footsteps ask every few frames for every character in view); a new list
+// (the device opened again) tries it afresh.
+TEST_F(Sounds, BadWaveFilesAreReportedOnceAndNotTriedAgain) {
   const std::string fmt = Chunk("fmt ", Fmt(1, 1, 22050, 16));
   const std::string data = Chunk("data", "\x01\x02\x03\x04");
   struct Case {
@@ -139,18 +148,23 @@ TEST_F(Sounds, BadWaveFilesAreReportedEachTimeTheyAreAskedFor) {
   }
   list += std::to_string(index) + " sound\\missing.wav 1\n";
   Init(list);
+  auto notes = [&](int i) {
+    return Count(Log(), "Load Sound Error " + std::to_string(i) + " : " + manager.Slots[i].name + "\n");
+  };
   for (int i = 10; i <= index; ++i) {
     EXPECT_EQ(manager.GetSound(i), nullptr) << manager.Slots[i].name;
     EXPECT_EQ(manager.GetSound(i), nullptr);
-    const std::string note =
-        "Load Sound Error " + std::to_string(i) + " : " + manager.Slots[i].name + "\n";
-    const std::string log = Log();
-    const size_t first = log.find(note);
-    EXPECT_NE(first, std::string::npos) << note;
-    EXPECT_NE(log.find(note, first + 1), std::string::npos) << note;  // reported again
+    EXPECT_EQ(notes(i), 1) << manager.Slots[i].name;
   }
   EXPECT_EQ(manager.GetSound(100), nullptr);  // a slot the list did not fill
-  EXPECT_NE(Log().find("Load Sound Error 100 : \n"), std::string::npos);
+  EXPECT_EQ(manager.GetSound(100), nullptr);
+  EXPECT_EQ(notes(100), 1);
+
+  folder.Write("sound/missing.wav", Wav16({1, 2, 3}));
+  EXPECT_EQ(manager.GetSound(index), nullptr) << "remembered as failed";
+  Init(list);
+  EXPECT_NE(manager.GetSound(index), nullptr) << "tried again with the new list";
+  EXPECT_EQ(notes(index), 1);
 }
 
 TEST_F(Sounds, ChunksAreFoundPastOthersAndOddSizesArePadded) {

@@ -1,0 +1,167 @@
+// Character selection in the running client, as a player uses it with the mouse and the
+// keys, against the game-server peer: a new character made from a class figure of the set
+// and taken into the world; the numeric password asked on the keypad and changed; a
+// character deleted with the typed confirmation.
+#include <string>
+
+#include "SelectCharRoad.h"
+#include "WindowPicture.h"
+
+namespace {
+
+using namespace clientprocess;
+
+// Where things stand in the 1024 x 768 window: the card panel's "Criar personagem" button,
+// the creation view's second class figure ("Maga"), the selection's "Apagar" button, the
+// message box's OK, the delete panel's OK.
+constexpr int kCreateCardX = 850, kCreateCardY = 634;
+constexpr int kBeastFigureX = 452, kBeastFigureY = 100;
+constexpr int kEnterX = 508, kEnterY = 725;
+constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
+constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
+// The keypad, centred: its ten digit buttons in two rows of five, then OK and change.
+constexpr int kKeypadLeft = 362, kKeypadTop = 274;
+constexpr int kDigitX[5] = {32, 85, 139, 191, 242}, kDigitY[2] = {74, 120};
+constexpr int kKeypadOkX = 26 + 40, kKeypadChangeX = 207 + 40, kKeypadButtonY = 183 + 12;
+
+// The warm pixels of the creation panel's texts (its title, class and values) at the top
+// right, where the selection view shows nothing.
+int CreationPanelPixels(pid_t client) {
+  return PixelsInWindow(client, 514, 35, 250, 160, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+bool White(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
+
+// The loading screen's gold progress bar across the bottom.
+bool LoadingBarShown(pid_t client) {
+  return PixelsInWindow(client, 200, 680, 600, 8, [](int64_t c) {
+           return (c >> 16 & 0xFF) > 0xD0 && (c >> 8 & 0xFF) > 0x90 && (c >> 8 & 0xFF) < 0xD8 && (c & 0xFF) < 0x80;
+         }) > 1000;
+}
+
+class CharacterCreationRoad : public SelectCharRoad {};
+
+TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersTheWorld) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder());
+  std::ofstream(folder.Path() / "roster2.txt") << kSelectAccount << "character 1 valente.character\n";
+  std::ofstream(folder.Path() / "valente.character")
+      << "name \"Valente\"\nclass 1\nlevel 1\nequip 0 11\nequip 2 101\nhp 100 100\ntile 2048 2050\nown-id 78\n"
+         "slot-code 1\nsync-mark\n";
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"
+                                        "send char-list roster2.txt\n"));
+  Shoot("creation-0-list");
+  const int before = CreationPanelPixels(client);
+  Click(kCreateCardX, kCreateCardY);
+  Shoot("creation-1-figures");
+  // The figures come into view as the camera gets there.
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kBeastFigureX, kBeastFigureY);
+    return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
+  }, 60s)) << Log();
+  Shoot("creation-2-class-picked");
+  // The name goes into the focused name line; Enter creates.
+  Type("Valente");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  // The new list selects the character made last; the enter button takes it in.
+  ASSERT_TRUE(WaitFor([&] { return Count(Log(), "Character roster loaded") >= 2; }, 30s)) << Log();
+  Shoot("creation-3-new-character");
+  RunScript("expect-enter-world 1 90000\nsend enter-world valente.character\n");
+  Click(kEnterX, kEnterY);
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  EXPECT_TRUE(WaitFor([&] { return !LoadingBarShown(client); }, 60s)) << "the field, past its loading screen";
+  Shoot("creation-4-field");
+}
+
+// The keypad's digits are shuffled: the player presses buttons by place; the same places
+// give the same digits until the keypad is shuffled again (after each answer of the server).
+class NumericPasswordRoad : public SelectCharRoad {
+protected:
+  // Each press shows one more star in the keypad's line; a press that shows none (the client
+  // took it as the second half of a double click) is pressed again.
+  void PressDigits(std::initializer_list<int> buttons) const {
+    for (int b : buttons) {
+      const int stars = Stars();
+      ASSERT_TRUE(WaitFor([&] {
+        Click(kKeypadLeft + kDigitX[b % 5] + 18, kKeypadTop + kDigitY[b / 5] + 18);
+        return WaitFor([&] { return Stars() > stars; }, 4s);
+      }, 30s)) << "button " << b;
+    }
+  }
+  int Stars() const {
+    return PixelsInWindow(client, kKeypadLeft + 100, kKeypadTop + 30, 100, 17, [](int64_t c) { return White(c); });
+  }
+  void PressChange() const { Click(kKeypadLeft + kKeypadChangeX, kKeypadTop + kKeypadButtonY); }
+  // The keypad's "Trocar" caption.
+  bool KeypadShown() const {
+    return PixelsInWindow(client, kKeypadLeft + kKeypadChangeX - 30, kKeypadTop + kKeypadButtonY - 8, 60, 16,
+                          [](int64_t c) { return White(c); }) > 20;
+  }
+};
+
+// The scene asks for the numeric password first. The player changes it on the keypad: the
+// old one, checked by the server, then the new one twice; once the server takes the new
+// one the scene answers the keys again, and Enter takes the selected character in.
+TEST_F(NumericPasswordRoad, AChangeOnTheKeypadEndsWithTheScenesKeysBack) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder(true));
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect 0xFDE 90000 size=32 at=28:00\nsend packet 0xFDE 0\n"
+                                        "expect 0xFDE 90000 size=32 at=28:01\nsend packet 0xFDE 0\n"));
+  ASSERT_TRUE(WaitFor([&] { return KeypadShown(); }, 30s)) << Log();
+  Shoot("keypad-0-asked");
+  ASSERT_NO_FATAL_FAILURE(PressDigits({0, 1, 2, 3}));
+  PressChange();
+  // Checked: the keypad goes, and comes back (shuffled) for the new one.
+  ASSERT_TRUE(WaitFor([&] { return Stars() == 0 && KeypadShown(); }, 30s)) << Log();
+  Shoot("keypad-1-new-password");
+  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8}));
+  PressChange();
+  ASSERT_TRUE(WaitFor([&] { return Stars() == 0; }, 30s)) << "the line empties for the confirmation";
+  ASSERT_NO_FATAL_FAILURE(PressDigits({5, 6, 7, 8}));
+  PressChange();
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return !KeypadShown(); }, 30s));
+  Shoot("keypad-2-changed");
+  RunScript("expect-enter-world 2 30000\nsend enter-world ana.character\n");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+}
+
+// The player deletes the selected character: "Apagar", the question answered with Enter,
+// the confirmation typed into the delete panel and its OK. The server's answer and new list
+// leave one card.
+TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmation) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder());
+  std::ofstream(folder.Path() / "roster-bia.txt")
+      << "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
+         "character 0 bia.character\n";
+  // Ana (slot 2) is selected; the request names her and carries what was typed.
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect 0x211 90000 size=48 at=12:02000000,16:416E6100,32:73656E686100\n"
+                                        "send char-deleted roster-bia.txt\nsend char-list roster-bia.txt\n"));
+  Shoot("delete-0-list");
+  // The question, then the delete panel, in the middle of the window.
+  const auto middleText = [&] { return PixelsInWindow(client, 362, 330, 300, 40, [](int64_t c) { return White(c); }); };
+  const int before = middleText();
+  Click(kDeleteCardX, kDeleteCardY);
+  ASSERT_TRUE(WaitFor([&] { return middleText() > before + 50; }, 30s)) << Log();
+  Shoot("delete-1-question");
+  Key("Return");
+  // The panel's caption, "Digite a senha", over its line, which has the keys.
+  const auto caption = [&] { return PixelsInWindow(client, 450, 340, 110, 18, [](int64_t c) { return White(c); }); };
+  ASSERT_TRUE(WaitFor([&] { return caption() > 40; }, 30s)) << Log();
+  Type("senha");
+  Shoot("delete-2-panel");
+  Click(kDeletePanelOkX, kDeletePanelOkY);
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=1") != std::string::npos; }, 30s))
+      << Log();
+  Shoot("delete-3-one-card");
+}
+
+}  // namespace
