@@ -4,10 +4,8 @@
 # executable's --gtest_list_tests to OUT.
 #
 # Included by ctest: add_suites_from_list(<command> <list file> <cases per test> <timeout per
-# case> <lanes> <lane lock> [<property> <value>]...) adds one test per suite, or per group of
-# cases of a big suite, each running its cases in one process through --gtest_filter. With
-# lanes > 0 the tests lock "<lane lock>_1" .. "<lane lock>_<lanes>" in turn, so that at most
-# that many of them run at once.
+# case> [<property> <value>]...) adds one test per suite, or per group of cases of a big
+# suite, each running its cases in one process through --gtest_filter.
 
 if(DEFINED EXE AND DEFINED OUT)
   execute_process(COMMAND "${EXE}" --gtest_list_tests
@@ -51,9 +49,8 @@ function(read_gtest_listing file out_var)
   set(${out_var} "${suites}" PARENT_SCOPE)
 endfunction()
 
-function(add_suites_from_list command list_file per_test case_timeout lanes lane_lock)
+function(add_suites_from_list command list_file per_test case_timeout)
   read_gtest_listing("${list_file}" suites)
-  set(lane 0)
   foreach(entry IN LISTS suites)
     string(REGEX REPLACE "=.*" "" suite "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" cases "${entry}")
@@ -80,21 +77,11 @@ function(add_suites_from_list command list_file per_test case_timeout lanes lane
       add_test("${name}" ${command} "--gtest_filter=${filter}")
       math(EXPR timeout "${case_timeout} * ${members_count}")
       set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout})
-      set(locks "")
       math(EXPR last "${ARGC} - 1")
-      foreach(key_index RANGE 6 ${last} 2)
+      foreach(key_index RANGE 4 ${last} 2)
         math(EXPR value_index "${key_index} + 1")
-        if(ARGV${key_index} STREQUAL "RESOURCE_LOCK")
-          list(APPEND locks "${ARGV${value_index}}")
-        endif()
         set_tests_properties("${name}" PROPERTIES "${ARGV${key_index}}" "${ARGV${value_index}}")
       endforeach()
-      if(lanes GREATER 0)
-        # ctest scripts have no set_property(TEST): the lane joins the test's own locks.
-        math(EXPR lane "${lane} % ${lanes} + 1")
-        list(APPEND locks "${lane_lock}_${lane}")
-        set_tests_properties("${name}" PROPERTIES RESOURCE_LOCK "${locks}")
-      endif()
     endforeach()
   endforeach()
 endfunction()

@@ -1,14 +1,11 @@
 # add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...]
-#                  [CASES_PER_TEST <n>] [DISPLAY_LANES <n>])
+#                  [CASES_PER_TEST <n>])
 # One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
 # gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
 # programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
 # CASES_PER_TEST <n> runs up to n cases of a suite in one process (ZEF_CASES_PER_TEST by
 # default); CASES_PER_TEST 1 gives each case a process of its own, named Suite.Case, for
 # an executable whose cases cannot share one.
-# DISPLAY_LANES <n> is for tests that read or type into their windows: each ctest test of
-# the executable gets an X display of its own (a private Xvfb), where no other test's window
-# can come in between, and at most n of them run at once (beside the other suites).
 #
 # Starting a sanitized process for each case cost more than most cases themselves, so
 # ctest runs the cases of one gtest suite in one process, a few at a time (see
@@ -17,7 +14,7 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "" "CASES_PER_TEST;DISPLAY_LANES" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -35,20 +32,17 @@ function(add_project_test name)
   if(NOT T_CASES_PER_TEST)
     set(T_CASES_PER_TEST ${ZEF_CASES_PER_TEST})
   endif()
-  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST} DISPLAY_LANES ${T_DISPLAY_LANES}
+  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
 endfunction()
 
-# add_gtest_suites(<target> CASES_PER_TEST <n> [DISPLAY_LANES <n>]
-#                  [PROPERTIES <name> <value> ...])
+# add_gtest_suites(<target> CASES_PER_TEST <n> [PROPERTIES <name> <value> ...])
 # Registers the GoogleTest cases of <target> with ctest, found after each build by
 # --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
 # most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
-# suite still spreads over the cores. TIMEOUT in PROPERTIES is per case. With
-# DISPLAY_LANES each test runs under scripts/with-display on a private display and locks
-# one of n lanes, taken in turn.
+# suite still spreads over the cores. TIMEOUT in PROPERTIES is per case.
 # Every suite of every executable was run whole in one process before this became the
 # default; a case that passes alone but fails after another case of its process has left
 # a static behind, which its suite's set-up or tear-down resets.
@@ -57,13 +51,7 @@ set(ZEF_CASES_PER_TEST 12 CACHE STRING "Cases of a gtest suite run in one proces
 set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(add_gtest_suites target)
-  cmake_parse_arguments(S "" "CASES_PER_TEST;DISPLAY_LANES" "PROPERTIES" ${ARGN})
-  set(command "$<TARGET_FILE:${target}>")
-  if(S_DISPLAY_LANES)
-    set(command env -u DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-display ${command})
-  else()
-    set(S_DISPLAY_LANES 0)
-  endif()
+  cmake_parse_arguments(S "" "CASES_PER_TEST" "PROPERTIES" ${ARGN})
   set(case_timeout 1500)
   set(properties "")
   set(key "")
@@ -90,8 +78,8 @@ function(add_gtest_suites target)
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS \"${list_file}\")
   include(\"${ZEF_TEST_SUITES_SCRIPT}\")
-  add_suites_from_list([==[${command}]==] \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
-    ${S_DISPLAY_LANES} ${target}_display_lane ${properties})
+  add_suites_from_list(\"$<TARGET_FILE:${target}>\" \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
+    ${properties})
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
 endif()
