@@ -2,6 +2,13 @@
 
 option(ZEF_WERROR "Treat compiler warnings as errors" OFF)
 option(ZEF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+# A unity build compiles a target's sources in batches, one compiler run per batch, so the
+# headers they share are parsed once per batch instead of once per file: the CI build's
+# compile time falls to a fraction. Files that cannot share a batch (their file-local names
+# clash with another file's) opt out through compile_alone(); scripts/unity-check finds them.
+# Off by default until scripts/unity-check passes on the whole tree (docs/testing.md).
+option(ZEF_UNITY_BUILD "Compile each target's sources in unity batches" OFF)
+set(ZEF_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: the whole target in one)")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
@@ -25,6 +32,16 @@ endif()
 # project_target(<name>): the settings every first-party target shares.
 function(project_target name)
   target_link_libraries(${name} PRIVATE project_warnings)
+  if(ZEF_UNITY_BUILD)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEF_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# compile_alone(<target> <source>...): the sources are compiled each on its own, out of the
+# target's unity batches, because a file-local name of theirs (in an anonymous namespace or
+# static) clashes with one of another source of the target. scripts/unity-check lists them.
+function(compile_alone target)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # add_folders_with_cmakelists(): adds every direct subfolder of the current source folder

@@ -1,13 +1,20 @@
-# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...])
-# One GoogleTest executable whose cases ctest discovers one by one. LABELS picks the
-# suites scripts/test runs: unit (no display), gl (needs a GL context), net (loopback),
-# web (a browser or web view), e2e (whole programs). PROPERTIES adds ctest properties to
-# every case (RUN_SERIAL for tests that must have the machine or the display alone).
+# add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...]
+#                  [CASES_PER_TEST <n>])
+# One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
+# gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
+# programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
+# CASES_PER_TEST <n> runs up to n cases of a suite in one process (ZEF_CASES_PER_TEST by
+# default); CASES_PER_TEST 1 gives each case a process of its own, named Suite.Case, for
+# an executable whose cases cannot share one.
+#
+# Starting a sanitized process for each case cost more than most cases themselves, so
+# ctest runs the cases of one gtest suite in one process, a few at a time (see
+# add_gtest_suites), and the output still names every case.
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
 function(add_project_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -22,9 +29,60 @@ function(add_project_test name)
   if("gl" IN_LIST T_LABELS OR "e2e" IN_LIST T_LABELS)
     string(APPEND leak_options ":detect_leaks=0")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
+  if(NOT T_CASES_PER_TEST)
+    set(T_CASES_PER_TEST ${ZEF_CASES_PER_TEST})
+  endif()
+  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
+endfunction()
+
+# add_gtest_suites(<target> CASES_PER_TEST <n> [PROPERTIES <name> <value> ...])
+# Registers the GoogleTest cases of <target> with ctest, found after each build by
+# --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
+# most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
+# suite still spreads over the cores. TIMEOUT in PROPERTIES is per case.
+# Every suite of every executable was run whole in one process before this became the
+# default; a case that passes alone but fails after another case of its process has left
+# a static behind, which its suite's set-up or tear-down resets.
+# -DZEF_CASES_PER_TEST=1 registers every case on its own, as a measure to compare with.
+set(ZEF_CASES_PER_TEST 12 CACHE STRING "Cases of a gtest suite run in one process by default")
+set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+
+function(add_gtest_suites target)
+  cmake_parse_arguments(S "" "CASES_PER_TEST" "PROPERTIES" ${ARGN})
+  set(case_timeout 1500)
+  set(properties "")
+  set(key "")
+  foreach(item IN LISTS S_PROPERTIES)
+    if(key STREQUAL "")
+      set(key "${item}")
+      continue()
+    endif()
+    if(key STREQUAL "TIMEOUT")
+      set(case_timeout "${item}")
+    else()
+      string(APPEND properties " ${key} [==[${item}]==]")
+    endif()
+    set(key "")
+  endforeach()
+
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+  set(list_file "${base}_cases.txt")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "EXE=$<TARGET_FILE:${target}>" -D "OUT=${list_file}"
+            -P ${ZEF_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${list_file}
+    VERBATIM)
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"${list_file}\")
+  include(\"${ZEF_TEST_SUITES_SCRIPT}\")
+  add_suites_from_list(\"$<TARGET_FILE:${target}>\" \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
+    ${properties})
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
