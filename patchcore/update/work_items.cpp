@@ -79,11 +79,13 @@ std::vector<char> check_items(const UpdateContext& ctx, const std::vector<WorkIt
     });
   }
   while (check_one()) report_complete_chunks();
-  for (; reported < chunks; report_complete_chunks()) {
+  // report_complete_chunks() advances `reported` once the waited chunk is complete.
+  while (reported < chunks) {
     for (auto v = left[reported].load(std::memory_order_acquire); v != 0;
          v = left[reported].load(std::memory_order_acquire)) {
       left[reported].wait(v, std::memory_order_acquire);
     }
+    report_complete_chunks();
   }
   helpers.wait();
   return current;

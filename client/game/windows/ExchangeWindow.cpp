@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kPendingLimitMs = 15000, kRequestSpacingMs = 999, kDisarmMs = 4000, kBookPollMs = 5000,
                    kBookSpacingMs = 400;
-constexpr uint32_t kMove = 512, kLeftPress = 513;
+constexpr uint32_t kLeftPress = 513;
 constexpr uint32_t kTitleColour = 0xFFFFE8A0, kTextColour = 0xFFE8DCC0, kDimColour = 0xFFA09888, kGoldColour = 0xFFFFD860,
                    kRedColour = 0xFFFF7060, kOpenColour = 0xFF9EE8FF;
 constexpr int32_t kSellSide = 1, kBuySide = 0;

@@ -11,8 +11,7 @@ namespace {
 
 constexpr float kWidth = 492, kHeight = 420;
 constexpr uint32_t kTitleColour = 0xFFFFE8A0, kTextColour = 0xFFE8DCC0, kDimColour = 0xFFA09888,
-                   kGoldColour = 0xFFFFD860, kAskColour = 0xFFFF9C80, kBidColour = 0xFF9CE89C, kRuleColour = 0xB0C8A050,
-                   kWhite = 0xFFFFFFFF;
+                   kGoldColour = 0xFFFFD860, kAskColour = 0xFFFF9C80, kBidColour = 0xFF9CE89C, kRuleColour = 0xB0C8A050;
 constexpr int32_t kLeft = 0, kCentred = 1, kRight = 2;
 constexpr int16_t kSellIcon = 4010, kBuyIcon = 696;
 

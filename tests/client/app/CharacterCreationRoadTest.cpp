@@ -22,7 +22,7 @@ constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
 // The keypad, centred: its ten digit buttons in two rows of five, then OK and change.
 constexpr int kKeypadLeft = 362, kKeypadTop = 274;
 constexpr int kDigitX[5] = {32, 85, 139, 191, 242}, kDigitY[2] = {74, 120};
-constexpr int kKeypadOkX = 26 + 40, kKeypadChangeX = 207 + 40, kKeypadButtonY = 183 + 12;
+constexpr int kKeypadChangeX = 207 + 40, kKeypadButtonY = 183 + 12;
 
 // The warm pixels of the creation panel's texts (its title, class and values) at the top
 // right, where the selection view shows nothing.

@@ -1,15 +1,28 @@
 // The text tables of the game folder, which share one set-up: the first byte picks the
 // reader, the rest is its file (server list, server groups, language, UI strings, effect
-// names, mixing help, item help, the client version).
+// names, mixing help, item help, the client version). The server list's channel names are
+// read back as the channel window labels its rows.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "GameFolder.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/data/StartupData.h"
+#include "game/pregame/ServerLists.h"
 
 namespace {
+
+void LoadServerListAndLabels() {
+  LoadServerList();
+  volatile std::size_t sink = 0;
+  for (int group = 0; group < kServerGroups; ++group) {
+    for (int slot = 1; slot < kServerSlots; ++slot) sink = sink + ChannelLabel(group, slot).size();
+  }
+  (void)sink;
+}
 
 struct Reader {
   const char* name;
@@ -17,7 +30,7 @@ struct Reader {
 };
 
 constexpr Reader kReaders[] = {
-    {"serverlist.txt", [] { LoadServerList(); }},
+    {"serverlist.txt", LoadServerListAndLabels},
     {"sn.bin", LoadServerGroups},
     {"Lang.txt", [] { LoadLanguage(); }},
     {"UI\\UIString.txt", LoadUIStrings},
