@@ -15,6 +15,7 @@ struct Counts {
   uint64_t calls = 0;
   uint64_t draws = 0;
   uint64_t attributeToggles = 0;  // glEnable/DisableVertexAttribArray
+  uint64_t attributePointers = 0;  // glVertexAttribPointer
 };
 
 inline Counts& Totals() {
@@ -22,7 +23,7 @@ inline Counts& Totals() {
   return counts;
 }
 
-enum Kind { kCall, kDraw, kToggle };
+enum Kind { kCall, kDraw, kToggle, kPointer };
 
 template <auto Pointer, Kind kind>
 struct Hook;
@@ -35,6 +36,7 @@ struct Hook<Pointer, kind> {
     ++c.calls;
     if (kind == kDraw) ++c.draws;
     if (kind == kToggle) ++c.attributeToggles;
+    if (kind == kPointer) ++c.attributePointers;
     *Pointer = forward;
     if constexpr (std::is_void_v<R>) {
       forward(arguments...);
@@ -73,7 +75,7 @@ inline void Install() {
   GL_COUNT(glUniform1f, kCall) GL_COUNT(glUniform1fv, kCall) GL_COUNT(glUniform2f, kCall)
   GL_COUNT(glUniform2fv, kCall) GL_COUNT(glUniform3f, kCall) GL_COUNT(glUniform3fv, kCall)
   GL_COUNT(glUniform4f, kCall) GL_COUNT(glUniform4fv, kCall) GL_COUNT(glUniformMatrix3fv, kCall)
-  GL_COUNT(glUniformMatrix4fv, kCall) GL_COUNT(glVertexAttribPointer, kCall)
+  GL_COUNT(glUniformMatrix4fv, kCall) GL_COUNT(glVertexAttribPointer, kPointer)
   GL_COUNT(glEnableVertexAttribArray, kToggle) GL_COUNT(glDisableVertexAttribArray, kToggle)
   GL_COUNT(glBufferData, kCall) GL_COUNT(glBufferSubData, kCall) GL_COUNT(glMapBufferRange, kCall)
   GL_COUNT(glUnmapBuffer, kCall) GL_COUNT(glSamplerParameteri, kCall) GL_COUNT(glSamplerParameterf, kCall)

@@ -88,6 +88,7 @@ uint32_t DimTextColour(uint32_t colour) {
 
 void FreeTextTextureTemplate() {
   s_textTemplateFound = false;
+  text_texture_pool::ReleaseAll();
 }
 
 KNFont2::KNFont2() {
@@ -103,7 +104,41 @@ KNFont2::~KNFont2() {
     g_Font2List = next;
   }
   if (next) next->previous = previous;
+  // Kept only while the device that made it lives (the pool goes with the device).
+  if (texture && textureKey.Valid() && g_RenderDevice && g_RenderDevice->device) {
+    KeptTextTexture kept{texture, textureKey, {}};
+    std::copy(std::begin(lineWidths), std::end(lineWidths), kept.lineWidths);
+    text_texture_pool::Give(kept);
+    texture = nullptr;
+  }
   ReleaseAndClear(texture);
+}
+
+// The key of the lines just set, as the current text renderer would draw them; no key
+// without a text renderer (nothing is rasterised then).
+TextTextureKey KNFont2::CurrentKey() const {
+  const RenderDevice* device = TextDevice();
+  if (!device) return {};
+  TextTextureKey key;
+  for (int i = 0; i < lineCount; ++i) (key.lines += lines[i]) += '\n';
+  key.fontHeight = g_TextFontHeight;
+  key.atlasWidth = g_TextAtlasWidth;
+  key.atlasHeight = g_TextAtlasHeight;
+  key.generation = text_texture_pool::Generation();
+  key.slashedZeroes = slashedZeroes != 0;
+  key.smallFont = smallFont && device->smallTextFont;
+  return key;
+}
+
+// A texture a gone text left, best one holding these lines; true when it does.
+bool KNFont2::TakeKeptTexture(const TextTextureKey& key) {
+  const KeptTextTexture kept = text_texture_pool::Take(key);
+  if (!kept.texture) return false;
+  texture = kept.texture;
+  textureKey = kept.key;
+  if (!(kept.key == key)) return false;
+  std::copy(std::begin(kept.lineWidths), std::end(kept.lineWidths), lineWidths);
+  return true;
 }
 
 int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
@@ -128,6 +163,11 @@ int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
     std::memcpy(lines[1], text + first, static_cast<size_t>(n - first));
     lineCount = 2;
   }
+  const TextTextureKey key = CurrentKey();
+  if (key.Valid()) {
+    if (texture && key == textureKey) return 1;  // it holds these lines already
+    if (!texture && TakeKeptTexture(key)) return 1;
+  }
   if (RenderDevice* device = TextDevice()) RasteriseLines(*device);
 
   if (!texture) {
@@ -135,6 +175,7 @@ int KNFont2::SetText(const char* newText, uint32_t colour, int slashed) {
   }
   if (!texture) return 0;
   FillTexture();
+  textureKey = key;
   return 1;
 }
 
@@ -267,6 +308,7 @@ void KNFont2::SetSmallFont() {
 }
 
 void KNFont2::RebuildAll() {
+  text_texture_pool::ReleaseAll();
   for (KNFont2* font = g_Font2List; font; font = font->next) {
     ReleaseAndClear(font->texture);
     if (font->text[0] != '\0') font->SetTextAgain();

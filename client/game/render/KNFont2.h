@@ -2,9 +2,13 @@
 // One rendered text of up to 82 bytes. SetText rasterises it line by line into the text
 // renderer's shared pixel buffer and turns the pixels into the object's own alpha texture
 // (white glyphs whose alpha is the rendered intensity); Render draws the lines as quads
-// tinted with the text colour, optionally over a one-pixel drop shadow. Every text is linked
+// tinted with the text colour, optionally over a one-pixel drop shadow. A text set again with
+// the same lines keeps its texture as it is; a text that goes leaves its texture to the
+// text-texture pool for the next ones. Every text is linked
 // into g_Font2List so that all of them can be set again when the text metrics change.
 #include <cstdint>
+
+#include "game/render/TextTexturePool.h"
 
 class IDirect3DTexture9;
 class RenderDevice;
@@ -52,8 +56,11 @@ public:
   uint32_t requestedColour = 0xFFFFFFFF;
   int32_t slashedZeroes = 0;
   bool smallFont = false;
+  TextTextureKey textureKey;  // what the texture holds
 
 private:
+  TextTextureKey CurrentKey() const;
+  bool TakeKeptTexture(const TextTextureKey& key);
   void RasteriseLines(RenderDevice& device);
   int MakeTexture();
   void FillTexture();

@@ -60,6 +60,7 @@ void RenderDevice::CreateTextRenderer() {
   smallTextFont = platform::TextFont::Create(g_TextSmallFontHeight, s_fontWeight, face);
   textSurface->SelectFont(textFont.get());
   textSurface->SetOpaqueBackground(true);
+  text_texture_pool::NextGeneration();  // the face may differ: no text texture is the same
 }
 
 void RenderDevice::ReleaseTextRenderer() {

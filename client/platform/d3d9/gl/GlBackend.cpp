@@ -84,6 +84,7 @@ struct GlBuffer final : BackendObject {
     Retire(context, [this](GlStateCache& state) {
       glDeleteBuffers(1, &name);
       state.BufferDeleted(name);
+      state.BufferRetired(serial);
     });
   }
 };
@@ -777,24 +778,33 @@ FixedFunctionProgram* GlBackend::ProgramFor(const DeviceState& state, const Vert
 template <class Locate>
 bool GlBackend::BindVertices(const DeviceState& state, const DrawCall& draw, Locate locate) {
   const VertexPlan plan = VertexPlan::For(*draw.layout, locate);
-  vertexArrays_->Bind(plan);
+  VertexSources sources;
   for (uint32_t i = 0; i < plan.count; ++i) {
     const PlannedAttribute& a = plan.attributes[i];
     if (draw.userVertices) {
       // Client memory is streamed through the ring, each draw counting from its own first
       // vertex (the base vertex), so the attribute stays as it is.
       if (a.stream != 0) return false;
-      vertexArrays_->Point(i, vertexRing_->Identity(), static_cast<GLsizei>(draw.userStride), 0);
+      sources.attributes[i] = vertexRing_->Identity();
     } else {
       const StreamBinding& stream = state.streams[a.stream];
       if (!stream.buffer) return false;
-      vertexArrays_->Point(i, IdentityOf(*stream.buffer), static_cast<GLsizei>(stream.stride), stream.offset);
+      sources.attributes[i] = IdentityOf(*stream.buffer);
     }
   }
   if (draw.userVertices)
-    vertexArrays_->BindIndices(indexRing_->Identity());
+    sources.indices = indexRing_->Identity();
   else if (draw.indexed)
-    vertexArrays_->BindIndices(IdentityOf(*state.indices));
+    sources.indices = IdentityOf(*state.indices);
+  vertexArrays_->Bind(plan, sources);
+  for (uint32_t i = 0; i < plan.count; ++i) {
+    if (draw.userVertices) {
+      vertexArrays_->Point(i, static_cast<GLsizei>(draw.userStride), 0);
+    } else {
+      const StreamBinding& stream = state.streams[plan.attributes[i].stream];
+      vertexArrays_->Point(i, static_cast<GLsizei>(stream.stride), stream.offset);
+    }
+  }
   return true;
 }
 

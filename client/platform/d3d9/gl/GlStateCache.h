@@ -6,6 +6,8 @@
 // and is always sent.
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -66,6 +68,11 @@ public:
   // A deleted object's name may come back for a new object; bindings to it are unknown.
   void TextureDeleted(GLuint texture);
   void BufferDeleted(GLuint buffer);
+  // Serials of the buffers deleted since the last take: whoever keeps objects that read
+  // buffers (vertex arrays) lets those go when it next works.
+  void BufferRetired(uint64_t serial) { retiredBuffers_.push_back(serial); }
+  std::vector<uint64_t> TakeRetiredBuffers() { return std::exchange(retiredBuffers_, {}); }
+  bool HasRetiredBuffers() const { return !retiredBuffers_.empty(); }
   // Another object was made current behind the cache (linking a program sets it).
   void ProgramChangedElsewhere() { program_.Forget(); }
   void VertexArrayChangedElsewhere() { vertexArray_.Forget(); arrayBuffer_.Forget(); }
@@ -103,6 +110,7 @@ private:
   Held<GLuint> program_, vertexArray_, arrayBuffer_, copyRead_, copyWrite_, readFramebuffer_, drawFramebuffer_;
   Held<uint32_t> activeUnit_;
   std::array<Held<GLuint>, kTextureUnits> textures_, samplers_;
+  std::vector<uint64_t> retiredBuffers_;
 };
 
 }  // namespace d3d9::gl

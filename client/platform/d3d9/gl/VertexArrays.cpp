@@ -1,5 +1,6 @@
 #include "platform/d3d9/gl/VertexArrays.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/d3d9/gl/HashBytes.h"
@@ -45,48 +46,77 @@ bool VertexPlan::operator==(const VertexPlan& other) const {
          std::memcmp(attributes.data(), other.attributes.data(), count * sizeof(PlannedAttribute)) == 0;
 }
 
-size_t VertexArrays::PlanHash::operator()(const VertexPlan& plan) const {
-  return HashBytes(plan.attributes.data(), plan.count * sizeof(PlannedAttribute));
+bool VertexArrays::Key::operator==(const Key& other) const {
+  return plan == other.plan && indices == other.indices &&
+         std::equal(buffers.begin(), buffers.begin() + plan.count, other.buffers.begin());
+}
+
+bool VertexArrays::Key::Reads(uint64_t serial) const {
+  return indices == serial || std::find(buffers.begin(), buffers.begin() + plan.count, serial) != buffers.begin() + plan.count;
+}
+
+size_t VertexArrays::KeyHash::operator()(const Key& key) const {
+  const size_t plan = HashBytes(key.plan.attributes.data(), key.plan.count * sizeof(PlannedAttribute));
+  const size_t buffers = HashBytes(key.buffers.data(), key.plan.count * sizeof(uint64_t), plan);
+  return HashBytes(&key.indices, sizeof key.indices, buffers);
 }
 
 VertexArrays::~VertexArrays() {
-  for (auto& [plan, array] : arrays_) glDeleteVertexArrays(1, &array->name);
+  for (auto& [key, array] : arrays_) glDeleteVertexArrays(1, &array.name);
   state_.VertexArrayChangedElsewhere();
 }
 
-void VertexArrays::Bind(const VertexPlan& plan) {
-  if (bound_ && bound_->plan == plan) {
-    state_.BindVertexArray(bound_->name);
-    return;
+void VertexArrays::Bind(const VertexPlan& plan, const VertexSources& sources) {
+  if (state_.HasRetiredBuffers())
+    for (const uint64_t serial : state_.TakeRetiredBuffers()) Forget(serial);
+  Key key;
+  key.plan = plan;
+  for (uint32_t i = 0; i < plan.count; ++i) key.buffers[i] = sources.attributes[i].serial;
+  key.indices = sources.indices.serial;
+  if (!bound_ || !(key == boundKey_)) {
+    auto it = arrays_.find(key);
+    bound_ = it != arrays_.end() ? &it->second : &Make(key, sources);
+    boundKey_ = key;
   }
-  auto it = arrays_.find(plan);
-  if (it == arrays_.end()) {
-    auto array = std::make_unique<Array>();
-    array->plan = plan;
-    glGenVertexArrays(1, &array->name);
-    state_.BindVertexArray(array->name);
-    for (uint32_t i = 0; i < plan.count; ++i) glEnableVertexAttribArray(plan.attributes[i].location);
-    it = arrays_.emplace(plan, std::move(array)).first;
-  }
-  bound_ = it->second.get();
   state_.BindVertexArray(bound_->name);
 }
 
-void VertexArrays::Point(uint32_t index, BufferIdentity buffer, GLsizei stride, size_t offset) {
+VertexArrays::Array& VertexArrays::Make(const Key& key, const VertexSources& sources) {
+  Array& array = arrays_[key];
+  glGenVertexArrays(1, &array.name);
+  state_.BindVertexArray(array.name);
+  for (uint32_t i = 0; i < key.plan.count; ++i) {
+    glEnableVertexAttribArray(key.plan.attributes[i].location);
+    array.sources[i].buffer = sources.attributes[i].name;
+  }
+  if (key.indices != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sources.indices.name);
+  return array;
+}
+
+void VertexArrays::Point(uint32_t index, GLsizei stride, size_t offset) {
   Source& source = bound_->sources[index];
-  const PlannedAttribute& a = bound_->plan.attributes[index];
+  const PlannedAttribute& a = boundKey_.plan.attributes[index];
   const size_t at = offset + a.offset;
-  if (source.serial == buffer.serial && source.stride == stride && source.offset == at) return;
-  source = {buffer.serial, stride, at};
-  state_.BindArrayBuffer(buffer.name);
+  if (source.pointed && source.stride == stride && source.offset == at) return;
+  source.pointed = true;
+  source.stride = stride;
+  source.offset = at;
+  state_.BindArrayBuffer(source.buffer);
   const AttributeFormat f = AttributeFormatOf(a.type);
   glVertexAttribPointer(a.location, f.size, f.type, f.normalized, stride, reinterpret_cast<const void*>(at));
 }
 
-void VertexArrays::BindIndices(BufferIdentity buffer) {
-  if (bound_->indices == buffer.serial) return;
-  bound_->indices = buffer.serial;
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.name);
+void VertexArrays::Forget(uint64_t serial) {
+  for (auto it = arrays_.begin(); it != arrays_.end();) {
+    if (!it->first.Reads(serial)) {
+      ++it;
+      continue;
+    }
+    if (bound_ == &it->second) bound_ = nullptr;
+    glDeleteVertexArrays(1, &it->second.name);
+    state_.VertexArrayChangedElsewhere();
+    it = arrays_.erase(it);
+  }
 }
 
 }  // namespace d3d9::gl

@@ -1,8 +1,9 @@
 #pragma once
 // One vertex array object per vertex plan (which attributes a draw feeds and from where in
-// a vertex), so the enabled attribute arrays never change per draw; an attribute's buffer,
-// stride and offset, and the index buffer, are sent only when they differ from what the
-// array holds.
+// a vertex) and set of buffers the draw reads (the buffer of each attribute, the index
+// buffer): a mesh drawn again binds its array and sends nothing else, and the enabled
+// attribute arrays never change per draw. An attribute's stride and offset are sent only
+// when they differ from what the array holds.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +53,13 @@ struct BufferIdentity {
   uint64_t serial = 0;
 };
 
+// The buffers a draw reads: one for each planned attribute, and the indices (serial 0 for
+// a draw without).
+struct VertexSources {
+  std::array<BufferIdentity, kMaxPlannedAttributes> attributes{};
+  BufferIdentity indices;
+};
+
 class VertexArrays {
 public:
   explicit VertexArrays(GlStateCache& state) : state_(state) {}
@@ -59,30 +67,42 @@ public:
   VertexArrays(const VertexArrays&) = delete;
   VertexArrays& operator=(const VertexArrays&) = delete;
 
-  // Binds the plan's array (made on first use).
-  void Bind(const VertexPlan& plan);
-  // Feeds the bound plan's attribute `index` from `buffer` at `offset` (of the vertex 0 the
-  // draw counts from) with `stride`.
-  void Point(uint32_t index, BufferIdentity buffer, GLsizei stride, size_t offset);
-  void BindIndices(BufferIdentity buffer);
+  // Binds the array of the plan reading `sources` (made on first use, its indices bound);
+  // first lets go of the arrays reading buffers deleted since.
+  void Bind(const VertexPlan& plan, const VertexSources& sources);
+  // Feeds the bound array's attribute `index` from its buffer at `offset` (of the vertex 0
+  // the draw counts from) with `stride`.
+  void Point(uint32_t index, GLsizei stride, size_t offset);
+  size_t Count() const { return arrays_.size(); }
 
 private:
+  struct Key {
+    VertexPlan plan;
+    std::array<uint64_t, kMaxPlannedAttributes> buffers{};
+    uint64_t indices = 0;
+    bool operator==(const Key& other) const;
+    bool Reads(uint64_t serial) const;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
   struct Source {
-    uint64_t serial = 0;  // 0: not yet pointed
+    GLuint buffer = 0;
     GLsizei stride = 0;
     size_t offset = 0;
+    bool pointed = false;
   };
   struct Array {
     GLuint name = 0;
-    VertexPlan plan;
     std::array<Source, kMaxPlannedAttributes> sources{};
-    uint64_t indices = 0;
   };
-  struct PlanHash {
-    size_t operator()(const VertexPlan& plan) const;
-  };
+  Array& Make(const Key& key, const VertexSources& sources);
+  // An array would keep a deleted buffer's storage alive: the arrays reading it go.
+  void Forget(uint64_t serial);
+
   GlStateCache& state_;
-  std::unordered_map<VertexPlan, std::unique_ptr<Array>, PlanHash> arrays_;
+  std::unordered_map<Key, Array, KeyHash> arrays_;
+  Key boundKey_;
   Array* bound_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -465,6 +466,97 @@ TEST_F(TextTest, TheFrameRateLineIsSetOnlyWhenItChanges) {
   device->showFrameRate = 0;
   frame(100);
   EXPECT_TRUE(system.Draws().empty());
+}
+
+}  // namespace
+}  // namespace render_testing
+
+namespace render_testing {
+namespace {
+
+// What a text shows: its texels and line widths.
+struct Shown {
+  std::vector<uint16_t> texels;
+  std::vector<int16_t> widths;
+  bool operator==(const Shown&) const = default;
+};
+Shown ShownBy(const KNFont2& font) {
+  return {Texels(font.texture), std::vector<int16_t>(font.lineWidths, font.lineWidths + font.lineCount)};
+}
+
+// Each case: a text set, then gone; then a new text takes its texture and must show what a
+// text of its own, made while nothing was kept, shows.
+TEST_F(TextTest, ANewTextTakesTheTextureOfOneGoneAndShowsItsOwnLines) {
+  ASSERT_TRUE(CreateWithText());
+  struct Case {
+    std::string gone, next;
+    int goneSlashed, nextSlashed;
+    bool nextSmall;
+  };
+  for (const Case& c : {Case{"123", "123", 0, 0, false}, Case{"Bia17", "Golem", 0, 0, false},
+                        Case{"100", "100", 0, 1, false}, Case{"HHHH", "HHHH", 0, 0, true},
+                        Case{std::string(50, 'M'), "W", 0, 0, false}}) {
+    text_texture_pool::ReleaseAll();
+    KNFont2 own;
+    if (c.nextSmall) own.SetSmallFont();
+    ASSERT_EQ(own.SetText(c.next.c_str(), 0xFFFFFFFF, c.nextSlashed), 1);
+    IDirect3DTexture9* goneTexture = nullptr;
+    {
+      KNFont2 gone;
+      ASSERT_EQ(gone.SetText(c.gone.c_str(), 0xFFFF0000, c.goneSlashed), 1);
+      goneTexture = gone.texture;
+    }
+    EXPECT_EQ(text_texture_pool::Count(), 1u);
+    KNFont2 next;
+    if (c.nextSmall) next.SetSmallFont();
+    ASSERT_EQ(next.SetText(c.next.c_str(), 0xFF00FF00, c.nextSlashed), 1);
+    EXPECT_EQ(next.texture, goneTexture) << c.gone << " -> " << c.next;
+    EXPECT_EQ(text_texture_pool::Count(), 0u);
+    EXPECT_TRUE(ShownBy(next) == ShownBy(own)) << c.gone << " -> " << c.next;
+    EXPECT_EQ(next.textColour, 0xFF00FF00u);
+  }
+}
+
+TEST_F(TextTest, ATextSetAgainIsDrawnAgainOnlyWhenItsLinesOrTheFontChanged) {
+  ASSERT_TRUE(CreateWithText());
+  KNFont2 font;
+  ASSERT_EQ(font.SetText("Bia7", 0xFFFFFFFF, 0), 1);
+  const Shown first = ShownBy(font);
+  IDirect3DTexture9* texture = font.texture;
+  ASSERT_EQ(font.SetText("Bia7", 0xFF00FF00, 0), 1);
+  EXPECT_EQ(font.texture, texture);
+  EXPECT_TRUE(ShownBy(font) == first);
+  EXPECT_EQ(font.textColour, 0xFF00FF00u);
+
+  // A bigger font: the same lines are drawn again, as a new text would show them.
+  g_TextFontHeight = 16;
+  device->ReleaseTextRenderer();
+  device->CreateTextRenderer();
+  ASSERT_EQ(font.SetText("Bia7", 0xFFFFFFFF, 0), 1);
+  KNFont2 fresh;
+  ASSERT_EQ(fresh.SetText("Bia7", 0xFFFFFFFF, 0), 1);
+  EXPECT_FALSE(ShownBy(font) == first);
+  EXPECT_TRUE(ShownBy(font) == ShownBy(fresh));
+}
+
+TEST_F(TextTest, KeptTexturesAreBoundedAndGoWithTheDevice) {
+  ASSERT_TRUE(CreateWithText());
+  {
+    std::vector<std::unique_ptr<KNFont2>> crowd;
+    for (int i = 0; i < 40; ++i) {
+      crowd.push_back(std::make_unique<KNFont2>());
+      crowd.back()->SetText(std::to_string(i).c_str(), 0xFFFFFFFF, 0);
+    }
+  }
+  EXPECT_EQ(text_texture_pool::Count(), text_texture_pool::kKept);
+  KNFont2::RebuildAll();  // new metrics: no kept texture fits
+  EXPECT_EQ(text_texture_pool::Count(), 0u);
+  { KNFont2().SetText("last", 0xFFFFFFFF, 0); }
+  EXPECT_EQ(text_texture_pool::Count(), 1u);
+  device.reset();
+  EXPECT_EQ(text_texture_pool::Count(), 0u);
+  { KNFont2().SetText("after", 0xFFFFFFFF, 0); }  // no device: nothing made, nothing kept
+  EXPECT_EQ(text_texture_pool::Count(), 0u);
 }
 
 }  // namespace
