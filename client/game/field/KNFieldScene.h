@@ -68,13 +68,10 @@ inline constexpr int kBuffIconTexts = 32;
 inline constexpr int kMessageLogStore = 100;
 
 class KNFieldScene : public KNScene {
+  // field/: the scene object and what several concerns share
 public:
   KNFieldScene();
   ~KNFieldScene() override;
-
-  int InitializeScene() override;
-  // The base scene's packets first, then the field's own records; 1 when consumed.
-  int OnPacketEvent(int type, const uint8_t* packet) override;
   // Everything the field does on its own each frame, in a fixed order
   // (KNFieldSceneFrame*.cpp); always 1.
   int FrameMove(uint32_t time) override;
@@ -85,108 +82,10 @@ public:
   void ResetLayout();
   // Switches the heights of the three height objects; nothing unless all three exist.
   void SetHeightObjectsRaised(bool raised);
-
-  // A system text in the chat: '_' shows as a blank, cut into "[Zef]> " rows; without the
-  // chat list one row of list 5695. 0 for an empty text, else 1.
-  int AddSystemTextToChat(std::string_view text, uint32_t color);
-  // Makes chat channel 0..7 the one the chat line sends to (other values change nothing);
-  // the channel button shows its short name, the list its colours.
-  void SelectChatChannel(int channel);
-  // Rewrites the status panel, the character window and the skill window from the own
-  // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
-  // the name, flag 1 leaves the skill window's icon grids.
-  void RefreshStatusDisplay(int flags);
-  // The two ten-slot skill bars from the quick-slot bytes, then the toggle skills' icons.
-  void RebuildSkillBar();
-  // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
-  void CreateWeather();
-  // Makes `type` the weather and shows the rain or the snow the own character's place and
-  // the zone call for (nothing more without an own character).
-  void SetWeather(int type);
-  // Switches the three weather objects that exist.
-  void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
-  // --- Skill use (KNFieldSceneSkillUse*.cpp, KNFieldSceneGroundObject.cpp). ---
-  // Casts the skill of the selected slot at `point` (x, height, z; a height of -5000 or
-  // less is no point) on `target` (null: the hovered character); `approach` 1 lets the
-  // player walk into range. 1 when handled (cast, queued, walking or refused with a
-  // message), 0 when refused silently.
-  int UseSkill(const float point[3], uint32_t now, int approach, KNHuman* target);
-  // Keeps the selected slot (or the cast at a point in progress) for the frame step.
-  void QueueSkillCast(uint32_t now);
-  uint32_t dashTime = 0;  // the player's last dash
-  // Moves the selected slot on through the auto-attack rotation; 0 when it stays.
-  int AdvanceAutoSkill();
-  // The skill's cool-down in seconds after the refine and affect reductions (at least 1).
-  int SkillCooldownSeconds(int skill) const;
-  // Whether the skill's cool-down has passed since its last use.
-  bool IsSkillCooledDown(int skill, uint32_t now) const;
-  // A left click on the ground object under the cursor: a pick-up, a special item's window
-  // or the click record; 1 when taken.
-  int ClickGroundObject(uint32_t now);
-  int TryPickUpItem(KNItem* item);
-  // The rules a click attack applies last (player attacks, event areas, the arena):
-  // whether they refuse striking `target`.
-  bool ClickCombatRefused(const KNHuman& target) const;
-  // Whether an area or cone skill takes `member` among its targets.
-  bool IsSkillAreaMember(KNHuman& member, bool harmful);
-  // The cone's targets: within 7 cells and 30 degrees of the aim at `point`.
-  void CollectCone(SkillCast& cast, const float point[3]);
-  // --- End of skill use. ---
-  // --- The skill bar, ground aiming and the attack lock (KNFieldSceneSkillBar.cpp,
-  // KNFieldSceneSkillAim.cpp). ---
-  // Selects the slot of a key of the shown bar ('1'..'9', '0', or shifted with '?' for 5);
-  // 0 when the key selects nothing.
-  int SelectSkillBarSlot(int key);
-  // Selects and casts (digits and shifted digits, commands 40064..40073).
-  int OnSkillSlotKey(int character);
-  // A shifted digit over a skill icon of the skill window puts it into that slot.
-  int AssignSkillHotkey(int character);
-  // Puts an icon's skill into slot 0..19 and tells the server (0x378).
-  void AssignSkillToBar(int slot, SGridControlItem* icon);
-  // Casts the selected slot, or starts (and on a second selection casts) its aim.
-  int CastSelectedSkill(uint32_t now);
-  // 0 not aimed, 1 a circle at the aimed cell, 2 a cone, 3 a line from the player; the
-  // decal's radius in `radius` (may be null).
-  static int GetSkillAimKind(int skill, int32_t* radius);
-  // Follows the cursor with the aim decal; the aimed cell's x (0 without an aim).
-  int UpdateSkillAimDecal();
-  // Starts aiming the skill of a slot: the aim entries reset with the slot recorded.
-  void BeginSkillAim(int slot);
-  void CancelSkillAim();
-  // Casts what is aimed, walking toward it first when out of range.
-  int CastAimedSkill(uint32_t now);
-  bool IsAimInRange(int slot, int cellX, int cellZ);
-  // Walks toward an aimed cell out of range and casts on arrival (every frame).
-  void ApproachAimedSkill(uint32_t now);
-  // The nearest attackable character along the line from one point toward another within
-  // `range`; with `store` the further ones (nearest first) go to skillCastScratch.
-  KNHuman* FindLineTargets(float fromX, float fromZ, float towardX, float towardZ, float range, bool store);
-  int CastSkillAt(int slot, int cellX, int cellZ, uint32_t now);
-  // Space: locks the attack on the selected target, or lets it go.
-  int OnSpaceAttack(int character);
-  // Halts a walking player where it stands and tells the server (0x366).
-  void StopMoving();
-  // The selected slot's skill value over the bar.
-  void ShowSelectedSkillValue();
-  bool SecondSkillBarShown() const;
-  // The selected cell in state 200, the others 199, on both bars.
-  void RestyleSkillBars();
-  // --- End of the skill bar. ---
   // Whether a countdown (quit, character selection, server selection, respawn, channel
   // change) started less than 6000 ms ago: the player's walks wait until then.
   bool IsMoveHeld(uint32_t now) const;
-  // --- Guild marks (KNFieldSceneGuildMarks.cpp). ---
-  // Gives the request's panel the cache slot of its guild's mark, claiming a slot and
-  // starting the mark's download on a miss; 1 when handled, 0 without request, panel or
-  // texture manager.
-  int RequestGuildMark(GuildMarkRequest* request);
-  // The same for a character's name tag, whose request lives in the character's fields.
-  void RequestGuildMark(KNHuman* human);
-  GuildMarkDownloads guildMarkDownloads;
-  // --- ---
 
-  // --- Text lists, minimap and destination lists (KNFieldSceneTextLists.cpp,
-  // KNFieldSceneMinimap.cpp, KNFieldScenePortalLists.cpp). ---
   // Per quest number 1..500 (at number - 1) the letter of the file that lists it, 0 none.
   uint8_t textListScratch[500] = {};
   int32_t interfacePageIndex = 0;    // the interface help page shown (0..2)
@@ -195,20 +94,6 @@ public:
   SText* portalLists[4] = {};        // the title and the three captions
   SListBox* questLists[4] = {};      // the quest window's four subject lists
   uint8_t pendingItemUse[36] = {};   // the use-item request that waits for a destination
-  // Looks up controls the first look-up left out (those the layout has).
-  void LookUpMoreControls(std::initializer_list<uint32_t> ids);
-  // Shows page 0..5 of "UI\PotalPos.txt" (1) or closes the list (0).
-  void ShowPortalListWindow(int show, int page);
-  // Shows (1) the built-in table of nine places or closes it (0); 0 without the window.
-  int ShowBuiltInPortalList(int show);
-  // Closes the four windows a destination list replaces and the shop.
-  void CloseWindowsForPortalList();
-  // Set-up's steps of BuildTextLists.
-  void BuildBoardHeader();
-  void BuildHelpWindow();
-  void BuildQuestWindow();
-  void BuildBeginnerQuests();
-  // --- ---
 
   // Set-up helpers.
   void BuildTargetPanel();
@@ -232,27 +117,7 @@ public:
   ReadyCheckWindow readyCheckWindow;
   ExchangeWindow exchangeWindow;
   CMission mission;
-  // --- The item-mixing window and the windows' toggles. ---
   CItemMix itemMix;
-  // Opens the mixing window beside the inventory with its pages in mixing mode, or closes
-  // both, untinting the offered items and clearing the recipes.
-  void ShowItemMixWindow(bool show);
-  void ShowMissionWindow(bool show);
-  // --- ---
-
-  // --- HUD windows and the status display (KNFieldSceneWindows.cpp,
-  // KNFieldSceneNpcWindows.cpp, KNFieldSceneEscape.cpp, KNFieldSceneStatusDisplay*.cpp). ---
-  void ToggleSkillShopWindow();
-  // Opens the item-target window with reel panel A (mode 1) or B (mode 2); closing waits
-  // while reel B is busy.
-  void ShowItemTargetWindow(bool show, int mode);
-  // Drop the items reserved for a window and reset its request buffer.
-  void ResetNpcItemRequestA();
-  void ResetNpcItemRequestB();
-  void ResetItemMixRequest();
-  void ResetMissionRequest();
-  // The interaction mode of the four inventory pages.
-  void SetPageGridMode(int32_t mode);
   // How one of the four NPC-side windows opens and closes.
   struct NpcSideWindow {
     int32_t pageMode;
@@ -263,19 +128,6 @@ public:
   void ClearPageReservations(int firstPage);
   void FinishRequestReset();
   void CloseTrade(SText* ownGold, SText* partnerGold);
-  // One window of Escape's order: the window, how Escape closes it, whether the row
-  // applies even while the window is hidden, and whether only the key itself walks it (the
-  // close of the built-in destination list leaves such rows out).
-  struct EscapeRow {
-    SControl* (*window)(KNFieldScene& scene);
-    void (*close)(KNFieldScene& scene, SControl* window);
-    bool evenHidden = false;
-    bool keyOnly = false;
-  };
-  static std::span<const EscapeRow> EscapeRows();
-  // Closes the first window of Escape's order that is shown; `byKey` false leaves out the
-  // key's own rows.
-  void CloseTopWindow(bool byKey);
   // The status display's steps (KNFieldSceneStatusDisplay.cpp, KNFieldSceneStatusValues.cpp,
   // KNFieldSceneSkillIcons.cpp).
   void RefreshHpBarLook(const CharacterRecord& record);
@@ -290,47 +142,20 @@ public:
   void ShowPercentTexts(const CharacterRecord& record);
   void ShowMountPanel(const CharacterRecord& record);
   void ShowAltDisplaySwitch();
-  // Whether the own character rides a mount whose status display R switches.
-  bool HasAltDisplayMount() const;
   // Whether toggle skill 103 or 104 has its affect running on the own character.
   bool IsToggleSkillActive(int32_t skill) const;
   int32_t statusValue = 0;    // the second gold-like value last shown
   int32_t statusCounter = 0;  // the level last shown (level + 1)
-  // --- ---
-
-  // --- HUD panels built at set-up and the camera views (KNFieldSceneHudPanels.cpp,
-  // KNFieldSceneHudMenu.cpp, KNFieldSceneCameraViews.cpp). ---
-  // The options window, the "Opções" entry of the system menu and the menu's taller
-  // background.
-  void BuildOptionsMenu();
-  // The system menu's background in three slices with a 26-pixel row added for the entry.
-  void SliceSystemMenuBackground(SControl* menu);
-  // The inventory's platinum bar: two framed fields with the platinum and the gold.
-  void BuildPlatinumBar();
-  // Shows the platinum balance when it changed since the last call.
-  void RefreshPlatinumText();
-  // The frame of the extra equipment slot in the inventory (hidden, with its grid).
-  void BuildExtraSlotFrame();
-  // The experience and skill bar's skin, the HUD menu's toggle button and its column.
-  void BuildSkillBarSkin();
-  // Tab: the next of the three camera presets, unless a timed view runs.
-  void CycleCameraView();
   // The standard view, held for the five seconds of a timed view.
   void ResetCameraView();
   SButton* hudPanelObject = nullptr;   // the "Opções" entry of the system menu
   SButton* hudToggleButton = nullptr;  // shows and hides the HUD menu column
   SText* platinumText = nullptr;       // the platinum field of the inventory
   SPanel* extraSlotFrame = nullptr;    // the frame of equipment grid 1048976
-  // --- ---
 
-  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
   // The minimap panel's marker texts (set 0) and label texts (set 1), one of each per
   // minimap record, hidden until the frame step places them.
   SText* minimapTexts[2][kMinimapRecords] = {};
-  // The field's lists from the game folder's text files (KNFieldSceneTextLists.cpp).
-  void BuildTextLists();
-  void ShowQuestTypeNames();
-  // --- ---
 
   // World objects linked under the effect layer (the tree owns them).
   KNEffectMesh* groundMarkerMesh = nullptr;
@@ -491,27 +316,7 @@ public:
   int32_t macroSubMode = 1;
   int32_t autoHuntState[9] = {};
   int32_t miscState2[4] = {};
-  // --- Automatic hunting, its panel and scripted rides (KNFieldSceneAutoHunt.cpp,
-  // KNFieldSceneHuntTargets.cpp, KNFieldSceneHuntPanel.cpp, KNFieldSceneRide.cpp). ---
-  // One hunt step: supplies, buffs, the anchor and the attacks of the hunt mode.
-  void StepAutoHunt(uint32_t now);
-  // The hunt's target while it is in view (its id is `HuntTargetId`); null otherwise.
-  KNHuman* HuntTargetHuman() const;
-  // Casts the selected skill-bar skill at a target for the hunt; 1 when a record went out.
-  int HuntCastSkill(const float point[3], KNHuman& target, uint32_t now);
-  // The touch HUD's target filter, and the nearest target it lets through within 12 cells.
-  bool IsValidAutoTarget(KNHuman* object);
-  KNHuman* FindNearestAttackTarget();
-  // The hunt panel's buttons: the event's answer, or -1 for another control.
-  int OnHuntPanelControl(uint32_t controlId);
-  // Advances a scripted ride; ends one; asks the server for the ride of a route.
-  void StepScriptedRide(uint32_t now);
-  void FinishScriptedRide();
-  void RequestScriptedRide(int32_t route);
-  float rideHeight = 0;  // the riding player's height over the ground
-  // --- End of automatic hunting and rides. ---
   // Characters the scene acts on; a character that leaves clears the ones that are it.
-  // --- The automatic attack's target: an object id, looked up at each use. ---
   int32_t autoAttackTarget = 0;  // 0 none
   // The character the automatic attack targets while it is in view; null otherwise.
   KNHuman* AutoAttackHuman() const;
@@ -561,23 +366,10 @@ public:
   uint32_t frameIntervalMs = 2000;
   uint8_t showFlag = 1;        // guild chat on
   uint8_t mouseFirstMove = 1;  // 1 while the right mouse button is up
-
-  // Read by the scene base and the windows (no other writer yet).
-  SListBox* boardList = nullptr;
-  int32_t countdowns[2] = {};
-  int32_t itemTimerHours = 0, itemTimerMinutes = 0, itemTimerSeconds = 0;
-  uint32_t itemTimerStart = 0;
-  int32_t markedCharacterId = 0;
-  int32_t sunOffRequest = 0;
   // The field object of type 2035 standing at (2366.5, 3926.5) and its two billboards
   // (upper, lower), set by the object container that made them and cleared when it goes.
   KNObject* specialObject = nullptr;
   KNEffectBillBoard* specialBillboards[2] = {};
-  // 7 or 8 while the current field belongs to the first or second side; else neutral.
-  uint8_t FieldSideMark = 255;
-  int32_t appliedWeather = -1;  // the type last given to SetWeather
-  SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
-  int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
   // The HUD's mount gauge and its two texts (absent until the HUD is bound).
   SProgressBar* MountBar = nullptr;
   SText* MountValueText = nullptr;
@@ -585,7 +377,6 @@ public:
   int32_t resurrectionEnabled = 0;  // 1: dead players wait for a party member's revival
   uint32_t DeathTime = 0;           // server time the player last died
 
-  // --- Read and written by the characters' labels, chat lines and look records. ---
   // The inventory's page tabs.
   void RefreshInventoryPageTabs();
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
@@ -609,21 +400,11 @@ public:
   SControl* mapPanel = nullptr;           // holds the minimap markers
   int32_t labelsShown = 1;                // 0 in the no-labels area
 
-  // --- The player's attacks and pick-ups, and what a fight changes in the scene. ---
   uint32_t LastPickUpTime = 0;   // the last pick-up request
   uint32_t LargeBodyDeathTime = 0;  // the large body's death (time and flag)
   int32_t LargeBodyDeathFlag = 0;
   int32_t DarkLightsFlag = 0;  // darkens two light colours for one frame
   int32_t ForcedHour = 0;      // forced day-cycle hour, 0 none
-
-  // --- Read and written by the characters' records. ---
-  SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
-  int32_t shopNpcId = 0;               // the NPC whose goods the shop grid shows
-  SControl* storeWindow = nullptr;     // the special store with the tab buttons 6193..6196
-  int32_t storeNpcId = 0, storeTab = 0;
-  int32_t dayCounters[2] = {};          // from the server's day notice
-  uint32_t dayRequestTime = 0;          // the last "day" request (0 = none yet)
-  uint32_t tradeChangeTime = 0;         // the partner's offer last changed
   // The own character's last move: start and destination cells (x 0 = none).
   int32_t lastSentMoveStart[2] = {}, lastSentMoveEnd[2] = {};
   int32_t NorthArea = 0;             // the player's last move ended in the north (z >= 3328)
@@ -640,58 +421,12 @@ public:
   // while a partner is set.
   void ShowTradeWindow(bool show);
   void RefreshToggleSkillIcons();
-
-  // --- Characters entering view, world re-entry and server transfer. ---
-  // A character announced into view (0x364): the one in view with its id is refreshed,
-  // else a new one goes first into the character group. Always 1.
-  int OnCreateHuman(const uint8_t* packet);
-  // The world entry after a server transfer (0x114): the record is taken and the field
-  // scene is built anew. Always 1.
-  int OnEnterWorldResult(const uint8_t* packet);
-  // The server's order to move to another channel (0x52A): connect there and log in with
-  // the order's account and ticket, or go back to server selection. Always 1.
-  int OnServerTransfer(const uint8_t* packet);
   // The account data (0x10A), the return to character selection (0x116) and the
   // character list pages (0x1E1) in the field. Always 1.
   int OnAccountData(const uint8_t* packet);
   int OnSaveCharacter(const uint8_t* packet);
   int OnCharacterList(const uint8_t* packet);
   int32_t lastCreatedHuman = 0;  // the id of the last class-56 character without face model
-
-  // --- Frame step, combat tuning and timed routines (KNFieldSceneFrame*.cpp,
-  // KNFieldSceneCountdowns.cpp, KNFieldSceneAttackSpeed.cpp). ---
-  // The player's attack speed in percent (100 without a player), tuned by combat_tune.ini.
-  int GetAttackSpeed();
-  // Milliseconds between two attack orders: the server's override or 100000 / speed.
-  uint32_t AttackInterval();
-  // Whether a new attack order may be given at server time `now`.
-  bool IsAttackReady(uint32_t now);
-  // Advances the delayed actions; 1 when one of them ended the frame.
-  int RunCountdowns(uint32_t now);
-  // Sound 159, and once per countdown start the town-portal effect around the player.
-  void ShowTownPortalEffect(uint32_t countdownStart);
-  // Starts or continues keyboard walking toward a point; always 1.
-  int StepKeyboardWalk(float x, float z, uint32_t now);
-  void StepLightningStorm(uint32_t now);
-  void UpdateMountDropPanel(uint32_t now);
-  void SyncChatPanel();
-  void StepPendingResurrection(uint32_t now);
-  void SpawnFixedSpotObject(int spot, KNHuman* player);
-  // Re-applies the own record to the player's character (grades, scale, class, weapons).
-  void ApplyPlayerEquipmentLook();
-  // The home-zone index of a position (0..4, 5 outside every zone).
-  static int HomeZoneAt(int x, int z);
-  // The music state of a position, and whether the zone is reported with it.
-  int SelectFieldMusic(int x, int z, bool townCell);
-  // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
-  int SkyCycleSlot(uint32_t now) const;
-    // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
-    int RefreshBuffIcons(uint32_t now);
-  // Tells the server the next slice of the player's walk, or where it stands in its cell
-  // (KNFieldSceneRoute.cpp).
-  void SendMoveRoute(uint32_t now);
-  // Runs the action queued until the player stands, and the attack lock.
-  void UpdateAutoAttackState(uint32_t now);
 
   int32_t frameValueH = 0;            // automatic respawn armed (never armed by the client)
   char noticeLines[4][128] = {};      // the server's notice texts, re-posted every 3 minutes
@@ -751,21 +486,7 @@ public:
   SControl* buffFrames[kBuffIconTexts] = {};
   uint32_t buffRefreshValue[kBuffIconTexts] = {};
   int32_t buffIconOption = 0;  // the buff bar refreshes its icons
-  // The character window's buff list (one name label per affect slot) and the text the
-  // hovered buff icon shows (KNFieldSceneBuffIcons.cpp, KNFieldSceneBuffList.cpp).
-  SText* buffNameLabels[kBuffIconTexts] = {};
-  SText* buffTooltipText = nullptr;
-  // Makes the buff bar's icons, their time texts and the hover text, and finds the name
-  // labels (set-up).
-  void BuildOwnBuffBar();
-  // The character window's list: the own affects' names, and the colour of the first
-  // one's time by its raw value (a step of the status display).
-  void RefreshBuffList();
-  // The hovered own icon's tooltip: type 8's sub-names or the affect's name, and its time.
-  void ShowBuffTooltip(const SControl& icon, int slot, const std::string& time);
 
-  // --- Frame step: the HUD parts it moves (KNFieldSceneFrameHud.cpp), the chat panel's
-  // channel list, the arena's show (KNFieldSceneFrameArena.cpp). ---
   // The resurrection the player casts on someone: its bar fills over the duration and
   // goes 3000 ms after it ended.
   SProgressBar* resurrectionBar = nullptr;
@@ -784,15 +505,6 @@ public:
   int32_t chatEditFocused = 0;  // the chat line had the focus in the last frame
   // The touch HUD of a touch screen (none on the desktop).
   TouchHud* touchHud = nullptr;
-  // The party rows' name colours: red for the member chosen as the attack target, else by
-  // the row's state (KNFieldScenePartyColours.cpp).
-  void StepPartyNameColours();
-  // The minimap records' markers and labels around the camera's target
-  // (KNFieldSceneMinimap.cpp).
-  void StepMinimapMarkers();
-  // Shows an affect type's picture on an icon, over every other layer
-  // (KNFieldSceneBuffIcons.cpp).
-  static void SetBuffIcon(SControl* icon, int32_t type);
   // Frame steps of these parts.
   void StepResurrectionBar(uint32_t now);
   void StepMessagePanelPlacement();
@@ -801,27 +513,13 @@ public:
   void StepHighlandShow(int x, int z, uint32_t now);
   void FireArenaShow(int texture, uint32_t now);
   void ShootArrowVolley();
-  // --- ---
-
-  // --- The field's server records: the type table and the handlers it names. ---
-  using PacketHandler = int (KNFieldScene::*)(const uint8_t* packet);
-  struct PacketRow {
-    uint16_t type;
-    PacketHandler handle;
-    uint16_t exactSize;  // 0: any size from the type's minimum on
-  };
-  // The table, sorted by type (the minimum sizes are the shared table's).
-  static std::span<const PacketRow> PacketRows();
   // Written by the records.
   int32_t npcInteractionValue = 0;   // the city whose claim the message box asks about
   uint32_t serverValueA = 0;         // the counter text was last written
   uint8_t friendSecondState[30] = {};  // each friend's second state byte
-  // The notice bar shows a text for `duration` ms, with its sound.
-  void ShowNoticeBar(std::string_view text, int32_t duration);
   // The counter text: written, and (`stamp`) shown from now on; placed at the top right.
   void ShowCounterText(const char* text, bool stamp);
   void PlaceCounterText();
-  // --- Objects on the ground (the item group). ---
   struct GroundRecord {
     float x = 0, z = 0;  // the cell's middle
     int32_t id = 0;
@@ -874,55 +572,10 @@ public:
   int OnShopClosePacket(const uint8_t* packet);
   int OnStorageClosePacket(const uint8_t* packet);
   int ConsumePacket(const uint8_t*) { return 1; }
-  // --- Chat line and slash commands (KNFieldSceneChatLine.cpp, KNFieldSceneSlashCommands.cpp). ---
-  // An event of the chat line (control 65671): 0 Enter, 2/3 and 4/5 browse the lines and the
-  // slash words, 6 clears. 0 for Tab (1) and Backspace on an empty line (7): the default action.
-  int OnChatLineEvent(int code);
-  void EnterChatLine(std::string line);
-  bool PassesChatFloodRule(uint32_t now, bool localCommand);
-  void RememberChatLine(const std::string& line);
-  bool RunLocalChatWord(const std::string& line);
-  // A line of a channel: sent with its channel code, echoed without its prefix.
-  void SendChannelChatLine(const std::string& line, uint32_t colour, uint16_t channelCode, int prefixLength);
-  // A said line: sent, echoed, and shown in the own speech bubble.
-  void SendSaidChatLine(const std::string& line);
-  void RunSlashCommand(const std::string& line);
-  void RememberSlashWord(std::string_view word);
-  void RunFriendCommand(const std::string& line);
-  void EchoSlashCommand(const std::string& word, const std::string& arguments);
-  bool OwnCharacterMidAction() const;
-  // A system line in 0xFFFFAAAA; the chat line is cleared and loses the focus.
-  void ShowChatSystemLine(std::string_view text);
-  void ClearChatLine(bool dropFocus);
-  std::string OwnChatName() const;
-  uint16_t OwnObjectId() const;
   // Asks to clean the inventory's junk (KNFieldSceneTrashCleanup.cpp): the question with the
   // count, or the notice that there is none. The client removes nothing itself.
   void PromptTrashCleanup();
   int32_t expDisplayHidden = 0;
-  // --- Chat and notice records (KNFieldSceneChatPackets.cpp). ---
-  // 0x105 kind 1: a party member out of view says a string-table message; always 0.
-  int OnPartyMessageLine(const uint8_t* packet);
-  // 0x333: a party member out of view said a line; always 0.
-  int OnWhisperPacket(const uint8_t* packet);
-  // 0x334: a line of a speaker out of view, styled by its mark and channel (0 in view).
-  int OnChatMessage(const uint8_t* packet);
-  // 0x7B1: the notice panel's four lines (kind 10 keeps them for the frame step).
-  int OnNoticeTexts(const uint8_t* packet);
-  // The frame step hides the notice panel five seconds after it was filled.
-  void HideNoticePanelAfterItsTime(uint32_t now);
-  // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
-  int OnChatTextPacket(const uint8_t* packet);
-  const char* PartyRowName(uint16_t memberId) const;
-  // A row of the chat list, stamped in `lastChatTime`.
-  void AddChatListRow(std::string_view text, uint32_t colour, float width);
-  void ShowServerNotice(const std::string& sender, const std::string& text);
-  // Items (KNFieldSceneItemPackets.cpp).
-  int OnItemReceived(const uint8_t* packet);
-  int OnSetItemSlot(const uint8_t* packet);
-  int OnShopList(const uint8_t* packet);
-  int OnItemMove(const uint8_t* packet);
-  int OnItemSold(const uint8_t* packet);
   // Party, kill log, map and gates (KNFieldSceneParty.cpp, KNFieldSceneKillLog.cpp,
   // KNFieldSceneExplosionGrid.cpp, KNFieldSceneGroundItems.cpp).
   int OnCreateGate(const uint8_t* packet);
@@ -931,82 +584,15 @@ public:
   int OnPartyLeave(const uint8_t* packet);
   int OnPartyJoin(const uint8_t* packet);
   int OnMapAttributeRect(const uint8_t* packet);
-  // Shops, market, macros, missions and resurrection (KNFieldSceneSpecialShop.cpp,
-  // KNFieldSceneMarket.cpp, KNFieldSceneMacroMessage.cpp, KNFieldSceneDailyMission*.cpp,
-  // KNFieldSceneDonateShop*.cpp, KNFieldSceneResurrection.cpp).
-  int OnDailyMissionPacket(const uint8_t* packet);
-  int OnResurrectEnablePacket(const uint8_t* packet);
-  int OnResurrectOfferPacket(const uint8_t* packet);
-  int OnSpecialShopList(const uint8_t* packet);
-  int OnMacroMessagePacket(const uint8_t* packet);
-  int OnMarketListPacket(const uint8_t* packet);
-  int OnShopPrice(const uint8_t* packet);
-  int OnListRows28Packet(const uint8_t* packet);
-  // The market list's selected entry in the market grid: its first 35 items (and its
-  // texts), or with `nextPage` 1 the items after the last one shown; 1 when shown.
-  int ShowMarketEntry(int nextPage);
-  // The daily mission's six lines under the minimap and its two lists in the quest window.
-  int RefreshDailyMissionTracker();
-  void HideDailyMissionTracker();
-  int RefreshDailyMissionPanel();
-  // Whether the accepted daily mission has at least one objective and all are met.
-  bool AreDailyObjectivesMet() const;
-  // 0x349: accepts (true) or refuses the offered mission; 0x348 turns the accepted one in;
-  // 0x34A collects, at most once per 5 s.
-  void SendDailyMissionAnswer(bool accept);
-  void SendDailyMissionComplete();
-  void SendDailyMissionCollect(uint32_t now);
-  // The daily panel's lists: the actions list's codes 1 and 2, the details list's rows.
-  int OnDailyMissionControl(uint32_t controlId, int code, uint32_t now);
-  // The donate shop's purchase of the chosen category, page and slot (0x334 "xLojaDonateX").
-  void RequestDonateShop();
-  static constexpr int kSpecialShopEntries = 10;
-  uint8_t specialShopEntries[kSpecialShopEntries][16] = {};  // the special shop's offers as sent
-  MarketView marketView;
-  uint32_t dailyCollectTime = 0;  // server time of the last reward collect (0 never)
-  // --- Attack results and attack effects (KNFieldSceneAttack*.cpp, KNFieldSceneWeaponTrail.cpp). ---
-  // An attack, skill use or heal in view (0x367, 0x39D, 0x39E), or the client's own copy
-  // of an attack it sent: 1, or 0 for a record too short or a direct hit more than 20
-  // cells from the player.
-  int OnAttackResult(const uint8_t* packet);
-  // The player's new experience and CP: stored, and their gain and loss shown over the
-  // player and in the chat.
-  void ShowExpCpChange(uint32_t expLow, uint32_t expHigh, int32_t cp);
-  // The texture (and mark) of the attacker's two weapon trails for a skill byte.
-  void SetWeaponTrail(KNHuman* attacker, uint8_t skill);
   // The mount display flag's toggle (KNFieldSceneItemChoices.cpp).
   void ToggleMountFlag();
   char attackScratch[64] = {};  // the name of the last character that hit the player
-  // --- End of the attack results. ---
   // Window operations the records call (KNFieldSceneWindows.cpp, KNFieldSceneNpcWindows.cpp).
   void ShowStorageWindow(bool show);
   void ShowNpcItemWindowA(bool show);
   void ShowNpcItemWindowB(bool show);
-  // --- End of the field's server records. ---
-  // --- Input and movement: the mouse, the route sender and the attack lock. ---
   int OnMouseEvent(uint32_t message, uintptr_t wParam, int x, int y) override;
   int OnMouseWheel(int x, int y, int delta) override;
-  // The steps of a click; `point` is the ground under the cursor (x, height, z), a height
-  // of -10000 meaning none.
-  int OnObjectClick(const float point[3], uint32_t now);
-  int ClickAttack(uintptr_t flags, const float point[3], uint32_t now);
-  int OnGroundClick(int screenX, const float point[3], uint32_t now);
-  int StartWalkTo(const float point[3], uint32_t now);
-  void StepToward(const float point[3]);
-  void DropCursorItem(uint32_t now);
-  bool IsDeadPartyMember(const KNHuman* human) const;
-  void StartResurrection(int32_t targetId);
-  bool IsMoveUnsettled() const;
-  // Whether the player may attack a character at all (the selection and the attack lock).
-  bool IsAttackableTarget(KNHuman* target);
-  // The key-down keys of the field: Insert, F1..F4, F11 and the numpad motions.
-  int OnKeyDownEvent(int key) override;
-  // A numpad key (virtual keys 96..105) asks the server for a motion; 1 when taken.
-  int OnNumpadMotionKey(int key, uint32_t now);
-  // Shows inventory page 0..3 (opening the window) and marks its tab.
-  void ShowInventoryPage(int page);
-  // Whether the countdowns of a quit or of the seven timed actions still hold the input.
-  bool IsInputGated(uint32_t now) const;
   // The input's own state: the attack lock, the right button, the cursor, the wheel; and
   // the grid windows' controls the item actions use.
   int32_t attackLock = 0;        // the selected target is attacked whenever the interval allows
@@ -1017,50 +603,6 @@ public:
   int32_t resurrectionTargetId = 0;
   int32_t wheelRemainder = 0;       // wheel units not yet a whole auction row
   SControl* friendsPanel = nullptr; // its position is kept in "friend_ui.ini"
-  // --- Keyboard: the typed characters, their hotkeys, the commands, F11 and paging. ---
-  // Escape's closing order, then the field's single-key hotkeys (KNFieldSceneCharKeys.cpp).
-  int OnCharEvent(int character, intptr_t lParam) override;
-  // The commands of the Ctrl keys; only with the chat-line key type (KNFieldSceneCommands.cpp).
-  int OnCommand(int command) override;
-  // One row of the hotkey table: the characters it takes (empty: any), when it applies,
-  // and its handler, which answers 1 once the character is its own.
-  enum class HotkeyWhen : uint8_t { Always, Alive, SkillWindowShown, OutsideArenaBox };
-  struct HotkeyRow {
-    const char* characters;
-    HotkeyWhen when;
-    int (*handle)(KNFieldScene& scene, int character);
-  };
-  // The 25 rows in the order they are tried.
-  static std::span<const HotkeyRow> HotkeyRows();
-  // Closes the topmost of the windows Escape closes; false when none was open.
-  bool CloseTopWindowOnEscape();
-  void CloseInspectWindow();
-  // The single-key handlers (KNFieldSceneHotkeys.cpp).
-  int CycleChatSize(int character);
-  int OnInspectKey(int character);
-  int ToggleHelpWindow(int character);
-  int OnDisplayToggleKey(int character);
-  int OnFeedMountKey(int character);
-  int OnSkillBarSwitchKey(int character);
-  int OnQuestKey(int character);
-  int ToggleAutoRun(int character);
-  int OnQuoteKey(int character);
-  int OnSkillWindowKey(int character);
-  int OnInventoryKey(int character);
-  int OnCharacterKey(int character);
-  int OnMinimapKey(int character);
-  int OnPanelKey(int character);
-  int ToggleChatInput(int character);
-  // Shows a switch's state on its check box or toggle button, whichever the layout has.
-  void ShowSwitch(uint32_t controlId, bool on);
-  // '-': the automatic attack's next level (1 after 10) while it is on.
-  void StepAutoAttackLevel();
-  // F11: the first teleport item of the inventory starts its countdown (KNFieldSceneTeleportKey.cpp).
-  void UseTeleportItem(uint32_t now);
-  // Sizes the chat list by `chatSizeStep` and puts it (and its frame) over the chat panel.
-  void PlaceChatList();
-  // Page Up / Page Down over the chat (or the list of control 670).
-  void PageChatList(bool up);
   // The HUD windows and panels (KNFieldSceneWindows.cpp, KNFieldSceneEscape.cpp,
   // KNFieldSceneHudMenu.cpp).
   void TogglePkMode();
@@ -1068,52 +610,9 @@ public:
   int OnEscapeKey();
   void CycleMinimapMode();
   void SetAutoAttackLevel(int32_t level);
-  // Re-places the HUD menu column and its toggle button (set-up and the re-layout).
-  void LayoutHudMenu();
-  void ToggleSkillWindow();
-  void ToggleCharacterWindow();
-  // Item use (KNFieldSceneItemUse.cpp). The hotkey Q, W, E, R or T (either case): 1
-  // when its item was used. The potions: 1 when a potion was found and not refused (one
-  // of the wrong use kind counts as found). The food: 1 when a food the equipped mount
-  // eats was found, unless the 200 ms guard refused it.
-  int UseHotkeyItem(int character);
-  int UseHpPotion();
-  int UseMpPotion();
-  int FeedMount();
-  // --- Chat panel and channels (KNFieldSceneChatPanel.cpp). ---
-  // Selects the channel of a channel-list button (90129..90136).
-  void SelectChatChannelByControl(uint32_t controlId);
-  // Puts the selected channel's prefix into the chat line (and `chatPrefix`).
-  void SetChatPrefix();
-  // Sizes the channel button, the line and the channel list, adds the hint and the rows.
-  void LayoutChatPanel();
   // The channel list's rows: a name over a highlight panel for each channel button.
   void BuildChatChannelTexts();
   KNObject* focusObject = nullptr;  // the object an inspect or skill action refers to
-  // --- End of the keyboard. ---
-
-  // --- The item and skill tooltip (KNFieldSceneTooltip.cpp; filled by the grids'
-  // BuildItemTooltip). The panel is the scene base's TooltipPanel; the mission window's
-  // records are the help of items 11500..11599. ---
-  static constexpr int kTooltipRows = 14;
-  SText* TooltipTitle = nullptr;
-  SText* TooltipRows[kTooltipRows] = {};
-  SListBox* SkillDescList = nullptr;  // the skill master's description list (65608)
-  uint32_t ClockBaseTime = 0;         // server time the timed items' clock started; 0 not yet
-  uint16_t ClockHour = 0, ClockMinute = 0, ClockSecond = 0;  // the server's game clock
-  uint32_t ClockShownTime = 0;        // the last timed or dated tooltip
-  uint32_t ClockRequestTime = 0;      // the last "nig" clock request (0 none)
-  int32_t ShopCurrencyKind = 0;       // 1 and 2: the open shop's special price forms
-  int32_t ShopListActive = 0;         // the open shop marks its own list of items
-  uint8_t ShopListItems[10][16] = {}; // a u16 item number at the start of each
-  int32_t ShopTokenMode = 0;          // 1: the open shop sells for tokens
-  // Makes the panel, title and rows, hidden, above the windows.
-  void BuildTooltipSurface();
-  // --- ---
-  // --- Item grid actions: what the grids' clicks, drops and right clicks keep here. ---
-  int32_t ownShopOpen = 0;     // the player's own shop is open: buys name the own id, sales wait
-  uint32_t shopCellTime = 0;   // the shop's special cell was last clicked
-  uint32_t ownOfferTime = 0;   // the own trade offer last changed
   // A buy of the text-purchase item, kept (type 0x3CE) until its window is confirmed; the
   // window and its three edit lines exist only where the layout has them.
   uint8_t pendingTextPurchase[24] = {};
@@ -1128,8 +627,6 @@ public:
   // (KNFieldSceneItemText.cpp).
   void UseItemFromGrid(SGridControlItem* item, int32_t useKind, int32_t itemIndex, int32_t column, int32_t row);
   void PromptItemTextInput(SGridControlItem* item, int32_t column, int32_t row);
-  // --- End of the item grid actions. ---
-  // --- Buff icons of the target and the party (KNFieldSceneOtherBuffIcons.cpp). ---
   static constexpr int kPartyBuffMembers = 13;  // members shown with icons, at most
   SPanel* targetBuffIcons[kBuffIconTexts] = {};  // their texts are buffIconTexts
   SPanel* buffIconTable[kPartyBuffMembers][kBuffIconTexts] = {};
@@ -1137,270 +634,37 @@ public:
   uint16_t targetAffectWords[kBuffIconTexts] = {};  // the target's affects, copied each frame
   uint32_t targetAffectTimes[kBuffIconTexts] = {};
   float targetPanelExtraHeight = 0;  // the rows of icons under the target panel
-  // Makes the target's and the party's icon panels, hidden (set-up).
-  void BuildOtherBuffIcons();
-  // The selected target while it is in view and not leaving; null otherwise.
-  KNHuman* SelectedTargetHuman();
-  // The icons and times under the target panel; a target gone clears the selection.
-  void RefreshTargetBuffIcons(uint32_t now);
   // The party window's height and leave button, and the members' icons beside their rows.
   void RefreshPartyBuffIcons();
-  // --- End of the buff icons of the target and the party. ---
-  // --- Item use (KNFieldSceneItemUse.cpp, KNFieldSceneItemChoices.cpp). ---
   static constexpr uint32_t kItemUseGuardMs = 200;  // between two item uses of any kind
-  // The use-kind-14 item at a cell of grid 65554, once its question was answered yes.
-  void UseConfirmedItem(int32_t column, int32_t row);
-  // The item choice panel (8705): flips choice 0..99, or clears them all.
-  void ToggleItemChoice(int32_t index);
-  void ClearItemChoices();
-  // The item at (pendingItemSlotA, pendingItemSlotB) of the shown page, with the choices.
-  void UseItemWithChoices();
-  // The first item of the inventory pages (page, row, column order) whose index matches.
-  SGridControlItem* FindInventoryItem(const std::function<bool(int32_t index)>& match) const;
-  bool ItemUseGuardPassed(uint32_t now) const;
-  // The use record of an item in a grid, from the own cell.
-  PacketItemUse OwnItemUse(SGridControlItem* item, int32_t sourceKind, int32_t targetSlot,
-                           bool withPage = true) const;
-  // Sends a use with the plain send and stamps the guard.
-  void SendPlainItemUse(const PacketItemUse& use, uint32_t now);
-  int UsePotion(bool (*isPotion)(int32_t index));
-  // --- End of the item use. ---
-  // --- NPC services: the clicks on NPCs (KNFieldSceneNpcClicks.cpp), the confirmations
-  // and the item texts (KNFieldSceneConfirm*.cpp). ---
-  // The crafting NPCs by face and loaded field: 1 when the click opened their recipes or
-  // one of the two NPC item windows.
-  int OnNpcFaceClick(KNHuman* npc);
-  // The NPCs of merchant kinds 4 and 8..15: a question, the text-input box or the generic
-  // action request.
-  void OnNpcStatusClick(uint32_t now, KNHuman* npc);
-  // Lists the recipes of a crafting NPC and toggles the item-mixing window.
-  void ShowNpcRecipes(int32_t key1, int32_t key2, int32_t key3);
-  // Opens the question box about an NPC (entry, purpose, the NPC kept as its extra value);
-  // false while a question is already shown.
-  bool AskAboutNpc(int entry, int32_t purpose, int32_t npcId);
-  bool GuardRefusesClick(const KNHuman& npc);
-  // The generic NPC action request (0x28B, 20 bytes).
-  void SendNpcAction(int32_t npcId, int32_t mode);
-  // A control of the layout that set-up does not keep (null when the layout lacks it).
-  SControl* FindLayoutControl(uint32_t id) const;
-  // The OK of the question box: its purpose's request or local action; always 1.
-  int OnConfirmDialog(uint32_t now);
   // The text-input box asks for a word of at most `maxChars` with string-table entry
   // `entry` as its label, for purpose `purpose`.
   void OpenTextInputBox(int32_t purpose, int entry, int32_t maxChars);
-  // The OK of text-input purpose 6: the word passes the name rules and the waiting item
-  // record goes out with it.
-  void SubmitItemText();
-  // Text-input purpose 8: the sub-guild's name.
-  void PromptSubGuildName();
-  // Asks for a player's equipment (ids 1..999, never the own character).
-  void RequestInspect(KNHuman* target);
-  // The guild tests of the player menu.
-  bool IsGuildInviteAllowed(const KNHuman* target) const;
-  bool CanManageGuildMember(const KNHuman* target) const;
-  // Keeps the value and flips the whisper check box; the open-chat box takes the other mark.
-  void ToggleWhisperCheck(int32_t value);
-  // Skills 0..247 only.
-  void SetSkillLastUseTime(int32_t skill, uint32_t time);
-  // The prepared item-group records (buttons 65859 and 6434).
-  void SendItemGroupA();
-  void SendItemGroupB();
-  // The confirmations' steps (KNFieldSceneConfirm.cpp).
-  void ConfirmAreaAction(uint32_t now);
-  void UsePromptedItem(int32_t column, int32_t row);
-  void CastConfirmedSkill(uint32_t now);
-  void AcceptTrade(int32_t extra);
-  void SendItemOnItem();
-  void ConfirmSale();
-  void BuyFromStore(int tab, int32_t extra);
   // "[name]:length", the trade window's name labels.
   static std::string TradeLabel(const char* name);
   int32_t areaActionSent = 0;    // purpose 16 sent its request
   uint32_t areaActionTime = 0;
   uint32_t skill83Time = 0;      // skill 83 last cast by a confirmation
   int32_t whisperCheckValue = 0; // the value the whisper check last stored
-  // The player's resurrection of a party member: the bar (made on first use) fills over
-  // the cast, with the target's name on it, centred at 0.6 of the height.
-  void StartResurrectionBar(int32_t targetId, int32_t duration);
-  void CenterResurrectionBar();
-  void EndResurrection();
-  SText* resurrectLabel = nullptr;
-  // --- End of the NPC services. ---
-  // --- Item messages (KNFieldSceneItemPackets.cpp). ---
-  // The equipment grid of slot 1..17 (null for the face and an unknown slot).
-  SGridControl* EquipmentGridOfSlot(int32_t slot) const;
-  // The grid item of a slot of kind 0 (equipment: cell (0, 0) of its grid), 1 (inventory
-  // pages) or 2 (storage pages); null when no grid shows the slot or it is empty.
-  SGridControlItem* GridItemOfSlot(int32_t kind, int32_t slot) const;
-  // --- End of the item messages. ---
-  // --- Target panel and player menu (KNFieldSceneTargetPanel.cpp, KNFieldSceneContextMenu.cpp). ---
-  // Selects a character (null: none); a change drops the attack lock, a queued attack
-  // and the menu.
-  void SetSelectedTarget(KNHuman* target);
-  // Shows the selected target's face, name, level and bars, or hides the panel.
-  void RefreshTargetPanel();
-  // The player menu of the selected player, under the target panel.
-  void OpenPlayerContextMenu();
   // The menu's mouse: 1 when the message was used.
   int OnContextMenuMouse(uint32_t message, int x, int y);
   int32_t targetNameColourState = -1;  // the lock state the name colour shows
   int32_t rightClickConsumed = 0;      // the right press opened or closed the menu
-  // --- End of the target panel and player menu. ---
-  // --- Party list, kill log and explosion grid (KNFieldSceneParty.cpp). ---
   // The party row of a member (null when not listed).
   SListBoxPartyItem* FindPartyRow(int32_t memberId) const;
   int32_t autoPartyAnswer = 0;  // 1: invitations are accepted as they come
-  // The member whose invitation was answered (0 none): the button's release reaches the
-  // party list twice, as the window's message and from the input poll, and one click
-  // answers once; a new invitation row clears it.
-  int32_t answeredInvitation = 0;
-  // Looks up the party list and builds the friends panel (set-up).
-  void SetUpSocialPanels();
-  // --- End of the party list. ---
-  // --- Friends panel (KNFieldSceneFriends.cpp). ---
-  void BuildFriendsPanel();
-  // Fits the panel to its rows and puts the accept button under the last one.
-  void ResizeFriendsPanel();
-  // The pending request (blinking) over the friends, online white, offline grey.
-  void RefreshFriendList();
-  void ToggleFriendsPanel();
-  // 0x906 with a sub-command and a name (15 characters); nothing without a name.
-  void SendFriendRequest(int32_t subCommand, const char* name);
-  void ClearPendingFriendRequest();
-  // The server passes on a player's friend request (0x90C). Always 1.
-  int OnFriendRequest(const uint8_t* packet);
-  // Places the panel where "friend_ui.ini" says (apply 1) or under the party panel, and
-  // its button over the party check box.
-  void LoadFriendPanelPosition(int apply);
-  // The system list over the chat list, five rows.
-  void PlaceSystemList();
-  SButton* friendsButton = nullptr;
-  SButton* friendAcceptButton = nullptr;
-  SButton* friendAmigoButton = nullptr;  // in the other-player window
-  SListBox* friendList = nullptr;
-  // --- End of the friends panel. ---
-  // --- Player menu, party and trade controls (KNFieldSceneSocialControls.cpp). ---
-  // The control events of the player menu's pages (control 640), the party and friends
-  // lists and the trade accept: the event's answer, or none for other controls.
-  std::optional<int> OnSocialControl(uint32_t controlId, int code);
-  // --- End of the player menu controls. ---
-  // --- Control events, the text-input box and the channel window
-  // (KNFieldSceneControlEvents*.cpp, KNFieldSceneTextInput.cpp, KNFieldSceneChannelWindow.cpp). ---
-  // The text-input box's controls, the quit buttons and the channel window: the event's
-  // answer, or -1 for another control.
-  int OnTextInputControl(uint32_t controlId, int code, uint32_t now);
   // Opens the text-input box for `purpose` with string-table entry `labelEntry` as its label.
   void OpenTextInputBox(int32_t purpose, int labelEntry);
-  // The OK of the text-input box; the event's answer.
-  int SubmitTextInput(uint32_t now);
-  // The stack split of the saved item (purpose 12); false when it no longer applies.
-  bool SendStackSplit(const TypedAmount& amount);
-  // Shows the channel window and starts reading its status documents; the frame step
-  // fills its list from the server table once they are read.
-  void ShowChannelWindow();
-  void StepChannelWindow();
-  void FillChannelList(const ChannelStatusReads::Documents& documents);
-  // A row of the channel list chosen: a full channel is refused, another starts the change.
-  void ChooseChannelRow(int row, uint32_t now);
-  // The confirmation every unlisted control runs: the built-in destinations start a ride,
-  // a pending destination item is used up and sent once the countdown ends; always 1.
-  int ConfirmDestination(uint32_t now);
-  static constexpr int kChannelWindowRows = 20;
-  int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
-  int32_t channelRowCount = 0;
-  ChannelStatusReads channelStatus;
-  int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
-  int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
-  // Shows inventory page 0..3 with its tab marked (the window stays as it is).
-  void SelectInventoryTab(int page);
-  // The donate shop window's buttons and slots (KNFieldSceneDonateShopWindow.cpp).
-  int OnDonateShopControl(uint32_t controlId);
-  // The quest window's daily page: shown with its two lists, or its lists hidden.
-  void ShowDailyMissionPanel(bool show);
-  // --- End of the control events. ---
-
 private:
-  // The mouse event's steps (KNFieldSceneMouse.cpp).
-  bool OnDeadPlayerClick(uint32_t message, uintptr_t flags, int x, int y);
-  int OnRightRelease(bool ctrl, const float point[3], uint32_t now);
-  int OnRightPress(int x, const float point[3], uint32_t now);
-  int OnLeftPress(uintptr_t flags, const float point[3], uint32_t now);
-  bool CarriesSkillIcon() const;
-  void OpenQuestion(int entry, int32_t purpose);
-  void StartWhisperTo(const KNHuman& player);
-  // The target rules of a click attack: -1 when they let the attack go on, else the
-  // click's answer (KNFieldSceneMouseAttack.cpp).
-  int CheckClickTarget(KNHuman& target, const float point[3], uint32_t now);
-  int ApproachTarget(KNHuman& target, const float point[3], int range, uint32_t now);
   // Cuts an attack motion past its hit point; false while the blow is still to come.
   bool CutAttackMotion(uint32_t now);
-  // --- Skill use: the steps of UseSkill (KNFieldSceneSkillUse*.cpp). ---
   int CastClientOnlySkill(int skill);
-  // A cast of `skill` from the player's cell (or the end of its pending move) with its
-  // record's fixed fields filled.
-  SkillCast BeginSkillCast(int skill, const CharacterRecord& record) const;
-  // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
-  int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
-  bool HasSkillMana(const SkillCast& cast);
-  int CastByKind(SkillCast& cast, const float point[3], KNHuman* target, bool explicitTarget, int approach,
-                 uint32_t now);
-  int CollectArea(SkillCast& cast, const float point[3], KNHuman* target, int approach, uint32_t now);
-  void CollectParty(SkillCast& cast);
-  int CastDash(const float point[3], uint32_t now);
-  int CollectBlink(SkillCast& cast, const float point[3]);
-  int CastSingleTarget(SkillCast& cast, KNHuman* target, bool explicitTarget, int approach, uint32_t now);
-  void CollectChain(SkillCast& cast, KNHuman& target);
-  int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
-  void SendSkillRecord(SkillCast& cast, uint32_t now);
-  // The cast's record on the wire (`size` bytes) after its local copy went to the scene.
-  void SendCastRecord(const SkillCast& cast, int size);
-  // The party list's skill mode: the selected skill cast on the member of the clicked row.
-  void CastSkillOnPartyRow(const SListBoxPartyItem& row, uint32_t now);
   // The member within the skill's range (with the range bit), on a straight walkable line
   // from the cast's origin, and off a combat cell unless the origin is on one.
   bool InPartySkillReach(const SkillCast& cast, const KNHuman& member) const;
   void HideSkillAimDecal();
   int CastOrQueueAt(int slot, int cellX, int cellZ, uint32_t now);
-  // --- ---
-  // --- Target panel and player menu (helpers). ---
-  // The selected target in view (also the current-target pointer), or null, ending the
-  // selection.
-  KNHuman* SelectedTargetInView();
-  void HideTargetPanel();
-  void PlaceTargetPanel();
-  void ShowTargetFace(const KNHuman& target);
-  // The screen width less the device's reserved right-hand width.
-  float AvailableWidth() const;
-  // The entries of the duel (-102), guild (-100) and invite (-101) submenus.
-  int BuildContextSubmenu(int32_t command, OnMenuEntry* entries);
-  void OpenContextSubmenu(int level, int row);
-  // The deepest open level under the cursor and its entry (-1 none); false outside.
-  bool ContextMenuHit(int x, int y, int& level, int& row) const;
-  void ChooseContextEntry(int level, int row);
-  void AddFriendRequestRow();
-  void CloseMenuPanel();
-  // Page 1 (party, guild, trade, duel), 2 (duels), 3 (guild), 4 (guild management).
-  void ShowMenuPage(int page);
-  void SendMenuAction(uint32_t controlId);
-  void RequestParty();
-  void RequestTrade();
-  int AskAboutMember(uint32_t controlId);
-  int AskAboutGuild(uint32_t controlId);
-  int RecruitMenuTarget();
-  void OnSubGuildButton();
-  void RequestFriendship();
-  void LeaveParty();
-  // Accepts the pending friend request when it is this name's.
-  bool AcceptPendingFriend(const std::string& name);
-  void OnFriendRowClick(int row);
-  void OnPartyRowClick(int code);
-  void ToggleTradeAccept();
-  // --- ---
 
-public:
-
-private:
-  // --- Automatic hunting and rides (helpers). ---
   bool StepHuntSupplies();
   bool StepHuntBuffs(uint32_t now);
   bool BuffHolds(int skill) const;
@@ -1419,8 +683,6 @@ private:
   void StepRideFlight(KNHuman& player, uint32_t now);
   void StepRideLanding(KNHuman& player, uint32_t now);
   void PlaceRidingPlayer(KNHuman& player);
-  // --- ---
-  // --- Characters entering view, world re-entry and server transfer (helpers). ---
   KNHuman* CreateAnnouncedHuman(const PacketCreateHuman& record);
   void RefreshAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
   void PlaceAnnouncedHuman(KNHuman& human, const PacketCreateHuman& record);
@@ -1449,14 +711,12 @@ private:
   void SendTitleCommand();
   void BuildItemButtons();
   void SaveMessageLog();
-  // --- Set-up: the minimap panel, the text lists and the layout constants. ---
   void SetUpMinimap();
   void FillDescriptionLists();
   void PlaceLayoutConstants();
   void BuildReelPanels();
   void PlaceImeText();
   void ResetCameraZoomAndTextures();
-  // --- ---
 
   // Frame-step stages (KNFieldSceneFrame*.cpp); the ones answering false end the frame.
   bool StepOptionsAndWindows(uint32_t now, uint32_t time);
@@ -1495,13 +755,6 @@ private:
   void ShowMessage(const char* text, int32_t duration);
   void ShowStrDefMessage(int entry, int value, int32_t duration);
   void AddFirefly(float x, float height, float z);
-  // The actions of the countdowns that end in a send (false: the frame goes on).
-  bool RespawnNow();
-  bool CastSkill99Now(uint32_t now);
-  void EchoSkill99(uint32_t now);
-  bool ChangeChannelNow(uint32_t now);
-  bool RelocateNow();
-  void BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const;
   // Packet handlers (KNFieldScenePackets.cpp).
   int ForwardMove(uint16_t id);
   void RemoveObject(int32_t id);
@@ -1509,10 +762,705 @@ private:
   void CopyExperienceToRoster();
 
   std::map<uint32_t, SControl*> controls_;
+
+  // field/scene/: set-up, the frame step, packets, world entry, routines, countdowns, weather, camera
+public:
+  int InitializeScene() override;
+  // The base scene's packets first, then the field's own records; 1 when consumed.
+  int OnPacketEvent(int type, const uint8_t* packet) override;
+  // The rain and the two snowfalls, inactive, in the effect layer (which owns them).
+  void CreateWeather();
+  // Makes `type` the weather and shows the rain or the snow the own character's place and
+  // the zone call for (nothing more without an own character).
+  void SetWeather(int type);
+  // Switches the three weather objects that exist.
+  void ShowWeather(bool showRain, bool showSnow, bool showSnow2);
+  // Tab: the next of the three camera presets, unless a timed view runs.
+  void CycleCameraView();
+
+  // Read by the scene base and the windows (no other writer yet).
+  SListBox* boardList = nullptr;
+  int32_t countdowns[2] = {};
+  int32_t itemTimerHours = 0, itemTimerMinutes = 0, itemTimerSeconds = 0;
+  uint32_t itemTimerStart = 0;
+  int32_t markedCharacterId = 0;
+  int32_t sunOffRequest = 0;
+  // 7 or 8 while the current field belongs to the first or second side; else neutral.
+  uint8_t FieldSideMark = 255;
+  int32_t appliedWeather = -1;  // the type last given to SetWeather
+  SControl* bracketIndicator = nullptr;  // lit while the "]" toggle is on
+  int32_t statusDisplayFlag = 0;         // set before a status refresh after a reload
+
+  // A character announced into view (0x364): the one in view with its id is refreshed,
+  // else a new one goes first into the character group. Always 1.
+  int OnCreateHuman(const uint8_t* packet);
+  // The world entry after a server transfer (0x114): the record is taken and the field
+  // scene is built anew. Always 1.
+  int OnEnterWorldResult(const uint8_t* packet);
+  // The server's order to move to another channel (0x52A): connect there and log in with
+  // the order's account and ticket, or go back to server selection. Always 1.
+  int OnServerTransfer(const uint8_t* packet);
+  // Advances the delayed actions; 1 when one of them ended the frame.
+  int RunCountdowns(uint32_t now);
+  // Sound 159, and once per countdown start the town-portal effect around the player.
+  void ShowTownPortalEffect(uint32_t countdownStart);
+  // Starts or continues keyboard walking toward a point; always 1.
+  int StepKeyboardWalk(float x, float z, uint32_t now);
+  void StepLightningStorm(uint32_t now);
+  void UpdateMountDropPanel(uint32_t now);
+  void SyncChatPanel();
+  void StepPendingResurrection(uint32_t now);
+  void SpawnFixedSpotObject(int spot, KNHuman* player);
+  // Re-applies the own record to the player's character (grades, scale, class, weapons).
+  void ApplyPlayerEquipmentLook();
+  // The home-zone index of a position (0..4, 5 outside every zone).
+  static int HomeZoneAt(int x, int z);
+  // The music state of a position, and whether the zone is reported with it.
+  int SelectFieldMusic(int x, int z, bool townCell);
+  // The day-cycle slot the clock or the forced phase picks (0..11, or 12..14).
+  int SkyCycleSlot(uint32_t now) const;
+
+  using PacketHandler = int (KNFieldScene::*)(const uint8_t* packet);
+  struct PacketRow {
+    uint16_t type;
+    PacketHandler handle;
+    uint16_t exactSize;  // 0: any size from the type's minimum on
+  };
+  // The table, sorted by type (the minimum sizes are the shared table's).
+  static std::span<const PacketRow> PacketRows();
+  // Sizes the chat list by `chatSizeStep` and puts it (and its frame) over the chat panel.
+  void PlaceChatList();
+private:
+  // The actions of the countdowns that end in a send (false: the frame goes on).
+  bool RespawnNow();
+  bool CastSkill99Now(uint32_t now);
+  void EchoSkill99(uint32_t now);
+  bool ChangeChannelNow(uint32_t now);
+  bool RelocateNow();
+  void BuildSkill99Record(uint8_t* bytes, uint8_t localOnly) const;
   // The field's objects between loading the terrain and loading the objects (-1: the
   // field lies off the map).
   KNObjectContainer* pendingObjects_ = nullptr;
   int32_t pendingFieldX_ = -1, pendingFieldY_ = -1;
+
+  // field/input/: mouse, keys, hotkeys, Escape, commands, routes
+public:
+  // The rules a click attack applies last (player attacks, event areas, the arena):
+  // whether they refuse striking `target`.
+  bool ClickCombatRefused(const KNHuman& target) const;
+  // One window of Escape's order: the window, how Escape closes it, whether the row
+  // applies even while the window is hidden, and whether only the key itself walks it (the
+  // close of the built-in destination list leaves such rows out).
+  struct EscapeRow {
+    SControl* (*window)(KNFieldScene& scene);
+    void (*close)(KNFieldScene& scene, SControl* window);
+    bool evenHidden = false;
+    bool keyOnly = false;
+  };
+  static std::span<const EscapeRow> EscapeRows();
+  // Closes the first window of Escape's order that is shown; `byKey` false leaves out the
+  // key's own rows.
+  void CloseTopWindow(bool byKey);
+
+  SControl* playerMenu = nullptr;      // the panel opened for MenuHuman
+  int32_t shopNpcId = 0;               // the NPC whose goods the shop grid shows
+  SControl* storeWindow = nullptr;     // the special store with the tab buttons 6193..6196
+  int32_t storeNpcId = 0, storeTab = 0;
+  int32_t dayCounters[2] = {};          // from the server's day notice
+  uint32_t dayRequestTime = 0;          // the last "day" request (0 = none yet)
+  uint32_t tradeChangeTime = 0;         // the partner's offer last changed
+  // Tells the server the next slice of the player's walk, or where it stands in its cell
+  // (KNFieldSceneRoute.cpp).
+  void SendMoveRoute(uint32_t now);
+  // Runs the action queued until the player stands, and the attack lock.
+  void UpdateAutoAttackState(uint32_t now);
+  // The steps of a click; `point` is the ground under the cursor (x, height, z), a height
+  // of -10000 meaning none.
+  int OnObjectClick(const float point[3], uint32_t now);
+  int ClickAttack(uintptr_t flags, const float point[3], uint32_t now);
+  int OnGroundClick(int screenX, const float point[3], uint32_t now);
+  int StartWalkTo(const float point[3], uint32_t now);
+  void StepToward(const float point[3]);
+  void DropCursorItem(uint32_t now);
+  bool IsDeadPartyMember(const KNHuman* human) const;
+  void StartResurrection(int32_t targetId);
+  bool IsMoveUnsettled() const;
+  // Whether the player may attack a character at all (the selection and the attack lock).
+  bool IsAttackableTarget(KNHuman* target);
+  // The key-down keys of the field: Insert, F1..F4, F11 and the numpad motions.
+  int OnKeyDownEvent(int key) override;
+  // A numpad key (virtual keys 96..105) asks the server for a motion; 1 when taken.
+  int OnNumpadMotionKey(int key, uint32_t now);
+  // Shows inventory page 0..3 (opening the window) and marks its tab.
+  void ShowInventoryPage(int page);
+  // Whether the countdowns of a quit or of the seven timed actions still hold the input.
+  bool IsInputGated(uint32_t now) const;
+  // Escape's closing order, then the field's single-key hotkeys (KNFieldSceneCharKeys.cpp).
+  int OnCharEvent(int character, intptr_t lParam) override;
+  // The commands of the Ctrl keys; only with the chat-line key type (KNFieldSceneCommands.cpp).
+  int OnCommand(int command) override;
+  // One row of the hotkey table: the characters it takes (empty: any), when it applies,
+  // and its handler, which answers 1 once the character is its own.
+  enum class HotkeyWhen : uint8_t { Always, Alive, SkillWindowShown, OutsideArenaBox };
+  struct HotkeyRow {
+    const char* characters;
+    HotkeyWhen when;
+    int (*handle)(KNFieldScene& scene, int character);
+  };
+  // The 25 rows in the order they are tried.
+  static std::span<const HotkeyRow> HotkeyRows();
+  // Closes the topmost of the windows Escape closes; false when none was open.
+  bool CloseTopWindowOnEscape();
+  void CloseInspectWindow();
+  // The single-key handlers (KNFieldSceneHotkeys.cpp).
+  int CycleChatSize(int character);
+  int OnInspectKey(int character);
+  int ToggleHelpWindow(int character);
+  int OnDisplayToggleKey(int character);
+  int OnFeedMountKey(int character);
+  int OnSkillBarSwitchKey(int character);
+  int OnQuestKey(int character);
+  int ToggleAutoRun(int character);
+  int OnQuoteKey(int character);
+  int OnSkillWindowKey(int character);
+  int OnInventoryKey(int character);
+  int OnCharacterKey(int character);
+  int OnMinimapKey(int character);
+  int OnPanelKey(int character);
+  int ToggleChatInput(int character);
+  // Shows a switch's state on its check box or toggle button, whichever the layout has.
+  void ShowSwitch(uint32_t controlId, bool on);
+  // '-': the automatic attack's next level (1 after 10) while it is on.
+  void StepAutoAttackLevel();
+  // Page Up / Page Down over the chat (or the list of control 670).
+  void PageChatList(bool up);
+  // Shows inventory page 0..3 with its tab marked (the window stays as it is).
+  void SelectInventoryTab(int page);
+private:
+  // The mouse event's steps (KNFieldSceneMouse.cpp).
+  bool OnDeadPlayerClick(uint32_t message, uintptr_t flags, int x, int y);
+  int OnRightRelease(bool ctrl, const float point[3], uint32_t now);
+  int OnRightPress(int x, const float point[3], uint32_t now);
+  int OnLeftPress(uintptr_t flags, const float point[3], uint32_t now);
+  bool CarriesSkillIcon() const;
+  void OpenQuestion(int entry, int32_t purpose);
+  void StartWhisperTo(const KNHuman& player);
+  // The target rules of a click attack: -1 when they let the attack go on, else the
+  // click's answer (KNFieldSceneMouseAttack.cpp).
+  int CheckClickTarget(KNHuman& target, const float point[3], uint32_t now);
+  int ApproachTarget(KNHuman& target, const float point[3], int range, uint32_t now);
+
+  // field/combat/: attacks, their results and effects, skills, targets, weapon trails
+public:
+  // The two ten-slot skill bars from the quick-slot bytes, then the toggle skills' icons.
+  void RebuildSkillBar();
+  // Casts the skill of the selected slot at `point` (x, height, z; a height of -5000 or
+  // less is no point) on `target` (null: the hovered character); `approach` 1 lets the
+  // player walk into range. 1 when handled (cast, queued, walking or refused with a
+  // message), 0 when refused silently.
+  int UseSkill(const float point[3], uint32_t now, int approach, KNHuman* target);
+  // Keeps the selected slot (or the cast at a point in progress) for the frame step.
+  void QueueSkillCast(uint32_t now);
+  uint32_t dashTime = 0;  // the player's last dash
+  // Moves the selected slot on through the auto-attack rotation; 0 when it stays.
+  int AdvanceAutoSkill();
+  // The skill's cool-down in seconds after the refine and affect reductions (at least 1).
+  int SkillCooldownSeconds(int skill) const;
+  // Whether the skill's cool-down has passed since its last use.
+  bool IsSkillCooledDown(int skill, uint32_t now) const;
+  // Whether an area or cone skill takes `member` among its targets.
+  bool IsSkillAreaMember(KNHuman& member, bool harmful);
+  // The cone's targets: within 7 cells and 30 degrees of the aim at `point`.
+  void CollectCone(SkillCast& cast, const float point[3]);
+  // Selects the slot of a key of the shown bar ('1'..'9', '0', or shifted with '?' for 5);
+  // 0 when the key selects nothing.
+  int SelectSkillBarSlot(int key);
+  // Selects and casts (digits and shifted digits, commands 40064..40073).
+  int OnSkillSlotKey(int character);
+  // A shifted digit over a skill icon of the skill window puts it into that slot.
+  int AssignSkillHotkey(int character);
+  // Puts an icon's skill into slot 0..19 and tells the server (0x378).
+  void AssignSkillToBar(int slot, SGridControlItem* icon);
+  // Casts the selected slot, or starts (and on a second selection casts) its aim.
+  int CastSelectedSkill(uint32_t now);
+  // 0 not aimed, 1 a circle at the aimed cell, 2 a cone, 3 a line from the player; the
+  // decal's radius in `radius` (may be null).
+  static int GetSkillAimKind(int skill, int32_t* radius);
+  // Follows the cursor with the aim decal; the aimed cell's x (0 without an aim).
+  int UpdateSkillAimDecal();
+  // Starts aiming the skill of a slot: the aim entries reset with the slot recorded.
+  void BeginSkillAim(int slot);
+  void CancelSkillAim();
+  // Casts what is aimed, walking toward it first when out of range.
+  int CastAimedSkill(uint32_t now);
+  bool IsAimInRange(int slot, int cellX, int cellZ);
+  // Walks toward an aimed cell out of range and casts on arrival (every frame).
+  void ApproachAimedSkill(uint32_t now);
+  // The nearest attackable character along the line from one point toward another within
+  // `range`; with `store` the further ones (nearest first) go to skillCastScratch.
+  KNHuman* FindLineTargets(float fromX, float fromZ, float towardX, float towardZ, float range, bool store);
+  int CastSkillAt(int slot, int cellX, int cellZ, uint32_t now);
+  // Space: locks the attack on the selected target, or lets it go.
+  int OnSpaceAttack(int character);
+  // Halts a walking player where it stands and tells the server (0x366).
+  void StopMoving();
+  // The selected slot's skill value over the bar.
+  void ShowSelectedSkillValue();
+  bool SecondSkillBarShown() const;
+  // The selected cell in state 200, the others 199, on both bars.
+  void RestyleSkillBars();
+
+  // The player's attack speed in percent (100 without a player), tuned by combat_tune.ini.
+  int GetAttackSpeed();
+  // Milliseconds between two attack orders: the server's override or 100000 / speed.
+  uint32_t AttackInterval();
+  // Whether a new attack order may be given at server time `now`.
+  bool IsAttackReady(uint32_t now);
+  // An attack, skill use or heal in view (0x367, 0x39D, 0x39E), or the client's own copy
+  // of an attack it sent: 1, or 0 for a record too short or a direct hit more than 20
+  // cells from the player.
+  int OnAttackResult(const uint8_t* packet);
+  // The player's new experience and CP: stored, and their gain and loss shown over the
+  // player and in the chat.
+  void ShowExpCpChange(uint32_t expLow, uint32_t expHigh, int32_t cp);
+  // The texture (and mark) of the attacker's two weapon trails for a skill byte.
+  void SetWeaponTrail(KNHuman* attacker, uint8_t skill);
+private:
+  // A cast of `skill` from the player's cell (or the end of its pending move) with its
+  // record's fixed fields filled.
+  SkillCast BeginSkillCast(int skill, const CharacterRecord& record) const;
+  // The checks every cast makes; -1 lets the cast go on, else UseSkill's answer.
+  int CheckSkillRules(const SkillCast& cast, KNHuman* target, bool aimed, uint32_t now);
+  bool HasSkillMana(const SkillCast& cast);
+  int CastByKind(SkillCast& cast, const float point[3], KNHuman* target, bool explicitTarget, int approach,
+                 uint32_t now);
+  int CollectArea(SkillCast& cast, const float point[3], KNHuman* target, int approach, uint32_t now);
+  void CollectParty(SkillCast& cast);
+  int CastDash(const float point[3], uint32_t now);
+  int CollectBlink(SkillCast& cast, const float point[3]);
+  int CastSingleTarget(SkillCast& cast, KNHuman* target, bool explicitTarget, int approach, uint32_t now);
+  void CollectChain(SkillCast& cast, KNHuman& target);
+  int WalkIntoSkillRange(KNHuman* target, const float point[3], int range, uint32_t now);
+  void SendSkillRecord(SkillCast& cast, uint32_t now);
+  // The cast's record on the wire (`size` bytes) after its local copy went to the scene.
+  void SendCastRecord(const SkillCast& cast, int size);
+
+  // field/hud/: HUD frames and panels, status display, buff icons, minimap, text lists, windows
+public:
+  // Rewrites the status panel, the character window and the skill window from the own
+  // record (KNFieldSceneStatusDisplay*.cpp); nothing without a player. Flag 0x10 stops after
+  // the name, flag 1 leaves the skill window's icon grids.
+  void RefreshStatusDisplay(int flags);
+  // Looks up controls the first look-up left out (those the layout has).
+  void LookUpMoreControls(std::initializer_list<uint32_t> ids);
+  // Set-up's steps of BuildTextLists.
+  void BuildBoardHeader();
+  void BuildHelpWindow();
+  void BuildQuestWindow();
+  void BuildBeginnerQuests();
+
+  void ToggleSkillShopWindow();
+  // The interaction mode of the four inventory pages.
+  void SetPageGridMode(int32_t mode);
+  // Whether the own character rides a mount whose status display R switches.
+  bool HasAltDisplayMount() const;
+
+  // The options window, the "Opções" entry of the system menu and the menu's taller
+  // background.
+  void BuildOptionsMenu();
+  // The system menu's background in three slices with a 26-pixel row added for the entry.
+  void SliceSystemMenuBackground(SControl* menu);
+  // The inventory's platinum bar: two framed fields with the platinum and the gold.
+  void BuildPlatinumBar();
+  // Shows the platinum balance when it changed since the last call.
+  void RefreshPlatinumText();
+  // The frame of the extra equipment slot in the inventory (hidden, with its grid).
+  void BuildExtraSlotFrame();
+  // The experience and skill bar's skin, the HUD menu's toggle button and its column.
+  void BuildSkillBarSkin();
+  // The field's lists from the game folder's text files (KNFieldSceneTextLists.cpp).
+  void BuildTextLists();
+  void ShowQuestTypeNames();
+    // The own buff bar (KNFieldSceneBuffIcons.cpp): 0 without a player or buff bar, else 1.
+    int RefreshBuffIcons(uint32_t now);
+  // The character window's buff list (one name label per affect slot) and the text the
+  // hovered buff icon shows (KNFieldSceneBuffIcons.cpp, KNFieldSceneBuffList.cpp).
+  SText* buffNameLabels[kBuffIconTexts] = {};
+  SText* buffTooltipText = nullptr;
+  // Makes the buff bar's icons, their time texts and the hover text, and finds the name
+  // labels (set-up).
+  void BuildOwnBuffBar();
+  // The character window's list: the own affects' names, and the colour of the first
+  // one's time by its raw value (a step of the status display).
+  void RefreshBuffList();
+  // The hovered own icon's tooltip: type 8's sub-names or the affect's name, and its time.
+  void ShowBuffTooltip(const SControl& icon, int slot, const std::string& time);
+  // The minimap records' markers and labels around the camera's target
+  // (KNFieldSceneMinimap.cpp).
+  void StepMinimapMarkers();
+  // Shows an affect type's picture on an icon, over every other layer
+  // (KNFieldSceneBuffIcons.cpp).
+  static void SetBuffIcon(SControl* icon, int32_t type);
+  // Re-places the HUD menu column and its toggle button (set-up and the re-layout).
+  void LayoutHudMenu();
+  void ToggleSkillWindow();
+  void ToggleCharacterWindow();
+  // Makes the target's and the party's icon panels, hidden (set-up).
+  void BuildOtherBuffIcons();
+  // The selected target while it is in view and not leaving; null otherwise.
+  KNHuman* SelectedTargetHuman();
+  // The icons and times under the target panel; a target gone clears the selection.
+  void RefreshTargetBuffIcons(uint32_t now);
+  // Selects a character (null: none); a change drops the attack lock, a queued attack
+  // and the menu.
+  void SetSelectedTarget(KNHuman* target);
+  // Shows the selected target's face, name, level and bars, or hides the panel.
+  void RefreshTargetPanel();
+  // The text-input box's controls, the quit buttons and the channel window: the event's
+  // answer, or -1 for another control.
+  int OnTextInputControl(uint32_t controlId, int code, uint32_t now);
+  // The OK of the text-input box; the event's answer.
+  int SubmitTextInput(uint32_t now);
+  // The stack split of the saved item (purpose 12); false when it no longer applies.
+  bool SendStackSplit(const TypedAmount& amount);
+  // Shows the channel window and starts reading its status documents; the frame step
+  // fills its list from the server table once they are read.
+  void ShowChannelWindow();
+  void StepChannelWindow();
+  void FillChannelList(const ChannelStatusReads::Documents& documents);
+  // A row of the channel list chosen: a full channel is refused, another starts the change.
+  void ChooseChannelRow(int row, uint32_t now);
+  // The confirmation every unlisted control runs: the built-in destinations start a ride,
+  // a pending destination item is used up and sent once the countdown ends; always 1.
+  int ConfirmDestination(uint32_t now);
+  static constexpr int kChannelWindowRows = 20;
+  int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
+  int32_t channelRowCount = 0;
+  ChannelStatusReads channelStatus;
+  int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
+  int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
+private:
+  // The selected target in view (also the current-target pointer), or null, ending the
+  // selection.
+  KNHuman* SelectedTargetInView();
+  void HideTargetPanel();
+  void PlaceTargetPanel();
+  void ShowTargetFace(const KNHuman& target);
+  // The screen width less the device's reserved right-hand width.
+  float AvailableWidth() const;
+
+  // field/items/: item records, use and choices, ground items, tooltips, trash
+public:
+  // A left click on the ground object under the cursor: a pick-up, a special item's window
+  // or the click record; 1 when taken.
+  int ClickGroundObject(uint32_t now);
+  int TryPickUpItem(KNItem* item);
+  // Items (KNFieldSceneItemPackets.cpp).
+  int OnItemReceived(const uint8_t* packet);
+  int OnSetItemSlot(const uint8_t* packet);
+  int OnShopList(const uint8_t* packet);
+  int OnItemMove(const uint8_t* packet);
+  int OnItemSold(const uint8_t* packet);
+  // F11: the first teleport item of the inventory starts its countdown (KNFieldSceneTeleportKey.cpp).
+  void UseTeleportItem(uint32_t now);
+  // Item use (KNFieldSceneItemUse.cpp). The hotkey Q, W, E, R or T (either case): 1
+  // when its item was used. The potions: 1 when a potion was found and not refused (one
+  // of the wrong use kind counts as found). The food: 1 when a food the equipped mount
+  // eats was found, unless the 200 ms guard refused it.
+  int UseHotkeyItem(int character);
+  int UseHpPotion();
+  int UseMpPotion();
+  int FeedMount();
+
+  static constexpr int kTooltipRows = 14;
+  SText* TooltipTitle = nullptr;
+  SText* TooltipRows[kTooltipRows] = {};
+  SListBox* SkillDescList = nullptr;  // the skill master's description list (65608)
+  uint32_t ClockBaseTime = 0;         // server time the timed items' clock started; 0 not yet
+  uint16_t ClockHour = 0, ClockMinute = 0, ClockSecond = 0;  // the server's game clock
+  uint32_t ClockShownTime = 0;        // the last timed or dated tooltip
+  uint32_t ClockRequestTime = 0;      // the last "nig" clock request (0 none)
+  int32_t ShopCurrencyKind = 0;       // 1 and 2: the open shop's special price forms
+  int32_t ShopListActive = 0;         // the open shop marks its own list of items
+  uint8_t ShopListItems[10][16] = {}; // a u16 item number at the start of each
+  int32_t ShopTokenMode = 0;          // 1: the open shop sells for tokens
+  // Makes the panel, title and rows, hidden, above the windows.
+  void BuildTooltipSurface();
+  int32_t ownShopOpen = 0;     // the player's own shop is open: buys name the own id, sales wait
+  uint32_t shopCellTime = 0;   // the shop's special cell was last clicked
+  uint32_t ownOfferTime = 0;   // the own trade offer last changed
+  // The use-kind-14 item at a cell of grid 65554, once its question was answered yes.
+  void UseConfirmedItem(int32_t column, int32_t row);
+  // The item choice panel (8705): flips choice 0..99, or clears them all.
+  void ToggleItemChoice(int32_t index);
+  void ClearItemChoices();
+  // The item at (pendingItemSlotA, pendingItemSlotB) of the shown page, with the choices.
+  void UseItemWithChoices();
+  // The first item of the inventory pages (page, row, column order) whose index matches.
+  SGridControlItem* FindInventoryItem(const std::function<bool(int32_t index)>& match) const;
+  bool ItemUseGuardPassed(uint32_t now) const;
+  // The use record of an item in a grid, from the own cell.
+  PacketItemUse OwnItemUse(SGridControlItem* item, int32_t sourceKind, int32_t targetSlot,
+                           bool withPage = true) const;
+  // Sends a use with the plain send and stamps the guard.
+  void SendPlainItemUse(const PacketItemUse& use, uint32_t now);
+  int UsePotion(bool (*isPotion)(int32_t index));
+  // The OK of text-input purpose 6: the word passes the name rules and the waiting item
+  // record goes out with it.
+  void SubmitItemText();
+  // Text-input purpose 8: the sub-guild's name.
+  void PromptSubGuildName();
+  // The equipment grid of slot 1..17 (null for the face and an unknown slot).
+  SGridControl* EquipmentGridOfSlot(int32_t slot) const;
+  // The grid item of a slot of kind 0 (equipment: cell (0, 0) of its grid), 1 (inventory
+  // pages) or 2 (storage pages); null when no grid shows the slot or it is empty.
+  SGridControlItem* GridItemOfSlot(int32_t kind, int32_t slot) const;
+
+  // field/chat/: chat line and panel, chat records, slash commands, notices
+public:
+  // A system text in the chat: '_' shows as a blank, cut into "[Zef]> " rows; without the
+  // chat list one row of list 5695. 0 for an empty text, else 1.
+  int AddSystemTextToChat(std::string_view text, uint32_t color);
+  // Makes chat channel 0..7 the one the chat line sends to (other values change nothing);
+  // the channel button shows its short name, the list its colours.
+  void SelectChatChannel(int channel);
+  // The notice bar shows a text for `duration` ms, with its sound.
+  void ShowNoticeBar(std::string_view text, int32_t duration);
+  // An event of the chat line (control 65671): 0 Enter, 2/3 and 4/5 browse the lines and the
+  // slash words, 6 clears. 0 for Tab (1) and Backspace on an empty line (7): the default action.
+  int OnChatLineEvent(int code);
+  void EnterChatLine(std::string line);
+  bool PassesChatFloodRule(uint32_t now, bool localCommand);
+  void RememberChatLine(const std::string& line);
+  bool RunLocalChatWord(const std::string& line);
+  // A line of a channel: sent with its channel code, echoed without its prefix.
+  void SendChannelChatLine(const std::string& line, uint32_t colour, uint16_t channelCode, int prefixLength);
+  // A said line: sent, echoed, and shown in the own speech bubble.
+  void SendSaidChatLine(const std::string& line);
+  void RunSlashCommand(const std::string& line);
+  void RememberSlashWord(std::string_view word);
+  void RunFriendCommand(const std::string& line);
+  void EchoSlashCommand(const std::string& word, const std::string& arguments);
+  bool OwnCharacterMidAction() const;
+  // A system line in 0xFFFFAAAA; the chat line is cleared and loses the focus.
+  void ShowChatSystemLine(std::string_view text);
+  void ClearChatLine(bool dropFocus);
+  std::string OwnChatName() const;
+  uint16_t OwnObjectId() const;
+  // 0x105 kind 1: a party member out of view says a string-table message; always 0.
+  int OnPartyMessageLine(const uint8_t* packet);
+  // 0x333: a party member out of view said a line; always 0.
+  int OnWhisperPacket(const uint8_t* packet);
+  // 0x334: a line of a speaker out of view, styled by its mark and channel (0 in view).
+  int OnChatMessage(const uint8_t* packet);
+  // 0x7B1: the notice panel's four lines (kind 10 keeps them for the frame step).
+  int OnNoticeTexts(const uint8_t* packet);
+  // The frame step hides the notice panel five seconds after it was filled.
+  void HideNoticePanelAfterItsTime(uint32_t now);
+  // 0x5000: a system text in the chat; the chat line is emptied and loses the focus.
+  int OnChatTextPacket(const uint8_t* packet);
+  const char* PartyRowName(uint16_t memberId) const;
+  // A row of the chat list, stamped in `lastChatTime`.
+  void AddChatListRow(std::string_view text, uint32_t colour, float width);
+  void ShowServerNotice(const std::string& sender, const std::string& text);
+  // Selects the channel of a channel-list button (90129..90136).
+  void SelectChatChannelByControl(uint32_t controlId);
+  // Puts the selected channel's prefix into the chat line (and `chatPrefix`).
+  void SetChatPrefix();
+  // Sizes the channel button, the line and the channel list, adds the hint and the rows.
+  void LayoutChatPanel();
+
+  // field/npc/: NPC clicks and windows, shops, market, donations, missions, macros
+public:
+  // Shows page 0..5 of "UI\PotalPos.txt" (1) or closes the list (0).
+  void ShowPortalListWindow(int show, int page);
+  // Shows (1) the built-in table of nine places or closes it (0); 0 without the window.
+  int ShowBuiltInPortalList(int show);
+  // Closes the four windows a destination list replaces and the shop.
+  void CloseWindowsForPortalList();
+  // Opens the mixing window beside the inventory with its pages in mixing mode, or closes
+  // both, untinting the offered items and clearing the recipes.
+  void ShowItemMixWindow(bool show);
+  void ShowMissionWindow(bool show);
+  // Opens the item-target window with reel panel A (mode 1) or B (mode 2); closing waits
+  // while reel B is busy.
+  void ShowItemTargetWindow(bool show, int mode);
+  // Drop the items reserved for a window and reset its request buffer.
+  void ResetNpcItemRequestA();
+  void ResetNpcItemRequestB();
+  void ResetItemMixRequest();
+  void ResetMissionRequest();
+  // Shops, market, macros, missions and resurrection (KNFieldSceneSpecialShop.cpp,
+  // KNFieldSceneMarket.cpp, KNFieldSceneMacroMessage.cpp, KNFieldSceneDailyMission*.cpp,
+  // KNFieldSceneDonateShop*.cpp, KNFieldSceneResurrection.cpp).
+  int OnDailyMissionPacket(const uint8_t* packet);
+  int OnResurrectEnablePacket(const uint8_t* packet);
+  int OnResurrectOfferPacket(const uint8_t* packet);
+  int OnSpecialShopList(const uint8_t* packet);
+  int OnMacroMessagePacket(const uint8_t* packet);
+  int OnMarketListPacket(const uint8_t* packet);
+  int OnShopPrice(const uint8_t* packet);
+  int OnListRows28Packet(const uint8_t* packet);
+  // The market list's selected entry in the market grid: its first 35 items (and its
+  // texts), or with `nextPage` 1 the items after the last one shown; 1 when shown.
+  int ShowMarketEntry(int nextPage);
+  // The daily mission's six lines under the minimap and its two lists in the quest window.
+  int RefreshDailyMissionTracker();
+  void HideDailyMissionTracker();
+  int RefreshDailyMissionPanel();
+  // Whether the accepted daily mission has at least one objective and all are met.
+  bool AreDailyObjectivesMet() const;
+  // 0x349: accepts (true) or refuses the offered mission; 0x348 turns the accepted one in;
+  // 0x34A collects, at most once per 5 s.
+  void SendDailyMissionAnswer(bool accept);
+  void SendDailyMissionComplete();
+  void SendDailyMissionCollect(uint32_t now);
+  // The daily panel's lists: the actions list's codes 1 and 2, the details list's rows.
+  int OnDailyMissionControl(uint32_t controlId, int code, uint32_t now);
+  // The donate shop's purchase of the chosen category, page and slot (0x334 "xLojaDonateX").
+  void RequestDonateShop();
+  static constexpr int kSpecialShopEntries = 10;
+  uint8_t specialShopEntries[kSpecialShopEntries][16] = {};  // the special shop's offers as sent
+  MarketView marketView;
+  uint32_t dailyCollectTime = 0;  // server time of the last reward collect (0 never)
+  // The crafting NPCs by face and loaded field: 1 when the click opened their recipes or
+  // one of the two NPC item windows.
+  int OnNpcFaceClick(KNHuman* npc);
+  // The NPCs of merchant kinds 4 and 8..15: a question, the text-input box or the generic
+  // action request.
+  void OnNpcStatusClick(uint32_t now, KNHuman* npc);
+  // Lists the recipes of a crafting NPC and toggles the item-mixing window.
+  void ShowNpcRecipes(int32_t key1, int32_t key2, int32_t key3);
+  // Opens the question box about an NPC (entry, purpose, the NPC kept as its extra value);
+  // false while a question is already shown.
+  bool AskAboutNpc(int entry, int32_t purpose, int32_t npcId);
+  bool GuardRefusesClick(const KNHuman& npc);
+  // The generic NPC action request (0x28B, 20 bytes).
+  void SendNpcAction(int32_t npcId, int32_t mode);
+  // A control of the layout that set-up does not keep (null when the layout lacks it).
+  SControl* FindLayoutControl(uint32_t id) const;
+  // The OK of the question box: its purpose's request or local action; always 1.
+  int OnConfirmDialog(uint32_t now);
+  // The prepared item-group records (buttons 65859 and 6434).
+  void SendItemGroupA();
+  void SendItemGroupB();
+  // The confirmations' steps (KNFieldSceneConfirm.cpp).
+  void ConfirmAreaAction(uint32_t now);
+  void UsePromptedItem(int32_t column, int32_t row);
+  void CastConfirmedSkill(uint32_t now);
+  void AcceptTrade(int32_t extra);
+  void SendItemOnItem();
+  void ConfirmSale();
+  void BuyFromStore(int tab, int32_t extra);
+  // The player's resurrection of a party member: the bar (made on first use) fills over
+  // the cast, with the target's name on it, centred at 0.6 of the height.
+  void StartResurrectionBar(int32_t targetId, int32_t duration);
+  void CenterResurrectionBar();
+  void EndResurrection();
+  SText* resurrectLabel = nullptr;
+  // The donate shop window's buttons and slots (KNFieldSceneDonateShopWindow.cpp).
+  int OnDonateShopControl(uint32_t controlId);
+  // The quest window's daily page: shown with its two lists, or its lists hidden.
+  void ShowDailyMissionPanel(bool show);
+
+  // field/social/: party, friends, context menu, kill log, guild marks
+public:
+  // Gives the request's panel the cache slot of its guild's mark, claiming a slot and
+  // starting the mark's download on a miss; 1 when handled, 0 without request, panel or
+  // texture manager.
+  int RequestGuildMark(GuildMarkRequest* request);
+  // The same for a character's name tag, whose request lives in the character's fields.
+  void RequestGuildMark(KNHuman* human);
+  GuildMarkDownloads guildMarkDownloads;
+  // The party rows' name colours: red for the member chosen as the attack target, else by
+  // the row's state (KNFieldScenePartyColours.cpp).
+  void StepPartyNameColours();
+  // Asks for a player's equipment (ids 1..999, never the own character).
+  void RequestInspect(KNHuman* target);
+  // The guild tests of the player menu.
+  bool IsGuildInviteAllowed(const KNHuman* target) const;
+  bool CanManageGuildMember(const KNHuman* target) const;
+  // Keeps the value and flips the whisper check box; the open-chat box takes the other mark.
+  void ToggleWhisperCheck(int32_t value);
+  // Skills 0..247 only.
+  void SetSkillLastUseTime(int32_t skill, uint32_t time);
+  // The player menu of the selected player, under the target panel.
+  void OpenPlayerContextMenu();
+  // The member whose invitation was answered (0 none): the button's release reaches the
+  // party list twice, as the window's message and from the input poll, and one click
+  // answers once; a new invitation row clears it.
+  int32_t answeredInvitation = 0;
+  // Looks up the party list and builds the friends panel (set-up).
+  void SetUpSocialPanels();
+  void BuildFriendsPanel();
+  // Fits the panel to its rows and puts the accept button under the last one.
+  void ResizeFriendsPanel();
+  // The pending request (blinking) over the friends, online white, offline grey.
+  void RefreshFriendList();
+  void ToggleFriendsPanel();
+  // 0x906 with a sub-command and a name (15 characters); nothing without a name.
+  void SendFriendRequest(int32_t subCommand, const char* name);
+  void ClearPendingFriendRequest();
+  // The server passes on a player's friend request (0x90C). Always 1.
+  int OnFriendRequest(const uint8_t* packet);
+  // Places the panel where "friend_ui.ini" says (apply 1) or under the party panel, and
+  // its button over the party check box.
+  void LoadFriendPanelPosition(int apply);
+  // The system list over the chat list, five rows.
+  void PlaceSystemList();
+  SButton* friendsButton = nullptr;
+  SButton* friendAcceptButton = nullptr;
+  SButton* friendAmigoButton = nullptr;  // in the other-player window
+  SListBox* friendList = nullptr;
+  // The control events of the player menu's pages (control 640), the party and friends
+  // lists and the trade accept: the event's answer, or none for other controls.
+  std::optional<int> OnSocialControl(uint32_t controlId, int code);
+private:
+  // The party list's skill mode: the selected skill cast on the member of the clicked row.
+  void CastSkillOnPartyRow(const SListBoxPartyItem& row, uint32_t now);
+  // The entries of the duel (-102), guild (-100) and invite (-101) submenus.
+  int BuildContextSubmenu(int32_t command, OnMenuEntry* entries);
+  void OpenContextSubmenu(int level, int row);
+  // The deepest open level under the cursor and its entry (-1 none); false outside.
+  bool ContextMenuHit(int x, int y, int& level, int& row) const;
+  void ChooseContextEntry(int level, int row);
+  void AddFriendRequestRow();
+  void CloseMenuPanel();
+  // Page 1 (party, guild, trade, duel), 2 (duels), 3 (guild), 4 (guild management).
+  void ShowMenuPage(int page);
+  void SendMenuAction(uint32_t controlId);
+  void RequestParty();
+  void RequestTrade();
+  int AskAboutMember(uint32_t controlId);
+  int AskAboutGuild(uint32_t controlId);
+  int RecruitMenuTarget();
+  void OnSubGuildButton();
+  void RequestFriendship();
+  void LeaveParty();
+  // Accepts the pending friend request when it is this name's.
+  bool AcceptPendingFriend(const std::string& name);
+  void OnFriendRowClick(int row);
+  void OnPartyRowClick(int code);
+  void ToggleTradeAccept();
+
+  // field/hunt/: automatic hunting, its reconnect state, rides
+public:
+  // One hunt step: supplies, buffs, the anchor and the attacks of the hunt mode.
+  void StepAutoHunt(uint32_t now);
+  // The hunt's target while it is in view (its id is `HuntTargetId`); null otherwise.
+  KNHuman* HuntTargetHuman() const;
+  // Casts the selected skill-bar skill at a target for the hunt; 1 when a record went out.
+  int HuntCastSkill(const float point[3], KNHuman& target, uint32_t now);
+  // The touch HUD's target filter, and the nearest target it lets through within 12 cells.
+  bool IsValidAutoTarget(KNHuman* object);
+  KNHuman* FindNearestAttackTarget();
+  // The hunt panel's buttons: the event's answer, or -1 for another control.
+  int OnHuntPanelControl(uint32_t controlId);
+  // Advances a scripted ride; ends one; asks the server for the ride of a route.
+  void StepScriptedRide(uint32_t now);
+  void FinishScriptedRide();
+  void RequestScriptedRide(int32_t route);
+  float rideHeight = 0;  // the riding player's height over the ground
 };
 
 // Server time a house last renewed the looping machine sound (6); the scene stops the
