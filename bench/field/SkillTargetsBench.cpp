@@ -9,7 +9,7 @@
 #include "FieldBenchScene.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/MoveWindow.h"
-#include "game/field/SkillCast.h"
+#include "game/field/combat/SkillCast.h"
 
 namespace {
 

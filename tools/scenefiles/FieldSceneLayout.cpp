@@ -6,8 +6,8 @@
 #include <set>
 
 #include "SceneFileWriters.h"
-#include "game/field/FieldSceneControls.h"
-#include "game/field/FieldSetUpValues.h"
+#include "game/field/scene/FieldSceneControls.h"
+#include "game/field/scene/FieldSetUpValues.h"
 
 namespace scenefiles {
 

@@ -22,7 +22,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectSpark.h"
-#include "game/field/FieldRequests.h"
+#include "game/field/scene/FieldRequests.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SProgressBar.h"
 #include "game/ui/SText.h"

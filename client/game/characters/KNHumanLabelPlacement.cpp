@@ -11,7 +11,7 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/ScreenProjection.h"
-#include "game/field/GuildMarkCache.h"
+#include "game/field/social/GuildMarkCache.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SProgressBar.h"

@@ -20,7 +20,7 @@
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillJudgement.h"
 #include "game/effects/KNSkillTownPortal.h"
-#include "game/field/BotPathRecorder.h"
+#include "game/field/hunt/BotPathRecorder.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/SControl.h"
 #include "game/world/KNCamera.h"

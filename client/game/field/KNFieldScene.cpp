@@ -1,5 +1,5 @@
 #include "game/field/KNFieldScene.h"
-#include "game/field/ChatLineRules.h"
+#include "game/field/chat/ChatLineRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,9 +15,9 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/effects/WeatherArea.h"
-#include "game/field/BotReconnectState.h"
-#include "game/field/FieldSceneControls.h"
-#include "game/field/FieldWindowPlaces.h"
+#include "game/field/hud/FieldWindowPlaces.h"
+#include "game/field/hunt/BotReconnectState.h"
+#include "game/field/scene/FieldSceneControls.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"

@@ -9,7 +9,7 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/field/SkillSlots.h"
+#include "game/field/combat/SkillSlots.h"
 #include "game/ui/GridActionSupport.h"
 #include "game/ui/ItemGridRules.h"
 #include "game/ui/ItemRequests.h"

@@ -14,7 +14,7 @@
 #include "game/core/data/Weather.h"
 #include "game/core/scene/TextLists.h"
 #include "game/field/KNFieldScene.h"
-#include "game/field/WeaponDamage.h"
+#include "game/field/combat/WeaponDamage.h"
 #include "game/ui/GridRules.h"
 #include "game/ui/ItemTooltip.h"
 #include "game/ui/SGridControl.h"

@@ -7,7 +7,7 @@
 
 #include "game/core/data/ItemData.h"
 #include "game/effects/EffectLink.h"
-#include "game/field/GuildMarkRequest.h"
+#include "game/field/social/GuildMarkRequest.h"
 #include "game/world/KNObject.h"
 #include "platform/d3d9/D3D9Types.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "GameFolder.h"
-#include "game/field/BotReconnectState.h"
+#include "game/field/hunt/BotReconnectState.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "GameFolder.h"
-#include "game/field/CombatTune.h"
+#include "game/field/combat/CombatTune.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "game/core/data/LittleEndian.h"
-#include "game/field/GuildMarkBitmap.h"
+#include "game/field/social/GuildMarkBitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!IsGuildMarkBitmap({data, size})) return 0;

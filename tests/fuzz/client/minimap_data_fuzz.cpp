@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "GameFolder.h"
-#include "game/field/MinimapRecords.h"
+#include "game/field/hud/MinimapRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ClearGameFolder();

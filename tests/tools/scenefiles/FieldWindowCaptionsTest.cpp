@@ -8,7 +8,7 @@
 
 #include "DemoFolderArt.h"
 #include "SceneFileWriters.h"
-#include "game/field/FieldSceneControls.h"
+#include "game/field/scene/FieldSceneControls.h"
 
 namespace {
 

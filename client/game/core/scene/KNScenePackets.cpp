@@ -24,7 +24,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffectFireWork.h"
-#include "game/field/BotReconnectState.h"
+#include "game/field/hunt/BotReconnectState.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"

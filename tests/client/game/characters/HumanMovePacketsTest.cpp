@@ -16,7 +16,7 @@
 #include "game/effects/KNEffectSkinMesh.h"
 #include "game/effects/KNEffectStart.h"
 #include "game/effects/KNSkillTownPortal.h"
-#include "game/field/BotPathRecorder.h"
+#include "game/field/hunt/BotPathRecorder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ItemGridActionsFixture.h"
 
 #include "game/core/TimerManager.h"
-#include "game/field/MountFood.h"
+#include "game/field/hunt/MountFood.h"
 #include "game/ui/SButton.h"
 
 namespace gridactions {

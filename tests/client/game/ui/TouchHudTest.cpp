@@ -12,7 +12,7 @@
 
 #include "game/core/data/SkillDataEntry.h"
 #include "game/core/net/PacketType.h"
-#include "game/field/FieldSceneControls.h"
+#include "game/field/scene/FieldSceneControls.h"
 #include "game/render/KNFont2.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SButton.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "FieldWindowFixture.h"
-#include "game/field/FieldSceneControls.h"
+#include "game/field/scene/FieldSceneControls.h"
 #include "game/ui/GridRules.h"
 #include "game/ui/SGridControl.h"
 #include "game/ui/SGridControlItem.h"

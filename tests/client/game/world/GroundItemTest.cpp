@@ -11,7 +11,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/effects/KNEffectBillBoard.h"
 #include "game/effects/KNEffectBillBoard2.h"
-#include "game/field/GuildMarkCache.h"
+#include "game/field/social/GuildMarkCache.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/SPanel.h"
 #include "game/ui/SText.h"

@@ -1,6 +1,0 @@
-#include "game/field/BotPathRecorder.h"
-
-void BotPathRecorder::AddPoint(const BotPathPoint& point) {
-  if (points.size() >= kMaxPoints) points.pop_front();
-  points.push_back(point);
-}

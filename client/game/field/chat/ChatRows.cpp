@@ -1,0 +1,30 @@
+#include "game/field/chat/ChatRows.h"
+
+#include <algorithm>
+
+#include "game/characters/HumanLabelRules.h"
+#include "game/ui/SListBox.h"
+#include "game/ui/SListBoxItem.h"
+
+namespace chatrows {
+
+void Add(SListBox* list, std::string_view text, uint32_t colour, float width) {
+  if (list == nullptr) return;
+  const std::string row(text);
+  list->AddItem(new SListBoxItem(row.c_str(), colour, 0, 0, width, 16, 0x77777777, 1));
+}
+
+void AddSplit(SListBox* list, std::string_view head, std::string_view name, const std::string& text, size_t skip,
+              int split, uint32_t colour, float singleWidth) {
+  const auto limit = static_cast<size_t>(split);
+  skip = std::min(skip, text.size());
+  if (name.size() + text.size() <= limit) {
+    Add(list, std::string(head) + text.substr(skip), colour, singleWidth);
+    return;
+  }
+  const size_t cut = std::min(static_cast<size_t>(ChatSplitAt(text.c_str(), split)), text.size());
+  Add(list, std::string(head) + text.substr(std::min(skip, cut), cut - std::min(skip, cut)), colour, kSplitRow);
+  if (text.size() > limit) Add(list, text.substr(cut), colour, kSplitRow);
+}
+
+}  // namespace chatrows
