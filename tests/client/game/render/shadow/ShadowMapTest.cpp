@@ -180,9 +180,9 @@ TEST_F(ShadowPass, StandsAsideOutsideTheOpenWorldUnderWaterInABlackoutAndWithout
     std::function<void()> set;
   };
   const Case cases[] = {
-      {"zone 1", [this] { g_ZoneType = 1; }},
-      {"zone 2", [this] { g_ZoneType = 2; }},
-      {"zone 5", [this] { g_ZoneType = 5; }},
+      {"zone 1", [] { g_ZoneType = 1; }},
+      {"zone 2", [] { g_ZoneType = 2; }},
+      {"zone 5", [] { g_ZoneType = 5; }},
       {"under water", [this] { objects->GetCamera()->eyeUnderWater = 1; }},
       {"blackout", [this] { device->blackedOutThisFrame = true; }},
       {"no followed object", [this] { objects->GetCamera()->SetTarget(nullptr); }},

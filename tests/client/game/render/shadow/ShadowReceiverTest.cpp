@@ -134,7 +134,7 @@ TEST_F(ShadowReceiverDraw, NothingIsDrawnWithoutAMaskScenerySkyward) {
   };
   const Case cases[] = {
       {"mask not active", [this] { Map().Active = 0; }},
-      {"scenery hidden", [this] { g_HideScenery = 1; }},
+      {"scenery hidden", [] { g_HideScenery = 1; }},
       {"looking up", [this] { objects->GetCamera()->pitch = 0.41f; }},
       {"no ground", [this] { scene->Ground = nullptr; }},
       {"no blurred texture", [this] { Map().CurrentTexture = 1; }},
