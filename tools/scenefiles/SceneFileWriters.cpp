@@ -668,8 +668,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
                                {31, "Forca"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
                                {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
-                               {40, "Fechar"}, {41, "Trocar"}, {kNoPartyText, "Sem_grupo"},
-                               {kAutoAnswerText, "Auto-aceitar"},
+                               {40, "Fechar"}, {41, "Trocar"},
                                {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
                                {239, "Confirme_a_nova_senha."}});
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));

@@ -93,8 +93,8 @@ TEST(GameServerProgram, RunsAScriptAndRecordsTheSession) {
   EXPECT_EQ(code, 0) << output;
 
   const std::string lines = folder.Read("record.txt");
-  EXPECT_NE(lines.find("send type=0x101"), std::string::npos) << lines;
-  EXPECT_NE(lines.find("recv type=0x2BC id=0 size=140"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("send 0x101 notice (id 0, 140 bytes)"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("recv 0x2BC missing data (id 0, 140 bytes)"), std::string::npos) << lines;
 }
 
 TEST(GameServerProgram, FailsOnAWrongHelloAndOnBadScripts) {
