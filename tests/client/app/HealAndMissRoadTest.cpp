@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "CharacterRoad.h"
 #include "TableWriters.h"
@@ -36,9 +35,8 @@ protected:
         .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
     ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
     Send("send create-human bia.character id=500 tile 2047 2050\n");
-    // The camera settles behind Ana before anything is measured.
+    // The first screenshot; the camera may still swing in, which Shows() allows for.
     ASSERT_TRUE(WaitFor([&] { return Capture().width > 0; }, 60s)) << Log();
-    std::this_thread::sleep_for(4s);
   }
   void Send(const std::string& lines) {
     RunScript(lines);
