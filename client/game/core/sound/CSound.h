@@ -30,7 +30,7 @@ public:
   IDirectSoundBuffer& Buffer(size_t i) { return *buffers_[i]; }
 
 protected:
-  CSound() = default;  // no buffers: for stand-ins in tests
+  CSound() = default;  // no buffers: for test doubles
 
 private:
   static HRESULT FillBuffer(IDirectSoundBuffer& buffer, WaveFile& wave);

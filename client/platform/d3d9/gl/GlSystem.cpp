@@ -32,7 +32,7 @@ AdapterDescription DescribeDisplay(int display) {
     if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
     const D3DDISPLAYMODE m{static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
                            static_cast<uint32_t>(mode.refresh_rate), FormatOfSdl(mode.format)};
-    // The stand-in renders every colour depth, so each mode is offered in both depths.
+    // The GL device renders every colour depth, so each mode is offered in both depths.
     for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5}) {
       D3DDISPLAYMODE copy = m;
       copy.Format = format;
