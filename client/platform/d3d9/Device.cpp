@@ -779,25 +779,6 @@ bool StreamsHoldVertices(const d3d9::DeviceState& state, const d3d9::VertexLayou
   return true;
 }
 
-// The lowest and highest of the `count` indices from `startIndex` (count > 0).
-std::pair<uint32_t, uint32_t> IndexRange(const IDirect3DIndexBuffer9& indices, uint64_t startIndex, uint64_t count) {
-  const uint8_t* bytes = indices.Bytes().data();
-  const bool wide = indices.Format() == D3DFMT_INDEX32;
-  uint32_t low = UINT32_MAX, high = 0;
-  for (uint64_t i = startIndex; i < startIndex + count; ++i) {
-    uint32_t index;
-    if (wide) {
-      std::memcpy(&index, bytes + 4 * i, 4);
-    } else {
-      uint16_t narrow;
-      std::memcpy(&narrow, bytes + 2 * i, 2);
-      index = narrow;
-    }
-    low = std::min(low, index), high = std::max(high, index);
-  }
-  return {low, high};
-}
-
 }  // namespace
 
 HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex,
@@ -835,7 +816,7 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, int32_t ba
     return D3DERR_INVALIDCALL;
   // Every vertex the indices name must lie in every stream the layout reads. The range the
   // caller declares (minIndex, numVertices) is only a hint, as it is to drivers.
-  const auto [low, high] = IndexRange(*state_.indices, startIndex, count);
+  const auto [low, high] = state_.indices->IndexRange(startIndex, count);
   const int64_t first = int64_t{baseVertex} + low;
   if (first < 0 || !StreamsHoldVertices(state_, *layout, static_cast<uint64_t>(first), uint64_t{high} - low + 1))
     return D3DERR_INVALIDCALL;

@@ -1,6 +1,8 @@
 #include "platform/d3d9/Resources.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Formats.h"
@@ -161,6 +163,7 @@ HRESULT D3DBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t fl
   locked_ = true;
   lockBegin_ = offset;
   lockEnd_ = (flags & D3DLOCK_READONLY) ? offset : offset + size;
+  if (lockEnd_ > lockBegin_) ++writeLocks_;
   return D3D_OK;
 }
 
@@ -178,4 +181,40 @@ HRESULT D3DBuffer::Unlock() {
     Device()->BufferUnlocked(*this);
   }
   return D3D_OK;
+}
+
+// Index ranges.
+
+std::pair<uint32_t, uint32_t> IDirect3DIndexBuffer9::ScanRange(uint64_t start, uint64_t count) const {
+  const uint8_t* bytes = Bytes().data();
+  const bool wide = format_ == D3DFMT_INDEX32;
+  uint32_t low = UINT32_MAX, high = 0;
+  for (uint64_t i = start; i < start + count; ++i) {
+    uint32_t index;
+    if (wide) {
+      std::memcpy(&index, bytes + 4 * i, 4);
+    } else {
+      uint16_t narrow;
+      std::memcpy(&narrow, bytes + 2 * i, 2);
+      index = narrow;
+    }
+    low = std::min(low, index), high = std::max(high, index);
+  }
+  return {low, high};
+}
+
+std::pair<uint32_t, uint32_t> IDirect3DIndexBuffer9::IndexRange(uint64_t start, uint64_t count) {
+  // A buffer locked now may be written under the draw: nothing read from it is kept.
+  if (Locked()) return ScanRange(start, count);
+  // Ranges kept past a bound would only grow with a caller that draws ever new ranges.
+  constexpr size_t kKeptRanges = 256;
+  if (rangesWriteLocks_ != WriteLocks() || ranges_.size() >= kKeptRanges) {
+    ranges_.clear();
+    rangesWriteLocks_ = WriteLocks();
+  }
+  // Both fit 32 bits: the buffer's length is a 32-bit byte count.
+  const uint64_t key = start << 32 | count;
+  auto found = ranges_.find(key);
+  if (found == ranges_.end()) found = ranges_.emplace(key, ScanRange(start, count)).first;
+  return found->second;
 }

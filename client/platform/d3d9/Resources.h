@@ -5,6 +5,8 @@
 // the backend when it is unlocked; the backend keeps its own storage in `backend`.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/d3d9/D3D9Types.h"
@@ -128,6 +130,9 @@ public:
   uint32_t DirtyBegin() const { return dirtyBegin_; }
   uint32_t DirtyEnd() const { return dirtyEnd_; }
   void MarkClean() { dirtyBegin_ = dirtyEnd_ = 0; }
+  bool Locked() const { return locked_; }
+  // Counts the locks that may write: what was read from the bytes before one may be stale.
+  uint32_t WriteLocks() const { return writeLocks_; }
 
 protected:
   D3DBuffer(IDirect3DDevice9* device, uint32_t length, uint32_t usage, D3DPOOL pool);
@@ -139,6 +144,7 @@ private:
   bool locked_ = false;
   uint32_t lockBegin_ = 0, lockEnd_ = 0;
   uint32_t dirtyBegin_ = 0, dirtyEnd_ = 0;
+  uint32_t writeLocks_ = 0;
 };
 
 class IDirect3DVertexBuffer9 final : public D3DBuffer {
@@ -159,10 +165,17 @@ public:
                         D3DFORMAT format, D3DPOOL pool)
       : D3DBuffer(device, length, usage, pool), format_(format) {}
   D3DFORMAT Format() const { return format_; }
+  // The lowest and highest of the `count` indices from `start` (count > 0, within the
+  // buffer). A mesh draws the same ranges every frame, so each is kept until the buffer
+  // is locked for writing again.
+  std::pair<uint32_t, uint32_t> IndexRange(uint64_t start, uint64_t count);
 
 private:
   ~IDirect3DIndexBuffer9() override = default;
+  std::pair<uint32_t, uint32_t> ScanRange(uint64_t start, uint64_t count) const;
   D3DFORMAT format_;
+  std::unordered_map<uint64_t, std::pair<uint32_t, uint32_t>> ranges_;
+  uint32_t rangesWriteLocks_ = 0;
 };
 
 class IDirect3DVertexDeclaration9 final : public IDirect3DResource9 {

@@ -65,8 +65,12 @@ int NewApp::RenderFrame() {
   Render->frame = DescribeFrame(Objects, Clock);
   Render->SetViewport(0, 0, static_cast<uint32_t>(Width), static_cast<uint32_t>(Height));
   const int begun = Render->BeginFrame(true);
-  // With an effect on, the scene is drawn into the post-processor's scene target.
-  const bool redirected = begun == 1 && Render->postProcessor.BeginFrame(*Render);
+  // With an effect on, the scene is drawn into the post-processor's scene target. A frame
+  // with no scene (the first, shown before server selection is built) is the clear colour
+  // alone, black there, which the chain would give back as it is: its targets and its first
+  // draws (llvmpipe compiling each pass) wait for the first frame that has a picture.
+  const bool redirected =
+      begun == 1 && Render->frame.hasScene && Render->postProcessor.BeginFrame(*Render);
   if (Objects != nullptr) {
     KNCamera& camera = *Objects->GetCamera();
     float at[3];

@@ -108,4 +108,29 @@ TEST_F(IndexedDrawTest, EveryIndexMustNameAVertexTheBufferHolds) {
   EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 2, 1, 0, 2), D3D_OK);
 }
 
+TEST_F(IndexedDrawTest, IndicesWrittenAgainAreCheckedAgain) {
+  constexpr uint32_t kFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+  Bind(4, 16, kFvf, {0, 1, 2, 1, 2, 3});
+  ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+  // The same draw once its last index names a vertex past the buffer, and once it is back:
+  // a check remembered from the first draw would let the second through.
+  for (const uint16_t last : {uint16_t{4}, uint16_t{3}}) {
+    void* data = nullptr;
+    ASSERT_EQ(indices->Lock(10, 2, &data, 0), D3D_OK);
+    std::memcpy(data, &last, 2);
+    indices->Unlock();
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), last < 4 ? D3D_OK : D3DERR_INVALIDCALL)
+        << "last index " << last;
+  }
+  // A buffer still locked may be written between two draws.
+  void* data = nullptr;
+  ASSERT_EQ(indices->Lock(10, 2, &data, 0), D3D_OK);
+  for (const uint16_t last : {uint16_t{4}, uint16_t{3}}) {
+    std::memcpy(data, &last, 2);
+    EXPECT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), last < 4 ? D3D_OK : D3DERR_INVALIDCALL)
+        << "locked, last index " << last;
+  }
+  indices->Unlock();
+}
+
 }  // namespace
