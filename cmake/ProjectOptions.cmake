@@ -6,7 +6,7 @@ option(ZEF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # headers they share are parsed once per batch instead of once per file: the CI build's
 # compile time falls to a fraction. Files that cannot share a batch (their file-local names
 # clash with another file's) opt out through compile_alone(); scripts/unity-check finds them.
-# Off by default until scripts/unity-check passes on the whole tree (docs/testing.md).
+# The ci preset turns it on (docs/testing.md); the client's game library stays out of it.
 option(ZEF_UNITY_BUILD "Compile each target's sources in unity batches" OFF)
 set(ZEF_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: the whole target in one)")
 

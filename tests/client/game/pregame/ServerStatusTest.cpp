@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case {
+struct StatusCase {
   const char* name;
   std::string text;
   std::vector<int32_t> counts;  // indices 0..10
@@ -24,7 +24,7 @@ std::string Numbers(const std::vector<int>& values, const std::string& separator
 TEST(ServerStatus, ReadsTheNumbersInOrderAndStopsAtTheFirstMismatch) {
   const std::vector<int> twelve = {5, 10, 20, 30, 40, 50, 60, 70, 80, 601, 1, 8};
   const std::vector<int32_t> full = {5, 10, 20, 30, 40, 50, 60, 70, 80, 601, -1};
-  const Case cases[] = {
+  const StatusCase cases[] = {
       {"backslash n", Numbers(twelve, "\\n"), full, 1, 8},
       {"line breaks", Numbers(twelve, "\n"), full, 1, 8},
       {"CR LF", Numbers(twelve, "\r\n"), full, 1, 8},
@@ -39,7 +39,7 @@ TEST(ServerStatus, ReadsTheNumbersInOrderAndStopsAtTheFirstMismatch) {
       {"32 bits still read", "2147483647\\n-2147483648\\n", {2147483647, -2147483648, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1, -1},
       {"huge number", "1\\n99999999999999999999999\\n", {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}, -1, -1},
   };
-  for (const Case& c : cases) {
+  for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ServerStatus status = ReadServerStatus(c.text);
     EXPECT_EQ(std::vector<int32_t>(status.counts, status.counts + kStatusCounts), c.counts);

@@ -139,7 +139,7 @@ TEST_F(ItemMessages, AMoveSwapsTwoSlotsAndJunkVanishes) {
 // A sale or drop question outlives its item when a record of the server empties the slot
 // while the box is open: the question then holds no item, and "yes" sends nothing.
 TEST_F(ItemMessages, AnAnswerAfterTheServerEmptiedTheSlotSendsNothing) {
-  constexpr uint32_t kLeftRelease = 514;
+  constexpr uint32_t kReleaseMessage = 514;
   SGridControl* shop = field->shopGrid;
   shop->gridKind = kGridShop;
   shop->merchantId = 41;
@@ -156,8 +156,8 @@ TEST_F(ItemMessages, AnAnswerAfterTheServerEmptiedTheSlotSendsNothing) {
       SCOPED_TRACE(testing::Message() << (sale ? "sale" : "drop") << ", record " << record);
       SGridControlItem* item = Put(Page(1), Data(30, 5), 2, 1);
       PickUp(Page(1), 2, 1);
-      if (sale) Mouse(shop, kLeftRelease, 0, 0);
-      else confirm->OnCursorDrop(0, 0, kLeftRelease, 0);
+      if (sale) Mouse(shop, kReleaseMessage, 0, 0);
+      else confirm->OnCursorDrop(0, 0, kReleaseMessage, 0);
       ASSERT_EQ(item, g_PendingGridItem);
       ASSERT_EQ(sale ? 890 : 740, box()->GetContext());
       g_PendingMoveItem = item;  // its move waits for the drop as well

@@ -342,8 +342,6 @@ TEST_F(GroundRender, TheSceneLightsAreOffOnlyWhileTheTerrainDraws) {
   EXPECT_EQ(on, 1);
 }
 
-}  // namespace
-
 // Tiles draw with their environment textures: base byte + 10 on stage 0, the overlay's
 // 256 + byte on stage 1; an entry the list leaves empty draws untextured; each use is stamped.
 TEST_F(GroundRender, TilesBindTheirEnvironmentTexturesAndStampTheirUse) {
@@ -365,3 +363,5 @@ TEST_F(GroundRender, TilesBindTheirEnvironmentTexturesAndStampTheirUse) {
   EXPECT_EQ(g_TextureManager->Entry(TextureList::Env, 10)->timeToLive, kEnvTextureLife);
   EXPECT_EQ(g_TextureManager->Entry(TextureList::Env, 300)->timeToLive, kEnvTextureLife);
 }
+
+}  // namespace

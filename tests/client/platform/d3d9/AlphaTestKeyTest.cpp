@@ -10,7 +10,7 @@ namespace {
 
 using d3d9::gl::FixedFunctionKey;
 
-struct Case {
+struct KeyCase {
   const char* name;
   uint32_t function, ref;
   bool overBlend;  // source alpha, inverse source alpha, add
@@ -19,7 +19,7 @@ struct Case {
 };
 
 TEST(AlphaTestKeyTest, TheTestStaysOnlyWhereItCanChangeThePicture) {
-  const Case cases[] = {
+  const KeyCase cases[] = {
       {"passes every alpha", D3DCMP_GREATEREQUAL, 0, false, 1, 0, false},
       {"passes every alpha from above", D3DCMP_LESSEQUAL, 255, false, 1, 0, false},
       {"rejects 0 under blending", D3DCMP_GREATER, 0, true, 0, 0, false},
@@ -33,7 +33,7 @@ TEST(AlphaTestKeyTest, TheTestStaysOnlyWhereItCanChangeThePicture) {
       {"rejects bright pixels", D3DCMP_LESS, 255, true, 0, 0, true},
   };
   alignas(8) unsigned char depthSurface[8];  // only its presence is read
-  for (const Case& c : cases) {
+  for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     d3d9::DeviceState state;
     state.SetDefaults(true);
