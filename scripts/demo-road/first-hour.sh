@@ -19,14 +19,10 @@ print "announced"
 expect-move "2100 2100 * * *" 300000 id=77
 print "walked"
 sleep $ms
-# Chat both ways: Bia says a line, the server sends a notice; the player answers and the
-# server says his line back to everyone in view, him too.
+# Chat: Bia says a line, the server sends a notice.
 send whisper 500 "Olá, Cavaleiro! Bem-vindo a Velmora."
 send notice "O servidor de demonstração está aberto"
 print "spoken"
-expect-whisper "Oi, Bia!" 300000 id=77
-send whisper 77 "Oi, Bia!"
-print "answered"
 expect-close 300000
 SESSION
 }
@@ -40,6 +36,18 @@ window_blue='r >= 8 && r <= 56 && g >= 16 && g <= 64 && b >= 32 && b <= 80'
 white_text='r > 230 && g > 230 && b > 230'
 notice_band=(300 84 424 18)
 
+# The system menu's panel in the middle of the window, its "Opções" entry, and the options
+# window's dark red body and stripes.
+menu_box=(420 280 180 150)
+menu_blue='r >= 24 && r <= 48 && g >= 33 && g <= 57 && b >= 52 && b <= 76'
+options_entry=(526 404)
+options_shade='(r >= 31 && r <= 47 && g >= 12 && g <= 28 && b >= 12 && b <= 28) || (r >= 49 && r <= 65 && g >= 32 && g <= 48 && b >= 32 && b <= 48)'
+
+# The grown chat list at the left of the window, and the letters of its lines (white and
+# yellow).
+chat_list=(0 384 220 384)
+chat_text='r > 200 && g > 200'
+
 # Saves the step's picture with its caption for the contact sheet.
 shoot_step() {
   local window="$1" name="$2" caption="$3"
@@ -47,14 +55,22 @@ shoot_step() {
   printf '%s\t%s\n' "$name" "$caption" >> "$shots/captions.tsv"
 }
 
-# Presses key $2 in window $1 until at least $3 more pixels of the whole window are window
-# blue than before, for up to $4 seconds: a window opened.
-key_until_window() {
-  local window="$1" key="$2" more="$3" limit="$4" before
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
-  before="$(count_pixels "$window" 0 0 "$WIDTH" "$HEIGHT" "$window_blue")"
-  xdotool key --window "$window" "$key"
-  wait_pixels "$window" 0 0 "$WIDTH" "$HEIGHT" "$window_blue" $((before + more)) "$limit"
+# How many pixels of the whole of window $1 are window blue.
+blue_in() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  count_pixels "$1" 0 0 "$WIDTH" "$HEIGHT" "$window_blue"
+}
+
+# Waits up to 60 seconds for window $1 to hold more (with $2 "more") or fewer (with $2
+# "fewer") window-blue pixels than $3: a window opened, or closed.
+blue_until() {
+  local window="$1" way="$2" mark="$3" n end=$((SECONDS + 60))
+  while (( SECONDS < end )); do
+    n="$(blue_in "$window")"
+    if [[ "$way" == more ]]; then (( n > mark )) && return 0; else (( n < mark )) && return 0; fi
+    sleep 0.5
+  done
+  return 1
 }
 
 # The player's hands in the field, each step waited for on the window or on the peer, each
@@ -67,30 +83,44 @@ play_first_hour() {
   walk_until "$window" "$demo/peer.out" "walked" 120 || fail "the knight never walked"
   sleep "$glance"
   shoot_step "$window" 05-walk "Clique direito no chão: o cavaleiro anda até lá"
-  # Chat both ways.
+  # Chat.
   peer_says "spoken" || fail "the peer never spoke"
   wait_pixels "$window" "${notice_band[@]}" "$white_text" 40 60 || fail "the notice never showed"
-  shoot_step "$window" 06-chat-received "Bia fala (balão e conversa); o servidor avisa"
-  # Enter opens the chat line; the text goes in, Enter sends it.
-  xdotool key --window "$window" Return
-  xdotool type --window "$window" --delay 80 "Oi, Bia!"
-  shoot_step "$window" 07-chat-typing "A linha de conversa, com o texto"
-  xdotool key --window "$window" Return
-  peer_says "answered" || fail "the player's line never reached the peer"
-  sleep "$glance"
-  shoot_step "$window" 08-chat-said "A fala do cavaleiro: no balão e na conversa"
-  # The windows, from the field: each key opens its window and closes it again. Escape
-  # first takes the keys from the chat line.
+  shoot_step "$window" 06-chat-received "Bia fala, no balão; o servidor avisa"
+  # Escape takes the keys from the chat line; "+" grows the chat list into view, with
+  # Bia's line.
   xdotool key --window "$window" Escape
-  local key name caption
-  for step in "i:09-inventory:I: o inventário" "c:10-character:C: o personagem" "s:11-skills:S: as habilidades" \
-              "x:12-quests:X: as missões"; do
+  xdotool key --window "$window" plus
+  wait_pixels "$window" "${chat_list[@]}" "$chat_text" 300 30 || fail "the chat list never showed its lines"
+  shoot_step "$window" 07-chat-list "+: a lista da conversa, com a fala de Bia"
+  # The windows, from the field: each key opens its window and closes it again.
+  local key name caption base
+  for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \
+              "x:11-quests:X: as missões"; do
     IFS=: read -r key name caption <<< "$step"
-    key_until_window "$window" "$key" 4000 60 || fail "the key $key never opened its window"
+    base="$(blue_in "$window")"
+    xdotool key --window "$window" "$key"
+    blue_until "$window" more $((base + 4000)) || fail "the key $key never opened its window"
     sleep "$glance"
     shoot_step "$window" "$name" "$caption"
     xdotool key --window "$window" "$key"
+    blue_until "$window" fewer $((base + 2000)) || fail "the key $key never closed its window"
   done
+  # Escape with no window open shows the menu; its "Opções" opens the options.
+  local tries
+  for tries in 1 2 3; do
+    xdotool key --window "$window" Escape
+    wait_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 10 && break
+    (( tries < 3 )) || fail "Escape never showed the menu"
+  done
+  shoot_step "$window" 12-menu "Esc: o menu, com as Opções"
+  for tries in $(seq 1 12); do
+    click_in "$window" "${options_entry[@]}"
+    wait_pixels "$window" 0 0 1024 768 "$options_shade" 80000 5 && break
+    (( tries < 12 )) || fail "the menu's entry never opened the options"
+  done
+  shoot_step "$window" 13-options "As opções do jogo"
+  xdotool key --window "$window" Escape
 }
 
 # One picture of every step's screenshot, each with its caption under it.

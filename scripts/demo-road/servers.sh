@@ -116,7 +116,7 @@ sync-mark
     > "$demo/bia.character"
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
   cat > "$demo/session.txt" <<SESSION
-accept 60000
+accept 600000
 login account.txt 60000
 expect 0x1E0 60000 size=16
 send char-list account.txt

@@ -97,8 +97,8 @@ count_pixels() {
 # Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to pass
 # the test $6 (count_pixels).
 wait_pixels() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" least="$7" limit="$8"
-  for _ in $(seq 1 $((limit * 2))); do
+  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" least="$7" end=$((SECONDS + $8))
+  while (( SECONDS < end )); do
     (( $(count_pixels "$id" "$x" "$y" "$w" "$h" "$test") >= least )) && return 0
     sleep 0.5
   done
