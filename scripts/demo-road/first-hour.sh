@@ -87,12 +87,10 @@ play_first_hour() {
   peer_says "spoken" || fail "the peer never spoke"
   wait_pixels "$window" "${notice_band[@]}" "$white_text" 40 60 || fail "the notice never showed"
   shoot_step "$window" 06-chat-received "Bia fala, no balão; o servidor avisa"
-  # Escape takes the keys from the chat line; "+" grows the chat list into view, with
-  # Bia's line.
-  xdotool key --window "$window" Escape
+  # "+" grows the chat list into view, with Bia's line and the notice.
   xdotool key --window "$window" plus
   wait_pixels "$window" "${chat_list[@]}" "$chat_text" 300 30 || fail "the chat list never showed its lines"
-  shoot_step "$window" 07-chat-list "+: a lista da conversa, com a fala de Bia"
+  shoot_step "$window" 07-chat-list "+: a lista da conversa, embaixo, com a fala de Bia"
   # The windows, from the field: each key opens its window and closes it again.
   local key name caption base
   for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \
