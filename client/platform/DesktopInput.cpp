@@ -124,6 +124,15 @@ bool DesktopMouseButtonHeld(int button) {
   return button >= 0 && button < 8 && State().buttons[static_cast<size_t>(button)];
 }
 
+bool ReleaseBeforeItsPressIsRead(const SDL_Event& event) {
+  if (event.type != SDL_MOUSEBUTTONUP) return false;
+  const int button = DeviceButton(event.button.button);
+  if (button < 0) return false;
+  bool unread = false;
+  ForEachListener([&](DesktopMouseListener& l) { unread = unread || l.PressUnread(button); });
+  return unread;
+}
+
 bool GetCursorPos(POINT* point) {
   if (point == nullptr) return false;
   if (State().pointerKnown) {

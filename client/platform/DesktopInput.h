@@ -26,11 +26,15 @@ public:
   virtual void OnMouseWheel(int steps) = 0;  // 120 per notch, forward positive
   // Button n (numbered as DesktopMouseButtonHeld numbers them) went down.
   virtual void OnMouseButtonDown(int button) = 0;
+  // Whether button n went down since the device was last read.
+  virtual bool PressUnread(int button) const = 0;
   virtual void OnFocusLost(WindowHandle window) = 0;
 };
 void AddDesktopMouseListener(DesktopMouseListener* listener);
 void RemoveDesktopMouseListener(DesktopMouseListener* listener);
 // Whether mouse button n (0 left, 1 right, 2 middle, 3 and 4 the side buttons) is held.
 bool DesktopMouseButtonHeld(int button);
+// Whether `event` releases a button whose press a mouse device has not reported yet.
+bool ReleaseBeforeItsPressIsRead(const SDL_Event& event);
 
 }  // namespace platform

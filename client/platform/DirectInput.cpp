@@ -81,6 +81,9 @@ private:
   void OnMouseButtonDown(int button) override {
     if (acquired_ && button < 8) motion_.rgbButtons[button] = 0x80;
   }
+  bool PressUnread(int button) const override {
+    return acquired_ && button >= 0 && button < 8 && motion_.rgbButtons[button] != 0;
+  }
   void OnFocusLost(WindowHandle window) override {
     if (!acquired_ || !(flags_ & DISCL_FOREGROUND) || window != window_) return;
     acquired_ = false;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <deque>
+
 #include "platform/Clock.h"
 #include "platform/DesktopInput.h"
 #include "platform/Ime.h"
@@ -52,13 +54,49 @@ void NoteTaken(const Msg& msg) {
   }
 }
 
+// Desktop events whose messages wait behind a button release: the game learns of presses
+// from its once-a-frame read of the mouse device but of releases from window messages, so
+// a click shorter than a frame would reach it released before pressed (a right click then
+// counts as held since the click before and walks a single step, not to the point). A
+// release the device has not shown the press of yet, and every event after it, become
+// messages once the device has been read; the device itself hears of them at once.
+struct WaitingEvents {
+  std::deque<SDL_Event> events;
+  uint32_t since = 0;
+};
+
+WaitingEvents& Waiting() {
+  static WaitingEvents waiting;
+  return waiting;
+}
+
+// A release waits no longer than this for a read that may not come (a loop that does not
+// read the device); then it goes on as it would have.
+constexpr uint32_t kLongestWait = 500;
+
+void Post(const SDL_Event& event) {
+  for (const Msg& msg : Translator().Translate(event)) ThreadQueue().Post(msg);
+}
+
 // Moves the desktop's pending events into the queue as window messages.
 void PumpDesktopEvents() {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  WaitingEvents& waiting = Waiting();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    const bool early = ReleaseBeforeItsPressIsRead(event);
     FeedDesktopInput(event);
-    for (const Msg& msg : Translator().Translate(event)) ThreadQueue().Post(msg);
+    if (!early && waiting.events.empty()) {
+      Post(event);
+      continue;
+    }
+    if (waiting.events.empty()) waiting.since = timeGetTime();
+    waiting.events.push_back(event);
+  }
+  const bool late = timeGetTime() - waiting.since >= kLongestWait;
+  while (!waiting.events.empty() && (late || !ReleaseBeforeItsPressIsRead(waiting.events.front()))) {
+    Post(waiting.events.front());
+    waiting.events.pop_front();
   }
 }
 

@@ -1,185 +1,133 @@
 # shellcheck shell=bash
 # The demo's first hour in the field, both sides of it: the peer's session (what the server
 # says and what it waits for) and the player's hands (keys and clicks on the game's window,
-# each step waited for on what the window shows and what the peer has seen, each with a
-# screenshot). Sourced by scripts/demo; expects $demo, $pause and the helpers of
-# windows.sh.
+# each step waited for on what the window shows or what the peer has seen, each with a
+# screenshot and its caption). Sourced by scripts/demo; expects $demo, $pause, $shots and
+# the helpers of windows.sh, and a `fail` that ends the run.
 
-# The characters: the knight (skills 26, 33 and 45 learned and on the bar's keys 1, 2 and
-# 3), Bia, a golem one cell east of the knight and a merchant one cell north-west of him.
-write_characters() {
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold 5000\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1 27 1\nequip 7 7\n%s' \
-    'hp 310 400
-mp 90 120
-skills 0x200204
-quick 0 33
-quick 1 45
-quick 2 26
-item 0 412 61 20
-tile 2100 2100
-own-id 77
-slot-code 0
-sync-mark
-' > "$demo/knight.character"
-  printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 80 100\ntile 2097 2104\n' \
-    > "$demo/bia.character"
-  printf 'name "Golem"\nlevel 30\nhp 900 900\nvalue4 1\nsize 1000\nequip 0 11\nequip 1 100\nequip 2 101\ntile 2101 2100\n' \
-    > "$demo/golem.character"
-  printf 'name "Mercador"\nlevel 10\nhp 100 100\nkind 1\nequip 0 11\ntile 2099 2101\n' > "$demo/merchant.character"
-}
-
-# The ground object the golem leaves (0x26E): at its cell, object id 3001, a potion.
-golem_drop() {
-  # cell x 2101 (0x0835), cell y 2100 (0x0834), id 3001 (0x0BB9), item 412 (0x019C) with
-  # five of it (61, 5), no turn, no gate, drop sound.
-  echo "send packet 0x26E 0 35083408B90B9C013D05000000000000000100000000"
-}
-
-# The session after the world entry, in the order the player plays it. $1 is the pause in
-# milliseconds.
+# The session after the knight's zone report, in the order the player plays it. $1 is the
+# pause in milliseconds.
 first_hour_session() {
   local ms="$1"
   cat <<SESSION
-# Bia walks by before the client knows her: the field, once up, asks who she is.
-send move 500 0 2097 2104 2099 2104 "66"
-expect-request-object 500 300000
-send create-human bia.character id=500 tile 2099 2104
 sleep $ms
+send create-human bia.character id=500
 send create-human golem.character id=1500 arrival=2
-send create-human merchant.character id=1600
+send move 500 0 2097 2104 2100 2104 "666"
 print "announced"
-# The fight: the player's first blow, then his blows answered until the golem falls, lies
-# down, sinks away and leaves a potion on the ground.
-expect-attack "AttackerId=77 Target0=1500 SkillIndex=-1" 300000 id=77
-send attack 0x39D 77 mp=90 1500:280
-print "struck"
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
-send attack 0x39D 77 flags=2 mp=90 1500:340
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
-send attack 0x39D 77 mp=90 1500:280
-send points 1500 0 0
-print "felled"
-sleep 1500
-send leave 1500 1
-$(golem_drop)
-print "dropped"
-# The merchant: his goods, and a sword bought from them.
-expect 0x27B 300000 id=77 size=16 at=12:4006
-send shop-list 1 1600 210 412
-print "shop"
-expect 0x379 300000 id=77 size=24
-send item-received 77 2 210
-print "bought"
-# Chat both ways: Bia says a line and whispers, the server sends a notice, the player
-# answers, and the server says his line back to everyone in view, him too.
-send whisper 500 "Olá, Cavaleiro! Que espada bonita."
-send chat 500 "Bia" "Psiu: quer entrar no meu grupo?" 0
-send notice "Evento: dobro de experiência até o anoitecer"
-print "spoken"
-expect-whisper "Oi, Bia!" 300000 id=77
-send whisper 77 "Oi, Bia!"
-print "answered"
-# The party: Bia invites, the player accepts, she joins.
-send party-join 500 Bia present=0 hp=80 max=100
-print "invited"
-expect 0x3AB 300000 id=77 size=32
-send party-member 500 Bia hp=80 max=100
-print "joined"
-# The walk, last: the route slice of the player's right click.
-expect-move "* * * * *" 300000 id=77
+# The walk: the route slice of the player's right click.
+expect-move "2100 2100 * * *" 300000 id=77
 print "walked"
+sleep $ms
+# Chat: Bia says a line, the server sends a notice.
+send whisper 500 "Olá, Cavaleiro! Bem-vindo a Velmora."
+send notice "O servidor de demonstração está aberto"
+print "spoken"
 expect-close 300000
 SESSION
 }
 
-# Awk tests of a pixel's r, g and b (count_pixels): the white outline of a monster under the
-# pointer, the green one of a merchant.
-outline_white='r > 235 && g > 235 && b > 235'
-outline_green='g > 150 && r < 110 && b < 110 && g > r + 60'
+# The windows' dark blue (a little of the world showing through), as an awk test of a
+# pixel's r, g and b (count_pixels).
+window_blue='r >= 8 && r <= 56 && g >= 16 && g <= 64 && b >= 32 && b <= 80'
 
-# Where things stand in the 1024 x 768 game window once the camera has settled behind the
-# knight (yaw a quarter turn, looking down): the golem on the cell east of him, the merchant
-# south-west of him; the shop's first goods cell; Bia's row in the party list; the menu's
-# options entry.
-golem_at=(550 292)
-merchant_at=(459 318)
-shop_first_at=(485 83)
-party_row_at=(50 320)
-options_at=(512 372)
+# The white letters of the server's notice, in its band across the top of the 1024 x 768
+# window.
+white_text='r > 230 && g > 230 && b > 230'
+notice_band=(300 84 424 18)
 
-# The player's hands in the field, each step waited for on the window and on the peer, each
+# The system menu's panel in the middle of the window, its "Opções" entry, and the options
+# window's dark red body and stripes.
+menu_box=(420 280 180 150)
+menu_blue='r >= 24 && r <= 48 && g >= 33 && g <= 57 && b >= 52 && b <= 76'
+options_entry=(526 404)
+options_shade='(r >= 31 && r <= 47 && g >= 12 && g <= 28 && b >= 12 && b <= 28) || (r >= 49 && r <= 65 && g >= 32 && g <= 48 && b >= 32 && b <= 48)'
+
+# The grown chat list at the left of the window, and the letters of its lines (white and
+# yellow).
+chat_list=(0 384 220 384)
+chat_text='r > 200 && g > 200'
+
+# Saves the step's picture with its caption for the contact sheet.
+shoot_step() {
+  local window="$1" name="$2" caption="$3"
+  shoot "$window" "$name"
+  printf '%s\t%s\n' "$name" "$caption" >> "$shots/captions.tsv"
+}
+
+# How many pixels of the whole of window $1 are window blue.
+blue_in() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+  count_pixels "$1" 0 0 "$WIDTH" "$HEIGHT" "$window_blue"
+}
+
+# Waits up to 60 seconds for window $1 to hold more (with $2 "more") or fewer (with $2
+# "fewer") window-blue pixels than $3: a window opened, or closed.
+blue_until() {
+  local window="$1" way="$2" mark="$3" n end=$((SECONDS + 60))
+  while (( SECONDS < end )); do
+    n="$(blue_in "$window")"
+    if [[ "$way" == more ]]; then (( n > mark )) && return 0; else (( n < mark )) && return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
+
+# The player's hands in the field, each step waited for on the window or on the peer, each
 # with a picture. $1 is the game's window.
 play_first_hour() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
   peer_says "announced" || fail "the peer never announced the others"
   sleep "$glance"
-  shoot "$window" 04-field "O campo: Bia, o golem e o mercador chegam"
-  # The fight: the golem outlined under the pointer, selected by a click and struck by the
-  # next; the knight strikes on by himself until it falls.
-  hover_until "$window" "${golem_at[@]}" "$outline_white" 20 90 || fail "the golem never showed under the pointer"
-  click_until 1 "$demo/peer.out" "struck" 120 || fail "the knight never struck the golem"
-  sleep 0.5
-  shoot "$window" 05-strike "Golpes no golem: o dano sobe e a barra desce"
-  peer_says "felled" || fail "the golem never fell"
-  sleep 1
-  shoot "$window" 06-golem-falls "O golem cai sem vida"
-  peer_says "dropped" || fail "the golem never left"
-  sleep 3
-  shoot "$window" 07-golem-gone "O golem afunda e some; no chão brilha a poção que deixou"
-  # The merchant: outlined in green, a click opens his shop; a click on the sword buys it.
-  hover_until "$window" "${merchant_at[@]}" "$outline_green" 4 60 || fail "the merchant never showed under the pointer"
-  click_until 1 "$demo/peer.out" "shop" 60 || fail "the merchant never opened his shop"
-  sleep 1
-  shoot "$window" 08-shop "A loja do mercador: espada dourada e poções"
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
-  xdotool mousemove $((X + shop_first_at[0])) $((Y + shop_first_at[1]))
-  sleep 1
-  shoot "$window" 09-shop-tooltip "A dica da espada: preço e descrição"
-  click_until 1 "$demo/peer.out" "bought" 60 || fail "the sword was never bought"
-  sleep 1
-  shoot "$window" 10-bought "Comprada: a espada no inventário"
-  xdotool key --window "$window" Escape
-  # Chat both ways.
-  peer_says "spoken" || fail "the peer never spoke"
-  sleep "$glance"
-  shoot "$window" 11-chat-received "Bia fala e sussurra; o servidor avisa um evento"
-  xdotool key --window "$window" Return
-  sleep 0.5
-  xdotool type --window "$window" --delay 80 "Oi, Bia!"
-  sleep 0.5
-  shoot "$window" 12-chat-typing "A linha de conversa aberta, com o texto"
-  xdotool key --window "$window" Return
-  peer_says "answered" || fail "the player's line never reached the peer"
-  sleep 1
-  shoot "$window" 13-chat-said "A fala do cavaleiro: no balão e na conversa"
-  # The party: Bia's invitation row, accepted by a click.
-  peer_says "invited" || fail "the invitation never came"
-  sleep 1
-  shoot "$window" 14-party-invitation "O convite de Bia na lista do grupo"
-  xdotool mousemove $((X + party_row_at[0])) $((Y + party_row_at[1]))
-  click_until 1 "$demo/peer.out" "joined" 60 || fail "the invitation was never accepted"
-  sleep 1
-  shoot "$window" 15-party "Bia no grupo"
-  # The windows, from the field.
-  local key name caption
-  for step in "i:16-inventory:I: inventário" "c:17-character:C: personagem" "s:18-skills:S: habilidades" \
-              "x:19-quests:X: missões" "m:20-minimap:M: minimapa" "m:21-map:M de novo: o mapa"; do
-    IFS=: read -r key name caption <<< "$step"
-    xdotool key --window "$window" "$key"
-    sleep 1
-    shoot "$window" "$name" "$caption"
-    [[ "$key" == m ]] || xdotool key --window "$window" "$key"
-  done
-  xdotool key --window "$window" m
-  # Escape with nothing open shows the menu; its entry opens the options.
-  for _ in 1 2 3 4; do xdotool key --window "$window" Escape; sleep 0.3; done
-  sleep 1
-  shoot "$window" 22-menu "Esc: o menu, com as opções"
-  xdotool mousemove $((X + options_at[0])) $((Y + options_at[1])) click 1
-  sleep 1.5
-  shoot "$window" 23-options "As opções do jogo"
-  xdotool key --window "$window" Escape
+  shoot_step "$window" 04-field "O campo: Bia chega andando, o golem aparece num clarão"
   walk_until "$window" "$demo/peer.out" "walked" 120 || fail "the knight never walked"
-  sleep "$pause"
-  shoot "$window" 24-walk "Clique direito no chão: o cavaleiro anda até lá"
+  sleep "$glance"
+  shoot_step "$window" 05-walk "Clique direito no chão: o cavaleiro anda até lá"
+  # Chat.
+  peer_says "spoken" || fail "the peer never spoke"
+  wait_pixels "$window" "${notice_band[@]}" "$white_text" 40 60 || fail "the notice never showed"
+  shoot_step "$window" 06-chat-received "Bia fala, no balão; o servidor avisa"
+  # "+" grows the chat list into view, with Bia's line and the notice.
+  xdotool key --window "$window" plus
+  wait_pixels "$window" "${chat_list[@]}" "$chat_text" 300 30 || fail "the chat list never showed its lines"
+  shoot_step "$window" 07-chat-list "+: a lista da conversa, embaixo, com a fala de Bia"
+  # The windows, from the field: each key opens its window and closes it again.
+  local key name caption base
+  for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \
+              "x:11-quests:X: as missões"; do
+    IFS=: read -r key name caption <<< "$step"
+    base="$(blue_in "$window")"
+    xdotool key --window "$window" "$key"
+    blue_until "$window" more $((base + 4000)) || fail "the key $key never opened its window"
+    sleep "$glance"
+    shoot_step "$window" "$name" "$caption"
+    xdotool key --window "$window" "$key"
+    blue_until "$window" fewer $((base + 2000)) || fail "the key $key never closed its window"
+  done
+  # Escape with no window open shows the menu; its "Opções" opens the options.
+  local tries
+  for tries in 1 2 3; do
+    xdotool key --window "$window" Escape
+    wait_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 10 && break
+    (( tries < 3 )) || fail "Escape never showed the menu"
+  done
+  shoot_step "$window" 12-menu "Esc: o menu, com as Opções"
+  for tries in $(seq 1 12); do
+    click_in "$window" "${options_entry[@]}"
+    wait_pixels "$window" 0 0 1024 768 "$options_shade" 80000 5 && break
+    (( tries < 12 )) || fail "the menu's entry never opened the options"
+  done
+  shoot_step "$window" 13-options "As opções do jogo"
+  xdotool key --window "$window" Escape
+}
+
+# One picture of every step's screenshot, each with its caption under it.
+contact_sheet() {
+  local args=() name caption
+  while IFS=$'\t' read -r name caption; do
+    args+=(-label "$caption" "$shots/$name.png")
+  done < "$shots/captions.tsv"
+  # ImageMagick's own default font is not installed; fonts-dejavu-core is.
+  montage -font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -pointsize 16 -background '#1a1f2b' -fill white \
+    "${args[@]}" -tile 3x -geometry 480x360+8+8 "$shots/sheet.png" && echo "contact sheet: $shots/sheet.png"
 }

@@ -94,41 +94,36 @@ CONF
 }
 
 # The peer: accepts the demo account's login, lists its knight in roster slot 0 and lets it
-# into the world (on a port of its own). Once the town is reported (and the camera had $pause seconds to settle
-# behind the knight), Bia comes into view and walks east and a golem arrives; after the
-# demo's picture of them Bia says a line in the chat and the server sends a notice. Then it waits
-# for the route slice of the player's click (from the knight's cell to wherever the click
-# fell) and for the client to go. Its output says when each part is done ("announced",
-# "spoken", "walked").
+# into the world (on a port of its own). Once the town is reported it plays the first hour
+# of first-hour.sh with the player; its output says when each part is done.
 start_peer() {
   local ms=$((pause * 1000))
   printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\ncharacter 0 knight.character\n' \
     > "$demo/account.txt"
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 0\nsync-mark\n' \
+  printf 'name "Cavaleiro"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' \
+    'skills 0x200204
+quick 0 33
+quick 1 45
+quick 2 26
+item 0 412 61 20
+tile 2100 2100
+own-id 77
+slot-code 0
+sync-mark
+' \
     > "$demo/knight.character"
-  printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\ntile 2097 2104\n' \
+  printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 80 100\ntile 2097 2104\n' \
     > "$demo/bia.character"
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
   cat > "$demo/session.txt" <<SESSION
-accept 60000
+accept 600000
 login account.txt 60000
 expect 0x1E0 60000 size=16
 send char-list account.txt
 expect-enter-world 0 300000
 send enter-world knight.character
 expect-zone-report 0 300000 id=77
-sleep $ms
-send create-human bia.character id=500
-send create-human golem.character id=1500 arrival=2
-send move 500 0 2097 2104 2100 2104 "666"
-print "announced"
-sleep $((ms * 2))
-send chat 77 "Bia" "@Olá, Cavaleiro! Bem-vindo a Velmora." 0
-send notice "O servidor de demonstração está aberto"
-print "spoken"
-expect-move "2100 2100 * * *" 300000 id=77
-print "walked"
-expect-close 300000
+$(first_hour_session "$ms")
 SESSION
   # On a port the system chooses, which the client learns from RYN_GAME_PORT.
   (cd "$demo" && exec "$tools/gameserver/gameserver" --port 0 --record "$demo/transcript.txt" session.txt) \

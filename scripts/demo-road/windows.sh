@@ -84,3 +84,23 @@ walk_until() {
   done
   return 1
 }
+
+# How many pixels of the rectangle ($2, $3, $4 x $5) inside window $1 pass the awk test $6
+# of their r, g and b (0..255), read from the screen.
+count_pixels() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage -depth 8 rgb:- 2>/dev/null |
+    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3 } $test { n++ } END { print n + 0 }"
+}
+
+# Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to pass
+# the test $6 (count_pixels).
+wait_pixels() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" least="$7" end=$((SECONDS + $8))
+  while (( SECONDS < end )); do
+    (( $(count_pixels "$id" "$x" "$y" "$w" "$h" "$test") >= least )) && return 0
+    sleep 0.5
+  done
+  return 1
+}

@@ -2,9 +2,10 @@
 // game-server peer: the knight strikes the golem beside her until the server fells it and
 // takes it away, and right clicks on the ground send her route.
 //
-// Both cases are disabled until the knight's stop is mended: on a loaded machine the
-// second walk after the fight sent no route for 30 s (she stopped a step into the first),
-// and once even the first walk beside the unfought golem sent none.
+// The clicks are as short as xdotool makes them, well within one frame: the press reaches
+// the field by its read of the mouse, the release as a window message, and a release taken
+// before its press made the next click count as a long press (a single step) and swallowed
+// the walk, so after her first walk she stood frozen.
 #include <fstream>
 #include <string>
 
@@ -55,22 +56,23 @@ void WalkAfterTheFight::EnterBesideTheGolem() {
 // clicks send another; `name` names the pictures.
 void WalkAfterTheFight::WalkTwice(const std::string& between, const std::string& name) {
   MoveTo(kGroundX, kGroundY);
-  for (const std::string& before : {std::string(), between}) {
+  for (const char* walk : {"first", "second"}) {
+    const std::string before = std::string(walk) == "first" ? "" : between;
     const bool walked = ClickWhile(before + "expect-move \"* * * * *\" 30000 id=77 others=skip\n", 3);
-    Shoot(name + (before.empty() ? "-first-walk" : "-second-walk"));
-    EXPECT_TRUE(walked) << (before.empty() ? "first" : "second") << " walk\n" << Failures() << Log();
+    Shoot(name + "-" + walk + "-walk");
+    EXPECT_TRUE(walked) << walk << " walk\n" << Failures() << Log();
   }
 }
 
 // Without a fight she walks twice.
-TEST_F(WalkAfterTheFight, DISABLED_TheKnightWalksTwiceBesideTheGolem) {
+TEST_F(WalkAfterTheFight, TheKnightWalksTwiceBesideTheGolem) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
   WalkTwice("", "unfought");
 }
 
 // She clicks the golem and strikes it; the server answers the blow and brings its hit
 // points to 0. She walks while the felled golem lies there, and again once it has left.
-TEST_F(WalkAfterTheFight, DISABLED_TheKnightWalksOnceTheGolemSheStruckHasFallen) {
+TEST_F(WalkAfterTheFight, TheKnightWalksOnceTheGolemSheStruckHasFallen) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
   const bool struck = ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
                                  "send attack 0x39D 77 mp=90 1500:900\nsend points 1500 0 0\n", 1);

@@ -179,6 +179,48 @@ TEST_F(DesktopInput, AClickBetweenTwoReadsShowsOnceAsAPress) {
   input->Release();
 }
 
+// The game reads presses from the device once a frame but releases from window messages:
+// a release that comes before the device has shown its press waits for that read, and
+// every later event waits behind it, so the game never sees a button let go before it
+// went down. Without a device to read, nothing waits.
+TEST_F(DesktopInput, AReleaseWaitsUntilTheDeviceHasShownItsPress) {
+  const auto messages = [](const std::vector<Msg>& taken) {
+    std::vector<uint32_t> kinds;
+    for (const Msg& m : taken)
+      if (m.message == WM_RBUTTONDOWN || m.message == WM_RBUTTONUP || m.message == WM_KEYDOWN) kinds.push_back(m.message);
+    return kinds;
+  };
+  Focus(true);
+  Drain();
+  Button(SDL_BUTTON_RIGHT, true);
+  Button(SDL_BUTTON_RIGHT, false);
+  EXPECT_EQ(messages(Drain()), (std::vector<uint32_t>{WM_RBUTTONDOWN, WM_RBUTTONUP})) << "no device";
+
+  IDirectInput8* input = nullptr;
+  IDirectInputDevice8* mouse = MakeMouse(window, &input);
+  ASSERT_EQ(mouse->Acquire(), DI_OK);
+  Button(SDL_BUTTON_RIGHT, true);
+  Button(SDL_BUTTON_RIGHT, false);
+  Key(SDLK_a, SDL_SCANCODE_A, true);
+  EXPECT_EQ(messages(Drain()), std::vector<uint32_t>{WM_RBUTTONDOWN});
+  EXPECT_EQ(messages(Drain()), std::vector<uint32_t>{}) << "still unread";
+  DIMOUSESTATE2 state;
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[1], 0x80);
+  EXPECT_EQ(messages(Drain()), (std::vector<uint32_t>{WM_RBUTTONUP, WM_KEYDOWN}));
+  Key(SDLK_a, SDL_SCANCODE_A, false);
+  Drain();
+
+  // A press already read lets its release through at once.
+  Button(SDL_BUTTON_RIGHT, true);
+  Drain();
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  Button(SDL_BUTTON_RIGHT, false);
+  EXPECT_EQ(messages(Drain()), std::vector<uint32_t>{WM_RBUTTONUP});
+  mouse->Release();
+  input->Release();
+}
+
 TEST_F(DesktopInput, DeviceSetUpRefusesWhatItCannotDo) {
   IDirectInput8* input = nullptr;
   EXPECT_EQ(DirectInput8Create(0x0700, &input), DIERR_OLDDIRECTINPUTVERSION);
