@@ -6,7 +6,10 @@ option(ZEF_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # headers they share are parsed once per batch instead of once per file: the CI build's
 # compile time falls to a fraction. Files that cannot share a batch (their file-local names
 # clash with another file's) opt out through compile_alone(); scripts/unity-check finds them.
-# The ci preset turns it on (docs/testing.md); the client's game library stays out of it.
+# The ci preset turns it on (docs/testing.md) for executables only: the tests, benchmarks and
+# tools. A batch can also bind a name silently to another file's file-local declaration (one
+# that hides a name a using-directive brings in, or an overload), which a test of the batch
+# shows only by failing; the libraries the programs are made of are compiled file by file.
 option(ZEF_UNITY_BUILD "Compile each target's sources in unity batches" OFF)
 set(ZEF_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: the whole target in one)")
 
@@ -32,7 +35,8 @@ endif()
 # project_target(<name>): the settings every first-party target shares.
 function(project_target name)
   target_link_libraries(${name} PRIVATE project_warnings)
-  if(ZEF_UNITY_BUILD)
+  get_target_property(type ${name} TYPE)
+  if(ZEF_UNITY_BUILD AND type STREQUAL "EXECUTABLE")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEF_UNITY_BATCH_SIZE})
   endif()
 endfunction()

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
-constexpr uint32_t kBackground = 0xFF000000;
+constexpr uint32_t kBlack = 0xFF000000;
 constexpr int16_t kSword = 1, kShield = 7;  // the demo items
 // Each weapon covers more pixels than this at the test's camera, on foot and mounted.
 constexpr int kWeaponPixels = 40;
@@ -74,7 +74,7 @@ protected:
 
   static int Drawn(const std::vector<uint32_t>& pixels) {
     int n = 0;
-    for (uint32_t p : pixels) n += (p | 0xFF000000) != kBackground;
+    for (uint32_t p : pixels) n += (p | 0xFF000000) != kBlack;
     return n;
   }
 
@@ -113,7 +113,7 @@ TEST_F(HumanPixelTest, TheKnightStandsAndThenRidesItsMount) {
   int middle = 0;
   for (uint32_t y = kHeight / 4; y < kHeight * 3 / 4; ++y)
     for (uint32_t x = kWidth * 2 / 5; x < kWidth * 3 / 5; ++x)
-      middle += (standing[size_t{y} * kWidth + x] | 0xFF000000) != kBackground;
+      middle += (standing[size_t{y} * kWidth + x] | 0xFF000000) != kBlack;
   EXPECT_GT(middle, standingDrawn / 2);
   const WeaponPixels standingWeapons = CountWeapons(standing);
   EXPECT_GT(standingWeapons.sword, kWeaponPixels) << "the sword's blade in the left hand";
