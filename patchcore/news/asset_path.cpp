@@ -6,7 +6,7 @@ namespace patchcore::news {
 
 namespace {
 
-constexpr std::string_view kFilesPrefix = "news/files/";
+constexpr std::string_view kPrefix = "news/files/";
 
 bool is_lower_hex(std::string_view text) {
   for (char c : text)
@@ -21,8 +21,8 @@ bool is_image_extension(std::string_view extension) {
 }
 
 std::optional<AssetName> parse_asset_path(std::string_view path) {
-  if (path.size() < kFilesPrefix.size() || path.substr(0, kFilesPrefix.size()) != kFilesPrefix) return std::nullopt;
-  const auto rest = path.substr(kFilesPrefix.size());
+  if (path.size() < kPrefix.size() || path.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+  const auto rest = path.substr(kPrefix.size());
   const auto dot = rest.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const auto hash = rest.substr(0, dot), extension = rest.substr(dot + 1);
