@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
+#include "game/core/Log.h"
 #include "game/core/TimerManager.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/profile/LoginProfile.h"
@@ -127,6 +128,7 @@ void KNSelectCharScene::StepAutoEntry(uint32_t now) {
       SlotExistence(exists);
       if (source.CharSlot >= 0 && source.CharSlot < kRosterSlots && exists[source.CharSlot] != 0) {
         SelectSlot(source.CharSlot, false);
+        LogPrintf("Automatic entry selects slot %d\r\n", source.CharSlot);
         if (source.AutoEnterChar != 0) OnControlEvent(kIdEnterButton4612, 0);
       }
       AutoEntryState = 0;

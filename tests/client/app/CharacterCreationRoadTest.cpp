@@ -140,9 +140,11 @@ TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmat
   std::ofstream(folder.Path() / "roster-bia.txt")
       << "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
          "character 0 bia.character\n";
-  // Ana (slot 2) is selected; the request names her and carries what was typed.
+  // Ana (slot 2), the profile's slot, is selected; the request names her and carries what was typed.
   ASSERT_NO_FATAL_FAILURE(StartWithList("expect 0x211 90000 size=48 at=12:02000000,16:416E6100,32:73656E686100\n"
                                         "send char-deleted roster-bia.txt\nsend char-list roster-bia.txt\n"));
+  // The profile's slot is selected by the automatic entry a moment after the list.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
   Shoot("delete-0-list");
   // The question, then the delete panel, in the middle of the window.
   const auto middleText = [&] { return PixelsInWindow(client, 362, 330, 300, 40, [](int64_t c) { return White(c); }); };
