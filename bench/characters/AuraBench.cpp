@@ -11,7 +11,7 @@
 #include "SkinnedBenchFolder.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "AllocationCount.h"
 #include "SkinnedBenchFolder.h"
-#include "game/characters/HumanSizeTable.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/ScreenProjection.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"

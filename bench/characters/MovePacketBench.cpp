@@ -10,7 +10,7 @@
 
 #include "SkinnedBenchFolder.h"
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/net/PacketType.h"

@@ -26,9 +26,9 @@
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/Clock.h"
 #include "platform/d3dx/D3DXMath.h"
 

@@ -13,8 +13,8 @@
 
 #include "EffectPlainGl.h"
 #include "EffectWorld.h"
-#include "game/effects/KNSkillAimDecal.h"
-#include "game/world/KNGround.h"
+#include "game/effects/skills/KNSkillAimDecal.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/d3d9/gl/FixedFunctionProgram.h"
 #include "platform/d3d9/gl/GlContext.h"
 

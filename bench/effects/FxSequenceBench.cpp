@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "EffectWorld.h"
-#include "game/effects/FxSequence.h"
-#include "game/effects/FxSpawners.h"
-#include "game/effects/KNEffectBillBoard.h"
-#include "game/effects/KNEffectBillBoard2.h"
-#include "game/effects/KNShade.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
+#include "game/effects/billboards/KNEffectBillBoard2.h"
+#include "game/effects/decals/KNShade.h"
+#include "game/effects/sequences/FxSequence.h"
+#include "game/effects/sequences/FxSpawners.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "FieldBenchScene.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

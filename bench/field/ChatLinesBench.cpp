@@ -9,8 +9,8 @@
 
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace {
 

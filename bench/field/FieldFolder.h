@@ -11,7 +11,7 @@
 #include "game/core/TimerManager.h"
 #include "game/core/scene/FieldFiles.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 class FieldFolder {
 public:

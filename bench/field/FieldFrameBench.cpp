@@ -15,7 +15,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

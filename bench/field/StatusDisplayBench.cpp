@@ -11,7 +11,7 @@
 #include "FieldFolder.h"
 #include "TimedInTurn.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SListBox.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/testing/ScriptedMouse.h"
 
 namespace {

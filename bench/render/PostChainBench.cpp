@@ -14,7 +14,7 @@
 #include "TempFolder.h"
 #include "game/core/Log.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "game/render/mesh/KNMesh.h"
 #include "game/render/shadow/ShadowMap.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNHouse.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNHouse.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/windows/AuctionCatalogue.h"
-#include "game/windows/AuctionWindow.h"
-#include "game/windows/TradingHelpers.h"
+#include "game/windows/trading/AuctionCatalogue.h"
+#include "game/windows/trading/AuctionWindow.h"
+#include "game/windows/trading/TradingHelpers.h"
 
 namespace {
 

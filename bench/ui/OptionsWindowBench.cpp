@@ -9,12 +9,12 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
-#include "game/windows/AddSettingsPanel.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/windows/options/AddSettingsPanel.h"
+#include "game/windows/options/SettingsPanel.h"
 
 namespace {
 

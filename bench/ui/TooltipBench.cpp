@@ -15,10 +15,10 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/ItemTooltip.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemTooltip.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

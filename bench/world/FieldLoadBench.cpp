@@ -17,8 +17,8 @@
 #include "game/core/TimerManager.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/Files.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Direct3D.h"
 #include "platform/d3d9/gl/GlSystem.h"

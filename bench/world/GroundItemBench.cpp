@@ -20,7 +20,7 @@
 #include "game/render/mesh/KNMesh.h"
 #include "game/ui/SControlContainer.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNItem.h"
+#include "game/world/items/KNItem.h"
 
 namespace {
 

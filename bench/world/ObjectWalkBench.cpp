@@ -13,7 +13,7 @@
 #include "game/core/scene/SceneWalk.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

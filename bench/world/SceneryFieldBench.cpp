@@ -11,10 +11,10 @@
 
 #include "FieldObjectWriter.h"
 #include "game/core/scene/SceneWalk.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

@@ -202,7 +202,7 @@ ParseResult Parse(std::string_view text) {
 std::string WriteTable(const std::vector<Definition>& definitions, std::string_view sourceName) {
   std::ostringstream out;
   out << "// Made by ryn-fxsequences from " << sourceName << "; do not edit.\n"
-      << "#include \"game/effects/FxSequenceDef.h\"\n\nnamespace {\n\n";
+      << "#include \"game/effects/sequences/FxSequenceDef.h\"\n\nnamespace {\n\n";
   size_t total = 0;
   for (const Definition& d : definitions) total += d.steps.size();
   out << "constexpr FxStep kSteps[" << total << "] = {\n";

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/effects/FxSequenceDef.h"
+#include "game/effects/sequences/FxSequenceDef.h"
 
 namespace fxsequences {
 

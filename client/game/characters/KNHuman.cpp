@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/characters/HumanSizeTable.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/core/data/ItemEquip.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 int32_t g_HumanCount = 0;
 

@@ -6,7 +6,7 @@
 // and the object manager's purge deletes it later.
 #include <cstdint>
 
-#include "game/characters/HumanLook.h"
+#include "game/characters/look/HumanLook.h"
 #include "game/core/KeptSinCos.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/CharacterStatus.h"

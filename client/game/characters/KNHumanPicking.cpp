@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "game/characters/CurrentFieldScene.h"
-#include "game/characters/HumanDrawTables.h"
-#include "game/characters/HumanSizeTable.h"
 #include "game/characters/KNHuman.h"
 #include "game/characters/SelectCharPicking.h"
+#include "game/characters/drawing/HumanDrawTables.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/CursorPickRay.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 #include "game/world/KNCamera.h"
 #include "platform/d3dx/D3DXMath.h"
 

@@ -17,15 +17,15 @@
 #include "game/core/data/SkillDataEntry.h"
 #include "game/core/scene/KNScene.h"
 #include "game/effects/EffectLink.h"
-#include "game/effects/KNRain.h"
-#include "game/effects/KNSnow.h"
+#include "game/effects/weather/KNRain.h"
+#include "game/effects/weather/KNSnow.h"
 #include "game/field/hud/ChannelStatusReads.h"
 #include "game/field/hud/MinimapRecords.h"
 #include "game/field/hud/StatusDisplayText.h"
 #include "game/field/npc/MarketEntry.h"
 #include "game/field/social/GuildMarkDownloads.h"
 #include "game/field/social/GuildMarkRequest.h"
-#include "game/ui/ItemRequests.h"
+#include "game/ui/grids/ItemRequests.h"
 #include "game/windows/FieldWindows.h"
 
 class KNEffectBillBoard;

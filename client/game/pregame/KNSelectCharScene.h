@@ -7,7 +7,7 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/pregame/CharacterPage.h"
-#include "game/ui/SButton.h"
+#include "game/ui/controls/SButton.h"
 
 class KNHuman;
 class SControl;

@@ -5,15 +5,15 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "game/characters/EquipmentRules.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/data/GameTables.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UILayout.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/ui/layout/UILayout.h"
+#include "game/ui/layout/UITextureSets.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/pregame/CharacterRequests.h"
 #include "game/pregame/KNSelectCharScene.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 namespace {
 

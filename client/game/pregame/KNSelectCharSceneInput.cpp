@@ -10,12 +10,12 @@
 #include "game/core/net/ChatCommand.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UIScale.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/windows/options/SettingsPanel.h"
 #include "platform/Messages.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "game/core/profile/LoginProfile.h"
 #include "game/core/scene/EnterWorld.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNSkillJudgement.h"
+#include "game/effects/skills/KNSkillJudgement.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/windows/ChatChannels.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/windows/options/ChatChannels.h"
 
 namespace {
 

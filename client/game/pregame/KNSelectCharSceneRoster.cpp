@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/characters/EquipmentRules.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/Log.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/CharacterRecord.h"

@@ -2,16 +2,16 @@
 // built from their items, and picked with the mouse to choose the new character's class.
 #include <cstdio>
 
-#include "game/characters/EquipmentRules.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/TextLists.h"
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

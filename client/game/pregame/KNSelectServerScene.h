@@ -7,7 +7,7 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/effects/EffectLink.h"
-#include "game/effects/KNSnow.h"
+#include "game/effects/weather/KNSnow.h"
 
 class SButton;
 class SControl;

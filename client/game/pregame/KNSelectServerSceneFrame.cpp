@@ -4,9 +4,9 @@
 #include "game/pregame/KNSelectServerScene.h"
 
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SPanel.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/layout/UITextureSets.h"
 
 namespace {
 

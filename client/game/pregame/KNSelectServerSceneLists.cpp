@@ -16,9 +16,9 @@
 #include "game/pregame/ServerStatus.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/render/RenderDevice.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {

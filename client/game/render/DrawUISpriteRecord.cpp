@@ -6,8 +6,8 @@
 #include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/UIScale.h"
-#include "game/ui/UISpriteRecord.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/ui/layout/UISpriteRecord.h"
 #include "platform/d3d9/VertexLayout.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 
 int32_t g_FloatingTextSideCounter = 0;
 

@@ -5,7 +5,7 @@
 #include "game/core/Log.h"
 #include "game/render/PostShaderPrograms.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

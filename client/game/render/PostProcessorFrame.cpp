@@ -5,7 +5,7 @@
 #include "game/render/GaussianTaps.h"
 #include "game/render/PostProcessor.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

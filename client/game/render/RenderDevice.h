@@ -10,7 +10,7 @@
 #include "game/render/D3DDevice.h"
 #include "game/render/PostProcessor.h"
 #include "game/render/StateCache.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "platform/d3dx/D3DXSprite.h"
 #include "platform/text/TextFont.h"
 #include "platform/text/TextSurface.h"

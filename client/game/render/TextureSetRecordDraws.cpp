@@ -6,8 +6,8 @@
 #include "game/core/TimerManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/UIScale.h"
-#include "game/ui/UISpriteRecord.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/ui/layout/UISpriteRecord.h"
 #include "platform/Clock.h"
 
 namespace {

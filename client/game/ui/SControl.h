@@ -7,8 +7,8 @@
 #include "game/core/scene/TreeNode.h"
 #include "game/ui/IEventListener.h"
 #include "game/ui/UIControlType.h"
-#include "game/ui/UIScale.h"
-#include "game/ui/UISpriteRecord.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/ui/layout/UISpriteRecord.h"
 
 class SControl : public TreeNode {
 public:

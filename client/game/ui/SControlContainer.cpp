@@ -5,10 +5,10 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
 #include "game/ui/ControlWalk.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SText.h"
+#include "game/windows/options/OptionGlobals.h"
 
 int32_t g_TooltipKeepAlive = 0;
 

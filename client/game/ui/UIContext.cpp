@@ -7,7 +7,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 SControlContainer* CurrentContainer() {
   return g_CurrentScene != nullptr ? g_CurrentScene->GetControlContainer() : nullptr;

@@ -4,8 +4,8 @@
 
 #include "game/core/net/PacketHeader.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/UILayout.h"
-#include "game/windows/CItemMix.h"
+#include "game/ui/layout/UILayout.h"
+#include "game/windows/mixing/CItemMix.h"
 
 void CMission::Init(SControlContainer* root, int32_t ownId) {
   container = root;

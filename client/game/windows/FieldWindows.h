@@ -3,11 +3,11 @@
 // character-state HUD, missions, the exchange, inspect, the pop-up menu and the ready check.
 #include <cstdint>
 
-#include "game/windows/AuctionWindow.h"
-#include "game/windows/CItemMix.h"
-#include "game/windows/CharStateHud.h"
+#include "game/windows/trading/AuctionWindow.h"
+#include "game/windows/mixing/CItemMix.h"
+#include "game/windows/status/CharStateHud.h"
 #include "game/windows/CMission.h"
-#include "game/windows/ExchangeWindow.h"
+#include "game/windows/trading/ExchangeWindow.h"
 #include "game/windows/InspectWindow.h"
 #include "game/windows/OnMenu.h"
 #include "game/windows/ReadyCheckWindow.h"

@@ -9,14 +9,14 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/GridRules.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/GridRules.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/ui/layout/UITextureSets.h"
 
 namespace {
 

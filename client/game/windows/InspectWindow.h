@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/data/ItemData.h"
-#include "game/ui/SGridControl.h"
+#include "game/ui/grids/SGridControl.h"
 
 class SButton;
 class SControl;

@@ -6,7 +6,7 @@
 
 #include "game/ui/SControlContainer.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/layout/UITextureSets.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // cursor. Choosing an entry hands its control id to the scene as a control event.
 #include <cstdint>
 
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 class SControlContainer;
 

@@ -5,16 +5,16 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/net/SendPacket.h"
-#include "game/ui/SButton.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/layout/UITextureSets.h"
 #include "game/windows/DungeonReadyRecords.h"
-#include "game/windows/SettingsSkin.h"
+#include "game/windows/options/SettingsSkin.h"
 #include "game/windows/TimedNotice.h"
-#include "game/windows/TradingHelpers.h"
-#include "game/windows/TradingSkin.h"
+#include "game/windows/trading/TradingHelpers.h"
+#include "game/windows/trading/TradingSkin.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 void ShowTimedNotice(const char* text, int32_t durationMs) {
   KNScene* scene = g_CurrentScene;

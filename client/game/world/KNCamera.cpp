@@ -9,7 +9,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 int32_t g_ShownAreaIds[kShownAreas] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 

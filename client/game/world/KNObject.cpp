@@ -11,8 +11,8 @@
 #include "game/render/ObjectFootprints.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
 #include "game/world/WorldCoordinates.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

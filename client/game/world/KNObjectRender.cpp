@@ -5,10 +5,10 @@
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNObject.h"
-#include "game/world/KNSky.h"
 #include "game/world/WorldCoordinates.h"
+#include "game/world/sky/KNSky.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
 #include "game/world/WorldCoordinates.h"

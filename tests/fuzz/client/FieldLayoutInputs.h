@@ -13,7 +13,7 @@
 #include "game/core/net/ProtocolConstants.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace fuzz {
 

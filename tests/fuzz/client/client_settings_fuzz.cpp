@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "FuzzScratch.h"
-#include "game/windows/ClientSettings.h"
-#include "game/windows/ConfigBin.h"
+#include "game/windows/options/ClientSettings.h"
+#include "game/windows/options/ConfigBin.h"
 #include <sstream>
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "GameFolder.h"
-#include "game/world/FieldEdges.h"
+#include "game/world/terrain/FieldEdges.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::EnterGameFolder();

@@ -6,8 +6,8 @@
 
 #include "ClientWorld.h"
 #include "game/core/scene/KNScene.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ClientWorld& world = fuzz::World();

@@ -15,7 +15,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

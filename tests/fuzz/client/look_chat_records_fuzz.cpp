@@ -16,11 +16,11 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "ClientWorld.h"
 #include "game/core/data/GameTables.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/windows/CItemMix.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/windows/mixing/CItemMix.h"
 
 namespace {
 

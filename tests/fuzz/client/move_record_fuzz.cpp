@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 

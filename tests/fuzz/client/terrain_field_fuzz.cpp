@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ClientWorld.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::World();

@@ -6,7 +6,7 @@
 
 #include "ClientWorld.h"
 #include "game/core/scene/TextLists.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SListBox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -16,7 +16,7 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/windows/AuctionRecords.h"
+#include "game/windows/trading/AuctionRecords.h"
 #include "platform/MessageLoop.h"
 #include "platform/testing/ScriptedClock.h"
 

@@ -7,7 +7,7 @@
 
 #include "OptionListing.h"
 #include "TempFolder.h"
-#include "game/windows/ClientSettings.h"
+#include "game/windows/options/ClientSettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // scene tree and the game connection, runs the message loop and draws each frame.
 #include <cstdint>
 
-#include "game/windows/ClientSettings.h"
+#include "game/windows/options/ClientSettings.h"
 #include "platform/Messages.h"
 
 class RenderDevice;

@@ -8,7 +8,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 #include "platform/Ime.h"
 #include "platform/MessageLoop.h"
 

@@ -9,7 +9,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/render/RenderDevice.h"
-#include "game/windows/GraphicsValues.h"
+#include "game/windows/options/GraphicsValues.h"
 #include "platform/Accelerators.h"
 #include "platform/Clock.h"
 #include "platform/MessageLoop.h"

@@ -15,8 +15,8 @@
 #include "game/core/sound/MusicStream.h"
 #include "game/characters/KNHuman.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SText.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 

@@ -14,7 +14,7 @@
 #include "game/render/texture/TextureManager.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNLight.h"
-#include "game/world/KNSky.h"
+#include "game/world/sky/KNSky.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 
 namespace {

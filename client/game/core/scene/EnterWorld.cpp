@@ -7,7 +7,7 @@
 #include "game/core/data/Weather.h"
 #include "game/core/TimerManager.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/windows/ChatChannels.h"
+#include "game/windows/options/ChatChannels.h"
 
 namespace {
 

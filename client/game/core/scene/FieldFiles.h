@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 // "<folder>\Field%02d%02d<extension>", field x first.
 std::string FieldFileName(const char* folder, int fieldX, int fieldY, const char* extension);

@@ -11,12 +11,12 @@
 #include "game/render/RenderDevice.h"
 #include "game/render/ScenePassNodes.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIControlType.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/Ime.h"
 
 int32_t g_UIMouseLatch = 0;

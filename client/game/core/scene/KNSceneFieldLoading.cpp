@@ -9,8 +9,8 @@
 #include "game/core/scene/FieldFiles.h"
 #include "game/core/scene/KNScene.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

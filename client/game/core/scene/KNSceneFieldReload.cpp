@@ -15,8 +15,8 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControl.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNSea.h"
+#include "game/world/scenery/KNSea.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/core/data/DataFile.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SListBox.h"
 
 namespace {
 

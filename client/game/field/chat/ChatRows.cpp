@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/characters/HumanLabelRules.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/characters/labels/HumanLabelRules.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace chatrows {
 

@@ -4,11 +4,11 @@
 
 #include "game/render/texture/TextureFile.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SScrollBar.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SScrollBar.h"
+#include "game/ui/layout/UITextureSets.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "game/field/chat/ChatRows.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/windows/ChatChannels.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/windows/options/ChatChannels.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

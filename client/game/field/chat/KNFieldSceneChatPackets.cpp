@@ -15,11 +15,11 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/chat/ChatRows.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
 #include "platform/Clock.h"
 
 namespace {

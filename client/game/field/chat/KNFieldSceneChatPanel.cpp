@@ -5,12 +5,12 @@
 #include "game/core/data/GameTables.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/chat/ChatChannelTable.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/data/TextLines.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "game/core/net/PacketHeader.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/layout/UIScale.h"
 
 
 namespace {

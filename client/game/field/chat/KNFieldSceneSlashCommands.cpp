@@ -17,7 +17,7 @@
 #include "game/field/chat/ChatLineRules.h"
 #include "game/field/chat/ChatRows.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
+#include "game/ui/controls/SEditableText.h"
 
 namespace {
 

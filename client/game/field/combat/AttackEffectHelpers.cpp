@@ -6,11 +6,11 @@
 #include "game/core/data/SkillDataEntry.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/FxSpawners.h"
 #include "game/effects/KNEffect.h"
-#include "game/effects/KNEffectBillBoard.h"
-#include "game/effects/KNShade.h"
-#include "game/world/KNGround.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
+#include "game/effects/decals/KNShade.h"
+#include "game/effects/sequences/FxSpawners.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/Random.h"
 
 namespace attack_fx {

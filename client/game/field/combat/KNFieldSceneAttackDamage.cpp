@@ -13,16 +13,16 @@
 #include "game/core/data/ScreenProjection.h"
 #include "game/core/data/SkillDataEntry.h"
 #include "game/effects/KNEffect.h"
-#include "game/effects/KNEffectMesh.h"
+#include "game/effects/meshes/KNEffectMesh.h"
 #include "game/field/combat/AttackResultSteps.h"
 #include "game/field/KNFieldScene.h"
-#include "game/characters/HumanSizeTable.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/render/KNFont3.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/UIScale.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/AttackResultSteps.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/AttackResultSteps.h"
 #include "game/render/KNFont3.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
-#include "game/effects/KNSkillExplosion2.h"
+#include "game/effects/skills/KNSkillExplosion2.h"
 #include "game/field/KNFieldScene.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNSkillAimDecal.h"
+#include "game/effects/skills/KNSkillAimDecal.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/field/combat/SkillSlots.h"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
@@ -27,11 +27,11 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/pregame/CharacterPage.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {

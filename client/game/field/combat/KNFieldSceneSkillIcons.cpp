@@ -8,8 +8,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillSlots.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
@@ -20,9 +20,9 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/field/scene/FieldHumans.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/world/KNItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/world/items/KNItem.h"
 
 namespace {
 

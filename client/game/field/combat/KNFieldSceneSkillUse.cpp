@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
-#include "game/characters/SkillVisualTable.h"
+#include "game/characters/combat/SkillVisualTable.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
@@ -18,13 +18,13 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/FxSequence.h"
 #include "game/effects/FxSwitches.h"
 #include "game/effects/KNEffect.h"
+#include "game/effects/sequences/FxSequence.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/field/combat/SkillSlots.h"
-#include "game/world/KNItem.h"
+#include "game/world/items/KNItem.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // characters by the music (the kind of place) of the field.
 #include "game/characters/KNHuman.h"
 #include "game/core/sound/MusicStream.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/skin/KNSkinMesh.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "game/characters/PacketAttack.h"
+#include "game/characters/combat/PacketAttack.h"
 #include "game/core/data/SkillDataEntry.h"
 
 class KNFieldScene;

@@ -1,8 +1,8 @@
 #include "game/field/hud/BuffIconControls.h"
 
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace bufficons {
 

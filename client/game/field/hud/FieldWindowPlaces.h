@@ -3,7 +3,7 @@
 // reference places they open at, and the small helpers those operations share.
 #include <cstdint>
 
-#include "game/windows/CItemMix.h"
+#include "game/windows/mixing/CItemMix.h"
 
 class SControl;
 class SGridControl;

@@ -1,8 +1,8 @@
 #include "game/field/hud/HudPanelParts.h"
 
 #include "game/render/KNFont2.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace hudparts {
 

@@ -15,10 +15,10 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
-#include "game/windows/CharStateSkin.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/windows/status/CharStateSkin.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 
 void KNFieldScene::RefreshBuffList() {
   if (Player == nullptr) return;

@@ -12,8 +12,8 @@
 #include "game/field/hud/ChannelStatusReads.h"
 #include "game/field/hud/ChannelWindowList.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 #include "platform/Clock.h"
 
 namespace {

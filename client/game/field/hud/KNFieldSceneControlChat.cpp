@@ -9,10 +9,10 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/FieldControlRows.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/windows/ChatChannels.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/windows/options/ChatChannels.h"
 
 uint16_t g_ChatBackgroundStep = 0;
 

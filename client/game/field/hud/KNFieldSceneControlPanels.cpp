@@ -17,12 +17,12 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SMessageBox.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

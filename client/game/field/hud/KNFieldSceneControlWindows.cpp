@@ -14,10 +14,10 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/SListBox.h"
-#include "game/windows/AddSettingsPanel.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/windows/options/AddSettingsPanel.h"
+#include "game/windows/options/SettingsPanel.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/scene/KNScene.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 

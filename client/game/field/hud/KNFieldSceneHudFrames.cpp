@@ -4,12 +4,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
-#include "game/ui/UITextureSets.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UITextureSets.h"
 
 using namespace fieldplacing;
 

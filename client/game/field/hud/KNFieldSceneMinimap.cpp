@@ -7,12 +7,12 @@
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 using namespace fieldplacing;
 

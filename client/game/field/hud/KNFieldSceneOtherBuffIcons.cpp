@@ -9,12 +9,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/BuffIconControls.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/StatusDisplayText.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
-#include "game/windows/CharStateSkin.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
+#include "game/windows/status/CharStateSkin.h"
 
 using namespace statusdisplay;
 

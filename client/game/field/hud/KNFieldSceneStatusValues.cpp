@@ -10,9 +10,9 @@
 #include "game/core/data/ItemRules.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/StatusDisplayText.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 using namespace statusdisplay;
 

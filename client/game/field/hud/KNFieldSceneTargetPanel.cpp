@@ -12,11 +12,11 @@
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/UITextureSets.h"
-#include "game/windows/CharStateSkin.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UITextureSets.h"
+#include "game/windows/status/CharStateSkin.h"
 
 using namespace fieldplacing;
 

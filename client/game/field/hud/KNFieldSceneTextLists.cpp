@@ -8,12 +8,12 @@
 #include "game/core/scene/TextLists.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 
 using namespace fieldplacing;
 

@@ -4,7 +4,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/SGridControl.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/core/data/SkillRules.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/StatusDisplayText.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 
 namespace statusdisplay {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "game/characters/EquipmentRules.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/data/ItemRules.h"
 #include "game/field/KNFieldScene.h"
 

@@ -4,7 +4,7 @@
 // selected skill (mode 2). Mode 3 only keeps the supplies and buffs: it never moves the
 // player nor attacks.
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/MoveWindow.h"

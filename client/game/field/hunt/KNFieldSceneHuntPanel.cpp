@@ -7,8 +7,8 @@
 #include "game/core/data/TextLines.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SButton.h"
 
 namespace {
 

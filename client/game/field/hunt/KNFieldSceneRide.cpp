@@ -10,7 +10,7 @@
 #include "game/core/net/PacketType.h"
 #include "game/core/net/SendPacket.h"
 #include "game/effects/KNEffect.h"
-#include "game/effects/KNEffectParticle.h"
+#include "game/effects/bursts/KNEffectParticle.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hunt/RideRoutes.h"
 #include "game/render/skin/KNSkinMesh.h"

@@ -9,11 +9,11 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/TouchHud.h"
-#include "game/windows/OptionGlobals.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/touch/TouchHud.h"
+#include "game/windows/options/OptionGlobals.h"
+#include "game/windows/options/SettingsPanel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "game/core/TimerManager.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/field/KNFieldScene.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCheckBox.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/TouchHud.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/touch/TouchHud.h"
+#include "game/windows/options/SettingsPanel.h"
 
 using namespace fieldwindows;
 

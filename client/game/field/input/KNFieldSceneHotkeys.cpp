@@ -9,12 +9,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/world/KNGround.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/world/terrain/KNGround.h"
 
 int32_t g_AltDisplayFlag = 1;
 

@@ -10,12 +10,12 @@
 #include "game/core/net/PacketType.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
 #include "game/ui/UIControlType.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SMessageBox.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SMessageBox.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {

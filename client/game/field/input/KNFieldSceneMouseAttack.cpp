@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketAttack.h"
+#include "game/characters/combat/PacketAttack.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
@@ -12,11 +12,11 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SMessageBox.h"
-#include "game/world/KNGround.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <cstdlib>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectBillBoard2.h"
-#include "game/effects/KNEffectMesh.h"
+#include "game/effects/billboards/KNEffectBillBoard2.h"
+#include "game/effects/meshes/KNEffectMesh.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/GridRules.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/grids/GridRules.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 uint32_t g_LastDropTime = 0;
 

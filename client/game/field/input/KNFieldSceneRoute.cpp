@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/net/PacketType.h"

@@ -7,8 +7,8 @@
 #include "game/core/sound/CSound.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/world/KNCannon.h"
-#include "game/world/KNGate.h"
+#include "game/world/objects/KNCannon.h"
+#include "game/world/objects/KNGate.h"
 
 namespace {
 

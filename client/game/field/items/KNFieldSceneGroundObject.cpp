@@ -1,8 +1,8 @@
 // A left click on the object lying under the cursor: an item is picked up when the
 // inventory has room for it, two special items open the item-target window, and anything
 // else is reported to the server, once a second.
-#include "game/characters/AttackTables.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/combat/AttackTables.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
@@ -13,8 +13,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControl.h"
-#include "game/ui/SGridControl.h"
-#include "game/world/KNItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/world/items/KNItem.h"
 
 namespace {
 

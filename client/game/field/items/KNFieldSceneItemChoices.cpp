@@ -13,12 +13,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/ItemGridRules.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/ui/grids/ItemGridRules.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
 
 // The mount display flag is the status panel's second display: one switch, two names.
 int32_t& g_MountFlag = g_AltDisplayFlag;

@@ -13,14 +13,14 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffect.h"
-#include "game/effects/KNEffectSkinMesh.h"
+#include "game/effects/meshes/KNEffectSkinMesh.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/items/ShopGridFill.h"
-#include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

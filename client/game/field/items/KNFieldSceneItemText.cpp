@@ -14,15 +14,15 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/ItemGridRules.h"
-#include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/ui/grids/ItemGridRules.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 using namespace gridaction;
 

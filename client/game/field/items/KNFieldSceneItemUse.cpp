@@ -14,12 +14,12 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hunt/MountFood.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/ItemGridRules.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/UIText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/ui/grids/ItemGridRules.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/text/UIText.h"
 
 namespace {
 

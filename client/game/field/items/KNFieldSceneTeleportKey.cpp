@@ -9,10 +9,10 @@
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/UIText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/ui/text/UIText.h"
 
 namespace {
 

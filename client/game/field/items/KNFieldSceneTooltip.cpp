@@ -5,9 +5,9 @@
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/scene/FieldSetUpValues.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/items/TrashRules.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 namespace {
 

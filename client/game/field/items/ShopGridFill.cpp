@@ -1,7 +1,7 @@
 #include "game/field/items/ShopGridFill.h"
 
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

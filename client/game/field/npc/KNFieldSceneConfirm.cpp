@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketAttack.h"
+#include "game/characters/combat/PacketAttack.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/MoveWindow.h"
@@ -13,15 +13,15 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/GridActionSupport.h"
-#include "game/ui/ItemGridRules.h"
-#include "game/ui/ItemRequests.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SText.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/GridActionSupport.h"
+#include "game/ui/grids/ItemGridRules.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/windows/options/OptionGlobals.h"
 
 using namespace gridaction;
 

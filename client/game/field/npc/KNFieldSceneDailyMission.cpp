@@ -13,10 +13,10 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/hunt/HuntLocations.h"
 #include "game/field/npc/DailyMissionRecord.h"
-#include "game/ui/ItemTooltip.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemTooltip.h"
 
 namespace {
 

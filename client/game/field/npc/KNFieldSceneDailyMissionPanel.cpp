@@ -7,8 +7,8 @@
 #include "game/field/npc/DailyMissionRecord.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/field/items/ShopGridFill.h"
 #include "game/field/npc/DonateShop.h"
 #include "game/field/scene/ServerListCount.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 

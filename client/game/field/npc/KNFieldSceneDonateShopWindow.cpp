@@ -11,10 +11,10 @@
 #include "game/field/npc/DonateShop.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/ItemTooltip.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemTooltip.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

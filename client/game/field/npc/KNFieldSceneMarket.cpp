@@ -9,9 +9,9 @@
 #include "game/field/items/ShopGridFill.h"
 #include "game/field/npc/MarketEntry.h"
 #include "game/field/scene/ServerListCount.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
 
 std::vector<MarketEntry> g_MarketEntries;
 

@@ -10,9 +10,9 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldRequests.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SText.h"
-#include "game/world/KNGround.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SText.h"
+#include "game/world/terrain/KNGround.h"
 
 using fieldwindows::Shown;
 

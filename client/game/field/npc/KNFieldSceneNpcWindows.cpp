@@ -7,14 +7,14 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/GridRules.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SPanel.h"
-#include "game/windows/CItemMix.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/grids/GridRules.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/windows/mixing/CItemMix.h"
+#include "game/windows/options/OptionGlobals.h"
 
 using namespace fieldwindows;
 

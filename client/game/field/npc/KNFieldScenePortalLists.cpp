@@ -8,10 +8,10 @@
 #include "game/core/scene/TextLists.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SScrollBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SScrollBar.h"
+#include "game/ui/controls/SText.h"
 
 using namespace fieldplacing;
 

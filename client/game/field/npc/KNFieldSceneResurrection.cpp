@@ -10,8 +10,8 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 #include "platform/Cp1252.h"
 
 namespace {

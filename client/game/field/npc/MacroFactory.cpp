@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/TimerManager.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketType.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "platform/Random.h"
 
 uint32_t g_WaterMacroLastUse = 0;

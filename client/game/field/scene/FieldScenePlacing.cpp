@@ -2,7 +2,7 @@
 
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 
 namespace fieldplacing {
 

@@ -4,8 +4,8 @@
 
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SCheckBox.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
 

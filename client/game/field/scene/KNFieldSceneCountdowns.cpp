@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/characters/KNHuman.h"
-#include "game/characters/PacketAttack.h"
+#include "game/characters/combat/PacketAttack.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
@@ -19,9 +19,9 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/KNEffect.h"
-#include "game/effects/KNSkillTownPortal.h"
+#include "game/effects/skills/KNSkillTownPortal.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 #include "platform/MessageLoop.h"
 
 namespace {

@@ -6,23 +6,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/characters/CreateHumanRules.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/records/CreateHumanRules.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/PacketCreateHuman.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/FxSpawners.h"
-#include "game/effects/KNEffectLevelUp.h"
-#include "game/effects/KNEffectStart.h"
-#include "game/effects/KNSkillJudgement.h"
-#include "game/effects/KNSkillTownPortal.h"
+#include "game/effects/bursts/KNEffectLevelUp.h"
+#include "game/effects/bursts/KNEffectStart.h"
+#include "game/effects/sequences/FxSpawners.h"
+#include "game/effects/skills/KNSkillJudgement.h"
+#include "game/effects/skills/KNSkillTownPortal.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

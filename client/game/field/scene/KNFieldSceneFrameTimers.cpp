@@ -14,9 +14,9 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillSlots.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "game/world/KNCamera.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"

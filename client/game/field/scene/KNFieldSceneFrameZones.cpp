@@ -12,8 +12,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SText.h"
-#include "game/world/KNGround.h"
+#include "game/ui/controls/SText.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/Clock.h"
 
 namespace {

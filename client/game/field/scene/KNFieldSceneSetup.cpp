@@ -16,11 +16,11 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 #include "game/ui/UIContext.h"
 
 using namespace fieldcontrols;

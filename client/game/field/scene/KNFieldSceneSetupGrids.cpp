@@ -2,16 +2,16 @@
 // equipment, inventory and storage items placed into them.
 #include <memory>
 
-#include "game/characters/EquipmentRules.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldScenePlacing.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/UILayout.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/layout/UILayout.h"
 
 using namespace fieldcontrols;
 using namespace fieldplacing;

@@ -8,9 +8,9 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldSetUpValues.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 #include "game/world/KNCamera.h"
 
 using namespace fieldcontrols;

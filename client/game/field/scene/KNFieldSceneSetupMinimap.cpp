@@ -5,9 +5,9 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldSetUpValues.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 
 using namespace fieldcontrols;
 using namespace fieldplacing;

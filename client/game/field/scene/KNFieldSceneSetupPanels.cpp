@@ -13,14 +13,14 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UILayout.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UILayout.h"
 
 using namespace fieldcontrols;
 using namespace fieldplacing;

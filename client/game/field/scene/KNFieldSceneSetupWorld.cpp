@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/characters/EquipmentRules.h"
 #include "game/characters/KNHuman.h"
+#include "game/characters/look/EquipmentRules.h"
 #include "game/core/Log.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemRules.h"
@@ -16,19 +16,19 @@
 #include "game/core/scene/FieldFiles.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/EffectLink.h"
-#include "game/effects/KNEffectBillBoard2.h"
-#include "game/effects/KNEffectMesh.h"
-#include "game/effects/KNSkillAimDecal.h"
+#include "game/effects/billboards/KNEffectBillBoard2.h"
+#include "game/effects/meshes/KNEffectMesh.h"
+#include "game/effects/skills/KNSkillAimDecal.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/scene/FieldSetUpValues.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SText.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNSky.h"
-#include "game/world/KNSun.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/sky/KNSky.h"
+#include "game/world/sky/KNSun.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "game/core/sound/MusicStream.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
-#include "game/world/KNGate.h"
+#include "game/ui/controls/SButton.h"
+#include "game/world/objects/KNGate.h"
 
 int32_t g_ServerValues[kServerValueCount] = {};
 

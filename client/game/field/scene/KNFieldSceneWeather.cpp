@@ -3,8 +3,8 @@
 #include "game/core/data/Weather.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNSky.h"
+#include "game/world/terrain/KNGround.h"
+#include "game/world/sky/KNSky.h"
 #include "game/world/WorldCoordinates.h"
 #include "game/characters/KNHuman.h"
 

@@ -21,7 +21,7 @@
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/pregame/LoginRequest.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 namespace {
 

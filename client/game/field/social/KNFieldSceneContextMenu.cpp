@@ -11,7 +11,7 @@
 #include "game/field/combat/SkillCast.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SPanel.h"
 
 using namespace fieldplacing;
 

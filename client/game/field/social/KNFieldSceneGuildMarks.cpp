@@ -9,7 +9,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/social/GuildMarkCache.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SPanel.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "game/characters/KNHuman.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/effects/KNEffectCharge.h"
+#include "game/effects/bursts/KNEffectCharge.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "platform/Clock.h"
 
 namespace {

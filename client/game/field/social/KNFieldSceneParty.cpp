@@ -14,9 +14,9 @@
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/ui/UIContext.h"
 #include "game/world/WorldCoordinates.h"
 

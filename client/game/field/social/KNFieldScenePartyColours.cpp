@@ -4,8 +4,8 @@
 #include "game/characters/KNHuman.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/combat/SkillCast.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldRequests.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SCheckBox.h"
 
 namespace {
 

@@ -20,14 +20,14 @@
 #include "game/field/combat/SkillCast.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SMessageBox.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessageBox.h"
 
 using namespace fieldplacing;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/effects/KNShade.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/effects/decals/KNShade.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNShade.h"
+#include "game/effects/decals/KNShade.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/mesh/KNMesh.h"
 #include "game/render/shadow/ShadowMap.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/windows/OptionGlobals.h"
-#include "game/world/KNHouse.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNTree.h"
+#include "game/windows/options/OptionGlobals.h"
+#include "game/world/objects/KNHouse.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/scenery/KNTree.h"
 
 namespace {
 

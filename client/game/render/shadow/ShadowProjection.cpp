@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

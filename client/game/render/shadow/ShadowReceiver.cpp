@@ -8,13 +8,13 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNShade.h"
+#include "game/effects/decals/KNShade.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/StateBlocks.h"
 #include "game/render/shadow/ShadowMap.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

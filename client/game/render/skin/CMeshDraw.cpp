@@ -10,7 +10,7 @@
 #include "game/render/mesh/ListedTexture.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "platform/d3d9/Device.h"
 #include "platform/d3d9/Resources.h"
 

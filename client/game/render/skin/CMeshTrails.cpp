@@ -1,7 +1,7 @@
 // The weapon trails a hand part gives its model.
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/SkinLogOnce.h"

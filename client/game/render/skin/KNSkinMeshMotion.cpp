@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "game/core/TimerManager.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/ShadowCasterPass.h"

@@ -1,6 +1,6 @@
 // Skin type 31 glitters while its owner asks for it: every drawn frame four tiny sparks,
 // now and then a red one, flare up at the first four bone anchors of the body.
-#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
 #include "platform/Random.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/characters/KNHuman.h"
-#include "game/effects/KNEffectSWSwing.h"
+#include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/CMesh.h"
 #include "game/render/skin/KNSkinMesh.h"

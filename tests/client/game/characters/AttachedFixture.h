@@ -7,10 +7,10 @@
 #include "CharacterFixture.h"
 #include "RecordingSounds.h"
 #include "game/core/sound/SoundManager.h"
-#include "game/effects/FxSequence.h"
-#include "game/effects/FxSequenceDef.h"
 #include "game/effects/KNEffect.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/effects/sequences/FxSequence.h"
+#include "game/effects/sequences/FxSequenceDef.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace character_testing {
 

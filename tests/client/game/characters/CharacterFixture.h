@@ -14,7 +14,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/effects/KNEffectBillBoard.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/field/KNFieldScene.h"
 #include "game/render/MeshManager.h"
 #include "game/render/skin/KNSkinMesh.h"

@@ -17,7 +17,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "game/ui/SControlContainer.h"
 
 namespace character_testing {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
-#include "game/characters/HumanSizeTable.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/ui/SProgressBar.h"
+#include "game/ui/controls/SProgressBar.h"
 
 namespace {
 

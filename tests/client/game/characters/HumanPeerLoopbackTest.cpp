@@ -13,7 +13,7 @@
 #include "game/core/net/PacketHeader.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/ProtocolConstants.h"
-#include "game/effects/KNSkillTownPortal.h"
+#include "game/effects/skills/KNSkillTownPortal.h"
 #include "platform/MessageLoop.h"
 
 namespace {

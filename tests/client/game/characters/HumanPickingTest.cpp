@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "CharacterFixture.h"
-#include "game/characters/HumanSizeTable.h"
-#include "game/ui/SCursor.h"
+#include "game/characters/drawing/HumanSizeTable.h"
+#include "game/ui/controls/SCursor.h"
 #include "game/world/KNCamera.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "CharacterFixture.h"
-#include "game/characters/HumanSizeTable.h"
+#include "game/characters/drawing/HumanSizeTable.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketHeader.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace character_testing {
 

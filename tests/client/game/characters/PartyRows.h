@@ -3,8 +3,8 @@
 // member id in a given state, named "membro" in a colour of their own (0xFF123456).
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace partyrows {
 

@@ -17,9 +17,9 @@
 #include "game/render/MeshManager.h"
 #include "game/render/mesh/StaticMeshFile.h"
 #include "platform/d3d9/Resources.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNSea.h"
+#include "game/world/scenery/KNSea.h"
 
 namespace effect_testing {
 

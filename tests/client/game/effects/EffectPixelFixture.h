@@ -17,8 +17,8 @@
 #include "game/effects/KNEffect.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/UIScale.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace effect_pixels {
 

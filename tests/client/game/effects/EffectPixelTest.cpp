@@ -5,20 +5,20 @@
 // its points second by second. With RYN_SCREENSHOTS set, the frames are saved there to
 // look at.
 #include "EffectPixelFixture.h"
-#include "game/effects/FxSequence.h"
-#include "game/effects/FxSpawners.h"
-#include "game/effects/KNEffectBillBoard.h"
-#include "game/effects/KNEffectBillBoard2.h"
-#include "game/effects/KNEffectBillBoard3.h"
-#include "game/effects/KNEffectBillBoard4.h"
-#include "game/effects/KNEffectLevelUp.h"
-#include "game/effects/KNEffectSpark.h"
-#include "game/effects/KNRain.h"
+#include "game/effects/sequences/FxSequence.h"
+#include "game/effects/sequences/FxSpawners.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
+#include "game/effects/billboards/KNEffectBillBoard2.h"
+#include "game/effects/billboards/KNEffectBillBoard3.h"
+#include "game/effects/billboards/KNEffectBillBoard4.h"
+#include "game/effects/bursts/KNEffectLevelUp.h"
+#include "game/effects/bursts/KNEffectSpark.h"
+#include "game/effects/weather/KNRain.h"
 #include "game/world/KNObject.h"
-#include "game/effects/KNSnow.h"
+#include "game/effects/weather/KNSnow.h"
 #include "game/core/data/GameTables.h"
-#include "game/effects/KNShade.h"
-#include "game/effects/KNSkillAimDecal.h"
+#include "game/effects/decals/KNShade.h"
+#include "game/effects/skills/KNSkillAimDecal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "EffectFixture.h"
 #include "game/characters/KNHuman.h"
-#include "game/effects/KNEffectBillBoard.h"
-#include "game/effects/KNShade.h"
+#include "game/effects/billboards/KNEffectBillBoard.h"
+#include "game/effects/decals/KNShade.h"
 #include "game/render/texture/TextureManager.h"
 
 namespace {

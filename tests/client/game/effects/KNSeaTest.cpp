@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "EffectFixture.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNSea.h"
+#include "game/world/scenery/KNSea.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/d3d9/Resources.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "game/core/data/Weather.h"
 #include "game/core/sound/MusicStream.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace fieldframe {
 

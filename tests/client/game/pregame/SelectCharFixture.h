@@ -14,7 +14,7 @@
 #include "game/core/profile/LoginProfile.h"
 #include "game/pregame/CharacterPage.h"
 #include "game/pregame/KNSelectCharScene.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 class SelectChar : public SceneFixture {
 protected:

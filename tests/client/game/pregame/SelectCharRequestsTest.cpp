@@ -9,9 +9,9 @@
 #include "game/core/data/PacketEnterWorldResult.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SEditableText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/profile/CharacterSlots.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
 #include "platform/Messages.h"
 
 namespace {

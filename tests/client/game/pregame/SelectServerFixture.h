@@ -16,12 +16,12 @@
 #include "game/core/profile/SessionSecret.h"
 #include "game/pregame/KNSelectServerScene.h"
 #include "game/pregame/LoginRequest.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 #include "platform/NetworkAdapter.h"
 
 inline void SetStrDef(int n, const char* text) { std::snprintf(g_StrDef[n], kStrDefEntrySize, "%s", text); }

@@ -8,9 +8,9 @@
 #include "game/pregame/KNSelectCharScene.h"
 #include "game/core/app/NewApp.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SScrollBar.h"
+#include "game/ui/controls/SScrollBar.h"
 #include "game/ui/UIContext.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/windows/options/SettingsPanel.h"
 #include "platform/Clock.h"
 
 namespace {

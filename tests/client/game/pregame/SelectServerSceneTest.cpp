@@ -3,8 +3,8 @@
 #include "SelectServerFixture.h"
 #include "TerrainWriters.h"
 #include "game/pregame/ServerLists.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/SkyVariant.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/sky/SkyVariant.h"
 #include "platform/Clock.h"
 
 namespace {

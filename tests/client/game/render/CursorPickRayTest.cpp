@@ -8,7 +8,7 @@
 
 #include "game/render/CursorPickRay.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {

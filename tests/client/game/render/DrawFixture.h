@@ -6,7 +6,7 @@
 
 #include "RenderFixture.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 #include "platform/testing/ScriptedClock.h"
 
 namespace render_testing {

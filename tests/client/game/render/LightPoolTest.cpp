@@ -7,10 +7,10 @@
 #include "SceneDrawFixture.h"
 #include "game/render/lights/LightPoolRenderer.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
 #include "game/world/KNLight.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNSky.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/sky/KNSky.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

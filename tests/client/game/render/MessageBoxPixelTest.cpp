@@ -3,7 +3,7 @@
 // With RYN_SCREENSHOTS set, the frame is saved there as "question-box.png".
 #include "UIPixelFixture.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SMessageBox.h"
+#include "game/ui/controls/SMessageBox.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/lights/LightPoolRenderer.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNSky.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/sky/KNSky.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

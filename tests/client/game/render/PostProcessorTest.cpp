@@ -7,10 +7,10 @@
 #include "RenderFixture.h"
 #include "game/render/GaussianTaps.h"
 #include "game/render/PostProcessor.h"
-#include "game/windows/ClientSettings.h"
-#include "game/windows/GpuCaps.h"
-#include "game/windows/GraphicsValues.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/ClientSettings.h"
+#include "game/windows/options/GpuCaps.h"
+#include "game/windows/options/GraphicsValues.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

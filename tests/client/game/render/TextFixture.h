@@ -4,7 +4,7 @@
 // metrics and UI scale 1.
 #include "RenderFixture.h"
 #include "game/render/KNFont2.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace render_testing {
 

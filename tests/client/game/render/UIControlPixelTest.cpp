@@ -4,11 +4,11 @@
 // back at the centre of a large area. With RYN_SCREENSHOTS set, the frame is saved there as
 // "ui-controls.png".
 #include "UIPixelFixture.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/render/CursorPickRay.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "game/world/KNObject.h"
 
 namespace render_testing {

@@ -25,7 +25,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/render/texture/TextureManager.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"
 #include "platform/testing/MessageBoxRecorder.h"

@@ -13,7 +13,7 @@
 #include "game/render/DrawUISpriteRecord.h"
 #include "game/render/KNFont2.h"
 #include "game/render/MeshManager.h"
-#include "game/ui/UISpriteRecord.h"
+#include "game/ui/layout/UISpriteRecord.h"
 
 namespace render_testing {
 namespace {

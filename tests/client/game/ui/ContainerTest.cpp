@@ -4,12 +4,12 @@
 
 #include "UIFixture.h"
 #include "game/core/scene/KNScene.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "../core/scene/SceneFixture.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SPanel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/render/RenderDevice.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 
 namespace {
 

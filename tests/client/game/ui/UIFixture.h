@@ -9,7 +9,7 @@
 #include "../core/scene/SceneFixture.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 
 // Records every (id, code) it hears and answers `answer`.
 class RecordingListener : public IEventListener {

@@ -8,11 +8,11 @@
 
 #include "FieldWindowFixture.h"
 #include "game/field/scene/FieldSceneControls.h"
-#include "game/ui/GridRules.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/GridRules.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "FieldWindowFixture.h"
 #include "game/render/texture/TextureManager.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
 #include "game/windows/DungeonReadyRecords.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/core/loading/LoadingScreen.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControl.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

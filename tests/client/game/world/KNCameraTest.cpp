@@ -5,9 +5,9 @@
 #include <set>
 
 #include "WorldFixture.h"
-#include "game/world/GroundShake.h"
-#include "game/world/KNGround.h"
 #include "game/world/KNObject.h"
+#include "game/world/terrain/GroundShake.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "ObjectFixture.h"
 #include "game/render/ObjectFootprints.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/terrain/KNGround.h"
 
 inline KNScene* SceneOnField(ObjectManager& objects, int32_t kind, const char* terrainFile) {
   auto* scene = new KNScene;

@@ -10,8 +10,8 @@
 #include "game/render/MeshManager.h"
 #include "game/render/ScenePassNodes.h"
 #include "game/render/shadow/ShadowMap.h"
-#include "game/windows/OptionGlobals.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/windows/options/OptionGlobals.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/d3d9/recording/RecordingSystem.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ScriptedClock.h"

@@ -10,8 +10,8 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNSky.h"
+#include "game/world/sky/KNSky.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace world_testing {
 

@@ -12,7 +12,7 @@
 
 #include "SkipWithoutGl.h"
 #include "WorldPixelFixture.h"
-#include "game/world/KNObjectContainer.h"
+#include "game/world/objects/KNObjectContainer.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/MeshManager.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 #include "platform/MessageLoop.h"
 
 namespace {

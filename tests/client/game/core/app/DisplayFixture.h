@@ -12,7 +12,7 @@
 #include "game/render/KNFont2.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControl.h"
-#include "game/windows/SettingsPanel.h"
+#include "game/windows/options/SettingsPanel.h"
 
 // Scene changes as (scene number, RebuildingScene during the change).
 class SceneChangeLog : public ObjectManager {

@@ -4,11 +4,11 @@
 #include "DisplayFixture.h"
 #include "game/render/MeshManager.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/windows/ApplySettings.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/windows/options/ApplySettings.h"
 #include "platform/Cursor.h"
 
 namespace {

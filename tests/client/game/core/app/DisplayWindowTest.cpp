@@ -1,7 +1,7 @@
 // Mouse positions in a real window whose client area is stretched over the back buffer,
 // and the game's cursor on a real video system (Xvfb or SDL's offscreen driver).
 #include "DisplayFixture.h"
-#include "game/ui/SCursor.h"
+#include "game/ui/controls/SCursor.h"
 #include "platform/Cursor.h"
 #include "platform/MessageLoop.h"
 #include "platform/Window.h"

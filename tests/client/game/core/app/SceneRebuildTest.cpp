@@ -9,8 +9,8 @@
 #include "game/core/profile/LoginProfile.h"
 #include "game/core/profile/RestartTicket.h"
 #include "game/pregame/KNSelectServerScene.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
 
 namespace {
 

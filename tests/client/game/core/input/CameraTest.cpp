@@ -4,7 +4,7 @@
 
 #include "InputFixture.h"
 #include "game/characters/KNHuman.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

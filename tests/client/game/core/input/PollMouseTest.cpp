@@ -1,6 +1,6 @@
 // The mouse poll: button messages to the scene, the failed read, the wheel and list scrolling.
 #include "InputFixture.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SListBox.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "game/core/loading/LoadingScreen.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/layout/UIScale.h"
 #include "platform/testing/MessageBoxRecorder.h"
 
 namespace {

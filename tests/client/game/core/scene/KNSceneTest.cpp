@@ -5,9 +5,9 @@
 #include "SceneFileWriters.h"
 #include "game/characters/KNHuman.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

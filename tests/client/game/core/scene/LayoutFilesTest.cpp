@@ -7,14 +7,14 @@
 #include "game/core/data/DataFile.h"
 #include "game/core/data/GameTables.h"
 #include "game/render/RenderDevice.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SCheckBox.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SProgressBar.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SProgressBar.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "game/field/KNFieldScene.h"
 #include "game/render/RenderDevice.h"
 #include "game/world/KNObject.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/windows/ChatChannels.h"
-#include "game/windows/ClientSettings.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/windows/options/ChatChannels.h"
+#include "game/windows/options/ClientSettings.h"
 #include "SceneFileWriters.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ScriptedClock.h"
 

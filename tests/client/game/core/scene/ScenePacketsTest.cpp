@@ -11,14 +11,14 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/characters/KNHuman.h"
-#include "game/effects/KNEffectFireWork.h"
+#include "game/effects/bursts/KNEffectFireWork.h"
 #include "game/field/KNFieldScene.h"
 #include "game/pregame/KNSelectCharScene.h"
-#include "game/ui/SButton.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 namespace {
 

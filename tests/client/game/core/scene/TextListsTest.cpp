@@ -4,7 +4,7 @@
 #include "SceneFixture.h"
 #include "SceneFileWriters.h"
 #include "game/core/scene/TextLists.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SListBox.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/core/data/GameTables.h"
 #include "game/field/chat/ChatLineRules.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 

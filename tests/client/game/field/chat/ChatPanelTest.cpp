@@ -8,11 +8,11 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/field/chat/ChatChannelTable.h"
-#include "game/ui/SButton.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
 #include "Found.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <cmath>
 
 #include "SkillFixture.h"
-#include "game/characters/PacketMove.h"
-#include "game/effects/KNSkillAimDecal.h"
+#include "game/characters/movement/PacketMove.h"
+#include "game/effects/skills/KNSkillAimDecal.h"
 #include "game/field/combat/SkillSlots.h"
-#include "game/ui/ItemRequests.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/world/KNGround.h"
+#include "game/ui/grids/ItemRequests.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../characters/CharacterFixture.h"
-#include "game/characters/PacketAttack.h"
+#include "game/characters/combat/PacketAttack.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
@@ -19,8 +19,8 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace skill_testing {
 

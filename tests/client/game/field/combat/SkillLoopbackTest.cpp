@@ -7,7 +7,7 @@
 #include "Script.h"
 #include "SkillFixture.h"
 #include "game/field/combat/SkillSlots.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/core/data/StartupData.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/field/combat/WeaponDamage.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNItem.h"
+#include "game/world/items/KNItem.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SListBox.h"
 
 namespace field_testing {
 

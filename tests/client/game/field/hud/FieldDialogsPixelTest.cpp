@@ -18,10 +18,10 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 using testsupport::Found;
 

@@ -15,15 +15,15 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/hud/MinimapRecords.h"
 #include "game/core/data/LittleEndian.h"
-#include "game/ui/SButton.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "SkipWithoutGl.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/SButton.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

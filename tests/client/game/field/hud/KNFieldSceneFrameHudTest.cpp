@@ -7,17 +7,17 @@
 
 #include "../FieldFrameFixture.h"
 #include "game/core/scene/KNScene.h"
-#include "game/effects/KNEffectBillBoard4.h"
-#include "game/effects/KNSkillMagicArrow.h"
-#include "game/ui/SButton.h"
+#include "game/effects/billboards/KNEffectBillBoard4.h"
+#include "game/effects/skills/KNSkillMagicArrow.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/UIScale.h"
-#include "game/windows/OptionGlobals.h"
-#include "game/world/KNSky.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/layout/UIScale.h"
+#include "game/windows/options/OptionGlobals.h"
+#include "game/world/sky/KNSky.h"
 
 namespace {
 

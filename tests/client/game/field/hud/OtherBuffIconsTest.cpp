@@ -7,13 +7,13 @@
 
 #include "../FieldPacketsFixture.h"
 #include "game/core/data/GameTables.h"
-#include "game/ui/SCheckBox.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
-#include "game/ui/UIScale.h"
+#include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 

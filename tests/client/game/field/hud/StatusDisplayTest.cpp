@@ -13,11 +13,11 @@
 #include "../FieldPacketsFixture.h"
 #include "game/core/data/ExperienceTables.h"
 #include "game/core/data/GameTables.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 #include "game/ui/UIContext.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SProgressBar.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SProgressBar.h"
+#include "game/ui/controls/SText.h"
 #include "game/windows/OnMenu.h"
 
 using testsupport::Found;

@@ -19,14 +19,14 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 using testsupport::Found;
 

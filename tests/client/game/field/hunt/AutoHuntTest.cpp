@@ -9,12 +9,12 @@
 
 #include "../combat/SkillFixture.h"
 #include "Found.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/field/combat/CombatTune.h"
 #include "game/field/combat/SkillCast.h"
 #include "game/field/hunt/AutoHuntRules.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "../combat/SkillFixture.h"
-#include "game/effects/KNEffectParticle.h"
+#include "game/effects/bursts/KNEffectParticle.h"
 #include "game/field/hunt/RideRoutes.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "../../characters/CharacterFixture.h"
 #include "ReadFile.h"
-#include "game/characters/PacketAttack.h"
-#include "game/characters/PacketMove.h"
+#include "game/characters/combat/PacketAttack.h"
+#include "game/characters/movement/PacketMove.h"
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/input/EventTranslator.h"
@@ -22,10 +22,10 @@
 #include "game/core/net/SendPacket.h"
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SCursor.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/world/KNGround.h"
+#include "game/ui/controls/SCursor.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ItemData.h"
 #include "game/core/sound/SoundManager.h"
-#include "game/world/KNGate.h"
-#include "game/world/KNItem.h"
+#include "game/world/items/KNItem.h"
+#include "game/world/objects/KNGate.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include "game/core/data/ItemEquip.h"
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/field/KNFieldScene.h"
-#include "game/ui/ItemTooltip.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SPanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/ItemTooltip.h"
+#include "game/ui/grids/SGridControl.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

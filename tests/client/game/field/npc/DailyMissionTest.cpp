@@ -13,9 +13,9 @@
 #include "game/core/data/GameTables.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/hunt/HuntLocations.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "game/core/net/testing/RecordingConnection.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SMessageBox.h"
+#include "game/ui/controls/SMessageBox.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "../../windows/FieldWindowFixture.h"
 #include "game/core/net/SendPacket.h"
 #include "game/field/npc/MacroFactory.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "platform/Random.h"
 
 namespace {

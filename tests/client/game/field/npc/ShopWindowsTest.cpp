@@ -12,12 +12,12 @@
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/npc/DonateShop.h"
 #include "game/field/npc/MarketEntry.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 
 namespace {
 

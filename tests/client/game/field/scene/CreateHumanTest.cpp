@@ -8,15 +8,15 @@
 
 #include "../FieldPacketsFixture.h"
 #include "../../characters/PartyRows.h"
-#include "game/characters/CreateHumanRules.h"
+#include "game/characters/records/CreateHumanRules.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/PacketCreateHuman.h"
-#include "game/effects/KNEffectLevelUp.h"
-#include "game/effects/KNEffectStart.h"
-#include "game/effects/KNSkillTownPortal.h"
+#include "game/effects/bursts/KNEffectLevelUp.h"
+#include "game/effects/bursts/KNEffectStart.h"
+#include "game/effects/skills/KNSkillTownPortal.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "../../render/BackBuffer.h"
 #include "../DemoFieldFixture.h"
 #include "SkipWithoutGl.h"
-#include "game/effects/KNEffectBillBoard2.h"
+#include "game/effects/billboards/KNEffectBillBoard2.h"
 #include "game/field/KNFieldScene.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

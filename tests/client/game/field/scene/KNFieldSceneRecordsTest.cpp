@@ -11,10 +11,10 @@
 #include "game/core/net/ChatCommand.h"
 #include "game/core/net/PacketMinimumSize.h"
 #include "game/core/sound/MusicStream.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SMessageBox.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/core/data/PacketEnterWorldResult.h"
 #include "game/pregame/CharacterPage.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 namespace {
 

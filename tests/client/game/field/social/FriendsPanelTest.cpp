@@ -6,10 +6,10 @@
 
 #include "../FieldPacketsFixture.h"
 #include "Found.h"
-#include "game/ui/SButton.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/controls/SButton.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 
 using testsupport::Found;
 

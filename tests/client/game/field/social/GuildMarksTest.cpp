@@ -10,7 +10,7 @@
 #include "TextureFileWriters.h"
 #include "game/field/social/GuildMarkBitmap.h"
 #include "game/field/social/GuildMarkCache.h"
-#include "game/ui/SPanel.h"
+#include "game/ui/controls/SPanel.h"
 
 namespace {
 

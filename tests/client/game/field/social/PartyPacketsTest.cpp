@@ -8,12 +8,12 @@
 #include "Found.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/MoveWindow.h"
-#include "game/effects/KNEffectCharge.h"
-#include "game/effects/KNSkillExplosion2.h"
-#include "game/ui/SGridControl.h"
-#include "game/ui/SGridControlItem.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/effects/bursts/KNEffectCharge.h"
+#include "game/effects/skills/KNSkillExplosion2.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "platform/Clock.h"
 
 using testsupport::Found;

@@ -12,7 +12,7 @@
 #include "Found.h"
 #include "game/core/data/MoveWindow.h"
 #include "game/field/combat/SkillCast.h"
-#include "game/ui/SMessagePanel.h"
+#include "game/ui/controls/SMessagePanel.h"
 
 using testsupport::Found;
 

@@ -6,11 +6,11 @@
 #include "Found.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/input/EventTranslator.h"
-#include "game/ui/SEditableText.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
-#include "game/ui/SMessagePanel.h"
-#include "game/ui/SText.h"
+#include "game/ui/controls/SEditableText.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessagePanel.h"
+#include "game/ui/controls/SText.h"
 
 using testsupport::Found;
 

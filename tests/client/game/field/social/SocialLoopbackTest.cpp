@@ -7,8 +7,8 @@
 #include "../FieldPacketsFixture.h"
 #include "Found.h"
 #include "Script.h"
-#include "game/ui/SListBox.h"
-#include "game/ui/SListBoxItem.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 #include "platform/net/Sockets.h"
 
 using testsupport::Found;

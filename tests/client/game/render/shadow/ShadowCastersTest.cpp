@@ -9,9 +9,9 @@
 #include "ShadowFixture.h"
 #include "game/render/ShadowCasterPass.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/world/KNHouse.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNTree.h"
+#include "game/world/objects/KNHouse.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/scenery/KNTree.h"
 
 namespace shadow_testing {
 namespace {

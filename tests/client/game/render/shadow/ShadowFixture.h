@@ -8,7 +8,7 @@
 #include "../../characters/CharacterFixture.h"
 #include "game/render/ScenePassNodes.h"
 #include "game/render/shadow/ShadowMap.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 
 namespace shadow_testing {

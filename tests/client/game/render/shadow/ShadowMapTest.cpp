@@ -9,9 +9,9 @@
 #include "../RenderFixture.h"
 #include "ShadowFixture.h"
 #include "game/render/ShadowCasterPass.h"
-#include "game/windows/ClientSettings.h"
-#include "game/windows/GpuCaps.h"
-#include "game/windows/GraphicsValues.h"
+#include "game/windows/options/ClientSettings.h"
+#include "game/windows/options/GpuCaps.h"
+#include "game/windows/options/GraphicsValues.h"
 
 namespace shadow_testing {
 namespace {

@@ -20,12 +20,12 @@
 #include "game/render/mesh/KNMesh.h"
 #include "game/render/shadow/ShadowMap.h"
 #include "game/render/skin/KNSkinMesh.h"
-#include "game/windows/OptionGlobals.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
-#include "game/world/KNGround.h"
-#include "game/world/KNHouse.h"
-#include "game/world/KNObjectContainer.h"
-#include "game/world/KNTree.h"
+#include "game/world/objects/KNHouse.h"
+#include "game/world/objects/KNObjectContainer.h"
+#include "game/world/scenery/KNTree.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace {
 

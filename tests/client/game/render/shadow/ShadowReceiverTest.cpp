@@ -8,7 +8,7 @@
 
 #include "ShadowFixture.h"
 #include "game/render/StateBlocks.h"
-#include "game/world/KNGround.h"
+#include "game/world/terrain/KNGround.h"
 
 namespace shadow_testing {
 namespace {

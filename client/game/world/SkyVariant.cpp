@@ -1,3 +1,0 @@
-#include "game/world/SkyVariant.h"
-
-int32_t g_SkyVariant = 0;

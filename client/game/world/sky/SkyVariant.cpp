@@ -1,0 +1,3 @@
+#include "game/world/sky/SkyVariant.h"
+
+int32_t g_SkyVariant = 0;

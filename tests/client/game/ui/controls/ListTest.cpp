@@ -1,0 +1,210 @@
+// List boxes and scroll bars: full lists, scrolling in step, row clicks, arrows, thumb
+// drags and the wheel's search.
+#include <cstdint>
+
+#include "../UIFixture.h"
+#include "game/core/Log.h"
+#include "game/ui/UIContext.h"
+#include "game/ui/controls/FindScrollableListBox.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+
+namespace {
+
+class Lists : public UIFixture {
+protected:
+  Lists() { g_LeftPressStarted = 1; }
+  ~Lists() override { g_LeftPressStarted = 0; }
+  // A list at (100, 100), 200 x 100 with rows of 10 pixels.
+  SListBox* AddList(int capacity, int visible, int barKind, int rows) {
+    auto* list = new SListBox(-2, capacity, visible, 100, 100, 200, 10.0f * visible, 0, 4, 1,
+                              barKind);
+    list->SetEventListener(&listener);
+    ui->AddControl(list);
+    for (int i = 0; i < rows; ++i) AddRow(list);
+    return list;
+  }
+  static SListBoxItem* AddRow(SListBox* list) {
+    auto* row = new SListBoxItem("row", 0xFFFFFFFF, 0, 0, 200, 10, 0, 0);
+    list->AddItem(row);
+    return row;
+  }
+  RecordingListener listener;
+};
+
+TEST_F(Lists, AFullListDropsItsOldestRow) {
+  SListBox* list = AddList(3, 3, 0, 3);
+  SListBoxItem* second = list->GetItem(1);
+  SListBoxItem* fourth = AddRow(list);
+  EXPECT_EQ(list->rowCount, 3);
+  EXPECT_EQ(list->GetItem(0), second);
+  EXPECT_EQ(second->Tag, 1) << "moved rows keep their recorded index";
+  EXPECT_EQ(fourth->Tag, 2);
+  EXPECT_EQ(list->GetItem(3), nullptr);
+  EXPECT_EQ(list->GetItem(-1), nullptr);
+  EXPECT_EQ(list->DeleteItem(fourth), 1);
+  EXPECT_EQ(list->DeleteItem(fourth), 0);
+  EXPECT_EQ(list->DeleteItemAt(5), 0);
+}
+
+TEST_F(Lists, TheScrollBarAndTheFirstRowMoveInStep) {
+  SListBox* list = AddList(100, 10, 2, 12);
+  EXPECT_EQ(list->topRow, 2);
+  EXPECT_EQ(list->scrollBar->GetValue(), 2);
+  list->scrollBar->SetValue(9);
+  EXPECT_EQ(list->topRow, 3) << "at most one past the last page";
+  list->scrollBar->SetValue(20);
+  EXPECT_EQ(list->topRow, 3);
+  list->topRow = 20;
+  list->Clear();
+  EXPECT_EQ(list->topRow, 20) << "Clear keeps the first shown row";
+  EXPECT_EQ(list->scrollBar->GetMax(), 0);
+}
+
+TEST_F(Lists, ReleasesSelectRowsOutsideTheScrollBarStrip) {
+  SListBox* list = AddList(100, 10, 2, 10);
+  EXPECT_EQ(ui->OnMouseEvent(516, 2, 150, 145), 1);
+  EXPECT_EQ(list->OnMouseEvent(517, 0, 150, 145), 1);
+  EXPECT_EQ(list->GetSelectedIndex(), 4);
+  EXPECT_EQ(list->lastClickRight, 1);
+  ASSERT_EQ(listener.heard.size(), 1u);
+  EXPECT_EQ(listener.heard[0].second, 4);
+  list->OnMouseEvent(514, 0, 300 - 10, 125);  // inside the 14-pixel strip
+  EXPECT_EQ(list->GetSelectedIndex(), 4);
+  list->OnMouseEvent(514, 0, 150, 125);
+  EXPECT_EQ(list->GetSelectedIndex(), 2);
+  EXPECT_EQ(list->lastClickRight, 0);
+}
+
+TEST_F(Lists, ArrowsStepOnReleaseAndAnEmptyBarNeverMoves) {
+  SScrollBar bar(0, 0, 12, 100, 0);
+  bar.SetSize(12, 100);
+  bar.SetMax(20);
+  const int downY = 100 - 5;
+  EXPECT_EQ(bar.OnMouseEvent(513, 1, 5, downY), 0);
+  EXPECT_EQ(bar.GetValue(), 0) << "nothing on press";
+  bar.OnMouseEvent(514, 0, 5, downY);
+  EXPECT_EQ(bar.GetValue(), 5);
+  bar.OnMouseEvent(514, 0, 5, 5);
+  EXPECT_EQ(bar.GetValue(), 0);
+  bar.OnMouseEvent(514, 0, 5, 5);
+  EXPECT_EQ(bar.GetValue(), 0) << "not below 0";
+
+  SScrollBar empty(0, 0, 12, 100, 0);
+  const float thumbY = empty.thumb->y;
+  EXPECT_EQ(empty.OnMouseEvent(513, 1, 5, 50), 0);
+  EXPECT_EQ(empty.thumb->y, thumbY);
+}
+
+TEST_F(Lists, ANewBarShowsBothArrowsAtItsEndsAndTheThumbBetween) {
+  g_UIScale = g_UIScaleX = g_UIScaleY = 2;
+  for (const int shift : {0, 1}) {
+    SScrollBar bar(0, 0, 12, 100, shift);
+    EXPECT_FLOAT_EQ(bar.upArrow->y, 0);
+    EXPECT_FLOAT_EQ(bar.downArrow->y, 200 - 34) << "at the bottom, not under the up arrow";
+    EXPECT_EQ(bar.trackLength, 200 - 2 * 34);
+    EXPECT_FLOAT_EQ(bar.thumb->y, 34) << "an empty bar's thumb clear of the up arrow";
+    bar.SetMax(10);
+    bar.SetValue(10);
+    EXPECT_LE(bar.thumb->y + bar.thumbSize, bar.downArrow->y) << "the last value stops above the down arrow";
+  }
+  // The list's own bar is drawn with both arrows visible.
+  SListBox* list = AddList(100, 4, 2, 0);
+  ui->BuildDrawLayers();
+  SScrollBar* bar = list->scrollBar;
+  ASSERT_NE(bar, nullptr);
+  for (const SPanel* part : {bar->upArrow, bar->downArrow, bar->thumb})
+    EXPECT_GE(LayerOf(part->sprite), 0);
+  EXPECT_GE(bar->downArrow->y, bar->upArrow->y + bar->upArrow->height);
+}
+
+TEST_F(Lists, DraggingTheThumbToTheEndGivesTheMaximum) {
+  SScrollBar bar(0, 0, 10, 200, 0);
+  bar.SetSize(10, 200);  // track 166 pixels, thumb 10
+  bar.SetMax(50);
+  // A press on the track beside the thumb centres the thumb under the pointer.
+  EXPECT_EQ(bar.OnMouseEvent(513, 1, 5, 17 + 88), 1);
+  EXPECT_EQ(bar.dragging, 1);
+  EXPECT_EQ(bar.grabOffset, 5);
+  EXPECT_EQ(bar.GetValue(), 27);
+  EXPECT_NEAR(bar.thumbPos + bar.thumbSize / 2, 88, 1);
+  EXPECT_EQ(bar.OnMouseEvent(512, 1, 5, 400), 1);
+  EXPECT_EQ(bar.GetValue(), 50);
+  EXPECT_EQ(bar.OnMouseEvent(512, 0, 5, 400), 0) << "the button went up elsewhere";
+  EXPECT_EQ(bar.dragging, 0);
+}
+
+TEST_F(Lists, OnlyRowsThatFitAreDrawnFromTheFirstShownRow) {
+  SListBox* list = AddList(100, 4, 2, 6);
+  list->selectedIndex = 3;
+  ui->BuildDrawLayers();
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(LayerOf(list->GetItem(i)->textLayers[0]) >= 0, i >= 2) << i;
+  EXPECT_EQ(list->GetItem(3)->highlight->sprite.setEntry, 0) << "selected";
+  EXPECT_EQ(list->GetItem(2)->highlight->sprite.setEntry, 2);
+  EXPECT_EQ(list->GetItem(3)->textLayers[0].y, 100 + 10 + (10 - 12) / 2.0f);
+}
+
+TEST_F(Lists, ADamagedCapacityIsClampedAndLogged) {
+  LogOpen();
+  SListBox* list = AddList(0, 3, 0, 2);
+  EXPECT_EQ(list->capacity, 1);
+  EXPECT_EQ(list->rowCount, 1);
+  EXPECT_EQ(list->GetItem(0)->Tag, 0);
+  LogClose();
+  EXPECT_NE(folder.Read("clientlogs.log").find("capacidade 0"), std::string::npos);
+}
+
+TEST_F(Lists, ADamagedShownRowCountIsClampedAndTheListStillScrollsAndDraws) {
+  LogOpen();
+  SListBox* lowest = AddList(100, INT32_MIN, 2, 3);
+  SListBox* highest = AddList(100, INT32_MAX, 2, 3);
+  LogClose();
+  EXPECT_EQ(lowest->visibleRows, 0);
+  EXPECT_EQ(highest->visibleRows, SListBox::kMaxRows);
+  EXPECT_NE(folder.Read("clientlogs.log").find("linhas visiveis -2147483648"), std::string::npos);
+  for (SListBox* list : {lowest, highest}) {
+    list->scrollBar->SetValue(2);
+    ui->BuildDrawLayers();
+    SListBox* found[2] = {};
+    FindScrollableListBoxAt(ui->root, 150, 0, 0, 120, 0, 1, found);
+  }
+  EXPECT_EQ(lowest->topRow, 2);
+  EXPECT_EQ(highest->topRow, 0) << "every row fits";
+}
+
+TEST_F(Lists, ABlinkingPartyNameSwitchesTheColourItIsDrawnIn) {
+  SListBox* list = AddList(10, 4, 0, 0);
+  auto* member = new SListBoxPartyItem("Ana^x", 0xFFFFFFFF, 0, 0, 200, 10, 7, 8, 0, 50, 100);
+  list->AddItem(member);
+  member->blinkName = 1;
+  Wait(1000 - UINow() % 1000);  // the start of a second: white
+  ui->BuildDrawLayers();
+  EXPECT_STREQ(member->GetText(), "Ana");
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
+  Wait(500);
+  ui->BuildDrawLayers();
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFF0000u) << "the font draws the text: it takes the colour";
+  EXPECT_EQ(member->TextColor(), 0xFFFF0000u);
+  Wait(500);
+  ui->BuildDrawLayers();
+  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
+}
+
+TEST_F(Lists, TheWheelFindsAListThatCanScroll) {
+  SListBox* full = AddList(100, 4, 2, 10);
+  SListBox* shortList = AddList(100, 4, 2, 2);
+  shortList->y = 300;
+  SListBox* found[2] = {};
+  FindScrollableListBoxAt(ui->root, 150, 0, 0, 120, 0, 1, found);
+  EXPECT_EQ(found[0], full);
+  SListBox* none[2] = {};
+  FindScrollableListBoxAt(ui->root, 150, 0, 0, 310, 0, 1, none);
+  EXPECT_EQ(none[0], nullptr) << "no more rows than shown";
+  full->scrollBar->SetVisible(0);
+  SListBox* hidden[2] = {};
+  FindScrollableListBoxAt(ui->root, 150, 0, 0, 120, 0, 1, hidden);
+  EXPECT_EQ(hidden[0], nullptr);
+}
+
+}  // namespace
