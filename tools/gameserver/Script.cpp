@@ -408,8 +408,8 @@ Step ParseExpect(const std::vector<std::string>& w) {
       s.bytesAt = ParseBytesAt(w[i].substr(eq + 1));
       continue;
     }
-    if (name == "others" && w[i].substr(eq + 1) == "skip") {
-      s.skipOthers = true;
+    if (name == "others" && (w[i].substr(eq + 1) == "skip" || w[i].substr(eq + 1) == "skip-sizes")) {
+      (w[i].substr(eq + 1) == "skip" ? s.skipOthers : s.skipOtherSizes) = true;
       continue;
     }
     const auto value = static_cast<uint32_t>(Number(w[i].substr(eq + 1), 0, 0xFFFF));
@@ -418,6 +418,7 @@ Step ParseExpect(const std::vector<std::string>& w) {
     else if (name == "key") s.key = value;
     else throw std::invalid_argument("unknown check: " + name);
   }
+  if (s.skipOtherSizes && !s.size) throw std::invalid_argument("others=skip-sizes needs size=N");
   return s;
 }
 
@@ -543,7 +544,8 @@ std::string AnswerLogin(GamePeer& peer, const AccountDescription& account, Milli
 }
 
 // An expected packet; with "others=skip", packets of its type that do not meet its checks
-// are passed over until one does (a player's plain blows before the skill awaited).
+// are passed over until one does (a player's plain blows before the skill awaited); with
+// "others=skip-sizes" only those of another size (a timed record between two strikes).
 std::string AwaitExpected(GamePeer& peer, const Step& s) {
   const auto deadline = std::chrono::steady_clock::now() + Milliseconds(s.ms);
   for (;;) {
@@ -552,7 +554,8 @@ std::string AwaitExpected(GamePeer& peer, const Step& s) {
     if (!frame) return "no packet of type " + std::to_string(s.type);
     const std::string why = Mismatch(s, *frame);
     if (why.empty()) return "";
-    if (!s.skipOthers) return "packet " + Describe(*frame) + ": " + why;
+    const bool otherSize = s.size && *s.size != frame->Size();
+    if (!s.skipOthers && !(s.skipOtherSizes && otherSize)) return "packet " + Describe(*frame) + ": " + why;
   }
 }
 

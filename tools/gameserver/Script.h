@@ -56,12 +56,13 @@
 //   send server-transfer ID "TICKET" ACCOUNT   0x52A: the client moves to the channel of
 //                                the ticket ("*2") and logs in with the account again
 //   send-raw HEX                 bytes as they are (no framing)
-//   expect TYPE [ms] [id=N] [size=N] [key=N] [at=OFFSET:HEX[,OFFSET:HEX]...] [others=skip]
+//   expect TYPE [ms] [id=N] [size=N] [key=N] [at=OFFSET:HEX[,OFFSET:HEX]...] [others=skip|skip-sizes]
 //                                wait for a packet of TYPE (holding those bytes at those
 //                                offsets from its start); later packets may not be expected
 //                                again past it (expectations are ordered). With others=skip
 //                                (any expect step) packets of TYPE that fail the checks are
-//                                passed over
+//                                passed over; with others=skip-sizes only those of a size
+//                                other than size=N are (one of that size must pass the checks)
 //   expect-whisper "text" [ms] [id=N]   wait for a chat line (0x333) built as the
 //                                client builds it, holding exactly that text
 //   expect-quick-slots "S0 ... S19" [ms] [id=N]   wait for the skill-bar record (0x378)
@@ -129,6 +130,7 @@ struct Step {
   std::optional<AttackFields> attack;     // Expect: the attack fields to check
   std::optional<uint32_t> id, size, key;  // Expect checks
   bool skipOthers = false;                // Expect: pass over packets of the type that fail the checks
+  bool skipOtherSizes = false;            // Expect: pass over packets of the type and another size
   // Expect: bytes the packet must hold at an offset from its start ("at=OFFSET:HEX,...").
   std::vector<std::pair<size_t, std::vector<uint8_t>>> bytesAt;
   std::optional<std::string> whisper;     // Expect: the chat line's text

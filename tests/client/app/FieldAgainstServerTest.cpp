@@ -79,7 +79,9 @@ TEST_F(FieldAgainstServer, AClickStrikesThePlainMonsterAsTheAttackLockDoes) {
   const bool selected = SelectTheGolem();
   Shoot("plain-golem-selected");
   ASSERT_TRUE(selected) << Log();
-  const std::string strike = "expect-attack \"AttackerId=77 Target0=1500 Damage0=-2\" 15000 size=72 id=77\n";
+  // On a slow run a timed record of the client (a 168-byte 0x39D) may come between the
+  // strikes: the peer passes over records of another size, never a wrong strike.
+  const std::string strike = "expect-attack \"AttackerId=77 Target0=1500 Damage0=-2\" 15000 size=72 id=77 others=skip-sizes\n";
   EXPECT_TRUE(RunWhile(strike, [&] { Output("xdotool click 1"); })) << Failures() << Log();
   // Held down, the button strikes again once the attack interval has passed.
   RunScript(strike);

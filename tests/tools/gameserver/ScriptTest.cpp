@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -241,6 +248,56 @@ TEST(Script, AnExpectationMayPassOverPacketsThatFailItsChecks) {
   EXPECT_FALSE(steps[1].skipOthers) << "a mismatch fails the step unless asked otherwise";
   EXPECT_TRUE(steps[2].skipOthers);
   EXPECT_THROW(ParseScript("expect 0x27B others=keep\n"), std::invalid_argument);
+  const auto sized = ParseScript("expect-attack \"Target0=1500\" 1000 others=skip-sizes size=72\n");
+  EXPECT_TRUE(sized[0].skipOtherSizes);
+  EXPECT_FALSE(sized[0].skipOthers) << "a strike of the awaited size that fails its checks still fails";
+  EXPECT_THROW(ParseScript("expect 0x39D others=skip-sizes\n"), std::invalid_argument) << "no size to keep";
+}
+
+// The client's records of `sizes` (type 0x39D, id 77, zero bodies; id 78 for a size
+// given negative) sent to a peer running `expectation`: whether the session passed.
+bool SessionOverRecords(const std::string& expectation, const std::vector<int>& sizes) {
+  gameserver::GamePeer peer;
+  gameserver::ScriptResult result;
+  std::thread session([&] { result = gameserver::RunScript(peer, ParseScript("accept 10000\n" + expectation)); });
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(peer.Port());
+  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  std::vector<uint8_t> bytes{0x52, 0x59, 0x4E, 0x2E};
+  for (int size : sizes) {
+    gameserver::Frame record;
+    record.type = 0x39D;
+    record.id = size < 0 ? 78 : 77;
+    record.body.resize(static_cast<size_t>(std::abs(size)) - gameserver::kHeaderSize);
+    const std::vector<uint8_t> wire = gameserver::Encode(record);
+    bytes.insert(bytes.end(), wire.begin(), wire.end());
+  }
+  EXPECT_EQ(send(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  session.join();
+  close(fd);
+  return result.ok;
+}
+
+// A timed record of another size between two strikes is passed over with
+// "others=skip-sizes"; a record of the awaited size that fails a check is not.
+TEST(Script, AnExpectationMayPassOverRecordsOfAnotherSizeOnly) {
+  const std::string strike = "expect 0x39D 5000 size=72 id=77";
+  const struct {
+    std::string options;
+    std::vector<int> sizes;
+    bool ok;
+  } cases[] = {
+      {"", {168, 72}, false},
+      {" others=skip-sizes", {168, 72}, true},
+      {" others=skip-sizes", {168, 168, 72}, true},
+      {" others=skip-sizes", {-72, 72}, false},
+      {" others=skip", {-72, 72}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SessionOverRecords(strike + c.options + "\n", c.sizes), c.ok) << c.options << " " << c.sizes.size();
 }
 
 TEST(Script, ATransferLoginIsCheckedForItsAccountPasswordAndTicket) {
