@@ -83,7 +83,13 @@ protected:
     }
   }
 
-  void Install(const char* binary) { fs::copy_file(binary, Game() / "RYN"); }
+  // A hard link where the build and the game folder share a file system: a copy wrote tens
+  // of megabytes of sanitized binary for every test. Nothing writes to the installed file.
+  void Install(const char* binary) {
+    std::error_code linked;
+    fs::create_hard_link(binary, Game() / "RYN", linked);
+    if (linked) fs::copy_file(binary, Game() / "RYN");
+  }
   // Server selection without its backdrop field: the sky alone fills the window.
   void WithoutBackdropField() { fs::remove(Game() / "Env" / "Field1616.trn"); }
   fs::path Game() const { return folder.Path() / "game"; }
