@@ -143,8 +143,8 @@ bool TranslateMessage(const Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   const int character = SdlEventTranslator::ControlCharacter(static_cast<int>(msg.wParam), TakenKeys());
   if (character == 0) return false;
-  ThreadQueue().Post(Msg{msg.window, WM_CHAR, static_cast<WPARAM>(character), msg.lParam,
-                         msg.time});
+  ThreadQueue().PostFirst(Msg{msg.window, WM_CHAR, static_cast<WPARAM>(character), msg.lParam,
+                              msg.time});
   return true;
 }
 

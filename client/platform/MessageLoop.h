@@ -20,6 +20,8 @@ bool PeekMessage(Msg& msg, bool remove);
 bool GetMessage(Msg& msg);
 // Posts WM_CHAR for key presses that type a control character (Backspace, Tab, Enter,
 // Esc, Ctrl+letter); printable characters arrive as WM_CHAR from the text input itself.
+// The character is the next message taken, ahead of keys already waiting: Enter opens
+// the chat line before the letters typed right after it arrive.
 bool TranslateMessage(const Msg& msg);
 LRESULT DispatchMessage(const Msg& msg);
 // What a window does with a message its procedure passes on: WM_CLOSE destroys the

@@ -12,6 +12,14 @@ void MessageQueue::Post(const Msg& msg) {
   posted_.notify_one();
 }
 
+void MessageQueue::PostFirst(const Msg& msg) {
+  {
+    std::lock_guard lock(mutex_);
+    messages_.push_front(msg);
+  }
+  posted_.notify_one();
+}
+
 std::optional<Msg> MessageQueue::Take() {
   std::lock_guard lock(mutex_);
   if (messages_.empty()) return std::nullopt;

@@ -13,6 +13,9 @@ namespace platform {
 class MessageQueue {
 public:
   void Post(const Msg& msg);
+  // Queues a message ahead of every waiting one: the character a key press types must be
+  // handled before the keys pressed after it, which may already wait in the queue.
+  void PostFirst(const Msg& msg);
   std::optional<Msg> Take();                         // the oldest message, if any
   std::optional<Msg> Peek() const;                   // the oldest message, left in place
   std::optional<Msg> WaitTake(std::chrono::milliseconds timeout);

@@ -94,8 +94,11 @@ CONF
 }
 
 # The peer: accepts the demo account's login, lists its knight in roster slot 0 and lets it
-# into the world (on a port of its own). Once the town is reported it plays the first hour
-# of first-hour.sh with the player; its output says when each part is done.
+# into the world (on a port of its own). Its answer to the login waits for the shot of server
+# selection, which the automatic login would otherwise leave before the shot is taken; at
+# most 8 seconds, within the client's 10 seconds of waiting for an answer. Once the town is
+# reported it plays the first hour of first-hour.sh with the player; its output says when
+# each part is done.
 start_peer() {
   local ms=$((pause * 1000))
   printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\ncharacter 0 knight.character\n' \
@@ -117,6 +120,7 @@ sync-mark
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
   cat > "$demo/session.txt" <<SESSION
 accept 600000
+hold-for "$shots/02-server-selection.png" 8000
 login account.txt 60000
 expect 0x1E0 60000 size=16
 send char-list account.txt

@@ -456,6 +456,11 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::Sleep;
     optionalMs(1);
+  } else if (verb == "hold-for") {
+    NeedWords(w, 2, 3);
+    s.kind = Step::Kind::HoldFor;
+    s.file = folder / w[1];
+    optionalMs(2);
   } else if (verb == "login") {
     NeedWords(w, 2, 3);
     s.kind = Step::Kind::Login;
@@ -559,6 +564,14 @@ std::string AwaitExpected(GamePeer& peer, const Step& s) {
   }
 }
 
+// Not a failure when the file never comes: the session goes on as it would have.
+void HoldFor(const std::filesystem::path& file, Milliseconds ms) {
+  const auto deadline = std::chrono::steady_clock::now() + ms;
+  std::error_code error;
+  while (!std::filesystem::exists(file, error) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(Milliseconds(20));
+}
+
 std::string RunStep(GamePeer& peer, const Step& s) {
   const Milliseconds ms(s.ms);
   switch (s.kind) {
@@ -581,6 +594,9 @@ std::string RunStep(GamePeer& peer, const Step& s) {
       return peer.WaitForClose(ms) ? "" : "the client did not close the connection";
     case Step::Kind::Sleep:
       std::this_thread::sleep_for(ms);
+      return "";
+    case Step::Kind::HoldFor:
+      HoldFor(s.file, ms);
       return "";
     case Step::Kind::Close:
       peer.Close();

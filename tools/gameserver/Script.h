@@ -98,6 +98,9 @@
 //                                beginning with TICKET) and answer 0x10A; a second `accept`
 //                                takes the client's new connection first
 //   sleep ms
+//   hold-for FILE [ms]           go on once FILE exists (relative to the script's folder),
+//                                or once ms passed without it (a driver's screenshot taken
+//                                while the client waits for the next answer)
 //   print "text"                 write the text as a line on standard output, at once (for
 //                                a driver that waits for the session to reach a step)
 //   close                        close the connection
@@ -119,7 +122,7 @@ namespace gameserver {
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, Close, Login, LoginTransfer, Print };
+  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, HoldFor, Close, Login, LoginTransfer, Print };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -140,6 +143,7 @@ struct Step {
   std::optional<AccountDescription> account;  // Login, LoginTransfer
   std::string ticket;                         // LoginTransfer
   std::string text;                           // Print
+  std::filesystem::path file;                 // HoldFor
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

@@ -18,6 +18,11 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
+// The chat's row (its panel, input line and channel button) in the 965 x 600 design the
+// client anchors to the window: in the lower third, it keeps its distance from the bottom
+// edge and stands just above the bottom bar (70 high), so the chat list that grows upward
+// from it stays clear of the bar and of the frame-rate text in the corner.
+constexpr int32_t kChatRowY = 600 - 70 - 20;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
@@ -92,17 +97,17 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
 void AddChatChannels(std::vector<LayoutControl>& c) {
   // The chat line: its panel (Enter shows it), the frame that carries the hint, and the
   // edit line inside, so that what is typed shows where the player looks.
-  c.push_back(PanelOf(65670, 0, 4, 744, 300, 20, kInvisible));
+  c.push_back(PanelOf(65670, 0, 4, kChatRowY, 300, 20, kInvisible));
   c.push_back(PanelOf(73729, 65670, 0, 0, 266, 20, kFrameColour));
   c.push_back({13, {static_cast<int32_t>(kChatInput), 65670, -2, 4, 2, 290, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
                     static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""});
-  c.push_back(PanelOf(90113, 0, 306, 744, 84, 20, kFrameColour));
+  c.push_back(PanelOf(90113, 0, 306, kChatRowY, 84, 20, kFrameColour));
   c.push_back(ButtonOf(90114, 90113, 5, 2, 63, 16));
-  c.push_back(PanelOf(90128, 0, 306, 580, 132, 154, kWindowColour));
+  c.push_back(PanelOf(90128, 0, 306, kChatRowY - 154, 132, 154, kWindowColour));
   for (uint32_t i = 0; i < 8; ++i) c.push_back(ButtonOf(90129 + i, 90128, 3, 5 + 18 * static_cast<int32_t>(i), 126, 18));
   // The chat window's channel filters, switched by set-up; clear, as the test HUD has no chat window.
   for (uint32_t id = 65677; id <= 65680; ++id)
-    c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, 746, 14, 14, kInvisible, 0, 0}, {}});
+    c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, kChatRowY + 2, 14, 14, kInvisible, 0, 0}, {}});
 }
 
 // A value the game writes, from the left edge of its box, after its caption.
@@ -271,7 +276,7 @@ std::vector<LayoutControl> VisibleControls() {
       ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
-      PanelOf(kChatPanel, 0, 4, 744, 300, 20, kFrameColour),
+      PanelOf(kChatPanel, 0, 4, kChatRowY, 300, 20, kFrameColour),
       ListOf(kChatList, 0, 4, 600, 300, 140, static_cast<int32_t>(0x00000000)),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.

@@ -66,4 +66,26 @@ TEST(MessageLoop, TranslateTypesControlCharactersForKeyPresses) {
   EXPECT_FALSE(TranslateMessage(Msg{nullptr, WM_KEYUP, VK_RETURN, 1, 0}));
 }
 
+// A fast typist's Enter and the letters after it are pumped in one go: Enter's character
+// must come before them, or the letters reach the field's hotkeys, not the chat line.
+TEST(MessageLoop, AKeysCharacterComesBeforeTheKeysAlreadyWaiting) {
+  Drain();
+  PostMessage(nullptr, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessage(nullptr, WM_KEYDOWN, 'H', 1);
+  PostMessage(nullptr, WM_CHAR, 'h', 1);
+  Msg msg;
+  ASSERT_TRUE(PeekMessage(msg, true));
+  EXPECT_TRUE(TranslateMessage(msg));
+  struct Expected {
+    uint32_t message;
+    WPARAM wParam;
+  };
+  for (const Expected e : {Expected{WM_CHAR, '\r'}, Expected{WM_KEYDOWN, 'H'}, Expected{WM_CHAR, 'h'}}) {
+    ASSERT_TRUE(PeekMessage(msg, true));
+    EXPECT_EQ(msg.message, e.message);
+    EXPECT_EQ(msg.wParam, e.wParam);
+  }
+  EXPECT_FALSE(PeekMessage(msg, true));
+}
+
 }  // namespace

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "TempFolder.h"
+
 namespace {
 
 using gameserver::ParseScript;
@@ -75,6 +77,7 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"expect-none 0x367", "line 1: wrong count of words"},
       {"expect-zone-report", "line 1: wrong count of words"},
       {"print", "line 1: wrong count of words"},
+      {"hold-for", "line 1: wrong count of words"},
   };
   for (const Case& c : cases) {
     try {
@@ -95,6 +98,23 @@ TEST(Script, APrintStepWritesItsLineWhenTheSessionReachesIt) {
   std::cout.rdbuf(kept);
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(out.str(), "campo pronto\na b\n");
+}
+
+// A driver's screenshot holds the session: the step goes on when the file comes, and goes on
+// all the same when it never does.
+TEST(Script, AHoldGoesOnWhenItsFileComesOrItsTimeHasPassed) {
+  testsupport::TempFolder folder;
+  gameserver::GamePeer peer;
+  std::ostringstream out;
+  std::streambuf* const kept = std::cout.rdbuf(out.rdbuf());
+  const auto steps = ParseScript("hold-for \"shot one.png\" 120000\nprint after\nhold-for never.png 1\nprint done\n",
+                                 folder.Path());
+  EXPECT_EQ(steps[0].kind, Kind::HoldFor);
+  std::thread session([&] { EXPECT_TRUE(gameserver::RunScript(peer, steps).ok); });
+  std::ofstream(folder.Path() / "shot one.png") << "png";
+  session.join();
+  std::cout.rdbuf(kept);
+  EXPECT_EQ(out.str(), "after\ndone\n");
 }
 
 std::string ShippedScript(const char* name) {

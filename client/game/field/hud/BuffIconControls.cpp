@@ -26,4 +26,10 @@ SText* NewText(SControlContainer& root, float width) {
   return text;
 }
 
+SText* NewTimeText(SControlContainer& root, float width) {
+  SText* text = NewText(root, width);
+  text->fonts[0].SetSmallFont();
+  return text;
+}
+
 }  // namespace bufficons

@@ -12,5 +12,8 @@ namespace bufficons {
 SPanel* NewIcon(SControlContainer& root);
 // A hidden small text of `width`, added to the UI root.
 SText* NewText(SControlContainer& root, float width);
+// A hidden time text under an icon, in the small font: in the normal one the texts of two
+// neighbouring icons (25 units apart) run into each other ("13M35").
+SText* NewTimeText(SControlContainer& root, float width);
 
 }  // namespace bufficons

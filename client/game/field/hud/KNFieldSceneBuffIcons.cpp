@@ -116,7 +116,7 @@ void KNFieldScene::SetBuffIcon(SControl* icon, int32_t type) {
 void KNFieldScene::BuildOwnBuffBar() {
   for (int i = 0; i < kBuffIconTexts; ++i) {
     buffIcons[i] = bufficons::NewIcon(*ControlContainer);
-    buffTimerTexts[i] = bufficons::NewText(*ControlContainer, kTimeTextWidth);
+    buffTimerTexts[i] = bufficons::NewTimeText(*ControlContainer, kTimeTextWidth);
     buffNameLabels[i] = As<SText>(fieldcontrols::kBuffNameLabels + static_cast<uint32_t>(i));
   }
   buffTooltipText = new SText(-2, "", 0xFFFFFFFF, 0, 0, kTooltipWidth, 14, 1, kTooltipBackground, 0, 0);

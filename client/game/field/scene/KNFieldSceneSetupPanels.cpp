@@ -225,7 +225,7 @@ void KNFieldScene::BuildItemButtons() {
 }
 
 void KNFieldScene::BuildBuffTexts() {
-  for (auto*& text : buffIconTexts) text = bufficons::NewText(*ControlContainer, 40);
+  for (auto*& text : buffIconTexts) text = bufficons::NewTimeText(*ControlContainer, 40);
   BuildOwnBuffBar();
   BuildOtherBuffIcons();
   for (uint32_t id : {1054276u, 1054277u}) {

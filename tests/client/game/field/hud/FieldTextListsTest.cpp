@@ -342,6 +342,9 @@ TEST_F(BuffBar, ShownAffectsLineUpWithTheirTimesAndTheAlwaysOnOnesReadAtiva) {
   EXPECT_FLOAT_EQ(icons[0]->y, 80 * g_UIScaleY);
   EXPECT_STREQ(texts[0]->GetText(), "   71");
   EXPECT_FLOAT_EQ(texts[0]->x, icons[0]->x - 8) << "a bare number sits under the icon's middle";
+  // In the normal font the times of neighbouring icons run into each other.
+  EXPECT_TRUE(texts[0]->fonts[0].smallFont);
+  EXPECT_TRUE(testsupport::Found(scene->buffIconTexts[0])->fonts[0].smallFont) << "under the target panel";
   EXPECT_EQ(icons[0]->sprite.setEntry, 16);
   EXPECT_EQ(icons[0]->drawLayer, 29);
   EXPECT_STREQ(texts[1]->GetText(), "Ativa");
