@@ -69,11 +69,7 @@ class GlPresentTest : public ::testing::TestWithParam<bool> {
 protected:
   void SetUp() override {
     if (!device.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context here";
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_ZENABLE, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device.DrawFlat();
     const D3DGAMMARAMP ramp = Ramp(GetParam());
     device->SetGammaRamp(0, 0, &ramp);
   }
