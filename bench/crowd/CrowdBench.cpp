@@ -58,7 +58,7 @@ class CrowdFolder {
 public:
   bool Make() {
     const scenefiles::LoginSetup login{"http://127.0.0.1:1/status.txt", "jogador", "senha"};
-    if (!scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login)) return false;
+    if (!scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login, scenefiles::FolderUse::kDemo)) return false;
     const char* probe = std::getenv("RYN_CROWD_PROBE");
     fs::copy_file(probe != nullptr ? probe : CROWD_PROBE, Game() / "RYN");
     folder_.Write("account.txt", kAccount);

@@ -45,7 +45,7 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   testsupport::TempFolder folder;
   const fs::path game = folder.Path() / "game";
   const scenefiles::LoginSetup login{"http://127.0.0.1:1/status.txt", "jogador", "senha"};
-  if (!scenefiles::MakeGameFolder(game.string(), "127.0.0.1", &login)) {
+  if (!scenefiles::MakeGameFolder(game.string(), "127.0.0.1", &login, scenefiles::FolderUse::kDemo)) {
     state.SkipWithError("no game folder");
     return;
   }

@@ -357,12 +357,6 @@ void GlBackend::Initialise() {
   // counter-clockwise in window coordinates: they are OpenGL's front faces.
   glFrontFace(GL_CCW);
   anisotropy_ = AnisotropicFilteringIsBounded();
-  std::string error;
-  presentProgram_ = LinkProgram(kPresentVertex, kPresentFragment, error);
-  state_.UseProgram(presentProgram_);
-  glUniform1i(glGetUniformLocation(presentProgram_, "uImage"), 0);
-  glUniform1i(glGetUniformLocation(presentProgram_, "uGamma"), 1);
-  presentUseGamma_ = glGetUniformLocation(presentProgram_, "uUseGamma");
   glGenTextures(1, &gammaTexture_);
   state_.BindTextureToEdit(gammaTexture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -448,6 +442,7 @@ HRESULT GlBackend::OpenSwapChain(const D3DPRESENT_PARAMETERS& params, IDirect3DS
   backBuffer.backend = MakeColourStorage(context_, backBuffer.Desc());
   if (depth) depth->backend = MakeDepthStorage(context_, depth->Desc());
   backBuffer_ = &backBuffer;
+  backBufferFill_.reset();
   width_ = params.BackBufferWidth;
   height_ = params.BackBufferHeight;
   // Only a multisampled back buffer is resolved before it is shown; a plain one keeps no
@@ -660,6 +655,19 @@ void GlBackend::Clear(const DeviceState& state, uint32_t rectCount, const RECT* 
   };
   if (rectCount == 0) clearRect(view);
   for (uint32_t i = 0; i < rectCount; ++i) clearRect(rects[i]);
+  if ((flags & D3DCLEAR_TARGET) && TargetsBackBuffer(state)) {
+    const bool whole = rectCount == 0 && view.left <= 0 && view.top <= 0 &&
+                       view.right >= static_cast<int32_t>(width_) && view.bottom >= static_cast<int32_t>(height_);
+    if (whole)
+      backBufferFill_ = colour;
+    else
+      backBufferFill_.reset();
+  }
+}
+
+bool GlBackend::TargetsBackBuffer(const DeviceState& state) const {
+  return backBuffer_ != nullptr &&
+         std::find(state.renderTargets.begin(), state.renderTargets.end(), backBuffer_) != state.renderTargets.end();
 }
 
 void GlBackend::ApplyRasterState(const DeviceState& state) {
@@ -862,6 +870,7 @@ bool GlBackend::Prepare(const DeviceState& state, const DrawCall& draw, bool tex
 
 void GlBackend::Draw(const DeviceState& state, const DrawCall& draw) {
   context_->MakeCurrent();
+  if (TargetsBackBuffer(state)) backBufferFill_.reset();
   const bool texelAligned = TexelAligned(state, draw);
   // GL already holds this state and the held draws wait in it: the draw just joins them.
   if (batch_.Accepts(state, draw) && texelAligned == batchTexelAligned_) {
@@ -1070,6 +1079,7 @@ HRESULT GlBackend::Stretch(IDirect3DSurface9& source, const RECT& from, IDirect3
                            const RECT& to, bool linear) {
   context_->MakeCurrent();
   FlushBatch();
+  if (&target == backBuffer_) backBufferFill_.reset();
   const bool multisampled = source.Desc().MultiSampleType >= D3DMULTISAMPLE_2_SAMPLES;
   if (multisampled && (from.right - from.left != to.right - to.left ||
                        from.bottom - from.top != to.bottom - to.top))
@@ -1089,6 +1099,7 @@ HRESULT GlBackend::Stretch(IDirect3DSurface9& source, const RECT& from, IDirect3
 HRESULT GlBackend::ColorFill(IDirect3DSurface9& surface, const RECT& rect, D3DCOLOR colour) {
   context_->MakeCurrent();
   FlushBatch();
+  if (&surface == backBuffer_) backBufferFill_.reset();
   AttachSurface(writeFramebuffer_, GL_COLOR_ATTACHMENT0, &surface);
   state_.ColourMask(true, true, true, true);
   state_.ClearColour(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
@@ -1148,10 +1159,40 @@ void GlBackend::UploadGamma() {
   gammaDirty_ = false;
 }
 
+void GlBackend::PreparePresentProgram() {
+  if (presentProgram_ != 0) return;
+  std::string error;
+  presentProgram_ = LinkProgram(kPresentVertex, kPresentFragment, error);
+  state_.UseProgram(presentProgram_);
+  glUniform1i(glGetUniformLocation(presentProgram_, "uImage"), 0);
+  glUniform1i(glGetUniformLocation(presentProgram_, "uGamma"), 1);
+  presentUseGamma_ = glGetUniformLocation(presentProgram_, "uUseGamma");
+}
+
+void GlBackend::PresentFill(D3DCOLOR colour) {
+  // The present pass's own arithmetic: the channel's byte picks the ramp's entry, whose 16
+  // bits are the shown value.
+  auto shown = [&](const uint16_t (&ramp)[256], uint32_t shift) {
+    const uint32_t byte = (colour >> shift) & 0xFF;
+    return identityGamma_ ? static_cast<float>(byte) / 255.0f : static_cast<float>(ramp[byte]) / 65535.0f;
+  };
+  state_.BindFramebuffer(0);
+  state_.Enable(GlStateCache::kScissorTest, false);
+  state_.ColourMask(true, true, true, true);
+  state_.ClearColour(shown(gamma_.red, 16), shown(gamma_.green, 8), shown(gamma_.blue, 0), 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  context_->Swap();
+  state_.BindFramebuffer(drawFramebuffer_);
+}
+
 HRESULT GlBackend::Present() {
   if (!backBuffer_) return D3DERR_INVALIDCALL;
   context_->MakeCurrent();
   FlushBatch();
+  if (backBufferFill_) {
+    PresentFill(*backBufferFill_);
+    return D3D_OK;
+  }
   GlSurface* storage = StorageOf(*backBuffer_);
   GLuint image = storage->texture;
   if (storage->renderbuffer) {
@@ -1181,6 +1222,7 @@ HRESULT GlBackend::Present() {
   state_.Enable(GlStateCache::kScissorTest, false);
   state_.PolygonMode(GL_FILL);
   state_.ColourMask(true, true, true, true);
+  PreparePresentProgram();
   state_.UseProgram(presentProgram_);
   glUniform1i(presentUseGamma_, identityGamma_ ? 0 : 1);
   state_.BindTexture(1, gammaTexture_);

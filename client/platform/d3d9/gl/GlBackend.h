@@ -9,6 +9,7 @@
 // share their state (see DrawBatch.h); held draws are sent before anything else reaches GL.
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -98,6 +99,12 @@ private:
   // Sends the held draws.
   void FlushBatch();
   void AttachSurface(GLuint framebuffer, GLenum attachment, IDirect3DSurface9* surface);
+  // Whether `state` renders into the back buffer (at any of its targets).
+  bool TargetsBackBuffer(const DeviceState& state) const;
+  // The window made one colour, the ramp applied on the way, in place of the present pass.
+  void PresentFill(D3DCOLOR colour);
+  // Links the present program when it is first needed.
+  void PreparePresentProgram();
   void UploadGamma();
 
   std::shared_ptr<GlContext> context_;
@@ -121,6 +128,10 @@ private:
 
   // Presentation.
   IDirect3DSurface9* backBuffer_ = nullptr;
+  // The one colour the whole back buffer holds while nothing but a full clear reached it
+  // (the frames before the first scene): Present then clears the window and swaps, so the
+  // first frame waits for no shader compile.
+  std::optional<D3DCOLOR> backBufferFill_;
   GLuint resolveTexture_ = 0;
   GLuint presentProgram_ = 0;
   GLint presentUseGamma_ = -1;

@@ -98,6 +98,16 @@ public:
   D3DCOLOR Pixel(uint32_t x, uint32_t y) { return ReadTarget()[y * width_ + x]; }
   D3DCOLOR Centre() { return Pixel(width_ / 2, height_ / 2); }
 
+  // Draws unlit, with no depth test and no culling, stage 0 passing `colour` (the vertex
+  // colour, or the texture) as it is.
+  void DrawFlat(uint32_t colour = D3DTA_DIFFUSE) {
+    device_->SetRenderState(D3DRS_LIGHTING, 0);
+    device_->SetRenderState(D3DRS_ZENABLE, 0);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, colour);
+  }
+
   // A screen-space quad over pixels [left, right) x [top, bottom), texture 0..1 across it.
   void DrawQuad(float left, float top, float right, float bottom, D3DCOLOR colour, float z = 0.5f) {
     const RhwVertex quad[4] = {{left - 0.5f, top - 0.5f, z, 1, colour, 0, 0},

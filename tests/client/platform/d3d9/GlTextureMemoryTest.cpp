@@ -79,11 +79,7 @@ TEST_F(GlTextureMemoryTest, CompressedAndSystemMemoryTexturesKeepTheirCopy) {
 
 // A level read back, changed and unlocked again is drawn in its new colour.
 TEST_F(GlTextureMemoryTest, AnEditAfterTheReleaseReachesThePicture) {
-  device->SetRenderState(D3DRS_LIGHTING, 0);
-  device->SetRenderState(D3DRS_ZENABLE, 0);
-  device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-  device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device.DrawFlat(D3DTA_TEXTURE);
   IDirect3DTexture9* texture = device.SolidTexture(0xFFFF0000, D3DFMT_A8R8G8B8);
   D3DLOCKED_RECT locked;
   ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));

@@ -19,11 +19,7 @@ protected:
   void SetUp() override {
     if (!device.Ready()) SKIP_WITHOUT_GL() << "no OpenGL 3.3 context here";
     gl_count::Install();
-    device->SetRenderState(D3DRS_LIGHTING, 0);
-    device->SetRenderState(D3DRS_ZENABLE, 0);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device.DrawFlat();
     device->SetTexture(0, nullptr);
     device->SetFVF(kRhwFvf);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1, 0);
