@@ -18,14 +18,77 @@ print "announced"
 # The walk: the route slice of the player's right click.
 expect-move "2100 2100 * * *" 300000 id=77
 print "walked"
-sleep $ms
-# Chat: Bia says a line, the server sends a notice.
+# The player's picture of the walk comes first: the notice shows for four seconds.
+sleep $((ms + 3000))
+# Chat: Bia says a line, the server sends a notice (three times over, so that it stays up
+# the ten seconds a busy machine may take to look).
 send whisper 500 "Olá, Cavaleiro! Bem-vindo a Velmora."
 send notice "O servidor de demonstração está aberto"
 print "spoken"
+sleep 3000
+send notice "O servidor de demonstração está aberto"
+sleep 3000
+send notice "O servidor de demonstração está aberto"
+$(fight_session "$ms")
+$(chat_session)
+$(party_session "$ms")
 expect-close 300000
 SESSION
 }
+
+# The fight, outside the town: the knight's sword reaches three cells, and the golem walks
+# out of the town to two cells east of the knight's walk; a frost strike from the bar and
+# two blows fell it, and it leaves. $1 is the pause in milliseconds.
+fight_session() {
+  local ms="$1"
+  cat <<SESSION
+send item-slot 77 0 6 1 27 3
+send move 1500 0 2103 2105 2099 2094 "11112222222"
+print "golem near"
+expect-cast "AttackerId=77 SkillIndex=33 Target0=1500" 300000 id=77
+send attack 0x367 77 skill=33 motion=5 mp=80 1500:300
+send points 1500 600 0
+print "cast"
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77
+send attack 0x39D 77 mp=80 1500:300
+send points 1500 300 0
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77
+send attack 0x39D 77 mp=80 1500:300
+send points 1500 0 0
+print "felled"
+sleep $((ms + 3000))
+send leave 1500 1
+print "gone"
+SESSION
+}
+
+# The knight says his line.
+chat_session() {
+  cat <<SESSION
+expect-whisper "$said_line" 300000 id=77
+print "said"
+SESSION
+}
+
+# The party: Bia invites the knight (once his line's picture has been taken); his click on
+# the invitation's row answers yes (0x3AB naming her, id 500, "Bia"), and the server sends
+# the party's rows, hers and Caio's. $1 is the pause in milliseconds.
+party_session() {
+  local ms="$1"
+  cat <<SESSION
+sleep $((ms + 5000))
+send party-join 500 Bia present=0
+print "invited"
+expect 0x3AB 300000 size=32 id=77 at=12:F401,14:42696100
+send party-member 500 Bia index=0 hp=60 max=100
+send party-member 600 Caio index=1
+print "party"
+SESSION
+}
+
+# The knight's line, and where its balloon shows over him (the camera behind him).
+said_line="Oi Bia, vamos juntos!"
+own_balloon=(420 170 190 60)
 
 # The windows' dark blue (a little of the world showing through), as an awk test of a
 # pixel's r, g and b (count_pixels).
@@ -47,6 +110,16 @@ options_shade='(r >= 31 && r <= 47 && g >= 12 && g <= 28 && b >= 12 && b <= 28) 
 # yellow).
 chat_list=(0 384 220 384)
 chat_text='r > 200 && g > 200'
+
+# The red outline the pointer draws round a monster (the bars are that red too), where the
+# golem stands once it has come to two cells east of the knight's walk (the camera behind
+# him), and the pale rays of the frost strike.
+pure_red='r > 200 && g < 64 && b < 64'
+golem_spot=(592 286)
+rays='r > 192 && g > 192 && b > 192'
+# The panel at the top of the window naming the selected monster, and its hit-point bar.
+target_panel=(380 5 160 40)
+target_bar=(390 5 160 16)
 
 # Saves the step's picture with its caption for the contact sheet.
 shoot_step() {
@@ -119,6 +192,138 @@ play_first_hour() {
   done
   shoot_step "$window" 13-options "As opções do jogo"
   xdotool key --window "$window" Escape
+  play_fight "$window"
+  play_chat "$window"
+  play_party "$window"
+  play_minimap "$window"
+}
+
+# Moves the pointer of window $1 over the golem until the golem's outline adds its red to
+# the middle of the window (up to 300 seconds): first round the golem's spot, then over a
+# grid of the middle (the camera may not yet have swung behind the knight); sets golem_x and
+# golem_y to where the pointer stays.
+point_at_golem() {
+  local window="$1" base spot dx dy x y end=$((SECONDS + 300)) spots=()
+  local middle=(260 140 520 440)
+  for spot in "0 0" "-20 0" "20 0" "40 0" "0 -20" "0 20" "20 -20" "-20 -20"; do
+    read -r dx dy <<< "$spot"
+    spots+=("$((golem_spot[0] + dx)) $((golem_spot[1] + dy))")
+  done
+  for ((y = 200; y <= 520; y += 40)); do
+    for ((x = 320; x <= 720; x += 40)); do spots+=("$x $y"); done
+  done
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+  while (( SECONDS < end )); do
+    xdotool mousemove $((X + 900)) $((Y + 200))
+    base="$(count_pixels "$window" "${middle[@]}" "$pure_red")"
+    for spot in "${spots[@]}"; do
+      read -r golem_x golem_y <<< "$spot"
+      xdotool mousemove $((X + golem_x)) $((Y + golem_y))
+      wait_pixels "$window" "${middle[@]}" "$pure_red" $((base + 40)) 2 && return 0
+    done
+  done
+  return 1
+}
+
+# The fight outside the town, in window $1: the golem comes to the knight; key 1 casts the
+# frost strike from the bar on it (waited for on its rays over the golem), clicks select it
+# and strike it until the server fells it, and it leaves (waited for on its outline going).
+play_fight() {
+  local window="$1" before tries glance=$((pause > 0 ? 1 : 0))
+  peer_says "golem near" || fail "the golem never came"
+  point_at_golem "$window" || fail "the pointer never found the golem"
+  local over=($((golem_x - 80)) $((golem_y - 130)) 160 130)
+  before="$(count_pixels "$window" "${over[@]}" "$rays")"
+  for tries in $(seq 1 12); do
+    xdotool key --window "$window" 1
+    wait_pixels "$window" "${over[@]}" "$rays" $((before + 150)) 3 && break
+    (( tries < 12 )) || fail "the frost strike never showed"
+  done
+  shoot_step "$window" 14-skill "1: o golpe gelado da barra cai sobre o golem"
+  peer_says "cast" || fail "the peer never read the frost strike"
+  for tries in $(seq 1 60); do
+    xdotool click 1
+    wait_text "$demo/peer.out" 2 "felled" && break
+    (( tries < 60 )) || fail "the knight's blows never felled the golem"
+  done
+  wait_fewer_pixels "$window" "${target_bar[@]}" "$pure_red" 20 30 || fail "the golem's bar never emptied"
+  shoot_step "$window" 15-fight "Cliques no golem: o cavaleiro o escolhe e golpeia até ele cair"
+  peer_says "gone" || fail "the golem never left"
+  wait_fewer_pixels "$window" "${target_panel[@]}" "$white_text" 40 60 || fail "the felled golem never left"
+  shoot_step "$window" 16-golem-gone "O golem derrotado deixa o campo"
+}
+
+# Waits up to $8 seconds for fewer than $7 pixels of the rectangle ($2, $3, $4 x $5) of
+# window $1 to pass the test $6 (count_pixels).
+wait_fewer_pixels() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" most="$7" end=$((SECONDS + $8))
+  while (( SECONDS < end )); do
+    (( $(count_pixels "$id" "$x" "$y" "$w" "$h" "$test") < most )) && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# Leaves the keys of window $1 to the field's hotkeys: Escape until the menu shows (the
+# first takes the keys from the chat line when it holds them), then Escape closes it.
+free_the_keys() {
+  local window="$1" tries
+  for tries in 1 2 3; do
+    xdotool key --window "$window" Escape
+    wait_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 10 && break
+    (( tries < 3 )) || fail "Escape never showed the menu"
+  done
+  xdotool key --window "$window" Escape
+  wait_fewer_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 30 || fail "Escape never closed the menu"
+}
+
+# The knight says a line, in window $1: Enter opens the chat line, the line typed on it goes
+# out with Enter (the peer reads it) and shows in a balloon over the knight.
+play_chat() {
+  local window="$1" before
+  before="$(count_pixels "$window" "${own_balloon[@]}" "$white_text")"
+  xdotool key --window "$window" Return
+  xdotool type --window "$window" --delay 80 "$said_line"
+  xdotool key --window "$window" Return
+  peer_says "said" || fail "the peer never read the knight's line"
+  wait_pixels "$window" "${own_balloon[@]}" "$white_text" $((before + 60)) 60 || fail "the knight's balloon never showed"
+  shoot_step "$window" 17-chat-said "Enter, a frase, Enter: o servidor a recebe e ela aparece no balão do cavaleiro"
+  free_the_keys "$window"
+}
+
+# The minimap's corner of the window.
+minimap_corner=(857 33 165 165)
+
+# The party panel at the left of window $1: an invitation's row, 18 pixels a row, with its
+# text at y 318 and the yellow of each row's hit-point gauge in a band from y 320.
+party_row_text=(39 318)
+gauge_yellow='r > 224 && g > 192 && b < 128'
+first_gauge=(9 320 104 12)
+second_gauge=(9 338 104 12)
+
+# The party, in window $1: the invitation's row shows, a click on it joins, and the list
+# shows the members' two rows.
+play_party() {
+  local window="$1"
+  peer_says "invited" || fail "the peer never invited the knight"
+  wait_pixels "$window" "${first_gauge[@]}" "$gauge_yellow" 60 60 || fail "the invitation never showed"
+  shoot_step "$window" 18-party-invitation "Bia convida para o grupo"
+  click_in "$window" "${party_row_text[@]}"
+  peer_says "party" || fail "the peer never read the knight's yes"
+  wait_pixels "$window" "${second_gauge[@]}" "$gauge_yellow" 60 60 || fail "the party list never showed its members"
+  shoot_step "$window" 19-party "Um clique aceita: o grupo, com Bia e Caio"
+}
+
+# The minimap, in window $1: M shows it in the top right corner, on the windows' blue.
+play_minimap() {
+  local window="$1" base
+  base="$(count_pixels "$window" "${minimap_corner[@]}" "$window_blue")"
+  xdotool key --window "$window" m
+  if ! wait_pixels "$window" "${minimap_corner[@]}" "$window_blue" $((base + 1500)) 30; then
+    shoot "$window" minimap-missing
+    fail "M never showed the minimap"
+  fi
+  shoot_step "$window" 20-minimap "M: o minimapa, no canto"
 }
 
 # One picture of every step's screenshot, each with its caption under it.
