@@ -70,6 +70,10 @@ print "said"
 SESSION
 }
 
+# The knight's line, and where its balloon shows over him (the camera behind him).
+said_line="Oi Bia, vamos juntos!"
+own_balloon=(420 170 190 60)
+
 # The windows' dark blue (a little of the world showing through), as an awk test of a
 # pixel's r, g and b (count_pixels).
 window_blue='r >= 8 && r <= 56 && g >= 16 && g <= 64 && b >= 32 && b <= 80'
@@ -204,8 +208,9 @@ point_at_golem() {
 }
 
 # The fight outside the town, in window $1: the golem comes to the knight; key 1 casts the
-# frost strike from the bar on it (waited for on its rays over the golem), clicks select it
-# and strike it until the server fells it, and it leaves (waited for on its outline going).
+# frost strike from the bar on it (waited for on the pale pixels it adds over the golem),
+# clicks select it and strike it until the server fells it (waited for on the target panel's
+# empty bar), and it leaves (waited for on the target panel going).
 play_fight() {
   local window="$1" before tries glance=$((pause > 0 ? 1 : 0))
   peer_says "golem near" || fail "the golem never came"
