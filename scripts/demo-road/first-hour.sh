@@ -30,35 +30,8 @@ sleep 3000
 send notice "O servidor de demonstração está aberto"
 sleep 3000
 send notice "O servidor de demonstração está aberto"
-$(fight_session "$ms")
 $(chat_session)
 expect-close 300000
-SESSION
-}
-
-# The fight, outside the town: the knight's sword reaches three cells, and the golem walks
-# out of the town to two cells east of the knight's walk; a frost strike from the bar and
-# two blows fell it, and it leaves. $1 is the pause in milliseconds.
-fight_session() {
-  local ms="$1"
-  cat <<SESSION
-send item-slot 77 0 6 1 27 3
-send move 1500 0 2103 2105 2099 2094 "11112222222"
-print "golem near"
-expect-cast "AttackerId=77 SkillIndex=33 Target0=1500" 300000 id=77
-send attack 0x367 77 skill=33 motion=5 mp=80 1500:300
-send points 1500 600 0
-print "cast"
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77
-send attack 0x39D 77 mp=80 1500:300
-send points 1500 300 0
-expect-attack "AttackerId=77 Target0=1500" 300000 id=77
-send attack 0x39D 77 mp=80 1500:300
-send points 1500 0 0
-print "felled"
-sleep $((ms + 3000))
-send leave 1500 1
-print "gone"
 SESSION
 }
 
@@ -94,16 +67,6 @@ options_shade='(r >= 31 && r <= 47 && g >= 12 && g <= 28 && b >= 12 && b <= 28) 
 # yellow).
 chat_list=(0 384 220 384)
 chat_text='r > 200 && g > 200'
-
-# The red outline the pointer draws round a monster (the bars are that red too), where the
-# golem stands once it has come to two cells east of the knight's walk (the camera behind
-# him), and the pale rays of the frost strike.
-pure_red='r > 200 && g < 64 && b < 64'
-golem_spot=(592 286)
-rays='r > 192 && g > 192 && b > 192'
-# The panel at the top of the window naming the selected monster, and its hit-point bar.
-target_panel=(380 5 160 40)
-target_bar=(390 5 160 16)
 
 # Saves the step's picture with its caption for the contact sheet.
 shoot_step() {
@@ -176,64 +139,7 @@ play_first_hour() {
   done
   shoot_step "$window" 13-options "As opções do jogo"
   xdotool key --window "$window" Escape
-  play_fight "$window"
   play_chat "$window"
-}
-
-# Moves the pointer of window $1 over the golem until the golem's outline adds its red to
-# the middle of the window (up to 300 seconds): first round the golem's spot, then over a
-# grid of the middle (the camera may not yet have swung behind the knight); sets golem_x and
-# golem_y to where the pointer stays.
-point_at_golem() {
-  local window="$1" base spot dx dy x y end=$((SECONDS + 300)) spots=()
-  local middle=(260 140 520 440)
-  for spot in "0 0" "-20 0" "20 0" "40 0" "0 -20" "0 20" "20 -20" "-20 -20"; do
-    read -r dx dy <<< "$spot"
-    spots+=("$((golem_spot[0] + dx)) $((golem_spot[1] + dy))")
-  done
-  for ((y = 200; y <= 520; y += 40)); do
-    for ((x = 320; x <= 720; x += 40)); do spots+=("$x $y"); done
-  done
-  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
-  while (( SECONDS < end )); do
-    xdotool mousemove $((X + 900)) $((Y + 200))
-    base="$(count_pixels "$window" "${middle[@]}" "$pure_red")"
-    for spot in "${spots[@]}"; do
-      read -r golem_x golem_y <<< "$spot"
-      xdotool mousemove $((X + golem_x)) $((Y + golem_y))
-      wait_pixels "$window" "${middle[@]}" "$pure_red" $((base + 40)) 2 && return 0
-    done
-  done
-  return 1
-}
-
-# The fight outside the town, in window $1: the golem comes to the knight; key 1 casts the
-# frost strike from the bar on it (waited for on the pale pixels it adds over the golem),
-# clicks select it and strike it until the server fells it (waited for on the target panel's
-# empty bar), and it leaves (waited for on the target panel going).
-play_fight() {
-  local window="$1" before tries glance=$((pause > 0 ? 1 : 0))
-  peer_says "golem near" || fail "the golem never came"
-  point_at_golem "$window" || fail "the pointer never found the golem"
-  local over=($((golem_x - 80)) $((golem_y - 130)) 160 130)
-  before="$(count_pixels "$window" "${over[@]}" "$rays")"
-  for tries in $(seq 1 12); do
-    xdotool key --window "$window" 1
-    wait_pixels "$window" "${over[@]}" "$rays" $((before + 150)) 3 && break
-    (( tries < 12 )) || fail "the frost strike never showed"
-  done
-  shoot_step "$window" 14-skill "1: o golpe gelado da barra cai sobre o golem"
-  peer_says "cast" || fail "the peer never read the frost strike"
-  for tries in $(seq 1 60); do
-    xdotool click 1
-    wait_text "$demo/peer.out" 2 "felled" && break
-    (( tries < 60 )) || fail "the knight's blows never felled the golem"
-  done
-  wait_fewer_pixels "$window" "${target_bar[@]}" "$pure_red" 20 30 || fail "the golem's bar never emptied"
-  shoot_step "$window" 15-fight "Cliques no golem: o cavaleiro o escolhe e golpeia até ele cair"
-  peer_says "gone" || fail "the golem never left"
-  wait_fewer_pixels "$window" "${target_panel[@]}" "$white_text" 40 60 || fail "the felled golem never left"
-  shoot_step "$window" 16-golem-gone "O golem derrotado deixa o campo"
 }
 
 # Waits up to $8 seconds for fewer than $7 pixels of the rectangle ($2, $3, $4 x $5) of
@@ -270,7 +176,7 @@ play_chat() {
   xdotool key --window "$window" Return
   peer_says "said" || fail "the peer never read the knight's line"
   wait_pixels "$window" "${own_balloon[@]}" "$white_text" $((before + 60)) 60 || fail "the knight's balloon never showed"
-  shoot_step "$window" 17-chat-said "Enter, a frase, Enter: o servidor a recebe e ela aparece no balão do cavaleiro"
+  shoot_step "$window" 14-chat-said "Enter, a frase, Enter: o servidor a recebe e ela aparece no balão do cavaleiro"
   free_the_keys "$window"
 }
 

@@ -654,12 +654,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "sn.bin", WriteServerGroups({{1, "Rynhallow"}}));
   ok &= Save(folder, "version.ini", WriteVersionIni(1));
   // The town of field 16/16: its first home zone, which the knight enters in; entering, the
-  // client reports it, and the demo's road waits for that report. The demo's town ends two
-  // cells south-west of the knight's entry (2100, 2100), so his first walk takes him out of it
-  // to ground where blows are allowed.
-  const tables::AttributeArea town = demo ? tables::AttributeArea{2098, 2098, 2171, 2163, 0x01}
-                                          : tables::AttributeArea{2052, 2052, 2171, 2163, 0x01};
-  ok &= Save(folder, "Env/AttributeMap.dat", tables::WriteAttributeMap({town}));
+  // client reports it, and the demo's road waits for that report.
+  ok &= Save(folder, "Env/AttributeMap.dat", tables::WriteAttributeMap({{2052, 2052, 2171, 2163, 0x01}}));
   ok &= Save(folder, "UI/RC.bin", WriteRCTable({{"IDC_SERVER_LIST", 65667}}));
   ok &= Save(folder, "AniSound4.txt", WriteAniSound(DemoMotions()));
   std::map<int, std::string> uiStrings = FieldWindowCaptions();
