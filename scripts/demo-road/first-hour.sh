@@ -176,7 +176,7 @@ play_chat() {
   xdotool key --window "$window" Return
   peer_says "said" || fail "the peer never read the knight's line"
   wait_pixels "$window" "${own_balloon[@]}" "$white_text" $((before + 60)) 60 || fail "the knight's balloon never showed"
-  shoot_step "$window" 14-chat-said "Enter, a frase, Enter: o servidor a recebe e ela aparece no balão do cavaleiro"
+  shoot_step "$window" 14-chat-said "Enter, a frase, Enter: no balão do cavaleiro"
   free_the_keys "$window"
 }
 
