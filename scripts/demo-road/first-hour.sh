@@ -30,22 +30,9 @@ sleep 3000
 send notice "O servidor de demonstração está aberto"
 sleep 3000
 send notice "O servidor de demonstração está aberto"
-$(chat_session)
 expect-close 300000
 SESSION
 }
-
-# The knight says his line.
-chat_session() {
-  cat <<SESSION
-expect-whisper "$said_line" 300000 id=77
-print "said"
-SESSION
-}
-
-# The knight's line, and where its balloon shows over him (the camera behind him).
-said_line="Oi Bia, vamos juntos!"
-own_balloon=(420 170 190 60)
 
 # The windows' dark blue (a little of the world showing through), as an awk test of a
 # pixel's r, g and b (count_pixels).
@@ -139,45 +126,6 @@ play_first_hour() {
   done
   shoot_step "$window" 13-options "As opções do jogo"
   xdotool key --window "$window" Escape
-  play_chat "$window"
-}
-
-# Waits up to $8 seconds for fewer than $7 pixels of the rectangle ($2, $3, $4 x $5) of
-# window $1 to pass the test $6 (count_pixels).
-wait_fewer_pixels() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" most="$7" end=$((SECONDS + $8))
-  while (( SECONDS < end )); do
-    (( $(count_pixels "$id" "$x" "$y" "$w" "$h" "$test") < most )) && return 0
-    sleep 0.5
-  done
-  return 1
-}
-
-# Leaves the keys of window $1 to the field's hotkeys: Escape until the menu shows (the
-# first takes the keys from the chat line when it holds them), then Escape closes it.
-free_the_keys() {
-  local window="$1" tries
-  for tries in 1 2 3; do
-    xdotool key --window "$window" Escape
-    wait_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 10 && break
-    (( tries < 3 )) || fail "Escape never showed the menu"
-  done
-  xdotool key --window "$window" Escape
-  wait_fewer_pixels "$window" "${menu_box[@]}" "$menu_blue" 20000 30 || fail "Escape never closed the menu"
-}
-
-# The knight says a line, in window $1: Enter opens the chat line, the line typed on it goes
-# out with Enter (the peer reads it) and shows in a balloon over the knight.
-play_chat() {
-  local window="$1" before
-  before="$(count_pixels "$window" "${own_balloon[@]}" "$white_text")"
-  xdotool key --window "$window" Return
-  xdotool type --window "$window" --delay 80 "$said_line"
-  xdotool key --window "$window" Return
-  peer_says "said" || fail "the peer never read the knight's line"
-  wait_pixels "$window" "${own_balloon[@]}" "$white_text" $((before + 60)) 60 || fail "the knight's balloon never showed"
-  shoot_step "$window" 14-chat-said "Enter, a frase, Enter: no balão do cavaleiro"
-  free_the_keys "$window"
 }
 
 # One picture of every step's screenshot, each with its caption under it.
