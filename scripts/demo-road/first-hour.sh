@@ -55,20 +55,10 @@ options_shade='(r >= 31 && r <= 47 && g >= 12 && g <= 28 && b >= 12 && b <= 28) 
 chat_list=(0 384 220 384)
 chat_text='r > 200 && g > 200'
 
-# The loading screen's gold progress bar across the bottom of the window.
+# The loading screen's gold progress bar across the bottom of the window: a click on the
+# loading screen is no walk.
 loading_bar=(200 680 600 8)
 loading_gold='r > 208 && g > 144 && g < 216 && b < 128'
-
-# Waits up to 120 seconds for window $1's loading screen to give way to the field: a click
-# on the loading screen is no walk.
-loading_gone() {
-  local end=$((SECONDS + 120))
-  while (( SECONDS < end )); do
-    (( $(count_pixels "$1" "${loading_bar[@]}" "$loading_gold") < 1000 )) && return 0
-    sleep 0.5
-  done
-  return 1
-}
 
 # Saves the step's picture with its caption for the contact sheet.
 shoot_step() {
@@ -100,7 +90,8 @@ blue_until() {
 play_first_hour() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
   peer_says "announced" || fail "the peer never announced the others"
-  loading_gone "$window" || fail "the field never came out of its loading screen"
+  wait_few_pixels "$window" "${loading_bar[@]}" "$loading_gold" 1000 120 ||
+    fail "the field never came out of its loading screen"
   sleep "$glance"
   shoot_step "$window" 04-field "O campo: Bia chega andando, o golem aparece num clarão"
   walk_until "$window" "$demo/peer.out" "walked" 120 || fail "the knight never walked"

@@ -95,11 +95,14 @@ count_pixels() {
 }
 
 # Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to pass
-# the test $6 (count_pixels).
-wait_pixels() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6" least="$7" end=$((SECONDS + $8))
+# the test $6 (count_pixels); wait_few_pixels for fewer than $7 (something gone).
+wait_pixels() { pixels_until more "$@"; }
+wait_few_pixels() { pixels_until fewer "$@"; }
+pixels_until() {
+  local way="$1" id="$2" x="$3" y="$4" w="$5" h="$6" test="$7" mark="$8" end=$((SECONDS + $9)) n
   while (( SECONDS < end )); do
-    (( $(count_pixels "$id" "$x" "$y" "$w" "$h" "$test") >= least )) && return 0
+    n="$(count_pixels "$id" "$x" "$y" "$w" "$h" "$test")"
+    if [[ "$way" == more ]]; then (( n >= mark )) && return 0; else (( n < mark )) && return 0; fi
     sleep 0.5
   done
   return 1

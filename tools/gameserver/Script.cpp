@@ -408,8 +408,8 @@ Step ParseExpect(const std::vector<std::string>& w) {
       s.bytesAt = ParseBytesAt(w[i].substr(eq + 1));
       continue;
     }
-    if (name == "others" && (w[i].substr(eq + 1) == "skip" || w[i].substr(eq + 1) == "skip-sizes")) {
-      (w[i].substr(eq + 1) == "skip" ? s.skipOthers : s.skipOtherSizes) = true;
+    if (const std::string mode = w[i].substr(eq + 1); name == "others" && (mode == "skip" || mode == "skip-sizes")) {
+      (mode == "skip" ? s.skipOthers : s.skipOtherSizes) = true;
       continue;
     }
     const auto value = static_cast<uint32_t>(Number(w[i].substr(eq + 1), 0, 0xFFFF));
