@@ -1,0 +1,3 @@
+#include <cstdio>
+unsigned Answer();
+int main() { std::printf("%x\n", Answer()); }

@@ -1,0 +1,4 @@
+#pragma once
+namespace shapes {
+double Scale(double v);
+}
