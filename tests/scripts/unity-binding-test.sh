@@ -23,11 +23,11 @@ answers() {
 
 # first file | second file | what the check must say
 rebinding_cases=(
-  "human_pixels.cpp|aura_pixels.cpp|human_pixels.cpp declares at namespace scope (line 3) a name 'kBackground' that tests/scripts/unity-binding/aura_pixels.cpp (or a header it includes) also names"
-  "scale_int.cpp|scale_user.cpp|scale_int.cpp declares at namespace scope (line 4) a name 'Scale' that tests/scripts/unity-binding/scale_user.cpp (or a header it includes) also names"
-  "pick_int.cpp|pick_user.cpp|pick_int.cpp declares at namespace scope (line 2) a name 'Pick' that tests/scripts/unity-binding/pick_user.cpp (or a header it includes) also names"
-  "bound_includer.cpp|bound_user.cpp|bound_includer.cpp includes tests/scripts/unity-binding/bound_int.h, which declares at namespace scope (line 2) a name 'Bound' that tests/scripts/unity-binding/bound_user.cpp (or a header it includes) also names"
-  "clamp_directive.cpp|clamp_user.cpp|clamp_directive.cpp brings in by 'using namespace fixture_limits' (line 3) a name 'Clamp' that tests/scripts/unity-binding/clamp_user.cpp (or a header it includes) also names"
+  "human_pixels.cpp|aura_pixels.cpp|human_pixels.cpp declares at namespace scope (line 3) a name 'kBackground' that aura_pixels.cpp (or a header it includes) also names"
+  "scale_int.cpp|scale_user.cpp|scale_int.cpp declares at namespace scope (line 4) a name 'Scale' that scale_user.cpp (or a header it includes) also names"
+  "pick_int.cpp|pick_user.cpp|pick_int.cpp declares at namespace scope (line 2) a name 'Pick' that pick_user.cpp (or a header it includes) also names"
+  "bound_includer.cpp|bound_user.cpp|bound_includer.cpp includes bound_int.h, which declares at namespace scope (line 2) a name 'Bound' that bound_user.cpp (or a header it includes) also names"
+  "clamp_directive.cpp|clamp_user.cpp|clamp_directive.cpp brings in by 'using namespace fixture_limits' (line 3) a name 'Clamp' that clamp_user.cpp (or a header it includes) also names"
 )
 for entry in "${rebinding_cases[@]}"; do
   IFS='|' read -r first second expected <<<"$entry"
@@ -43,7 +43,7 @@ done
 batch_cases=(
   "config_macro.cpp human_pixels.cpp|1|config_macro.cpp defines the macro FIXTURE_CONFIG (line 2): it must be compiled alone"
   "human_pixels.cpp scale_int.cpp clamp_directive.cpp bound_user.cpp widget_user.cpp|0|no file names what another of its batch declares"
-  "scale_user.cpp clamp_user.cpp|1|declares at namespace scope (line 8) a name 'Answer' that tests/scripts/unity-binding/clamp_user.cpp (or a header it includes) also names"
+  "scale_user.cpp clamp_user.cpp|1|declares at namespace scope (line 8) a name 'Answer' that clamp_user.cpp (or a header it includes) also names"
 )
 for entry in "${batch_cases[@]}"; do
   IFS='|' read -r files status expected <<<"$entry"
