@@ -76,6 +76,11 @@ function(choose_unity_groups)
         continue()
       endif()
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE)
+      # A source the build writes (a table compiled from data) is not there in a fresh tree
+      # when this runs: it compiles alone.
+      if(NOT EXISTS "${source}")
+        continue()
+      endif()
       string(APPEND entries "${target}\t${source}\n")
     endforeach()
   endforeach()
