@@ -40,6 +40,8 @@ language_indigo='b > r + 50 && b > g + 50 && r < 70'
 party_row=(9 306 104 18)
 party_second_row=(9 333 104 13)
 party_invitation=(39 316)
+# The small minimap in the top right corner.
+minimap_corner=(852 28 172 176)
 # The player's own line as the chat list echoes it (pink), and a whisper's yellow.
 own_line_pink='r > 230 && g >= 150 && g <= 190 && b >= 150 && b <= 190'
 whisper_yellow='r > 200 && g > 200 && b < 96'
@@ -58,6 +60,28 @@ portuguese_keys() {
     xmodmap -e "keycode ${spare[i]} = 0x$keysym"
     i=$((i + 1))
   done
+}
+
+# Saves the rectangle ($2, $3, $4 x $5) of window $1 as the picture $6.
+crop_of() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" picture="$6"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage "$picture" 2>/dev/null
+}
+
+# Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to differ
+# clearly from the picture $6 taken of it before (something opened over it).
+wait_changed() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" before="$6" mark="$7" end=$((SECONDS + $8)) now n
+  now="$(mktemp --suffix=.png)"
+  while (( SECONDS < end )); do
+    crop_of "$id" "$x" "$y" "$w" "$h" "$now"
+    n="$(compare -fuzz 15% -metric AE "$before" "$now" null: 2>&1 || true)"
+    [[ "$n" =~ ^[0-9]+$ ]] && (( n >= mark )) && { rm -f "$now"; return 0; }
+    sleep 0.5
+  done
+  rm -f "$now"
+  return 1
 }
 
 # The keys are set before the game starts: a keyboard changed under a running game is one it
@@ -94,4 +118,10 @@ play_social_road() {
   peer_says "joined" || fail "the click on the invitation never joined the party"
   wait_pixels "$window" "${party_second_row[@]}" "$typed_white" 15 60 || fail "the party list never showed the members"
   shoot_step "$window" 18-party "O grupo: Bia e o cavaleiro na lista"
+  # The minimap: M opens it in the corner, with the map of the demo's fields.
+  local before="$demo/minimap-before.png"
+  crop_of "$window" "${minimap_corner[@]}" "$before"
+  xdotool key --window "$window" m
+  wait_changed "$window" "${minimap_corner[@]}" "$before" 12000 60 || fail "M never opened the minimap"
+  shoot_step "$window" 19-minimap "M: o minimapa, com o mapa do campo"
 }

@@ -36,6 +36,15 @@ LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_
   return {1, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, colour, 4, 0}, {}};
 }
 
+// The minimap panel draws the texture set that frames the player's part of the map
+// composed from the fields' tiles; without it the panel is a white sheet.
+LayoutControl MinimapPanel() {
+  constexpr int32_t kMinimapViewSet = 11;  // "Minimap view", written with the UI textures
+  LayoutControl panel = PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour);
+  panel.fields[2] = kMinimapViewSet;
+  return panel;
+}
+
 LayoutControl TextOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   return {12, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -2, x, y, w, h, static_cast<int32_t>(colour), 0, 0, 1, 1, 0}, {}};
 }
@@ -311,7 +320,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kDestinationPanel, 0, 380, 200, 256, 256, kWindowColour),
       PanelOf(kReelParent, 0, 380, 200, 400, 220, kWindowColour),
       PanelOf(kHudButtonPanel, 0, 820, 700, 60, 30, kFrameColour),
-      PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour),
+      MinimapPanel(),
       // The mixing descriptions' window and the skill master's description list.
       PanelOf(6432, 0, 300, 150, 420, 300, kWindowColour),
       ListOf(kMixDescriptionList, 6432, 10, 10, 400, 280, static_cast<int32_t>(0x00000000)),
