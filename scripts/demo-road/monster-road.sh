@@ -1,0 +1,93 @@
+# shellcheck shell=bash
+# The demo's monster road, both sides of it: outside the town (where blows are allowed)
+# the knight fights a golem until it falls and is taken away. Sourced by scripts/demo after
+# first-hour.sh, whose helpers it uses; the first hour calls it after the chat list's shot.
+
+# The knight's place in the open field west of the town (the town's cells, x 2052..2171,
+# forbid blows), and the golem's, one cell east of him.
+monster_knight=(2049 2100)
+monster_cell=(2050 2100)
+
+# The peer's side, after the first hour's last notice. $1 is the pause in milliseconds.
+monster_road_session() {
+  local ms="$1"
+  cat <<SESSION
+# The player has looked at the chat list: the server sends the knight through a portal to
+# the open field, and a golem appears beside him.
+hold-for "$shots/07-chat-list.png" 300000
+send create-human knight.character id=77 tile ${monster_knight[*]} arrival=3
+send create-human golem.character id=1500 tile ${monster_cell[*]} arrival=2
+print "outside"
+# Three blows of the knight's sword, each answered with its damage; the third fells it.
+# Other attack records (a timed one, a blow at nothing) may come between them.
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
+send attack 0x39D 77 mp=90 1500:300
+send points 1500 600 0
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
+send attack 0x39D 77 mp=90 1500:300
+send points 1500 300 0
+expect-attack "AttackerId=77 Target0=1500" 300000 id=77 others=skip
+send attack 0x39D 77 mp=90 1500:300
+send points 1500 0 0
+print "felled"
+# Once the player has seen it lie there, the server takes it away.
+hold-for "$shots/14-fight.png" 300000
+send leave 1500 1
+print "gone"
+SESSION
+}
+
+# The red outline the pointer draws around a monster.
+monster_outline='r > 200 && g < 64 && b < 64'
+# Where the golem's body shows, one cell east of the knight, once the camera has settled
+# behind him, and the places around it the pointer tries while it looks for the body.
+golem_spot=(552 298)
+
+# Moves the pointer over the golem in window $1 until the red outline shows around it,
+# trying the places around its spot, for up to 90 seconds.
+point_at_golem() {
+  local window="$1" end=$((SECONDS + 90)) dx dy x y n base
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+  while (( SECONDS < end )); do
+    for dy in 0 -30 30 -60; do
+      for dx in 0 -30 30 -60 60; do
+        x=$((golem_spot[0] + dx)) y=$((golem_spot[1] + dy))
+        xdotool mousemove $((X + 20)) $((Y + 20))
+        sleep 0.2
+        base="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$monster_outline")"
+        xdotool mousemove $((X + x)) $((Y + y))
+        sleep 0.2
+        n="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$monster_outline")"
+        (( n > base + 40 )) && return 0
+      done
+    done
+  done
+  return 1
+}
+
+# Clicks where the pointer is, once a second, until the peer has printed $1; at most $2
+# seconds.
+click_until_peer() {
+  local text="$1" limit="$2"
+  for _ in $(seq 1 "$limit"); do
+    xdotool click 1
+    wait_text "$demo/peer.out" 1 "$text" && return 0
+  done
+  return 1
+}
+
+# The white letters of the selected monster's name and hit points at the top of the view.
+target_panel=(380 5 160 40)
+target_text='r > 208 && g > 208 && b > 208'
+
+# The player's hands. $1 is the game's window.
+play_monster_road() {
+  local window="$1" glance=$((pause > 0 ? 1 : 0))
+  peer_says "outside" || fail "the peer never sent the knight out of the town"
+  point_at_golem "$window" || fail "the golem never showed under the pointer"
+  click_until_peer "felled" 120 || fail "the knight never felled the golem"
+  sleep "$glance"
+  shoot_step "$window" 14-fight "Fora da cidade: o cavaleiro golpeia o golem até a vida dele chegar a zero"
+  peer_says "gone" || fail "the peer never took the golem away"
+  wait_few_pixels "$window" "${target_panel[@]}" "$target_text" 40 60 || fail "the felled golem never left"
+}
