@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The demo's monster road, both sides of it: outside the town (where blows are allowed)
-# the knight fights a golem until it falls and is taken away. Sourced by scripts/demo after
+# the knight fights a golem until its life is gone and it is taken away, and casts the frost
+# strike of his skill bar on a second golem. Sourced by scripts/demo after
 # first-hour.sh, whose helpers it uses; the first hour calls it after the chat list's shot.
 
 # The knight's place in the open field west of the town (the town's cells, x 2052..2171,
@@ -34,6 +35,15 @@ print "felled"
 hold-for "$shots/14-fight.png" 300000
 send leave 1500 1
 print "gone"
+# A second golem: the knight's frost strike (skill 33, the first cell of his bar) fells it.
+send create-human golem.character id=1501 tile ${monster_cell[*]} arrival=2
+print "another"
+expect-cast "AttackerId=77 SkillIndex=33 Target0=1501" 300000 id=77 others=skip
+print "cast"
+hold-for "$shots/15-skill.png" 300000
+send attack 0x39D 77 skill=33 mp=80 1501:900
+send points 1501 0 0
+send leave 1501 1
 SESSION
 }
 
@@ -80,6 +90,26 @@ click_until_peer() {
 target_panel=(380 5 160 40)
 target_text='r > 208 && g > 208 && b > 208'
 
+# The pale rays of the frost strike over the golem, and where they rise.
+frost_glare='r > 192 && g > 192 && b > 192'
+frost_area=(472 168 160 130)
+
+# Presses the first cell's key of the skill bar until the frost strike's rays rise over the
+# golem in window $1 (the skill rests two seconds between casts), then takes the step's
+# picture.
+cast_frost_strike() {
+  local window="$1" base
+  base="$(count_pixels "$window" "${frost_area[@]}" "$frost_glare")"
+  for _ in $(seq 1 20); do
+    xdotool key --window "$window" 1
+    if wait_pixels "$window" "${frost_area[@]}" "$frost_glare" $((base + 150)) 3; then
+      shoot_step "$window" 15-skill "1: a habilidade da barra, um golpe de gelo no segundo golem"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # The player's hands. $1 is the game's window.
 play_monster_road() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
@@ -90,4 +120,8 @@ play_monster_road() {
   shoot_step "$window" 14-fight "Fora da cidade: o cavaleiro golpeia o golem até a vida dele chegar a zero"
   peer_says "gone" || fail "the peer never took the golem away"
   wait_few_pixels "$window" "${target_panel[@]}" "$target_text" 40 60 || fail "the felled golem never left"
+  peer_says "another" || fail "the peer never sent the second golem"
+  point_at_golem "$window" || fail "the second golem never showed under the pointer"
+  cast_frost_strike "$window" || fail "the frost strike never showed"
+  peer_says "cast" || fail "the peer never read the frost strike"
 }
