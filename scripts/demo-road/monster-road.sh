@@ -1,13 +1,16 @@
 # shellcheck shell=bash
 # The demo's monster road, both sides of it: outside the town (where blows are allowed)
-# the knight fights a golem until its life is gone and it is taken away, and casts the frost
-# strike of his skill bar on a second golem. Sourced by scripts/demo after
-# first-hour.sh, whose helpers it uses; the first hour calls it after the chat list's shot.
+# the knight fights a golem until its life is gone and it is taken away, casts the frost
+# strike of his skill bar on a second golem, and picks up what that one drops. Sourced by
+# scripts/demo after first-hour.sh, whose helpers it uses; the first hour calls it after the chat list's shot.
 
 # The knight's place in the open field west of the town (the town's cells, x 2052..2171,
 # forbid blows), and the golem's, one cell east of him.
 monster_knight=(2049 2100)
 monster_cell=(2050 2100)
+# The ground-object record's body: cell x and z, the object's id, the item (its number and
+# three code-value pairs), its turn, two bytes a gate reads and the drop-sound flag.
+monster_drop=02083408b90b010000000000000000000001
 
 # The peer's side, after the first hour's last notice. $1 is the pause in milliseconds.
 monster_road_session() {
@@ -44,6 +47,14 @@ hold-for "$shots/15-skill.png" 300000
 send attack 0x39D 77 skill=33 mp=80 1501:900
 send points 1501 0 0
 send leave 1501 1
+# Its drop where it fell: a short sword (item 1) as ground object 3001, with the drop's sound;
+# picked up, it comes into the cell the client named: the first free one for its size,
+# below the potions.
+send packet 0x26E 0 ${monster_drop}
+print "dropped"
+expect-pick-up "* 3001 ${monster_cell[*]}" 300000 id=77
+send item-received 77 5 1
+print "picked"
 SESSION
 }
 
@@ -110,6 +121,21 @@ cast_frost_strike() {
   return 1
 }
 
+# Clicks the ground around the golem's spot in window $1 until the peer has seen the pick-up
+# of the drop lying there.
+pick_up_drop() {
+  local window="$1" dx dy
+  for _ in 1 2 3; do
+    for dy in 20 0 40 -20; do
+      for dx in 0 -20 20 -40 40; do
+        click_in "$window" $((golem_spot[0] + dx)) $((golem_spot[1] + dy))
+        wait_text "$demo/peer.out" 1 "picked" && return 0
+      done
+    done
+  done
+  return 1
+}
+
 # The player's hands. $1 is the game's window.
 play_monster_road() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
@@ -124,4 +150,14 @@ play_monster_road() {
   point_at_golem "$window" || fail "the second golem never showed under the pointer"
   cast_frost_strike "$window" || fail "the frost strike never showed"
   peer_says "cast" || fail "the peer never read the frost strike"
+  peer_says "dropped" || fail "the golem never dropped anything"
+  pick_up_drop "$window" || fail "the knight never picked up the drop"
+  local base
+  base="$(blue_in "$window")"
+  xdotool key --window "$window" i
+  blue_until "$window" more $((base + 4000)) || fail "the inventory never opened"
+  sleep "$glance"
+  shoot_step "$window" 16-drop "A espada que o golem deixou cair, apanhada: no inventário"
+  xdotool key --window "$window" i
+  blue_until "$window" fewer $((base + 2000)) || fail "the inventory never closed"
 }
