@@ -114,7 +114,7 @@ cast_frost_strike() {
   for _ in $(seq 1 20); do
     xdotool key --window "$window" 1
     if wait_pixels "$window" "${frost_area[@]}" "$frost_glare" $((base + 150)) 3; then
-      shoot_step "$window" 15-skill "1: a habilidade da barra, um golpe de gelo no segundo golem"
+      shoot_step "$window" 15-skill "1: golpe de gelo da barra no segundo golem"
       return 0
     fi
   done
@@ -143,7 +143,7 @@ play_monster_road() {
   point_at_golem "$window" || fail "the golem never showed under the pointer"
   click_until_peer "felled" 120 || fail "the knight never felled the golem"
   sleep "$glance"
-  shoot_step "$window" 14-fight "Fora da cidade: o cavaleiro golpeia o golem até a vida dele chegar a zero"
+  shoot_step "$window" 14-fight "Fora da cidade: golpes até a vida do golem zerar"
   peer_says "gone" || fail "the peer never took the golem away"
   wait_few_pixels "$window" "${target_panel[@]}" "$target_text" 40 60 || fail "the felled golem never left"
   peer_says "another" || fail "the peer never sent the second golem"
@@ -157,7 +157,7 @@ play_monster_road() {
   xdotool key --window "$window" i
   blue_until "$window" more $((base + 4000)) || fail "the inventory never opened"
   sleep "$glance"
-  shoot_step "$window" 16-drop "A espada que o golem deixou cair, apanhada: no inventário"
+  shoot_step "$window" 16-drop "A espada que o golem deixou, no inventário"
   xdotool key --window "$window" i
   blue_until "$window" fewer $((base + 2000)) || fail "the inventory never closed"
 }
