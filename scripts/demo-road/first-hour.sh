@@ -30,7 +30,7 @@ sleep 3000
 send notice "O servidor de demonstração está aberto"
 sleep 3000
 send notice "O servidor de demonstração está aberto"
-$(monster_road_session "$ms")
+$(monster_road_session)
 expect-close 300000
 SESSION
 }

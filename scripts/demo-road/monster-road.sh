@@ -2,19 +2,25 @@
 # The demo's monster road, both sides of it: outside the town (where blows are allowed)
 # the knight fights a golem until its life is gone and it is taken away, casts the frost
 # strike of his skill bar on a second golem, and picks up what that one drops. Sourced by
-# scripts/demo after first-hour.sh, whose helpers it uses; the first hour calls it after the chat list's shot.
+# scripts/demo after first-hour.sh, whose helpers it uses; the first hour calls it after
+# the chat list's shot.
 
 # The knight's place in the open field west of the town (the town's cells, x 2052..2171,
 # forbid blows), and the golem's, one cell east of him.
 monster_knight=(2049 2100)
 monster_cell=(2050 2100)
-# The ground-object record's body: cell x and z, the object's id, the item (its number and
-# three code-value pairs), its turn, two bytes a gate reads and the drop-sound flag.
-monster_drop=02083408b90b010000000000000000000001
 
-# The peer's side, after the first hour's last notice. $1 is the pause in milliseconds.
+# A number as the two bytes of a record's little-endian 16-bit field, in hex.
+le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
+
+# The ground-object record's body: cell x and z, the object's id (3001) and the item's
+# number (1, a short sword); then the item's three code-value pairs (none), its turn, two
+# bytes a gate reads and the drop-sound flag.
+monster_drop="$(le16 "${monster_cell[0]}")$(le16 "${monster_cell[1]}")$(le16 3001)$(le16 1)"
+monster_drop+="000000000000""00000001"
+
+# The peer's side, after the first hour's last notice.
 monster_road_session() {
-  local ms="$1"
   cat <<SESSION
 # The player has looked at the chat list: the server sends the knight through a portal to
 # the open field, and a golem appears beside him.
