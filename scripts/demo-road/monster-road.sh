@@ -60,6 +60,8 @@ send packet 0x26E 0 ${monster_drop}
 print "dropped"
 expect-pick-up "* 3001 ${monster_cell[*]}" 300000 id=77
 send item-received 77 5 1
+# Picked up, it leaves the ground.
+send packet 0x16F 0 $(le16 3001)0000
 print "picked"
 SESSION
 }
