@@ -113,19 +113,33 @@ target_text='r > 208 && g > 208 && b > 208'
 frost_glare='r > 192 && g > 192 && b > 192'
 frost_area=(472 168 160 130)
 
-# Presses the first cell's key of the skill bar until the frost strike's rays rise over the
-# golem in window $1 (the skill rests two seconds between casts), then takes the step's
-# picture.
+# How many pixels of the rectangle ($2, $3, $4 x $5) of the picture $1 pass the awk test $6.
+pixels_in_picture() {
+  local picture="$1" x="$2" y="$3" w="$4" h="$5" test="$6"
+  convert "$picture" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 rgb:- 2>/dev/null |
+    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3 } $test { n++ } END { print n + 0 }"
+}
+
+# Presses the first cell's key of the skill bar until a picture of window $1 shows the frost
+# strike's rays over the golem (the skill rests two seconds between casts; the rays last about
+# a second, so the picture kept is the one that shows them; the peer answers the cast once it
+# is kept).
 cast_frost_strike() {
-  local window="$1" base
+  local window="$1" base picture="$shots/15-skill-try.png" end
   base="$(count_pixels "$window" "${frost_area[@]}" "$frost_glare")"
   for _ in $(seq 1 20); do
     xdotool key --window "$window" 1
-    if wait_pixels "$window" "${frost_area[@]}" "$frost_glare" $((base + 150)) 3; then
-      shoot_step "$window" 15-skill "1: golpe de gelo da barra no segundo golem"
-      return 0
-    fi
+    end=$((SECONDS + 3))
+    while (( SECONDS < end )); do
+      shoot "$window" 15-skill-try > /dev/null
+      if (( $(pixels_in_picture "$picture" "${frost_area[@]}" "$frost_glare") > base + 150 )); then
+        mv "$picture" "$shots/15-skill.png" && echo "screenshot: $shots/15-skill.png"
+        printf '%s\t%s\n' 15-skill "1: golpe de gelo da barra no segundo golem" >> "$shots/captions.tsv"
+        return 0
+      fi
+    done
   done
+  rm -f "$picture"
   return 1
 }
 
