@@ -96,14 +96,14 @@ play_social_road() {
   wait_pixels "$window" "${language_box[@]}" "$language_indigo" 200 60 || fail "Enter never opened the chat line"
   xdotool type --window "$window" --delay 60 "$said_line"
   wait_pixels "$window" "${chat_row[@]}" "$typed_white" 200 60 || fail "the typed line never showed"
-  shoot_step "$window" 14-chat-typing "Enter abre a linha da conversa: uma frase com acentos"
+  shoot_step "$window" 17-chat-typing "Enter abre a linha da conversa: uma frase com acentos"
   xdotool key --window "$window" Return
   wait_pixels "$window" "${chat_list[@]}" "$own_line_pink" 100 60 || fail "the player's line never showed in the chat list"
-  shoot_step "$window" 15-chat-said "Enter: a frase na lista e no balão do cavaleiro"
+  shoot_step "$window" 18-chat-said "Enter: a frase na lista e no balão do cavaleiro"
   peer_says "heard" || fail "the peer never heard the player's line whole"
   peer_says "whispered" || fail "Caio never whispered"
   wait_pixels "$window" "${chat_list[@]}" "$whisper_yellow" 100 60 || fail "Caio's whisper never showed"
-  shoot_step "$window" 16-whisper "Caio, de longe, sussurra ao cavaleiro"
+  shoot_step "$window" 19-whisper "Caio, de longe, sussurra ao cavaleiro"
   # A line that keeps the keys after its Enter lets go of them with Escape (with no line
   # open, Escape would show the menu instead).
   if (( $(count_pixels "$window" "${language_box[@]}" "$language_indigo") >= 200 )); then
@@ -113,15 +113,15 @@ play_social_road() {
   # The party: Bia's invitation shows as a row of the party list; one click on it joins.
   peer_says "invited" || fail "Bia never invited the knight"
   wait_pixels "$window" "${party_row[@]}" "$typed_white" 20 60 || fail "the invitation never showed"
-  shoot_step "$window" 17-invitation "Bia convida para o grupo: um clique no convite"
+  shoot_step "$window" 20-invitation "Bia convida para o grupo: um clique no convite"
   click_in "$window" "${party_invitation[@]}"
   peer_says "joined" || fail "the click on the invitation never joined the party"
   wait_pixels "$window" "${party_second_row[@]}" "$typed_white" 15 60 || fail "the party list never showed the members"
-  shoot_step "$window" 18-party "O grupo: Bia e o cavaleiro na lista"
+  shoot_step "$window" 21-party "O grupo: Bia e o cavaleiro na lista"
   # The minimap: M opens it in the corner, with the map of the demo's fields.
   local before="$demo/minimap-before.png"
   crop_of "$window" "${minimap_corner[@]}" "$before"
   xdotool key --window "$window" m
   wait_changed "$window" "${minimap_corner[@]}" "$before" 12000 60 || fail "M never opened the minimap"
-  shoot_step "$window" 19-minimap "M: o minimapa, com o mapa do campo"
+  shoot_step "$window" 22-minimap "M: o minimapa, com o mapa do campo"
 }
