@@ -34,7 +34,8 @@ SESSION
 chat_row=(0 672 320 30)
 typed_white='r > 224 && g > 224 && b > 224'
 language_box=(510 676 50 26)
-language_indigo='b > r + 50 && b > g + 50 && r < 70'
+# (Deep indigo only: the river by the monster road is blue too.)
+language_indigo='r < 40 && g < 60 && b > 110'
 # The party list's rows at the left (the party panel, 4 x 200 in the design, centred
 # upright in the window), 18 pixels apart; a row's white name and index.
 party_row=(9 306 104 18)
