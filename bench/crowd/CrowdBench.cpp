@@ -9,7 +9,7 @@
 // (Debian's apitrace package), whose glretrace then replays the same frames: the GL work
 // alone, on the same driver (timed per call, which costs the replay two clock reads a call). Counters (medians over the iterations, milliseconds a frame):
 // frame_N and replay_N, ratio_N = frame_N / replay_N, growth_N = frame_N / frame_0; the
-// load average while running.
+// load average while running. Each iteration's own figures are printed as it ends.
 //
 // Run under a display (scripts/with-display): the replay draws in a window.
 // RYN_CROWD_PROBE names another probe binary to time (an older build, for before and
@@ -164,6 +164,18 @@ double LoadAverage() {
   return load;
 }
 
+// One iteration's figures, so that a run of several shows its spread beside the medians:
+// client / replay / ratio (ms a frame) at each crowd, and the growth from the empty field.
+void PrintIteration(size_t n, double load, const std::vector<double> (&frame)[3],
+                    const std::vector<double> (&replay)[3]) {
+  std::printf("iteration %zu (load %.1f):", n, load);
+  for (int i = 0; i < 3; ++i)
+    std::printf(" %d: %.1f / %.1f / %.2f;", kCrowds[i], frame[i].back(), replay[i].back(),
+                frame[i].back() / replay[i].back());
+  std::printf(" growth %.2f, %.2f\n", frame[1].back() / frame[0].back(), frame[2].back() / frame[0].back());
+  std::fflush(stdout);  // seen as the run goes, also through a pipe
+}
+
 void BM_CrowdAgainstItsReplay(benchmark::State& state) {
   CrowdFolder folder;
   if (!folder.Make()) return state.SkipWithError("no game folder");
@@ -189,6 +201,7 @@ void BM_CrowdAgainstItsReplay(benchmark::State& state) {
       ratio[i].push_back(frame[i].back() / replay[i].back());
       growth[i].push_back(frame[i].back() / frame[0].back());
     }
+    PrintIteration(load.size(), load.back(), frame, replay);
   }
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(kCrowds[i]);

@@ -1,5 +1,5 @@
 // The reference for the client's start-up: a bare SDL window with an OpenGL 3.3 core
-// context, cleared and shown once. Prints the steady-clock nanoseconds (the clock every
+// context, at the client's own window size, cleared and shown once. Prints the steady-clock nanoseconds (the clock every
 // process shares) at which its frame was shown, and its peak resident memory in KiB.
 // With the argument "drawn" it also links a one-line program and draws a triangle with it
 // first: what any renderer's first drawn frame costs on top (the shader compiler and the
@@ -14,6 +14,10 @@
 #include "PeakMemory.h"
 
 namespace {
+
+// The window the client opens with the demo folder's options: the same size makes the
+// driver clear, present and allocate the same back buffer in both.
+constexpr int kWidth = 1024, kHeight = 768;
 
 GLuint Compiled(GLenum type, const char* source) {
   const GLuint shader = glCreateShader(type);
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800, 600,
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
                                         SDL_WINDOW_OPENGL);
   if (window == nullptr) return 1;
   SDL_GLContext context = SDL_GL_CreateContext(window);

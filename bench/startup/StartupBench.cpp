@@ -106,6 +106,6 @@ void BM_StartupAgainstBareWindow(benchmark::State& state) {
   state.counters["first_frame_ratio_to_drawn"] = Median(firstToDrawn);
   state.counters["scene_ratio_to_drawn"] = Median(sceneToDrawn);
 }
-BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareWindow)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,6 +30,8 @@ sleep 3000
 send notice "O servidor de demonstração está aberto"
 sleep 3000
 send notice "O servidor de demonstração está aberto"
+$(monster_road_session)
+$(social_road_session "$ms")
 expect-close 300000
 SESSION
 }
@@ -105,6 +107,8 @@ play_first_hour() {
   xdotool key --window "$window" plus
   wait_pixels "$window" "${chat_list[@]}" "$chat_text" 300 30 || fail "the chat list never showed its lines"
   shoot_step "$window" 07-chat-list "+: a lista da conversa, embaixo, com a fala de Bia"
+  play_monster_road "$window"
+  play_social_road "$window"
   # The windows, from the field: each key opens its window and closes it again.
   local key name caption base
   for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \

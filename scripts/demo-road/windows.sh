@@ -51,12 +51,20 @@ wait_copper() {
 }
 
 # Saves window $1 as $shots/$2.png and prints the path. The picture is cut from the whole
-# screen: a web view's window read on its own comes out black.
+# screen: a web view's window read on its own comes out black. A busy display sometimes
+# fails a read (import ends with an error): it is read again, at most three times.
 shoot() {
-  local id="$1" name="$2"
+  local id="$1" name="$2" tries
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png" 2>/dev/null &&
-    echo "screenshot: $shots/$name.png"
+  for tries in 1 2 3; do
+    if import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shots/$name.png" 2>/dev/null; then
+      echo "screenshot: $shots/$name.png"
+      return 0
+    fi
+    (( tries < 3 )) && sleep 0.5
+  done
+  echo "the screenshot $name failed"
+  return 1
 }
 
 # Waits up to $2 seconds for process $1 to end.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CharacterRecords.h"
+#include "Cp1252Text.h"
 #include "common/ByteWriter.h"
 
 namespace gameserver {
@@ -147,7 +148,7 @@ WhisperText ReadWhisper(const Frame& frame) {
   size_t length = 0;
   while (length < room && text[length] != 0) ++length;
   if (length == room) return {{}, "text without its terminator"};
-  result.text.assign(reinterpret_cast<const char*>(text), length);
+  result.text = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(text), length));
   if (length > kWhisperTextMax) result.problem = "text above 255 characters";
   else if (WhisperSize(length) != frame.Size())
     result.problem = "size " + std::to_string(frame.Size()) + " for a text of " +

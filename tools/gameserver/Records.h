@@ -66,7 +66,8 @@ Frame ItemMoved(uint16_t id, uint8_t srcKind, uint8_t srcSlot, uint8_t destKind,
 // of them): four zero bytes at 12, the text at 16, at most 255 characters.
 Frame SaidLine(uint16_t id, std::string_view text);
 
-// The text of a chat line, or why the packet is not one as the client must build it.
+// The text of a chat line (UTF-8; the client types it in Windows-1252), or why the packet
+// is not one as the client must build it.
 struct WhisperText {
   std::string text;
   std::string problem;  // empty when well formed

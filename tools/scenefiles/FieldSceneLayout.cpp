@@ -2,6 +2,7 @@
 // with its bars, the bottom bar with the skill bars and item-hotkey cells, the chat and
 // the message log), the windows set-up hides with their item grids, and every further
 // control set-up looks up as an invisible panel.
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -33,6 +34,15 @@ constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
 LayoutControl PanelOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
   return {1, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, colour, 4, 0}, {}};
+}
+
+// The minimap panel draws the texture set that frames the player's part of the map
+// composed from the fields' tiles; without it the panel is a white sheet.
+LayoutControl MinimapPanel() {
+  constexpr int32_t kMinimapViewSet = 11;  // "Minimap view", written with the UI textures
+  LayoutControl panel = PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour);
+  panel.fields[2] = kMinimapViewSet;
+  return panel;
 }
 
 LayoutControl TextOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
@@ -95,12 +105,19 @@ void AddItemMixWindow(std::vector<LayoutControl>& c) {
 // The chat's channel parts: the line panel with its frame, the channel button in its panel,
 // the channel list with its eight buttons (above the chat list) and the channel filters.
 void AddChatChannels(std::vector<LayoutControl>& c) {
-  // The chat line: its panel (Enter shows it), the frame that carries the hint, and the
-  // edit line inside, so that what is typed shows where the player looks.
-  c.push_back(PanelOf(65670, 0, 4, kChatRowY, 300, 20, kInvisible));
-  c.push_back(PanelOf(73729, 65670, 0, 0, 266, 20, kFrameColour));
-  c.push_back({13, {static_cast<int32_t>(kChatInput), 65670, -2, 4, 2, 290, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
-                    static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""});
+  // The chat line: its panel (Enter shows it), the edit line and, under it, the frame that
+  // carries the hint, so that what is typed shows where the player looks. A control listed
+  // earlier draws over those after it: the clear edit line over the frame and its hint, and
+  // the whole line over the chat panel that shares its row.
+  const std::vector<LayoutControl> line = {
+      PanelOf(kChatLinePanel, 0, 4, kChatRowY, 300, 20, kInvisible),
+      {13, {static_cast<int32_t>(kChatInput), static_cast<int32_t>(kChatLinePanel), -2, 4, 2, 290, 17,
+            static_cast<int32_t>(0xFFFFFFFF), 0, static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""},
+      PanelOf(73729, kChatLinePanel, 0, 0, 266, 20, kFrameColour)};
+  const auto panel = std::find_if(c.begin(), c.end(), [](const LayoutControl& l) {
+    return l.fields[0] == static_cast<int32_t>(kChatPanel);
+  });
+  c.insert(panel, line.begin(), line.end());
   c.push_back(PanelOf(90113, 0, 306, kChatRowY, 84, 20, kFrameColour));
   c.push_back(ButtonOf(90114, 90113, 5, 2, 63, 16));
   c.push_back(PanelOf(90128, 0, 306, kChatRowY - 154, 132, 154, kWindowColour));
@@ -303,7 +320,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kDestinationPanel, 0, 380, 200, 256, 256, kWindowColour),
       PanelOf(kReelParent, 0, 380, 200, 400, 220, kWindowColour),
       PanelOf(kHudButtonPanel, 0, 820, 700, 60, 30, kFrameColour),
-      PanelOf(kMinimapPanel, 0, 880, 4, 140, 140, kWindowColour),
+      MinimapPanel(),
       // The mixing descriptions' window and the skill master's description list.
       PanelOf(6432, 0, 300, 150, 420, 300, kWindowColour),
       ListOf(kMixDescriptionList, 6432, 10, 10, 400, 280, static_cast<int32_t>(0x00000000)),

@@ -26,6 +26,20 @@ TEST(Whisper, BuildsAndReadsBothSizes) {
   EXPECT_EQ(Whisper(1, std::string(128, 'x')).Size(), 272u);
 }
 
+// The client types its lines in Windows-1252: a script's UTF-8 text meets them, and the
+// length checks count the bytes on the wire.
+TEST(Whisper, ReadsTheClientsWindows1252AsUtf8) {
+  const struct {
+    std::string wire, text;
+  } cases[] = {
+      {"Ol\xE1, pra\xE7" "a", "Olá, praça"},
+      {"\x80 5 \x93ok\x94", "€ 5 “ok”"},
+      {"\x81", "\xEF\xBF\xBD"},  // undefined in 1252
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadWhisper(Whisper(7, c.wire)).text, c.text) << c.text;
+  EXPECT_EQ(ReadWhisper(Whisper(7, std::string(127, '\xE1'))).problem, "") << "127 bytes fit the short line";
+}
+
 TEST(Whisper, NamesWhatIsWrongWithALine) {
   auto with = [](auto change) {
     Frame f = Whisper(1, "whisper on");

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
-constexpr float kConeHalfAngle = 0.5235988f;
 constexpr uint32_t kApproachLife = 15000;
 constexpr uint32_t kWalkOrderWait = 500;
 constexpr int kLineTargets = 13;

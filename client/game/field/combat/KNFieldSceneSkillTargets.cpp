@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr float kConeHalfAngle = 0.5236f;
 constexpr int kConeReach = 7;
 constexpr int kPartyCollected = 12;
 constexpr int kApproachSteps = 500;

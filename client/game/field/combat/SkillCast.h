@@ -16,6 +16,8 @@ struct CharacterRecord;
 
 inline constexpr float kNoGroundHeight = -5000.0f;
 inline constexpr int kSkillRangeBonusBit = 29;  // learned-skill bit that adds 1 to every range
+// A cone skill reaches 30 degrees either side of its aim (the aim decal draws the same arc).
+inline constexpr float kConeHalfAngle = 0.5236f;
 
 // The table's most targets, clamped to the record's entries: a value outside 0..13 would
 // clear or fill entries before the first or past the 168-byte record.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/TruncInt32.h"
 #include "game/core/scene/KNScene.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool Inside(const SControl* c, float px, float py) { return c != nullptr && c->C
 
 SScrollBar::SScrollBar(float px, float py, float w, float h, int32_t shiftLeft)
     : SControl(px, py, w, h),
-      trackLength(static_cast<int32_t>(height)),
+      trackLength(TruncInt32(height)),
       thumbSize(w * g_UIScaleX),
       buttonSize(17 * g_UIScale) {
   controlType = kControlScrollBar;
@@ -42,8 +43,8 @@ SScrollBar::SScrollBar(float px, float py, float w, float h, int32_t shiftLeft)
 void SScrollBar::Update() {
   value = std::clamp(value, 0, std::max(maximum, 0));
   if (maximum < 1) return;
-  thumbPos = static_cast<int32_t>((static_cast<float>(trackLength) - thumbSize) *
-                                  static_cast<float>(value) / static_cast<float>(maximum));
+  thumbPos = TruncInt32((static_cast<float>(trackLength) - thumbSize) * static_cast<float>(value) /
+                        static_cast<float>(maximum));
   thumb->y = static_cast<float>(thumbPos) + buttonSize;
   if (listener != nullptr) listener->OnControlEvent(controlID, value);
 }
@@ -51,7 +52,7 @@ void SScrollBar::Update() {
 void SScrollBar::SetSize(float w, float h) {
   width = w, height = h;
   downArrow->y = h - buttonSize;
-  trackLength = static_cast<int32_t>(h - 2 * buttonSize);
+  trackLength = TruncInt32(h - 2 * buttonSize);
   Update();
 }
 
@@ -59,7 +60,7 @@ void SScrollBar::Rescale(float f) {
   buttonSize *= f;
   thumbSize *= f;
   grabOffset *= f;
-  trackLength = static_cast<int32_t>(static_cast<float>(trackLength) * f);
+  trackLength = TruncInt32(static_cast<float>(trackLength) * f);
   Update();
 }
 

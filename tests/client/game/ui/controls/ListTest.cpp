@@ -1,5 +1,6 @@
 // List boxes and scroll bars: full lists, scrolling in step, row clicks, arrows, thumb
 // drags and the wheel's search.
+#include <cmath>
 #include <cstdint>
 
 #include "../UIFixture.h"
@@ -132,6 +133,33 @@ TEST_F(Lists, DraggingTheThumbToTheEndGivesTheMaximum) {
   EXPECT_EQ(bar.GetValue(), 50);
   EXPECT_EQ(bar.OnMouseEvent(512, 0, 5, 400), 0) << "the button went up elsewhere";
   EXPECT_EQ(bar.dragging, 0);
+}
+
+// A damaged layout can give a bar any height: its track length saturates at the int range
+// instead of wrapping (a converted 3e9 would come out as INT32_MIN), and the thumb still
+// follows the value.
+TEST_F(Lists, ABarOfAnyHeightKeepsItsTrackWithinTheIntRange) {
+  constexpr int32_t kMost = INT32_MAX, kLeast = INT32_MIN;
+  const struct {
+    float height;
+    int32_t track;
+  } cases[] = {{3e9f, kMost},   {1e30f, kMost},      {INFINITY, kMost},
+               {-3e9f, kLeast}, {-INFINITY, kLeast}, {NAN, kLeast}};
+  for (const auto& c : cases) {
+    SScrollBar bar(0, 0, 10, c.height, 0);
+    EXPECT_EQ(bar.trackLength, c.track) << c.height;
+    bar.SetMax(10);
+    bar.SetValue(10);
+    EXPECT_EQ(bar.GetValue(), 10) << c.height;
+    const int onTrack = static_cast<int>(bar.buttonSize) + 1000;
+    EXPECT_EQ(bar.OnMouseEvent(513, 1, 5, onTrack), c.track == kMost ? 1 : 0) << c.height;
+  }
+  SScrollBar grown(0, 0, 10, 200, 0);
+  grown.SetMax(10);
+  grown.SetValue(10);
+  grown.Rescale(2e7f);
+  EXPECT_EQ(grown.trackLength, kMost);
+  EXPECT_GT(grown.thumbPos, 0) << "the last value keeps the thumb at the far end";
 }
 
 TEST_F(Lists, OnlyRowsThatFitAreDrawnFromTheFirstShownRow) {
