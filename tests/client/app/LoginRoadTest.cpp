@@ -479,12 +479,13 @@ TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
   };
   const Picture still = ClientScreenshot(client, Game());
   const int numbersBefore = FloatingTextPixels(still, PureWhite), criticalBefore = FloatingTextPixels(still, criticalRed);
-  // The numbers rise for about a second: the blows come again until the client's own
-  // screenshots show both (Ana's 310 hit points outlast four).
+  // The numbers rise for about a second, which a screenshot on a busy machine can miss: the
+  // blows come again until the client's own screenshots show both (Ana's 310 hit points
+  // outlast twelve blows of 20, the golem's 900 twelve of 35).
   bool numbers = false, critical = false;
   std::string shown;  // the screenshot that showed the last of them
-  for (int round = 0; round < 4 && !(numbers && critical); ++round) {
-    RunScript("send attack 0x39D 1500 77:60\nsend attack 0x39D 77 flags=2 1500:35\n");
+  for (int round = 0; round < 12 && !(numbers && critical); ++round) {
+    RunScript("send attack 0x39D 1500 77:20\nsend attack 0x39D 77 flags=2 1500:35\n");
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
     for (int shot = 0; shot < 2 && !(numbers && critical); ++shot) {
