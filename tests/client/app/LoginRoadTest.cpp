@@ -631,6 +631,12 @@ bool IconGreen(int64_t c) {
   return g > 0x80 && g > r + 0x40 && g > b + 0x30;
 }
 
+// The minimap composed from the made folder's field tiles: their grass, (73, 145, 73).
+bool MapGreen(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r >= 60 && r <= 90 && g >= 130 && g <= 160 && b >= 60 && b <= 90;
+}
+
 // The guild mark nginx serves: magenta.
 bool MarkMagenta(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
@@ -785,24 +791,25 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   }, 30s)) << magenta;
   Shoot("guild-mark");
 
-  // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The made
-  // folder has no map tiles: the map shows white, with the places of "minimap.dat".
+  // M cycles the minimap: small at the top right, enlarged in the middle, hidden. The map
+  // panel draws the minimap view of the tiles around the player (green grass here), with the
+  // places of "minimap.dat".
   Output("xdotool mousemove --window " + window + " " + std::to_string(width / 2) + " " + std::to_string(height - 5));
   const int side = width * 150 / 1024;
-  const auto corner = [&] { return WhitePixelsInWindow(client, width - side, height * 40 / 768, side - 4, side - 10); };
-  const auto middle = [&] { return WhitePixelsInWindow(client, width / 2 - side / 2, height / 2 - side / 2, side, side); };
+  const auto corner = [&] { return PixelsInWindow(client, width - side, height * 40 / 768, side - 4, side - 10, MapGreen); };
+  const auto middle = [&] { return PixelsInWindow(client, width / 2 - side / 2, height / 2 - side / 2, side, side, MapGreen); };
   const int area = (side - 4) * (side - 10);
-  int white = 0;
+  int map = 0;
   EXPECT_LT(corner() + middle(), area / 10);
   Key("m");
-  EXPECT_TRUE(WaitFor([&] { return (white = corner()) > area / 2; }, 30s)) << white;
+  EXPECT_TRUE(WaitFor([&] { return (map = corner()) > area / 2; }, 30s)) << map;
   Shoot("minimap-small");
   Key("m");
-  EXPECT_TRUE(WaitFor([&] { return (white = middle()) > side * side / 2; }, 30s)) << white;
+  EXPECT_TRUE(WaitFor([&] { return (map = middle()) > side * side / 2; }, 30s)) << map;
   EXPECT_LT(corner(), area / 10) << "the map left the corner";
   Shoot("minimap-enlarged");
   Key("m");
-  EXPECT_TRUE(WaitFor([&] { return (white = corner() + middle()) < area / 10; }, 30s)) << white;
+  EXPECT_TRUE(WaitFor([&] { return (map = corner() + middle()) < area / 10; }, 30s)) << map;
   Shoot("minimap-hidden");
 
   // C opens the character window: its buff list names the affects in its right column. The
