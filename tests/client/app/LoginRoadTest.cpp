@@ -820,7 +820,8 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   };
   const int unnamed = names();
   Key("c");
-  EXPECT_TRUE(WaitFor([&] { return (white = names()) > unnamed + 40; }, 30s)) << unnamed << " " << white;
+  int named = 0;
+  EXPECT_TRUE(WaitFor([&] { return (named = names()) > unnamed + 40; }, 30s)) << unnamed << " " << named;
   Shoot("buff-list");
 }
 
