@@ -63,13 +63,6 @@ portuguese_keys() {
   done
 }
 
-# Saves the rectangle ($2, $3, $4 x $5) of window $1 as the picture $6.
-crop_of() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" picture="$6"
-  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
-  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage "$picture" 2>/dev/null
-}
-
 # Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to differ
 # clearly from the picture $6 taken of it before (something opened over it).
 wait_changed() {

@@ -93,13 +93,19 @@ walk_until() {
   return 1
 }
 
+# Writes the rectangle ($2, $3, $4 x $5) inside window $1, read from the screen, to $6: a
+# picture file, or rgb:- for its bytes.
+crop_of() {
+  local id="$1" x="$2" y="$3" w="$4" h="$5" out="$6"
+  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
+  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage -depth 8 "$out" 2>/dev/null
+}
+
 # How many pixels of the rectangle ($2, $3, $4 x $5) inside window $1 pass the awk test $6
 # of their r, g and b (0..255), read from the screen.
 count_pixels() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" test="$6"
-  eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
-  import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage -depth 8 rgb:- 2>/dev/null |
-    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3 } $test { n++ } END { print n + 0 }"
+  crop_of "$1" "$2" "$3" "$4" "$5" rgb:- |
+    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3 } $6 { n++ } END { print n + 0 }"
 }
 
 # Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to pass
