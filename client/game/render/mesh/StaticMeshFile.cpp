@@ -84,6 +84,10 @@ bool ParseStaticMesh(std::span<const uint8_t> file, StaticMeshData& mesh, std::s
   if (!in.U32(size) || !in.Take(size, bytes)) return Fail(error, "vertices past the end of the file");
   mesh.vertexCount = size / storedStride;
   StoreVertices(bytes, storedStride, mesh);
+  // The added pair is two floats unless the format's size bits give that set more: the
+  // widened format must still fit the widened stride.
+  if (d3d9::LayoutFromFvf(mesh.format).fvfStride > mesh.stride)
+    return Fail(error, "widened vertex format larger than its stride");
   if (!SubsetsFit(mesh)) return Fail(error, "subset outside the buffers");
   mesh.bounds = MeshBounds::Of(mesh.vertices, mesh.stride, mesh.vertexCount);
   return true;

@@ -104,6 +104,8 @@ const Damage kDamages[] = {
     {"stride 0", [] { auto m = Triangles(1); m.stride = 0; return Bytes(m); }},
     {"stride too short for its coordinates", [] { auto m = Triangles(1); m.stride = 24; return Bytes(m); }},
     {"format larger than its stride", [] { auto m = Triangles(1); m.format = 0x152; return Bytes(m); }},
+    // Fits as stored; the added coordinate set is four floats by the format's size bits.
+    {"widened format larger than its stride", [] { auto m = Triangles(1); m.format = 0x80112; return Bytes(m); }},
     {"faces past the indices", [] { auto m = Triangles(1); m.subsets[0].faceCount = 2; return Bytes(m); }},
     {"vertex range past the vertices", [] { auto m = Triangles(1); m.subsets[0].vertexCount = 4; return Bytes(m); }},
     {"index past the vertices", [] { auto m = Triangles(1); m.indices[2] = 3; return Bytes(m); }},
