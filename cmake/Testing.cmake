@@ -16,10 +16,9 @@ include(GoogleTest)
 find_package(GTest REQUIRED)
 
 # A whole program in a real window (a client drawing through llvmpipe keeps about one core
-# busy) takes one of the "windows" slots of the resource file scripts/test writes: about a
-# third of the cores, so such tests run beside the other suites, a few at a time, without
-# starving each other's waits. Being the longest, they start first (COST).
-set(ZEF_WINDOW_TEST_PROPERTIES RESOURCE_GROUPS windows:1 COST 1000)
+# busy) takes a "windows" slot of the resource file scripts/test writes, which runs these
+# tests after the others, as many at once as it has slots (one on 2 cores, three on 8).
+set(ZEF_WINDOW_TEST_PROPERTIES RESOURCE_GROUPS windows:1)
 
 function(add_project_test name)
   cmake_parse_arguments(T "PRIVATE_DISPLAY" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
