@@ -5,7 +5,8 @@
 #
 # Included by ctest: add_suites_from_list(<command> <list file> <cases per test> <timeout per
 # case> [<property> <value>]...) adds one test per suite, or per group of cases of a big
-# suite, each running its cases in one process through --gtest_filter.
+# suite, each running its cases in one process through --gtest_filter. <command> is a list:
+# the executable, after the launcher that runs it, if any.
 
 if(DEFINED EXE AND DEFINED OUT)
   execute_process(COMMAND "${EXE}" --gtest_list_tests

@@ -1,11 +1,13 @@
 # add_project_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [PROPERTIES ...]
-#                  [CASES_PER_TEST <n>])
+#                  [CASES_PER_TEST <n>] [PRIVATE_DISPLAY])
 # One GoogleTest executable. LABELS picks the suites scripts/test runs: unit (no display),
 # gl (needs a GL context), net (loopback), web (a browser or web view), e2e (whole
 # programs). PROPERTIES adds ctest properties to every test of it (TIMEOUT is per case).
 # CASES_PER_TEST <n> runs up to n cases of a suite in one process (ZEF_CASES_PER_TEST by
 # default); CASES_PER_TEST 1 gives each case a process of its own, named Suite.Case, for
-# an executable whose cases cannot share one.
+# an executable whose cases cannot share one. PRIVATE_DISPLAY runs each process on an X
+# display of its own (scripts/with-display), for tests that read their window off the
+# screen: nothing another test opens can land on top of it.
 #
 # Starting a sanitized process for each case cost more than most cases themselves, so
 # ctest runs the cases of one gtest suite in one process, a few at a time (see
@@ -13,8 +15,13 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# A whole program in a real window (a client drawing through llvmpipe keeps about one core
+# busy) takes a "windows" slot of the resource file scripts/test writes, which runs these
+# tests after the others, as many at once as it has slots (one on 2 cores, three on 8).
+set(ZEF_WINDOW_TEST_PROPERTIES RESOURCE_GROUPS windows:1)
+
 function(add_project_test name)
-  cmake_parse_arguments(T "" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "PRIVATE_DISPLAY" "CASES_PER_TEST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -32,13 +39,18 @@ function(add_project_test name)
   if(NOT T_CASES_PER_TEST)
     set(T_CASES_PER_TEST ${ZEF_CASES_PER_TEST})
   endif()
-  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST}
+  set(launcher "")
+  if(T_PRIVATE_DISPLAY)
+    set(launcher env -u DISPLAY ${PROJECT_SOURCE_DIR}/scripts/with-display)
+  endif()
+  add_gtest_suites(${name} CASES_PER_TEST ${T_CASES_PER_TEST} LAUNCHER ${launcher}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
                ENVIRONMENT "LSAN_OPTIONS=${leak_options}"
                ${T_PROPERTIES})
 endfunction()
 
-# add_gtest_suites(<target> CASES_PER_TEST <n> [PROPERTIES <name> <value> ...])
+# add_gtest_suites(<target> CASES_PER_TEST <n> [LAUNCHER <command>...]
+#                  [PROPERTIES <name> <value> ...])
 # Registers the GoogleTest cases of <target> with ctest, found after each build by
 # --gtest_list_tests: one ctest test per gtest suite, named "<Suite>.*", or per group of at
 # most <n> cases of a bigger suite, named "<Suite>.*:<k>/<n>", so that a long
@@ -51,7 +63,7 @@ set(ZEF_CASES_PER_TEST 12 CACHE STRING "Cases of a gtest suite run in one proces
 set(ZEF_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(add_gtest_suites target)
-  cmake_parse_arguments(S "" "CASES_PER_TEST" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(S "" "CASES_PER_TEST" "LAUNCHER;PROPERTIES" ${ARGN})
   set(case_timeout 1500)
   set(properties "")
   set(key "")
@@ -78,7 +90,7 @@ function(add_gtest_suites target)
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS \"${list_file}\")
   include(\"${ZEF_TEST_SUITES_SCRIPT}\")
-  add_suites_from_list(\"$<TARGET_FILE:${target}>\" \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
+  add_suites_from_list(\"${S_LAUNCHER};$<TARGET_FILE:${target}>\" \"${list_file}\" ${S_CASES_PER_TEST} ${case_timeout}
     ${properties})
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)

@@ -1,3 +1,3 @@
 #!/bin/sh
 # Runs a command on a private Xvfb display where no other test's window can come in between.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+exec env -u DISPLAY "$(dirname "$0")/../../scripts/with-display" "$@"
