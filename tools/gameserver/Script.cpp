@@ -369,7 +369,7 @@ std::vector<std::pair<size_t, std::vector<uint8_t>>> ParseBytesAt(const std::str
 }
 
 Step ParseExpect(const std::vector<std::string>& w) {
-  NeedWords(w, 2, 6);
+  NeedWords(w, 2, 8);  // the verb, its type or text, a time-out and each of the five checks once
   Step s;
   s.kind = Step::Kind::Expect;
   size_t checks = 2;
