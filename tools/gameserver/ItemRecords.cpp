@@ -1,9 +1,11 @@
 #include "ItemRecords.h"
 
+#include <algorithm>
+
 namespace gameserver {
 namespace {
 
-constexpr size_t kQuickSlotSize = 32, kItemMoveSize = 20;
+constexpr size_t kQuickSlotSize = 32, kItemMoveSize = 20, kBuySize = 24;
 
 std::string SizeProblem(const Frame& frame, size_t want) {
   if (frame.Size() == want) return {};
@@ -56,6 +58,21 @@ ItemMove ReadItemMove(const Frame& frame) {
   return m;
 }
 
+Buy ReadBuy(const Frame& frame) {
+  Buy buy;
+  if (frame.type != kBuyType) return {.problem = "not a purchase"};
+  buy.problem = SizeProblem(frame, kBuySize);
+  if (!buy.problem.empty()) return buy;
+  const auto& b = frame.body;  // offset 12 of the packet
+  const auto u16 = [&b](size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); };
+  buy.npcId = u16(0), buy.shopSlot = u16(2), buy.destSlot = u16(4);
+  if (std::any_of(b.begin() + 6, b.end(), [](uint8_t byte) { return byte != 0; }))
+    buy.problem = "bytes 18..23 are not zero";
+  else if (buy.destSlot >= SlotCount(1))
+    buy.problem = "destination slot " + std::to_string(buy.destSlot);
+  return buy;
+}
+
 std::string ItemRecordText(const Frame& frame, std::string& problem) {
   std::string text;
   auto add = [&text](int value) {
@@ -66,6 +83,10 @@ std::string ItemRecordText(const Frame& frame, std::string& problem) {
     const QuickSlots q = ReadQuickSlots(frame);
     problem = q.problem;
     for (uint8_t slot : q.slots) add(slot);
+  } else if (frame.type == kBuyType) {
+    const Buy buy = ReadBuy(frame);
+    problem = buy.problem;
+    for (int value : {buy.npcId, buy.shopSlot, buy.destSlot}) add(value);
   } else {
     const ItemMove m = ReadItemMove(frame);
     problem = m.problem;
