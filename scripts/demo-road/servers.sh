@@ -118,6 +118,7 @@ sync-mark
   printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 80 100\ntile 2097 2104\n' \
     > "$demo/bia.character"
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
+  write_merchant "$demo"
   cat > "$demo/session.txt" <<SESSION
 accept 600000
 hold-for "$shots/02-server-selection.png" 8000
