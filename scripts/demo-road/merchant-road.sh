@@ -82,7 +82,7 @@ click_once_until_peer() {
 
 # The player's hands. $1 is the game's window.
 play_merchant_road() {
-  local window="$1" glance=$((pause > 0 ? 1 : 0)) base bare n
+  local window="$1" glance=$((pause > 0 ? 1 : 0)) base bare
   peer_says "merchant" || fail "the merchant never came"
   point_at "$window" "$merchant_outline" "${merchant_spot[@]}" 10 || fail "the merchant never showed under the pointer"
   base="$(blue_in "$window")"
