@@ -32,6 +32,7 @@ sleep 3000
 send notice "O servidor de demonstração está aberto"
 $(monster_road_session)
 $(social_road_session "$ms")
+$(merchant_road_session)
 expect-close 300000
 SESSION
 }
@@ -75,10 +76,10 @@ blue_in() {
   count_pixels "$1" 0 0 "$WIDTH" "$HEIGHT" "$window_blue"
 }
 
-# Waits up to 60 seconds for window $1 to hold more (with $2 "more") or fewer (with $2
-# "fewer") window-blue pixels than $3: a window opened, or closed.
+# Waits up to $4 seconds (60 by default) for window $1 to hold more (with $2 "more") or
+# fewer (with $2 "fewer") window-blue pixels than $3: a window opened, or closed.
 blue_until() {
-  local window="$1" way="$2" mark="$3" n end=$((SECONDS + 60))
+  local window="$1" way="$2" mark="$3" n end=$((SECONDS + ${4:-60}))
   while (( SECONDS < end )); do
     n="$(blue_in "$window")"
     if [[ "$way" == more ]]; then (( n > mark )) && return 0; else (( n < mark )) && return 0; fi
@@ -109,6 +110,7 @@ play_first_hour() {
   shoot_step "$window" 07-chat-list "+: a lista da conversa, embaixo, com a fala de Bia"
   play_monster_road "$window"
   play_social_road "$window"
+  play_merchant_road "$window"
   # The windows, from the field: each key opens its window and closes it again.
   local key name caption base
   for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \

@@ -72,21 +72,22 @@ monster_outline='r > 200 && g < 64 && b < 64'
 # behind him, and the places around it the pointer tries while it looks for the body.
 golem_spot=(552 298)
 
-# Moves the pointer over the golem in window $1 until the red outline shows around it,
-# trying the places around its spot, for up to 90 seconds.
-point_at_golem() {
-  local window="$1" end=$((SECONDS + 90)) dx dy x y n base
+# Moves the pointer over the one standing at ($3, $4) in window $1 until the outline $2 (an
+# awk test of r, g and b) shows around him, trying the places around that spot $5 pixels
+# apart, for up to 90 seconds.
+point_at() {
+  local window="$1" outline="$2" spot_x="$3" spot_y="$4" step="$5" end=$((SECONDS + 90)) dx dy x y n base
   eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
   while (( SECONDS < end )); do
-    for dy in 0 -30 30 -60; do
-      for dx in 0 -30 30 -60 60; do
-        x=$((golem_spot[0] + dx)) y=$((golem_spot[1] + dy))
+    for dy in 0 -1 1 -2; do
+      for dx in 0 -1 1 -2 2; do
+        x=$((spot_x + dx * step)) y=$((spot_y + dy * step))
         xdotool mousemove $((X + 20)) $((Y + 20))
         sleep 0.2
-        base="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$monster_outline")"
+        base="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$outline")"
         xdotool mousemove $((X + x)) $((Y + y))
         sleep 0.2
-        n="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$monster_outline")"
+        n="$(count_pixels "$window" $((x - 50)) $((y - 50)) 100 100 "$outline")"
         (( n > base + 40 )) && return 0
       done
     done
@@ -162,14 +163,14 @@ pick_up_drop() {
 play_monster_road() {
   local window="$1" glance=$((pause > 0 ? 1 : 0))
   peer_says "outside" || fail "the peer never sent the knight out of the town"
-  point_at_golem "$window" || fail "the golem never showed under the pointer"
+  point_at "$window" "$monster_outline" "${golem_spot[@]}" 30 || fail "the golem never showed under the pointer"
   click_until_peer "felled" 120 || fail "the knight never felled the golem"
   sleep "$glance"
   shoot_step "$window" 14-fight "Fora da cidade: golpes até a vida do golem zerar"
   peer_says "gone" || fail "the peer never took the golem away"
   wait_few_pixels "$window" "${target_panel[@]}" "$target_text" 40 60 || fail "the felled golem never left"
   peer_says "another" || fail "the peer never sent the second golem"
-  point_at_golem "$window" || fail "the second golem never showed under the pointer"
+  point_at "$window" "$monster_outline" "${golem_spot[@]}" 30 || fail "the second golem never showed under the pointer"
   cast_frost_strike "$window" || fail "the frost strike never showed"
   peer_says "cast" || fail "the peer never read the frost strike"
   peer_says "dropped" || fail "the golem never dropped anything"

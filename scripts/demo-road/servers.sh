@@ -103,7 +103,7 @@ start_peer() {
   local ms=$((pause * 1000))
   printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\ncharacter 0 knight.character\n' \
     > "$demo/account.txt"
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1 27 2\nequip 7 7\nhp 310 400\nmp 90 120\n%s' \
+  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold 5000\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' \
     'skills 0x200204
 quick 0 33
 quick 1 45
@@ -118,6 +118,7 @@ sync-mark
   printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 80 100\ntile 2097 2104\n' \
     > "$demo/bia.character"
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
+  write_merchant "$demo"
   cat > "$demo/session.txt" <<SESSION
 accept 600000
 hold-for "$shots/02-server-selection.png" 8000

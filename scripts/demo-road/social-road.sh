@@ -41,8 +41,10 @@ language_indigo='r < 40 && g < 60 && b > 110'
 party_row=(9 306 104 18)
 party_second_row=(9 333 104 13)
 party_invitation=(39 316)
-# The small minimap in the top right corner.
+# The small minimap in the top right corner, and the middle of the window, where M shows
+# it enlarged.
 minimap_corner=(852 28 172 176)
+minimap_middle=(300 150 400 400)
 # The player's own line as the chat list echoes it (pink), and a whisper's yellow.
 own_line_pink='r > 230 && g >= 150 && g <= 190 && b >= 150 && b <= 190'
 whisper_yellow='r > 200 && g > 200 && b < 96'
@@ -64,14 +66,20 @@ portuguese_keys() {
 }
 
 # Waits up to $8 seconds for at least $7 pixels of that rectangle of window $1 to differ
-# clearly from the picture $6 taken of it before (something opened over it).
-wait_changed() {
-  local id="$1" x="$2" y="$3" w="$4" h="$5" before="$6" mark="$7" end=$((SECONDS + $8)) now n
+# clearly from the picture $6 taken of it before (something opened over it);
+# wait_restored for fewer than $7 (it closed again).
+wait_changed() { picture_until more "$@"; }
+wait_restored() { picture_until fewer "$@"; }
+picture_until() {
+  local way="$1" id="$2" x="$3" y="$4" w="$5" h="$6" before="$7" mark="$8" end=$((SECONDS + $9)) now n
   now="$(mktemp --suffix=.png)"
   while (( SECONDS < end )); do
     crop_of "$id" "$x" "$y" "$w" "$h" "$now"
     n="$(compare -fuzz 15% -metric AE "$before" "$now" null: 2>&1 || true)"
-    [[ "$n" =~ ^[0-9]+$ ]] && (( n >= mark )) && { rm -f "$now"; return 0; }
+    if [[ "$n" =~ ^[0-9]+$ ]] && { [[ "$way" == more ]] && (( n >= mark )) || { [[ "$way" == fewer ]] && (( n < mark )); }; }; then
+      rm -f "$now"
+      return 0
+    fi
     sleep 0.5
   done
   rm -f "$now"
@@ -113,9 +121,17 @@ play_social_road() {
   wait_pixels "$window" "${party_second_row[@]}" "$typed_white" 15 60 || fail "the party list never showed the members"
   shoot_step "$window" 21-party "O grupo: Bia e o cavaleiro na lista"
   # The minimap: M opens it in the corner, with the map of the demo's fields.
-  local before="$demo/minimap-before.png"
+  local before="$demo/minimap-before.png" middle_before="$demo/minimap-middle-before.png"
   crop_of "$window" "${minimap_corner[@]}" "$before"
+  crop_of "$window" "${minimap_middle[@]}" "$middle_before"
   xdotool key --window "$window" m
   wait_changed "$window" "${minimap_corner[@]}" "$before" 12000 60 || fail "M never opened the minimap"
   shoot_step "$window" 22-minimap "M: o minimapa, com o mapa do campo"
+  # M again enlarges it in the middle, a third time closes it: left open, it would cover the
+  # menu button in the later pictures.
+  xdotool key --window "$window" m
+  wait_changed "$window" "${minimap_middle[@]}" "$middle_before" 40000 60 || fail "M never enlarged the minimap"
+  xdotool key --window "$window" m
+  wait_restored "$window" "${minimap_middle[@]}" "$middle_before" 12000 60 || fail "M never closed the minimap"
+  wait_restored "$window" "${minimap_corner[@]}" "$before" 3000 60 || fail "the minimap stayed in the corner"
 }

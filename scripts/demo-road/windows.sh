@@ -25,9 +25,15 @@ wait_text() {
 
 # Clicks at ($2, $3) inside window $1.
 click_in() {
+  move_in "$@"
+  xdotool click 1
+}
+
+# Moves the pointer to ($2, $3) inside window $1.
+move_in() {
   local id="$1" x="$2" y="$3"
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y)=')"
-  xdotool mousemove $((X + x)) $((Y + y)) click 1
+  xdotool mousemove $((X + x)) $((Y + y))
 }
 
 # The colour "RRGGBB" at ($2, $3) inside window $1, read from the screen.

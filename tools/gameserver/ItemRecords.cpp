@@ -1,13 +1,17 @@
 #include "ItemRecords.h"
 
+#include <algorithm>
+
 namespace gameserver {
 namespace {
 
-constexpr size_t kQuickSlotSize = 32, kItemMoveSize = 20;
+constexpr size_t kQuickSlotSize = 32, kItemMoveSize = 20, kBuySize = 24;
 
-std::string SizeProblem(const Frame& frame, size_t want) {
-  if (frame.Size() == want) return {};
-  return "size " + std::to_string(frame.Size()) + ", expected " + std::to_string(want);
+// Why the frame is not a record of that type and size; `other` says it is of another type.
+std::string FormProblem(const Frame& frame, uint16_t type, size_t size, const char* other) {
+  if (frame.type != type) return other;
+  if (frame.Size() == size) return {};
+  return "size " + std::to_string(frame.Size()) + ", expected " + std::to_string(size);
 }
 
 int SlotCount(uint8_t kind) {
@@ -34,8 +38,7 @@ std::string PlaceProblem(const char* what, uint8_t kind, uint8_t slot) {
 
 QuickSlots ReadQuickSlots(const Frame& frame) {
   QuickSlots result;
-  if (frame.type != kQuickSlotType) return {{}, "not a skill-bar record"};
-  result.problem = SizeProblem(frame, kQuickSlotSize);
+  result.problem = FormProblem(frame, kQuickSlotType, kQuickSlotSize, "not a skill-bar record");
   if (!result.problem.empty()) return result;
   for (size_t i = 0; i < result.slots.size(); ++i) result.slots[i] = frame.body[i];
   return result;
@@ -43,8 +46,7 @@ QuickSlots ReadQuickSlots(const Frame& frame) {
 
 ItemMove ReadItemMove(const Frame& frame) {
   ItemMove m;
-  if (frame.type != kItemMoveType) return {.problem = "not an item move"};
-  m.problem = SizeProblem(frame, kItemMoveSize);
+  m.problem = FormProblem(frame, kItemMoveType, kItemMoveSize, "not an item move");
   if (!m.problem.empty()) return m;
   const auto& b = frame.body;  // offset 12 of the packet
   m.destKind = b[0], m.destSlot = b[1], m.srcKind = b[2], m.srcSlot = b[3];
@@ -54,6 +56,20 @@ ItemMove ReadItemMove(const Frame& frame) {
                           PlaceProblem("source", m.srcKind, m.srcSlot)})
     if (m.problem.empty()) m.problem = why;
   return m;
+}
+
+Buy ReadBuy(const Frame& frame) {
+  Buy buy;
+  buy.problem = FormProblem(frame, kBuyType, kBuySize, "not a purchase");
+  if (!buy.problem.empty()) return buy;
+  const auto& b = frame.body;  // offset 12 of the packet
+  const auto u16 = [&b](size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); };
+  buy.npcId = u16(0), buy.shopSlot = u16(2), buy.destSlot = u16(4);
+  if (std::any_of(b.begin() + 6, b.end(), [](uint8_t byte) { return byte != 0; }))
+    buy.problem = "bytes 18..23 are not zero";
+  else if (buy.destSlot >= SlotCount(1))
+    buy.problem = "destination slot " + std::to_string(buy.destSlot);
+  return buy;
 }
 
 std::string ItemRecordText(const Frame& frame, std::string& problem) {
@@ -66,6 +82,10 @@ std::string ItemRecordText(const Frame& frame, std::string& problem) {
     const QuickSlots q = ReadQuickSlots(frame);
     problem = q.problem;
     for (uint8_t slot : q.slots) add(slot);
+  } else if (frame.type == kBuyType) {
+    const Buy buy = ReadBuy(frame);
+    problem = buy.problem;
+    for (int value : {buy.npcId, buy.shopSlot, buy.destSlot}) add(value);
   } else {
     const ItemMove m = ReadItemMove(frame);
     problem = m.problem;

@@ -369,17 +369,18 @@ std::vector<std::pair<size_t, std::vector<uint8_t>>> ParseBytesAt(const std::str
 }
 
 Step ParseExpect(const std::vector<std::string>& w) {
-  NeedWords(w, 2, 6);
+  NeedWords(w, 2, 8);  // the verb, its type or text, a time-out and each of the five checks once
   Step s;
   s.kind = Step::Kind::Expect;
   size_t checks = 2;
   if (w[0] == "expect-whisper") {
     s.type = kWhisperType;
     s.whisper = w[1];
-  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move" || w[0] == "expect-pick-up" ||
-             w[0] == "expect-move") {
+  } else if (w[0] == "expect-quick-slots" || w[0] == "expect-item-move" || w[0] == "expect-buy" ||
+             w[0] == "expect-pick-up" || w[0] == "expect-move") {
     s.type = w[0] == "expect-quick-slots" ? kQuickSlotType
              : w[0] == "expect-item-move" ? kItemMoveType
+             : w[0] == "expect-buy"       ? kBuyType
              : w[0] == "expect-move"      ? kMoveType
                                           : kPickUpType;
     s.recordText = w[1];
@@ -440,7 +441,7 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.kind = Step::Kind::SendRaw;
     s.bytes = Hex(w[1]);
   } else if (verb == "expect" || verb == "expect-whisper" || verb == "expect-quick-slots" ||
-             verb == "expect-item-move" || verb == "expect-attack" || verb == "expect-cast" ||
+             verb == "expect-item-move" || verb == "expect-buy" || verb == "expect-attack" || verb == "expect-cast" ||
              verb == "expect-pick-up" || verb == "expect-move" || RequestVerb(verb) != nullptr) {
     s = ParseExpect(w);
   } else if (verb == "expect-none") {
@@ -514,7 +515,7 @@ std::string Mismatch(const Step& s, const Frame& f) {
   if (s.attack) return AttackMismatch(f, *s.attack);
   if (s.recordText) {
     std::string problem;
-    const bool item = f.type == kQuickSlotType || f.type == kItemMoveType;
+    const bool item = f.type == kQuickSlotType || f.type == kItemMoveType || f.type == kBuyType;
     const std::string text = f.type == kPickUpType ? PickUpText(f, problem)
                              : f.type == kMoveType ? MoveSliceText(f, problem)
                              : item                ? ItemRecordText(f, problem)

@@ -69,6 +69,8 @@
 //                                and check its 20 slots as the server numbers them
 //   expect-item-move "DK DS SK SS NPC" [ms] [id=N]   wait for an item move (0x376) and
 //                                check its destination, source and NPC id
+//   expect-buy "NPC SHOPSLOT SLOT" [ms] [id=N]   wait for a purchase (0x379, 24 bytes) and
+//                                check the merchant, the shop's slot and the inventory slot
 //   expect-attack "FIELD=VALUE ..." [ms] [id=N] [size=N]   wait for an attack request
 //                                (0x39D or 0x39E) of a size its type allows and check the
 //                                named fields (AttackRecords.h)
@@ -79,7 +81,7 @@
 //   expect-move "SX SZ EX EZ [DIGITS]" [ms] [id=N]   wait for a route slice (0x36C, 56
 //                                bytes) and check its start and end cells and its digits
 //                                (in the texts of expect-quick-slots, expect-item-move,
-//                                expect-pick-up and expect-move a word "*" takes any one
+//                                expect-buy, expect-pick-up and expect-move a word "*" takes any one
 //                                word: a click's end cell depends on where the camera is)
 //   expect-enter-world SLOT [ms] wait for a world entry request (0x213, 32 bytes) for SLOT
 //   expect-zone-report ZONE [ms] [id=N]   wait for the report of a home zone (0x291, 16

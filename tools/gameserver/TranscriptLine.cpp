@@ -63,6 +63,7 @@ std::string FieldsOf(const Frame& frame) {
   if (frame.type == kMoveType && frame.Size() == 56) text = "cells " + MoveSliceText(frame, problem);
   else if (frame.type == kPickUpType) text = "slot item x z " + PickUpText(frame, problem);
   else if (frame.type == kQuickSlotType || frame.type == kItemMoveType) text = ItemRecordText(frame, problem);
+  else if (frame.type == kBuyType) text = "merchant shop-slot slot " + ItemRecordText(frame, problem);
   else if (frame.type == kWhisperType) {
     const auto line = ReadWhisper(frame);
     text = Quoted(line.text), problem = line.problem;

@@ -240,6 +240,14 @@ std::string LongSwordObj() {
                   {{0, 0, 0.7f, 0.045f, 0.03f, 0.7f}, {0, 0, -0.02f, 0.16f, 0.04f, 0.03f}});
 }
 
+// The potion's flask as it lies on the ground when dropped: a squat body, a narrow neck and
+// a cork, along z as the swords' blades are.
+std::string PotionObj() {
+  return BoxesObj("potion01", {{0, 0, 0.14f, 0.11f, 0.11f, 0.14f},
+                               {0, 0, 0.33f, 0.045f, 0.045f, 0.05f},
+                               {0, 0, 0.41f, 0.055f, 0.055f, 0.03f}});
+}
+
 // The mount's one part: body, neck, head and legs on their bones.
 std::string MountSource() {
   struct Piece {
@@ -359,7 +367,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   files.emplace_back("Effect/startflash.msh", WriteStaticMesh(StartFlash()));
   for (const auto& [name, source] :
        {std::pair{"Mesh/sword01.msh", SwordObj()}, {"Mesh/sword02.msh", LongSwordObj()},
-        {"Mesh/shield01.msh", ShieldObj()}}) {
+        {"Mesh/shield01.msh", ShieldObj()}, {"Mesh/potion01.msh", PotionObj()}}) {
     StaticMesh weapon;
     CheckSource(StaticMeshFromObj(source, weapon, error), error);
     files.emplace_back(name, WriteStaticMesh(weapon));

@@ -70,6 +70,12 @@ void PriceDemoItems(std::vector<tables::ItemSpec>& items) {
   }
 }
 
+void GiveDemoSwordsTheirReach(std::vector<tables::ItemSpec>& items) {
+  constexpr int16_t kReachCode = 27, kSwordReach = 2;
+  for (tables::ItemSpec& item : items)
+    if (item.index == 1 || item.index == kDemoLongSwordItem) item.effects.emplace_back(kReachCode, kSwordReach);
+}
+
 std::vector<tables::HelpSpec> DemoItemHelp() {
   return {{1, {{0xFFFFFF, "Uma espada simples de aço."}}},
           {7, {{0xFFFFFF, "Madeira de carvalho com aro de ferro."}}},

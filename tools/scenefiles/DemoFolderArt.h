@@ -24,6 +24,9 @@ std::map<int, std::string> FieldWindowCaptions();
 // The icon number of each of the demo's items, and the items' prices and help lines.
 std::map<int, uint32_t> DemoItemIcons();
 void PriceDemoItems(std::vector<tables::ItemSpec>& items);
+// The swords' reach (ability 27): two cells, so that a click on a monster beside the
+// knight strikes it rather than only walking up to it.
+void GiveDemoSwordsTheirReach(std::vector<tables::ItemSpec>& items);
 std::vector<tables::HelpSpec> DemoItemHelp();
 
 // The help window's lines: how to walk, fight, talk and open the windows.

@@ -603,6 +603,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[1].positionMask = 128;
   items[2].index = 412;
   items[2].name = "Poção";
+  items[2].mesh = kDemoPotionMesh, items[2].texture = 0;
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;
@@ -638,6 +639,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   if (demo) {
     for (auto& [number, text] : DemoStringTexts()) strings[number] = text;
     PriceDemoItems(items);
+    GiveDemoSwordsTheirReach(items);
     icons = DemoItemIcons();
     help = DemoItemHelp();
   }
@@ -712,7 +714,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // Skin 0 is the character "mesh\\ch01" with a body and a head, standing (0101) and
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house, mesh 3 the bounds every
   // character's view-range test reads (the house's, generous), then the knight's sword and
-  // shield, 506 a brazier's flame.
+  // shield, the long sword and the potions' flask, 506 a brazier's flame.
   std::vector<SkinSpec> skins = {{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}};
   for (const SkinSpec& skin : DemoScenerySkins()) skins.push_back(skin);
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList(skins));
@@ -725,6 +727,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {kDemoSwordMesh, "mesh\\sword01.msh"},
       {kDemoShieldMesh, "mesh\\shield01.msh"},
       {kDemoLongSwordMesh, "mesh\\sword02.msh"},
+      {kDemoPotionMesh, "mesh\\potion01.msh"},
       {kDemoBrazierType, "effect\\brazier.msh"},
       {kStartFlashMesh, "effect\\startflash.msh"},
       {kDemoHouseType, "mesh\\house01.msh"},
@@ -747,6 +750,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {"mesh\\shield01.rnt", "Mesh/shield01.rnt", 0xFFC02020, 0xFF601010, 'N'},
       {"mesh\\sword01.rnt", "Mesh/sword01.rnt", 0xFFE0E0F0, 0xFF8080A0, 'N'},
       {"mesh\\sword02.rnt", "Mesh/sword02.rnt", 0xFFFFD040, 0xFFB08010, 'N'},
+      {"mesh\\potion01.rnt", "Mesh/potion01.rnt", 0xFFD02838, 0xFF701018, 'N'},
       {"mesh\\hr010101.rnt", "Mesh/hr010101.rnt", 0xFF805030, 0xFF402810, 'N'},
       // The limbs' parts: greaves, gauntlets and boots, plain (01) and worn (02).
       {"mesh\\ch010401.rnt", "Mesh/ch010401.rnt", 0xFF2A3A60, 0xFF1A2440, 'N'},

@@ -147,6 +147,8 @@ inline constexpr int kDemoSwordMesh = 20, kDemoShieldMesh = 21;
 // The golden long sword a merchant sells: a one-handed weapon of the knight's class, which
 // either hand may hold beside the shield, drawn from its own static mesh.
 inline constexpr int kDemoLongSwordItem = 210, kDemoLongSwordMesh = 22;
+// The potions' flask: what a potion dropped on the ground draws.
+inline constexpr int kDemoPotionMesh = 23;
 
 // The demo game folder's "Mixlist.bin": two recipes of the crafting skill (a shield from a
 // sword and three potions, a sword from a shield) and one of the mixing NPC of face 67 on

@@ -284,6 +284,18 @@ SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::
   return set;
 }
 
+// The item icons' set: an entry for each icon number the picture holds. The client cuts
+// the entries as a 10 x 10 grid of 100-pixel cells whatever the file says (written so
+// here), but draws no icon whose entry the set lacks.
+SetSpec ItemIconSet(uint32_t icons) {
+  static_assert(kItemIconCount <= 10, "the painted icons lie in the grid's first row");
+  SetSpec set{526, "Item icons", {}};
+  constexpr auto kCell = static_cast<int32_t>(kIconCell);
+  for (int32_t i = 0; i < static_cast<int32_t>(icons); ++i)
+    set.entries.push_back({7, i % 10 * kCell, i % 100 / 10 * kCell, kCell, kCell, 0, 0});
+  return set;
+}
+
 }  // namespace
 
 std::vector<uint32_t> BlobShadow(uint32_t side) {
@@ -630,7 +642,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     for (SetSpec* set : {&sets[sets.size() - 2], &sets[sets.size() - 1]})
       set->entries[static_cast<size_t>(kSkillIcons[i].skill)][1] = (kItemCellCount + static_cast<int32_t>(i)) * static_cast<int32_t>(kItemCell);
   sets.push_back(ItemGridSet(489, "Item grid cells", 128, {kGridCellPicture}));
-  sets.push_back({526, "Item icons", {{7, 0, 0, 100, 100, 0, 0}, {7, 100, 0, 100, 100, 0, 0}, {7, 200, 0, 100, 100, 0, 0}}});
+  sets.push_back(ItemIconSet(painted ? kItemIconCount : kIconCells));
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;
 }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::invalid_argument&) {
   }
   for (const std::uint16_t type : {gameserver::kWhisperType, gameserver::kCriticalDataType,
-                                   gameserver::kQuickSlotType, gameserver::kItemMoveType,
+                                   gameserver::kQuickSlotType, gameserver::kItemMoveType, gameserver::kBuyType,
                                    gameserver::kAttackSingleType, gameserver::kAttackDoubleType,
                                    gameserver::kPickUpType, gameserver::kMoveType}) {
     frame.type = type;
@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gameserver::ReadCriticalData(frame);
     (void)gameserver::ReadQuickSlots(frame);
     (void)gameserver::ReadItemMove(frame);
+    (void)gameserver::ReadBuy(frame);
     std::string problem;
     (void)gameserver::ItemRecordText(frame, problem);
     (void)gameserver::AttackMismatch(frame, kEveryField);

@@ -60,16 +60,46 @@ TEST(ItemRecords, ItemMovesNameTheirPlaces) {
   EXPECT_EQ("1 63 2 127 900", gameserver::ItemRecordText(Move(1, 63, 2, 127, 900), problem));
 }
 
+Frame Buy(uint16_t npc, uint16_t shopSlot, uint16_t slot) {
+  const auto lo = [](uint16_t v) { return static_cast<uint8_t>(v); };
+  const auto hi = [](uint16_t v) { return static_cast<uint8_t>(v >> 8); };
+  return Record(gameserver::kBuyType, {lo(npc), hi(npc), lo(shopSlot), hi(shopSlot), lo(slot), hi(slot), 0, 0, 0, 0, 0, 0});
+}
+
+TEST(ItemRecords, PurchasesNameTheMerchantAndBothSlots) {
+  const struct {
+    Frame frame;
+    const char* problem;
+  } cases[] = {
+      {Buy(1600, 0, 10), ""},
+      {Buy(0xFFFF, 111, 63), ""},
+      {Buy(1600, 27, 64), "destination slot 64"},
+      {Record(0x379, {0x40, 6, 0, 0, 10, 0, 0, 0, 0, 0, 0, 1}), "bytes 18..23 are not zero"},
+      {Record(0x379, {0x40, 6, 0, 0, 10, 0, 0, 0}), "size 20, expected 24"},
+      {Record(0x376, std::vector<uint8_t>(12)), "not a purchase"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.problem, gameserver::ReadBuy(c.frame).problem) << c.problem;
+  const auto buy = gameserver::ReadBuy(Buy(1600, 27, 10));
+  EXPECT_EQ(1600, buy.npcId);
+  EXPECT_EQ(27, buy.shopSlot);
+  EXPECT_EQ(10, buy.destSlot);
+  std::string problem;
+  EXPECT_EQ("1600 27 10", gameserver::ItemRecordText(Buy(1600, 27, 10), problem));
+  EXPECT_EQ("", problem);
+}
+
 TEST(ItemRecords, ScriptsExpectThem) {
   const auto steps = gameserver::ParseScript(
-      "expect-quick-slots \"2 86\" 500 id=3\nexpect-item-move \"0 6 1 7 0\"\n");
-  ASSERT_EQ(2u, steps.size());
+      "expect-quick-slots \"2 86\" 500 id=3\nexpect-item-move \"0 6 1 7 0\"\nexpect-buy \"1600 0 10\"\n");
+  ASSERT_EQ(3u, steps.size());
   EXPECT_EQ(0x378, steps[0].type);
   EXPECT_EQ("2 86", steps[0].recordText);
   EXPECT_EQ(500, steps[0].ms);
   EXPECT_EQ(3u, steps[0].id);
   EXPECT_EQ(0x376, steps[1].type);
   EXPECT_EQ("0 6 1 7 0", steps[1].recordText);
+  EXPECT_EQ(0x379, steps[2].type);
+  EXPECT_EQ("1600 0 10", steps[2].recordText);
 }
 
 }  // namespace

@@ -58,6 +58,18 @@ close)");
   EXPECT_EQ(steps[9].kind, Kind::Close);
 }
 
+// A record checked whole: every check of an expectation on one line.
+TEST(Script, TakesEveryCheckOfAnExpectationAtOnce) {
+  const auto steps = ParseScript("expect 0x379 300000 id=77 size=24 key=3 at=12:DC05,16:0A00 others=skip");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].ms, 300000);
+  EXPECT_EQ(steps[0].id, 77u);
+  EXPECT_EQ(steps[0].size, 24u);
+  EXPECT_EQ(steps[0].key, 3u);
+  EXPECT_EQ(steps[0].bytesAt.size(), 2u);
+  EXPECT_TRUE(steps[0].skipOthers);
+}
+
 TEST(Script, NamesTheLineOfABadStep) {
   struct Case {
     const char* script;

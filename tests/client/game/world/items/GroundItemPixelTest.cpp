@@ -15,6 +15,7 @@
 #include "../../render/BackBuffer.h"
 #include "../../render/MeshDeviceFixture.h"
 #include "SkipWithoutGl.h"
+#include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/input/EventTranslator.h"
 #include "game/core/scene/KNScene.h"
@@ -195,6 +196,25 @@ TEST_F(GroundItemPixelTest, GlowsByGradeLabelsAGateAndACannonFlash) {
   const std::array<int, 3> flash = Sum(frame, muzzle, 3), before = Sum(brightest, muzzle, 3);
   EXPECT_GT(flash[0] + flash[1], 49 * 2 * 60) << "the muzzle flash";
   EXPECT_GT(flash[0] + flash[1], 4 * (before[0] + before[1])) << "no flash before the shot";
+}
+
+// The folder's own potion, as its item list and mesh list give it, lies on the ground as
+// its red flask; an item without a ground mesh would leave only its green glow.
+TEST_F(GroundItemPixelTest, TheFoldersPotionLiesOnTheGroundAsItsFlask) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ASSERT_EQ(1, LoadItemList());
+  Aim();
+  Place<KNItem>(412, 0, 0.5f);
+  // The first frame loads the flask's mesh and texture; the second draws it.
+  Frame();
+  clock.ms += 250;
+  const std::vector<uint32_t> frame = Frame();
+  render_testing::SaveScreenshot(frame, kWidth, kHeight, "ground-potion.png");
+  const auto flask = std::count_if(frame.begin(), frame.end(), [](uint32_t c) {
+    const int r = static_cast<int>(c >> 16 & 0xFF), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
+    return r > g + 30 && r > b + 30;
+  });
+  EXPECT_GT(flask, 50) << "red pixels of the flask";
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The demo folder's items as the client reads them: the swords strike from beside a
+// monster, and every item icon the icon table names is an entry of the icons' set (the
+// client draws nothing for an entry its set lacks).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SceneFileWriters.h"
+#include "TempFolder.h"
+#include "game/core/data/CharacterRecord.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/data/ItemRules.h"
+#include "game/core/data/StartupData.h"
+#include "game/render/texture/UITextureSet.h"
+#include "platform/testing/MessageBoxRecorder.h"
+
+namespace {
+
+constexpr int kReach = 27, kItemIconSet = 526;
+
+class DemoFolderItems : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1", nullptr, scenefiles::FolderUse::kDemo));
+    ASSERT_EQ(1, LoadItemList());
+  }
+
+  testsupport::TempFolder folder;
+  platform::testing::MessageBoxRecorder boxes;
+};
+
+TEST_F(DemoFolderItems, TheSwordsReachTwoCells) {
+  for (const int sword : {1, scenefiles::kDemoLongSwordItem}) {
+    SCOPED_TRACE(sword);
+    ItemData item;
+    item.ItemIndex = static_cast<int16_t>(sword);
+    EXPECT_EQ(2, GetItemAbility(&item, kReach));
+    // Held by the knight, the sword is his reach.
+    CharacterRecord knight;
+    knight.Class = 1;
+    knight.Equipment[0].ItemIndex = scenefiles::kDemoFaceItem;
+    knight.Equipment[6] = item;
+    EXPECT_EQ(2, GetEquipAbility(&knight, kReach));
+  }
+}
+
+TEST_F(DemoFolderItems, EveryIconOfTheIconTableIsAnEntryOfTheIconsSet) {
+  LoadItemIcons();
+  const std::string list = folder.Read("UI/UITextureSetList.txt");
+  const UITextureSetParseResult sets = ParseUITextureSetList(list.data(), list.size());
+  ASSERT_TRUE(sets.error.empty()) << sets.error;
+  ASSERT_EQ(1u, sets.sets.count(kItemIconSet));
+  const size_t entries = sets.sets.at(kItemIconSet).size();
+  int icons = 0;
+  for (int index = 1; index < kItemCount; ++index) {
+    if (g_ItemIcons[index] == 0) continue;
+    ++icons;
+    EXPECT_LE(g_ItemIcons[index], entries) << "item " << g_ItemList[static_cast<size_t>(index)].Name;
+  }
+  EXPECT_GE(icons, 7) << "the sword, shield, potion, helmet, armour, mount and long sword";
+}
+
+}  // namespace
