@@ -17,7 +17,7 @@ find_package(GTest REQUIRED)
 
 # A whole program in a real window (a client drawing through llvmpipe keeps about one core
 # busy) takes a "windows" slot of the resource file scripts/test writes, which runs these
-# tests after the others, as many at once as it has slots (one on 2 cores, three on 8).
+# tests after the others, as many at once as it has slots (one on 2 cores, two on 8).
 set(ZEF_WINDOW_TEST_PROPERTIES RESOURCE_GROUPS windows:1)
 
 function(add_project_test name)
