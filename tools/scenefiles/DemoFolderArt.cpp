@@ -46,8 +46,8 @@ std::map<int, std::string> FieldWindowCaptions() {
       {360, "Inventário"}, {361, "Ouro"}, {362, "Platina"}, {363, "Loja"}, {364, "Clique_num_item_para_comprar"},
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
-      // The party panel without a party.
-      {kNoPartyText, "Sem_grupo"}, {kAutoAnswerText, "Auto-aceitar"},
+      // The party panel without a party, and its leave button.
+      {kNoPartyText, "Sem_grupo"}, {kAutoAnswerText, "Auto-aceitar"}, {kLeavePartyText, "Sair"},
   };
 }
 

@@ -19,6 +19,8 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
+// The texture index of a button that is its caption alone: its plain quad blends away.
+constexpr int32_t kSeeThroughText = -2;
 // The chat's row (its panel, input line and channel button) in the 965 x 600 design the
 // client anchors to the window: in the lower third, it keeps its distance from the bottom
 // edge and stands just above the bottom bar (70 high), so the chat list that grows upward
@@ -381,17 +383,24 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 // panel, 50 units high, says there is none and holds the automatic answer's caption and
 // switch (a check box, light grey while off, dark while on, left of the caption and clear
 // of the list's scroll bar), drawn over the empty list; the first member's row hides them.
+// Set-up sizes the panel to its header or to its members' rows, never to the list: the
+// list carries a box of its own, listed last to lie under the panel's other parts, so that
+// its scroll bar and rows never stand on the bare field. The leave button, which set-up
+// puts under the last row, is its caption alone, clear of the scroll bar.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
   c.push_back(PanelOf(kPartyPanel, 0, 4, 200, 124, 170, kWindowColour));
-  c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, 0));
-  c.push_back(ButtonOf(475139, kPartyPanel, 100, 4, 18, 16));
+  LayoutControl leave = ButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
+  leave.fields[2] = kSeeThroughText;
+  leave.fields[9] = kLeavePartyText;
+  c.push_back(leave);
   c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 6, 4, 90, 16, 0xFFC8B890));
   c.back().fields[12] = kNoPartyText;
   c.push_back(CheckOf(kPartyPanelParts[1], 6, 29, kPartyPanel, 0xFFB8C0C8));
   c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
+  c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, kWindowColour));
   c.push_back(CheckOf(5742, 40, 180));
 }
 

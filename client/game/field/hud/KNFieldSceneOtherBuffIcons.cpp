@@ -8,6 +8,7 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/BuffIconControls.h"
+#include "game/field/hud/FieldControlRows.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SCheckBox.h"
@@ -98,7 +99,8 @@ void KNFieldScene::RefreshPartyBuffIcons() {
   const SListBox& list = *partyList;
   const int members = list.rowCount;
   const float rowPitch = list.visibleRows > 0 ? list.height / static_cast<float>(list.visibleRows) : 0;
-  if (SControl* leave = Control(kPartyLeaveButton)) {
+  // Set-up does not look the leave button up: it is found in the UI root.
+  if (SControl* leave = fieldcontrolevents::FindControl(*this, kPartyLeaveButton)) {
     leave->SetPos(leave->x, static_cast<float>(members - list.topRow) * rowPitch + 30 * g_UIScale);
     Show(leave, members > 0);
   }

@@ -141,6 +141,24 @@ TEST_F(OtherBuffIcons, WithoutAPartyThePanelShowsTheAutomaticAnswerAsItIsSet) {
   scene->partyList = nullptr;
 }
 
+// The leave button (which set-up does not look up) hides without a party and otherwise
+// stands under the last member's row.
+TEST_F(OtherBuffIcons, TheLeaveButtonStandsUnderTheLastMemberAndHidesWithoutAParty) {
+  SControl* leave = scene->ControlContainer->FindControl(475139);
+  ASSERT_NE(leave, nullptr) << "the layout's leave button";
+  for (int members : {0, 1, 3, 0}) {
+    SCOPED_TRACE(members);
+    MakeParty(members, 5, 0);
+    leave->SetVisible(members == 0 ? 1 : 0);
+    ASSERT_EQ(1, scene->RefreshBuffIcons(1000));
+    EXPECT_EQ(members > 0 ? 1 : 0, leave->visible);
+    if (members > 0) {
+      EXPECT_FLOAT_EQ(static_cast<float>(members) * party->height / 5 + 30 * g_UIScale, leave->y);
+    }
+  }
+  scene->partyList = nullptr;
+}
+
 TEST_F(OtherBuffIcons, AMembersEleventhIconStartsASecondLine) {
   MakeParty(2, 5, 12);
   scene->RefreshBuffIcons(1000);

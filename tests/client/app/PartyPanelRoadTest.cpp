@@ -1,0 +1,68 @@
+// The party panel as the player sees it in the running client under Xvfb: its list, empty
+// or not, stands on a box of its own with its scroll bar (never over the bare field below
+// the panel's short header), and the leave button is its caption, under the members' rows,
+// with no dark square where it stood.
+#include <algorithm>
+#include <string>
+
+#include "CharacterRoad.h"
+#include "WindowPicture.h"
+
+namespace {
+
+using namespace roadtest;
+
+// The 1024 x 768 window: the party list's box below the panel's 50-unit header, left of its
+// scroll bar; and where the leave button stands under two members' rows.
+constexpr int kBoxX = 14, kBoxY = 345, kBoxW = 90, kBoxH = 100;
+constexpr int kLeaveX = 70, kLeaveY = 350, kLeaveW = 50, kLeaveH = 24;
+// The panel's whole column at the left of the window.
+constexpr int kPanelRight = 130, kPanelTop = 280, kPanelBottom = 470;
+
+// The windows' dark blue-grey, which the field's grass, earth and sea never are.
+bool WindowColour(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r < 60 && g < 70 && b < 90 && b > r + 10;
+}
+bool NearBlack(int64_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 12; }
+
+class PartyPanelRoad : public CharacterRoad {
+protected:
+  int BoxPixels() const { return CountIn(GrabWindow(client), kBoxX, kBoxY, kBoxW, kBoxH, WindowColour); }
+  int LeaveCaption() const { return CountIn(GrabWindow(client), kLeaveX, kLeaveY, kLeaveW, kLeaveH, PureWhite); }
+  // Solid dark blocks of the panel's column (a text's shadow is no block).
+  int DarkBlocks() const {
+    int blocks = 0;
+    for (const Area& a : AreasOf(GrabWindow(client), NearBlack, 60)) {
+      const int h = a.bottom - a.top + 1;
+      blocks += a.right < kPanelRight && a.top >= kPanelTop && a.bottom <= kPanelBottom && a.Width() >= 8 &&
+                a.pixels * 10 >= a.Width() * h * 9;
+    }
+    return blocks;
+  }
+};
+
+TEST_F(PartyPanelRoad, TheListStandsOnItsBoxAndTheLeaveButtonIsItsCaption) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  FreeTheKeys();
+  constexpr int kFilled = kBoxW * kBoxH * 9 / 10;
+  // "P" shows the panel without a party (pressed again only when the first was not seen).
+  bool box = false;
+  for (int press = 0; press < 3 && !box; ++press) {
+    Key("p");
+    box = WaitFor([&] { return BoxPixels() >= kFilled; }, 10s);
+  }
+  Shoot("party-panel-empty");
+  EXPECT_TRUE(box) << "the empty list's box under its scroll bar: " << BoxPixels() << " of " << kBoxW * kBoxH;
+  EXPECT_EQ(LeaveCaption(), 0) << "no leave button without a party";
+  // Two members: the leave button's caption shows under their rows, on the list's box.
+  RunScript("send party-member 500 Bia index=0 hp=60 max=100\nsend party-member 600 Caio index=1\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_TRUE(WaitFor([&] { return LeaveCaption() > 15; })) << LeaveCaption();
+  Shoot("party-panel-members");
+  EXPECT_GE(BoxPixels(), kFilled / 2) << "the box under the rows";
+  EXPECT_EQ(DarkBlocks(), 0);
+}
+
+}  // namespace
