@@ -123,7 +123,9 @@ void AddChatChannels(std::vector<LayoutControl>& c) {
   c.push_back(PanelOf(90128, 0, 306, kChatRowY - 154, 132, 154, kWindowColour));
   for (uint32_t i = 0; i < 8; ++i) c.push_back(ButtonOf(90129 + i, 90128, 3, 5 + 18 * static_cast<int32_t>(i), 126, 18));
   // The chat window's channel filters, switched by set-up; clear, as the test HUD has no chat window.
-  for (uint32_t id = 65677; id <= 65680; ++id)
+  // Each switch that passes a channel's lines (65677 to 65680) has a twin that shows the
+  // opposite mark (65673 to 65676); the kingdom's switch (131074) stands alone.
+  for (uint32_t id : {65677u, 65678u, 65679u, 65680u, 65673u, 65674u, 65675u, 65676u, 131074u})
     c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, kChatRowY + 2, 14, 14, kInvisible, 0, 0}, {}});
 }
 
