@@ -21,6 +21,7 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/layout/UILayout.h"
+#include "game/ui/layout/UIScale.h"
 
 using namespace fieldcontrols;
 using namespace fieldplacing;
@@ -250,7 +251,7 @@ void KNFieldScene::PlaceChatList() {
   if (chatList == nullptr || control65672 == nullptr) return;
   const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
   chatList->SetSize(control65672->width, height);
-  chatList->SetPos(control65672->x, control65672->y - height);
+  chatList->SetPos(control65672->x, control65672->y - height - 4 * g_UIScale);
   if (SControl* frame = Control(65943))
     frame->SetPos(chatList->x, chatList->y), frame->SetSize(chatList->width + ScaleVectorX(10), height);
 }

@@ -425,7 +425,8 @@ TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeOb
   scene->friendsPanel->SetPos(3, 3);
   scene->ResetLayout();
   EXPECT_FLOAT_EQ(scene->chatList->x, scene->control65672->x);
-  EXPECT_FLOAT_EQ(scene->chatList->y + scene->chatList->height, scene->control65672->y) << "over the chat panel";
+  EXPECT_FLOAT_EQ(scene->chatList->y + scene->chatList->height + 4 * g_UIScale, scene->control65672->y)
+      << "over the chat panel, 4 apart";
   EXPECT_FLOAT_EQ(scene->friendsPanel->x, friendsX) << "under the party panel again";
   EXPECT_FLOAT_EQ(scene->friendsPanel->y, friendsY);
   EXPECT_EQ(inspect.visible, 0);
