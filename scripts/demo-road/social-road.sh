@@ -33,7 +33,7 @@ SESSION
 # in it, and the indigo language box the client shows while a line has the keys.
 chat_row=(0 672 320 30)
 typed_white='r > 224 && g > 224 && b > 224'
-language_box=(510 676 50 26)
+language_box=(650 676 50 26)
 # (Deep indigo only: the river by the monster road is blue too.)
 language_indigo='r < 40 && g < 60 && b > 110'
 # The party list's rows at the left (the party panel, 4 x 200 in the design, centred

@@ -26,6 +26,12 @@ constexpr int32_t kSeeThroughText = -2;
 // edge and stands just above the bottom bar (70 high), so the chat list that grows upward
 // from it stays clear of the bar and of the frame-rate text in the corner.
 constexpr int32_t kChatRowY = 600 - 70 - 20;
+// The chat's width (its panel, line and list): the client cuts a chat line into rows by
+// bytes, never by pixels, so the list is as wide as its longest rows need: a 12-letter
+// name with 43 bytes of text ("[name]> " first) stands left of the list's scroll bar.
+constexpr int32_t kChatWidth = 440;
+// The channel button's panel, right of the chat row.
+constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
@@ -112,7 +118,7 @@ void AddChatChannels(std::vector<LayoutControl>& c) {
   // earlier draws over those after it: the clear edit line over the frame and its hint, and
   // the whole line over the chat panel that shares its row.
   const std::vector<LayoutControl> line = {
-      PanelOf(kChatLinePanel, 0, 4, kChatRowY, 300, 20, kInvisible),
+      PanelOf(kChatLinePanel, 0, 4, kChatRowY, kChatWidth, 20, kInvisible),
       {13, {static_cast<int32_t>(kChatInput), static_cast<int32_t>(kChatLinePanel), -2, 4, 2, 290, 17,
             static_cast<int32_t>(0xFFFFFFFF), 0, static_cast<int32_t>(0xFF101010), 1, 0, 250, 0}, ""},
       PanelOf(73729, kChatLinePanel, 0, 0, 266, 20, kFrameColour)};
@@ -120,13 +126,15 @@ void AddChatChannels(std::vector<LayoutControl>& c) {
     return l.fields[0] == static_cast<int32_t>(kChatPanel);
   });
   c.insert(panel, line.begin(), line.end());
-  c.push_back(PanelOf(90113, 0, 306, kChatRowY, 84, 20, kFrameColour));
+  c.push_back(PanelOf(90113, 0, kChannelX, kChatRowY, 84, 20, kFrameColour));
   c.push_back(ButtonOf(90114, 90113, 5, 2, 63, 16));
-  c.push_back(PanelOf(90128, 0, 306, kChatRowY - 154, 132, 154, kWindowColour));
+  c.push_back(PanelOf(90128, 0, kChannelX, kChatRowY - 154, 132, 154, kWindowColour));
   for (uint32_t i = 0; i < 8; ++i) c.push_back(ButtonOf(90129 + i, 90128, 3, 5 + 18 * static_cast<int32_t>(i), 126, 18));
   // The chat window's channel filters, switched by set-up; clear, as the test HUD has no chat window.
-  for (uint32_t id = 65677; id <= 65680; ++id)
-    c.push_back({2, {static_cast<int32_t>(id), 0, -1, 390, kChatRowY + 2, 14, 14, kInvisible, 0, 0}, {}});
+  // Each switch that passes a channel's lines (65677 to 65680) has a twin that shows the
+  // opposite mark (65673 to 65676); the kingdom's switch (131074) stands alone.
+  for (uint32_t id : {65677u, 65678u, 65679u, 65680u, 65673u, 65674u, 65675u, 65676u, 131074u})
+    c.push_back({2, {static_cast<int32_t>(id), 0, -1, kChannelX + 84, kChatRowY + 2, 14, 14, kInvisible, 0, 0}, {}});
 }
 
 // A value the game writes, from the left edge of its box, after its caption.
@@ -295,11 +303,11 @@ std::vector<LayoutControl> VisibleControls() {
       ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
-      PanelOf(kChatPanel, 0, 4, kChatRowY, 300, 20, kFrameColour),
-      ListOf(kChatList, 0, 4, 600, 300, 140, static_cast<int32_t>(0x00000000)),
+      PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),
+      ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000)),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
-      PanelOf(kChatFrame, 0, 4, 600, 300, 140, static_cast<int32_t>(0x99101420)),
+      PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x99101420)),
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
       ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
       PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),

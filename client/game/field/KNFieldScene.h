@@ -304,6 +304,9 @@ public:
 
   // Scripted rides.
   int32_t rideActive = 0;  // a scripted ride runs (1: in its first state)
+  // The field's first frame has run: the camera and the cursor stand where the player sees
+  // them, so a click can be picked in the world.
+  bool firstFrameRun = false;
   int32_t rideState = 0, rideToggle = 0, rideRoute = 0, rideWaypoint = 0;
   uint32_t rideStateTime = 0;
   float rideOffsetX = 0, rideOffsetY = 0;

@@ -70,6 +70,10 @@ static bool ModalHolds(const SControlContainer* ui, const SMessageBox* box) {
 }
 
 int KNFieldScene::OnMouseEvent(uint32_t message, uintptr_t flags, int x, int y) {
+  // Clicks made on the loading screen reach the scene before its first frame, when the
+  // camera and the cursor still stand where the previous scene left them: picked then, a
+  // right click walked toward ground the player never saw.
+  if (!firstFrameRun && message != kMouseMove) return 1;
   const uint32_t now = Now();
   if (IsInputGated(now) || now < lastNpcClickTime + kNpcClickGuard) return 1;
   if (rideActive == 1) return 0;

@@ -21,6 +21,7 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/layout/UILayout.h"
+#include "game/ui/layout/UIScale.h"
 
 using namespace fieldcontrols;
 using namespace fieldplacing;
@@ -70,8 +71,13 @@ void KNFieldScene::SetUpChat() {
   for (uint32_t id = 65673; id <= 65676; ++id) check(id, 0);
   for (uint32_t id = 65677; id <= 65680; ++id) check(id, 1);
   check(131074, 0);
-  // The whisper switch pair (on, and its opposite mark): said lines show while it is on.
+  // The channel switch pairs (on, and its opposite mark) that gate the lines characters
+  // in view say: the whisper pair said lines, the citizen pair ("partychat") plain chat,
+  // the guild pair guild lines; the server's confirmations flip them.
   whisperButtons[0] = As<SButton>(65679), whisperButtons[1] = As<SButton>(65675);
+  citizenButtons[0] = As<SButton>(65678), citizenButtons[1] = As<SButton>(65674);
+  guildButtons[0] = As<SButton>(65680), guildButtons[1] = As<SButton>(65676);
+  kingdomButton = As<SButton>(131074);
   if (chatList != nullptr && chatList->scrollBar != nullptr) chatList->scrollBar->SetVisible(1);
   if (auto* list = As<SListBox>(65944)) {
     if (list->scrollBar != nullptr) list->scrollBar->SetVisible(0);
@@ -245,7 +251,7 @@ void KNFieldScene::PlaceChatList() {
   if (chatList == nullptr || control65672 == nullptr) return;
   const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
   chatList->SetSize(control65672->width, height);
-  chatList->SetPos(control65672->x, control65672->y - height);
+  chatList->SetPos(control65672->x, control65672->y - height - 4 * g_UIScale);
   if (SControl* frame = Control(65943))
     frame->SetPos(chatList->x, chatList->y), frame->SetSize(chatList->width + ScaleVectorX(10), height);
 }

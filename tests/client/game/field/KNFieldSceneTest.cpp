@@ -349,6 +349,33 @@ TEST_F(FieldSceneTest, SetUpBindsTheWhisperSwitchOn) {
   EXPECT_EQ(scene->whisperButtons[0]->selected, 1);
 }
 
+// Each chat channel's switch pair: the first on (its lines show), its twin off; the kingdom
+// switch alone, off. A pair left unbound drops every line it gates (plain chat of a
+// character in view went nowhere while the citizen pair was unbound).
+TEST_F(FieldSceneTest, SetUpBindsEachChannelSwitchPairOnAndItsTwinOff) {
+  KNFieldScene* scene = Enter();
+  struct Pair {
+    const char* channel;
+    SButton* const* buttons;
+    uint32_t on, off;
+  };
+  const Pair pairs[] = {{"whisper", scene->whisperButtons, 65679, 65675},
+                        {"citizen", scene->citizenButtons, 65678, 65674},
+                        {"guild", scene->guildButtons, 65680, 65676}};
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.channel);
+    ASSERT_NE(pair.buttons[0], nullptr);
+    ASSERT_NE(pair.buttons[1], nullptr);
+    EXPECT_EQ(pair.buttons[0], scene->ControlContainer->FindControl(pair.on));
+    EXPECT_EQ(pair.buttons[1], scene->ControlContainer->FindControl(pair.off));
+    EXPECT_EQ(pair.buttons[0]->selected, 1);
+    EXPECT_EQ(pair.buttons[1]->selected, 0);
+  }
+  ASSERT_NE(scene->kingdomButton, nullptr);
+  EXPECT_EQ(scene->kingdomButton, scene->ControlContainer->FindControl(131074));
+  EXPECT_EQ(scene->kingdomButton->selected, 0);
+}
+
 TEST_F(FieldSceneTest, TheRememberedTitleIsSentOnlyForItsCharacter) {
   std::strcpy(g_TitleRequestText, "Heroi");
   const auto titles = [&] {
@@ -398,7 +425,8 @@ TEST_F(FieldSceneTest, AResolutionChangeClosesTheWindowsAndHeightsNeedAllThreeOb
   scene->friendsPanel->SetPos(3, 3);
   scene->ResetLayout();
   EXPECT_FLOAT_EQ(scene->chatList->x, scene->control65672->x);
-  EXPECT_FLOAT_EQ(scene->chatList->y + scene->chatList->height, scene->control65672->y) << "over the chat panel";
+  EXPECT_FLOAT_EQ(scene->chatList->y + scene->chatList->height + 4 * g_UIScale, scene->control65672->y)
+      << "over the chat panel, 4 apart";
   EXPECT_FLOAT_EQ(scene->friendsPanel->x, friendsX) << "under the party panel again";
   EXPECT_FLOAT_EQ(scene->friendsPanel->y, friendsY);
   EXPECT_EQ(inspect.visible, 0);

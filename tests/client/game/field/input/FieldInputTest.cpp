@@ -31,7 +31,7 @@ namespace {
 
 using character_testing::CharacterFixture;
 
-constexpr uint32_t kLeftDown = 513, kRightDown = 516, kRightUp = 517, kLeftUp = 514;
+constexpr uint32_t kMouseMove = 512, kLeftDown = 513, kRightDown = 516, kRightUp = 517, kLeftUp = 514;
 
 // A character whose two cell bits (no attack, player combat) the test chooses.
 class CellHuman : public KNHuman {
@@ -73,6 +73,7 @@ protected:
     scene->Player = player;
     g_MoveOriginX = g_MoveOriginZ = 2000;
     Step(5000);
+    scene->firstFrameRun = true;  // the field shows
   }
   void TearDown() override {
     if (scene->Ground == &ground) scene->Ground = nullptr;
@@ -513,6 +514,23 @@ TEST_F(FieldInput, TheGateAndTheNpcGuardSwallowClicks) {
   scene->actionStamp6 = 0;
   scene->lastNpcClickTime = Now() - 500;
   EXPECT_EQ(scene->OnMouseEvent(kLeftUp, 0, 400, 300), 1);
+}
+
+// Until the field's first frame the camera and the cursor stand where the loading screen
+// left them: the clicks made on it are swallowed, the pointer's moves still count.
+TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameAreSwallowed) {
+  scene->firstFrameRun = false;
+  for (uint32_t message : {kRightDown, kRightUp, kLeftDown, kLeftUp}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(scene->OnMouseEvent(message, 0, 400, 300), 1);
+    EXPECT_EQ(scene->groundClickFlag, 0);
+    EXPECT_EQ(scene->selectedTargetId, 0);
+  }
+  scene->OnMouseEvent(kMouseMove, 0, 410, 310);
+  EXPECT_EQ(scene->cursorX, 410) << "a move is not a click";
+  scene->firstFrameRun = true;
+  scene->OnMouseEvent(kRightDown, 0, 400, 300);
+  EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the field shows";
 }
 
 TEST_F(FieldInput, ThePointerTurnsRedOverACharacterItMayStrike) {
