@@ -7,6 +7,7 @@
 #include <set>
 
 #include "SceneFileWriters.h"
+#include "TextureFileWriters.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldSetUpValues.h"
 
@@ -72,6 +73,14 @@ LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
 
 LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
+}
+
+// A HUD switch the keys tick: no picture of its own, so it draws the switch set, nothing
+// while off and a lamp while on (a plain check box is a grey square in either state).
+LayoutControl SwitchOf(uint32_t id, int32_t x, int32_t y) {
+  LayoutControl check = CheckOf(id, x, y);
+  check.fields[2] = texturefiles::kSwitchSet;
+  return check;
 }
 
 LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
@@ -161,7 +170,11 @@ void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
   c.push_back(PanelOf(65768, kCharacterWindow, 262, 34, 40, 40, kFrameColour));
   for (uint32_t id = 65772; id <= 65774; ++id)
     c.push_back(TextOf(id, kCharacterWindow, 310, 34 + 14 * static_cast<int32_t>(id - 65772), 230, 12, kWhite));
-  for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) c.push_back(PanelOf(id, kCharacterWindow, 650, 4, 20, 20, kFrameColour));
+  // The class badges, all at one place: the game shows them with its class's entry.
+  for (uint32_t id : {1923u, 1924u, 1925u, 1157u}) {
+    c.push_back(PanelOf(id, kCharacterWindow, 650, 4, 24, 24, kFrameColour));
+    c.back().fields[2] = texturefiles::kClassBadgeSet;
+  }
   // {value id, caption}: a caption of 0 is the game's own (the attribute names it writes
   // into the label just before the value).
   constexpr int32_t kRowHeight = 15, kTop = 172;
@@ -257,7 +270,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 8; ++i) c.push_back(GridOf({65861 + i, 65857, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
   for (uint32_t i = 0; i < 3; ++i) c.push_back(GridOf({6436 + i, 6432, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
   // Check buttons of the K key and the R key.
-  c.push_back(CheckOf(306, 94, 90));
+  c.push_back(SwitchOf(306, 94, 90));
   c.push_back(ButtonOf(298, 0, 112, 90, 14, 14));
 }
 
@@ -311,10 +324,10 @@ std::vector<LayoutControl> VisibleControls() {
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
       ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
       PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),
-      {3, {static_cast<int32_t>(kPkCheckBox), 0, -1, 215, 90, 14, 14, static_cast<int32_t>(0xFF404040)}, {}},
+      SwitchOf(kPkCheckBox, 215, 90),
       // The HUD's switches the keys tick: automatic running, the N option, the character,
       // inventory and help windows.
-      CheckOf(316, 4, 90), CheckOf(307, 22, 90),
+      SwitchOf(316, 4, 90), SwitchOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
@@ -409,7 +422,7 @@ void AddPartyPanel(std::vector<LayoutControl>& c) {
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
   c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, kWindowColour));
-  c.push_back(CheckOf(5742, 40, 180));
+  c.push_back(SwitchOf(5742, 40, 180));
 }
 
 // The notice panel at the top of the view (hidden by set-up until the server's notice
@@ -433,7 +446,7 @@ void AddFieldDialogs(std::vector<LayoutControl>& c) {
   c.push_back(PanelOf(12288, 0, 380, 200, 280, 240, kWindowColour));
   c.push_back(ListOf(12289, 12288, 10, 10, 260, 220, 0));
   // The guild chat switch and the automatic-hunting panel with its buttons and percentages.
-  c.push_back(CheckOf(299, 130, 90));
+  c.push_back(SwitchOf(299, 130, 90));
   c.push_back(PanelOf(66817, 0, 820, 560, 180, 110, kWindowColour));
   c.push_back(ButtonOf(66818, 66817, 10, 10, 50, 24));
   c.push_back(ButtonOf(65803, 66817, 65, 10, 50, 24));

@@ -153,14 +153,14 @@ std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
 constexpr uint32_t kControlCell = 16;
 enum ControlCell : int32_t {
   kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
-  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kCellCount
+  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kSwitchOnCell, kCellCount
 };
 // Rows draw their highlight over their text: the selected row's is a see-through gold, the
 // others' is clear, so every row's text shows. The name tag's plate is white: the tag
-// tints it with its own colour.
+// tints it with its own colour. A HUD switch that is on shows a lit gold lamp.
 constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8,
                                                       0xFF303848, 0xFF604830, 0xFF203060, 0x60C09020,
-                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF};
+                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF, 0xFFF0C040};
 
 std::vector<uint32_t> ControlCells() {
   constexpr uint32_t kSide = 4 * kControlCell;
@@ -293,6 +293,16 @@ SetSpec ItemIconSet(uint32_t icons) {
   constexpr auto kCell = static_cast<int32_t>(kIconCell);
   for (int32_t i = 0; i < static_cast<int32_t>(icons); ++i)
     set.entries.push_back({7, i % 10 * kCell, i % 100 / 10 * kCell, kCell, kCell, 0, 0});
+  return set;
+}
+
+// The class badges of the character window, one entry per class from the first: the
+// knight's shield, the beast's mount and the hunter's sword, cut from the item icons.
+SetSpec ClassBadgeSet() {
+  SetSpec set{kClassBadgeSet, "Class badges", {}};
+  constexpr auto kCell = static_cast<int32_t>(kIconCell);
+  for (const ItemIcon icon : {kShieldIcon, kMountIcon, kSwordIcon})
+    set.entries.push_back({7, static_cast<int32_t>(icon - 1) * kCell, 0, kCell, kCell, 0, 0});
   return set;
 }
 
@@ -634,6 +644,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({kServerFormSet, "Server form",
                   {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
+  // A HUD switch shows nothing while off (the clear cell) and its lamp while on.
+  sets.push_back(ControlSet(kSwitchSet, "Switch", {kHoverRowCell, kSwitchOnCell}));
+  sets.push_back(ClassBadgeSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.
   sets.push_back(ItemGridSet(199, "Skill icons", 248, {kSkillPicture}));

@@ -36,8 +36,10 @@ bool IsDead(const KNHuman& h) { return h.Dying != 0 || h.Motion == 11 || h.Motio
 
 void KNFieldScene::ShowSwitch(uint32_t controlId, bool on) {
   SControl* control = Control(controlId);
-  if (auto* box = dynamic_cast<SCheckBox*>(control)) box->isChecked = on ? 1 : 0;
-  else if (auto* button = dynamic_cast<SButton*>(control)) button->SetSelected(on ? 1 : 0);
+  if (auto* box = dynamic_cast<SCheckBox*>(control)) {
+    box->isChecked = on ? 1 : 0;
+    box->Update();  // its picture (or colour) follows the state, as a click's toggle does
+  } else if (auto* button = dynamic_cast<SButton*>(control)) button->SetSelected(on ? 1 : 0);
 }
 
 void KNFieldScene::StepAutoAttackLevel() {

@@ -54,11 +54,13 @@ protected:
     return out;
   }
   bool Shown(uint32_t id) { return scene->Control(id) != nullptr && scene->Control(id)->visible != 0; }
-  // A switch's state, on a check box or on a menu button.
+  // A switch's state, on a check box (whose picture shows it) or on a menu button.
   bool Checked(uint32_t id) {
     if (auto* button = dynamic_cast<SButton*>(scene->Control(id))) return button->selected != 0;
     auto* box = dynamic_cast<SCheckBox*>(scene->Control(id));
-    return box != nullptr && box->isChecked != 0;
+    if (box == nullptr) return false;
+    EXPECT_EQ(box->sprite.setEntry, box->isChecked) << "switch " << id << " shows its state";
+    return box->isChecked != 0;
   }
   std::string Notice() const {
     const SMessagePanel* panel = scene->NoticePanel;
