@@ -8,7 +8,6 @@
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/BuffIconControls.h"
-#include "game/field/hud/FieldControlRows.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SCheckBox.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr float kGapUnits = 1.20625f;
 constexpr int kPartyIconsPerLine = 10;
 constexpr float kPartySecondLine = 22;
-constexpr uint32_t kPartyLeaveButton = 475139, kPartyWindow = 475136;
+constexpr uint32_t kPartyWindow = 475136;
 constexpr int kTopLayer = 29;
 
 int TypeOf(uint16_t word) { return word >> 8; }
@@ -99,8 +98,7 @@ void KNFieldScene::RefreshPartyBuffIcons() {
   const SListBox& list = *partyList;
   const int members = list.rowCount;
   const float rowPitch = list.visibleRows > 0 ? list.height / static_cast<float>(list.visibleRows) : 0;
-  // Set-up does not look the leave button up: it is found in the UI root.
-  if (SControl* leave = fieldcontrolevents::FindControl(*this, kPartyLeaveButton)) {
+  if (SControl* leave = Control(fieldcontrols::kPartyLeaveButton)) {
     leave->SetPos(leave->x, static_cast<float>(members - list.topRow) * rowPitch + 30 * g_UIScale);
     Show(leave, members > 0);
   }

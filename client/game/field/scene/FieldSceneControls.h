@@ -17,6 +17,8 @@ inline constexpr uint32_t kHudBar = 65628, kShopGrid = 65694, kSkillShopGrid = 6
 inline constexpr uint32_t kHudButtonPanel = 65788, kItemButtonPanel = 8705, kDestinationPanel = 8961;
 inline constexpr uint32_t kReelParent = 6400, kHpTextParent = 69633, kMinimapPanel = 289;
 inline constexpr uint32_t kStatusBar1 = 65621, kStatusBar2 = 65623, kAutoAttackButton = 312;
+// The party panel's leave button, moved under the last member's row as the party changes.
+inline constexpr uint32_t kPartyLeaveButton = 475139;
 // The chat line's panel (Enter opens it) and the frame behind the chat list.
 inline constexpr uint32_t kChatLinePanel = 65670, kChatFrame = 65943;
 // The character window's 32 buff name labels, one per affect slot: the ids after the buff

@@ -109,7 +109,8 @@ void KNFieldScene::LookUpControls() {
                       kStorageWindow, kSkillShopWindow, kTradeWindow, kHelpWindow, kQuestWindow, kChatList,
                       kMessageLogList, kMessageLogNotice, kPkCheckBox, kChatPanel, kChatInput, kAutoAttackPanel,
                       kStatusFrame, kHudBar, kHudButtonPanel, kItemButtonPanel, kDestinationPanel, kReelParent,
-                      kHpTextParent, kMinimapPanel, kStatusBar1, kStatusBar2, kAutoAttackButton})
+                      kHpTextParent, kMinimapPanel, kStatusBar1, kStatusBar2, kAutoAttackButton,
+                      kPartyLeaveButton})
     look(id);
 
   inventoryWindow = Control(kInventoryWindow), characterWindow = Control(kCharacterWindow);
