@@ -32,6 +32,7 @@ protected:
   void TearDown() override {
     if (client > 0) {
       kill(client, SIGTERM);
+      EndTheSessionOnQuit();
       EXPECT_EQ(WaitExit(client), 0) << Log();
     }
     if (script.joinable()) script.join();
@@ -41,6 +42,13 @@ protected:
     std::error_code ec;
     fs::remove_all(statusRoot, ec);
     ClientProcess::TearDown();
+  }
+
+  // A client closed in the field first tells the server it leaves and waits for it to end the
+  // session (or 5 s); the peer ends it as the game server does, once the script is through.
+  void EndTheSessionOnQuit() {
+    if (!done.load() || !peer.Connected()) return;
+    if (peer.WaitFor(0x3AE, 10s)) peer.Close();
   }
 
   // Runs a session script against the peer on its own thread.
