@@ -19,6 +19,7 @@
 
 #include "SceneFileWriters.h"
 #include "TempFolder.h"
+#include "WindowReader.h"
 
 extern char** environ;
 
@@ -141,13 +142,10 @@ protected:
 
 // The X window of that process, looked up by its process first: other clients may run on
 // the same display. 0 while it cannot be found.
-inline long ClientWindow(pid_t pid) {
-  return std::atol(Output("xdotool search --pid " + std::to_string(pid) + " --name 'RYNHALLOW MMORPG'").c_str());
-}
+inline long ClientWindow(pid_t pid) { return FindWindowOf(pid, "RYNHALLOW MMORPG"); }
 
-// A pixel of an image as ImageMagick reads it ("import -window N" grabs a window, a file
-// name reads the file), placed by gravity and offset, as 0xRRGGBB; -1 when nothing could
-// be read.
+// A pixel of a picture file, as ImageMagick reads it, placed by gravity and offset, as
+// 0xRRGGBB; -1 when nothing could be read.
 inline int64_t PixelColour(const std::string& tool, const std::string& source, const std::string& place) {
   const std::string text = Output(tool + " " + source + " -depth 8 " + place + " txt:-");
   // "# ImageMagick pixel enumeration: ...", then "0,0: (51,51,51)  #333333  grey20".
@@ -156,22 +154,29 @@ inline int64_t PixelColour(const std::string& tool, const std::string& source, c
   return std::strtoll(text.substr(hash + 1, 6).c_str(), nullptr, 16);
 }
 
+// The pixel (x, y) of a window as the screen shows it, as 0xRRGGBB; -1 while it cannot be read.
+inline int64_t WindowPixel(long window, int x, int y) {
+  const Picture pixel = ReadWindow(window, x, y, 1, 1);
+  return pixel.width == 1 && pixel.height == 1 ? pixel.At(0, 0) : -1;
+}
+
 inline int64_t CentreColour(const std::string& tool, const std::string& source) {
   return PixelColour(tool, source, "-gravity center -crop 1x1+0+0");
 }
 
 // The colour the screen shows at the centre of the window of that process; -1 while the
-// window cannot be found or grabbed (import asked for a window it cannot find would wait
-// for a click).
+// window cannot be found or read.
 inline int64_t WindowCentreColour(pid_t pid) {
   const long id = ClientWindow(pid);
-  return id <= 0 ? -1 : CentreColour("import -window", std::to_string(id));
+  const WindowExtent extent = ExtentOf(id);
+  return WindowPixel(id, (extent.width - 1) / 2, (extent.height - 1) / 2);
 }
 
 // The colour 100 pixels above the bottom centre of the client's window; -1 as above.
 inline int64_t WindowLowerColour(pid_t pid) {
   const long id = ClientWindow(pid);
-  return id <= 0 ? -1 : PixelColour("import -window", std::to_string(id), "-gravity south -crop 1x1+0+100");
+  const WindowExtent extent = ExtentOf(id);
+  return WindowPixel(id, (extent.width - 1) / 2, extent.height - 101);
 }
 
 // The spread (largest minus smallest) of the green channel along a 64-pixel row 100 pixels
@@ -179,15 +184,15 @@ inline int64_t WindowLowerColour(pid_t pid) {
 // shows its grain here; vertex colours alone change by a step or two over the row.
 inline int GreenSpreadNearBottom(pid_t pid) {
   const long id = ClientWindow(pid);
-  if (id <= 0) return -1;
-  const std::string text = Output("import -window " + std::to_string(id) + " -depth 8 -gravity south -crop 64x1+0+100 txt:-");
+  const WindowExtent extent = ExtentOf(id);
+  const Picture row = ReadWindow(id, (extent.width - 64) / 2, extent.height - 101, 64, 1);
+  if (row.width == 0) return -1;
   int low = 256, high = -1;
-  for (size_t hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 3)) {
-    if (text.size() < hash + 9) break;
-    const int green = static_cast<int>(std::strtol(text.substr(hash + 5, 2).c_str(), nullptr, 16));
+  for (int x = 0; x < row.width; ++x) {
+    const int green = static_cast<int>(row.At(x, 0) >> 8 & 0xFF);
     low = std::min(low, green), high = std::max(high, green);
   }
-  return high < 0 ? -1 : high - low;
+  return high - low;
 }
 
 inline bool ColourNear(int64_t colour, int64_t expected) {
@@ -198,29 +203,20 @@ inline bool ColourNear(int64_t colour, int64_t expected) {
 }
 // The window's size as "WIDTHxHEIGHT" once the client shows it; empty until then.
 inline std::string WindowSize(pid_t pid) {
-  const long id = ClientWindow(pid);
-  if (id <= 0) return {};
-  const std::string shell = Output("xdotool getwindowgeometry --shell " + std::to_string(id));
-  const auto width = shell.find("WIDTH="), height = shell.find("HEIGHT=");
-  if (width == std::string::npos || height == std::string::npos) return {};
-  return std::to_string(std::atoi(shell.c_str() + width + 6)) + "x" +
-         std::to_string(std::atoi(shell.c_str() + height + 7));
+  const WindowExtent extent = ExtentOf(ClientWindow(pid));
+  if (extent.width == 0) return {};
+  return std::to_string(extent.width) + "x" + std::to_string(extent.height);
 }
 
 // The pixels of a rectangle of the window of that process whose 0xRRGGBB colour matches;
-// -1 while the window cannot be grabbed.
+// -1 while the window cannot be read.
 template <class Matches>
 inline int PixelsInWindow(pid_t pid, int x, int y, int width, int height, Matches matches) {
-  const long id = ClientWindow(pid);
-  if (id <= 0) return -1;
-  const std::string crop = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-                           std::to_string(y);
-  const std::string text = Output("import -window " + std::to_string(id) + " -crop " + crop + " -depth 8 txt:-");
-  if (text.empty()) return -1;
-  // One line per pixel: "x,y: (r,g,b)  #RRGGBB  name".
+  const Picture area = ReadWindow(ClientWindow(pid), x, y, width, height);
+  if (area.width == 0) return -1;
   int count = 0;
-  for (auto hash = text.find("  #"); hash != std::string::npos; hash = text.find("  #", hash + 1))
-    count += matches(std::strtol(text.substr(hash + 3, 6).c_str(), nullptr, 16));
+  for (int py = 0; py < area.height; ++py)
+    for (int px = 0; px < area.width; ++px) count += matches(area.At(px, py)) ? 1 : 0;
   return count;
 }
 

@@ -148,7 +148,7 @@ TEST_F(ClientProcess, ServerSelectionDrawsItsControlsAndTheCursorFollowsTheMouse
   const int bar = PixelsInWindow(client, 260, 390, 30, 130, [](long rgb) { return !ColourNear(rgb, 0x3A3A3A); });
   EXPECT_GT(bar, 300) << "scroll bar pixels: " << bar;
   // Its arrows stand at both ends of the bar, in one colour, with the track between them.
-  const auto barPixel = [&](int y) { return PixelColour("import -window", std::to_string(window), "-crop 1x1+276+" + std::to_string(y)); };
+  const auto barPixel = [&](int y) { return WindowPixel(window, 276, y); };
   const int64_t up = barPixel(408), down = barPixel(519), track = barPixel(470);
   EXPECT_FALSE(ColourNear(up, 0x3A3A3A)) << "up arrow 0x" << std::hex << up;
   EXPECT_TRUE(ColourNear(down, up)) << "down arrow 0x" << std::hex << down << ", up arrow 0x" << up;

@@ -121,7 +121,7 @@ TEST_F(UiInput, DraggingTheTitleBandMovesThePanel) {
   // The panel's colour over the sky.
   int64_t panel = -1;
   ASSERT_TRUE(WaitFor([&] {
-    panel = PixelColour("import -window", window, "-crop 1x1+" + std::to_string(from.x) + "+" + std::to_string(from.y));
+    panel = WindowPixel(std::atol(window.c_str()), from.x, from.y);
     return panel >= 0 && !ColourNear(panel, 0x3A3A3A);
   }));
   const auto isPanel = [&](long rgb) { return ColourNear(rgb, panel); };

@@ -14,17 +14,6 @@
 
 namespace clientprocess {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // three bytes a pixel, rows from the top
-
-  // The pixel as 0xRRGGBB.
-  int64_t At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-    return int64_t{rgb[i]} << 16 | int64_t{rgb[i + 1]} << 8 | rgb[i + 2];
-  }
-};
-
 // The picture a command writes to its output as PPM ("P6 W H 255", one blank, the bytes);
 // width 0 when it writes none.
 inline Picture ReadPpm(const std::string& command) {
@@ -44,12 +33,8 @@ inline Picture ReadPpm(const std::string& command) {
   return picture;
 }
 
-// The window of that process as ImageMagick grabs it; width 0 while it cannot be grabbed.
-inline Picture GrabWindow(pid_t pid) {
-  const long id = ClientWindow(pid);
-  if (id <= 0) return {};
-  return ReadPpm("timeout 20 import -window " + std::to_string(id) + " -depth 8 ppm:- 2>/dev/null");
-}
+// The window of that process as the screen shows it; width 0 while it cannot be read.
+inline Picture GrabWindow(pid_t pid) { return ReadWindow(ClientWindow(pid)); }
 
 // A picture file (a client's screenshot) as ImageMagick reads it; width 0 when it cannot.
 inline Picture ReadPicture(const std::string& path) {
