@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EventRecorder.h"
+#include "Eventually.h"
 
 namespace launchertest {
 namespace {
@@ -131,7 +132,10 @@ TEST(DemoMode, CommandsPostTheirAnswersAndOneScriptPlaysAtATime) {
   demo::play_script(demo, {{0, ipc::make_toast(ToastKind::Ok, "ignorado")}});
   *demo.script_running = false;
   demo::play_script(demo, {{0, ipc::make_toast(ToastKind::Ok, "a")}, {0, ipc::make_toast(ToastKind::Ok, "b")}});
-  ASSERT_TRUE(recorder.wait_until([&](const auto&) { return !demo.script_running->load(); }));
+  // The flag drops after the script's last event, so no event wakes a wait on it: the two
+  // events are waited for, then the flag.
+  ASSERT_TRUE(recorder.wait_for_count(7));
+  ASSERT_TRUE(eventually([&] { return !demo.script_running->load(); }));
   const auto after = recorder.events();
   ASSERT_EQ(after.size(), 7u);
   EXPECT_EQ(after[5], ipc::make_toast(ToastKind::Ok, "a"));

@@ -3,6 +3,7 @@
 // raises the first.
 #include <gdk/gdk.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "ConfigBinWords.h"
@@ -29,9 +30,56 @@ const std::string kGameScript =
     "i=0\nwhile [ ! -e quit ] && [ -e played.txt ] && [ $i -lt 6000 ]; do\n"
     "  sleep 0.1; i=$((i + 1))\ndone\nrm -f played.txt\n";
 
+// Parts of the screen read straight from the X server, many times a second where a
+// screenshot tool takes seconds: quick enough to see a page state that lasts a moment.
+class ScreenReader {
+public:
+  ScreenReader() {
+    gdk_init(nullptr, nullptr);
+    root_ = gdk_get_default_root_window();
+  }
+  // How many pixels of the rectangle have a channel above `level`.
+  int bright_pixels(int x, int y, int width, int height, int level) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
+    if (!shot) return 0;
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+    int count = 0;
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const guchar* p = pixels + row * stride + col * channels;
+        if (p[0] > level || p[1] > level || p[2] > level) ++count;
+      }
+    g_object_unref(shot);
+    return count;
+  }
+  // The colour of one pixel as "RRGGBB" ("000000" while it cannot be read).
+  std::string hex(int x, int y) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, 1, 1);
+    if (!shot) return "000000";
+    const guchar* p = gdk_pixbuf_get_pixels(shot);
+    char text[7];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", p[0], p[1], p[2]);
+    g_object_unref(shot);
+    return text;
+  }
+  bool copper(int x, int y) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, 1, 1);
+    if (!shot) return false;
+    const guchar* p = gdk_pixbuf_get_pixels(shot);
+    const bool result = p[0] > 120 && p[0] > p[2] + 60;
+    g_object_unref(shot);
+    return result;
+  }
+
+private:
+  GdkWindow* root_ = nullptr;
+};
+
 class LauncherWindow : public LauncherTest {
 protected:
   fs::path artefacts = fs::path(ZEF_ARTEFACTS) / "launcher-window";
+  const ScreenReader screen_;
 
   // On a machine loaded many times over its cores the window, the web view and an update
   // have each taken over a minute: a wait gives up only on what never comes.
@@ -59,17 +107,8 @@ protected:
     if (at != std::string::npos) std::sscanf(text.c_str() + at, "Position: %d,%d", &g.x, &g.y);
   }
 
-  // The colour of one screen pixel as ImageMagick writes it ("#RRGGBB").
-  std::string pixel(int x, int y) {
-    const auto shot = scratch / "pixel.png";
-    tool({"import", "-window", "root", shot.string()}, scratch);
-    const auto text = tool({"/usr/bin/convert", shot.string(), "-crop",
-                            "1x1+" + std::to_string(x) + "+" + std::to_string(y), "+repage", "-depth", "8", "txt:-"},
-                           scratch);
-    // "# ImageMagick pixel enumeration...\n0,0: (r,g,b)  #RRGGBB  srgb(...)"
-    const auto hash = text.find('#', text.find('\n'));
-    return hash == std::string::npos ? "000000" : text.substr(hash + 1, 6);
-  }
+  // The colour of one screen pixel ("RRGGBB").
+  std::string pixel(int x, int y) { return screen_.hex(x, y); }
 
   void click(Geometry at, int x, int y) {
     tool({"xdotool", "mousemove", std::to_string(at.x + x), std::to_string(at.y + y), "click", "1"}, scratch);
@@ -342,42 +381,6 @@ TEST_F(LauncherWindow, NotesStatusAndTheGameOptions) {
   launcher.stop(SIGTERM);
 }
 
-// Parts of the screen read straight from the X server, many times a second where a
-// screenshot tool takes seconds: quick enough to see a page state that lasts a moment.
-class ScreenReader {
-public:
-  ScreenReader() {
-    gdk_init(nullptr, nullptr);
-    root_ = gdk_get_default_root_window();
-  }
-  // How many pixels of the rectangle have a channel above `level`.
-  int bright_pixels(int x, int y, int width, int height, int level) const {
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
-    if (!shot) return 0;
-    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
-    int count = 0;
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) {
-        const guchar* p = pixels + row * stride + col * channels;
-        if (p[0] > level || p[1] > level || p[2] > level) ++count;
-      }
-    g_object_unref(shot);
-    return count;
-  }
-  bool copper(int x, int y) const {
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, 1, 1);
-    if (!shot) return false;
-    const guchar* p = gdk_pixbuf_get_pixels(shot);
-    const bool result = p[0] > 120 && p[0] > p[2] + 60;
-    g_object_unref(shot);
-    return result;
-  }
-
-private:
-  GdkWindow* root_ = nullptr;
-};
-
 TEST_F(LauncherWindow, FirstFrameOfThePageShowsWhatTheLauncherKnows) {
   patchtest::TlsServer server(server_root);
   publish({{1, "1.0.0", {{"data/items.bin", patchtest::random_bytes(4000, 7)}}}});
@@ -392,12 +395,11 @@ TEST_F(LauncherWindow, FirstFrameOfThePageShowsWhatTheLauncherKnows) {
   auto launcher = start_launcher(args);
   Geometry at;
   ASSERT_NO_FATAL_FAILURE(find_window(at));
-  const ScreenReader screen;
   int frames = 0, empty_model_frames = 0;
   const bool shown = until([&] {
-    if (!screen.copper(at.x + 250, at.y + 40)) return false;  // the "Início" tab: the page is drawn
+    if (!screen_.copper(at.x + 250, at.y + 40)) return false;  // the "Início" tab: the page is drawn
     ++frames;
-    if (screen.bright_pixels(at.x + 125, at.y + 612, 60, 14, 90) > 0) {
+    if (screen_.bright_pixels(at.x + 125, at.y + 612, 60, 14, 90) > 0) {
       ++empty_model_frames;
       return false;
     }
