@@ -39,6 +39,15 @@ void Pair(const Line& w, int32_t& current, int32_t& maximum) {
 
 using Setter = std::function<void(CharacterDescription&, const Line&)>;
 
+// A setting of N numbers in a row, each within [low, high].
+template <class T, size_t N>
+Setter Row(std::array<T, N> CharacterDescription::*field, long low, long high) {
+  return [=](CharacterDescription& c, const Line& w) {
+    NeedCount(w, N + 1, N + 1);
+    for (size_t i = 0; i < N; ++i) (c.*field)[i] = Value<T>(w[i + 1], low, high);
+  };
+}
+
 // A setting of one number.
 template <class T>
 Setter One(T CharacterDescription::*field, long low, long high) {
@@ -87,6 +96,20 @@ const std::map<std::string, Setter>& Settings() {
          NeedCount(w, 5, 5);
          for (size_t i = 0; i < 4; ++i) c.status.attributes[i] = Value<uint16_t>(w[i + 1], 0, 0xFFFF);
        }},
+      {"value8",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 2, 2);
+         c.status.value8 = Value<int32_t>(w[1], INT32_MIN, INT32_MAX);
+       }},
+      {"figures",
+       [](CharacterDescription& c, const Line& w) {
+         NeedCount(w, 4, 4);
+         for (size_t i = 0; i < 3; ++i) c.status.figures[i] = Value<int16_t>(w[i + 1], INT16_MIN, INT16_MAX);
+       }},
+      {"points", Row(&CharacterDescription::points, 0, 0xFFFF)},
+      {"critical", One(&CharacterDescription::critical, 0, 255)},
+      {"resist", Row(&CharacterDescription::resistances, 0, 255)},
+      {"label", Row(&CharacterDescription::label, 0, 0xFFFF)},
       {"skills",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 2, 3);
