@@ -24,6 +24,9 @@ std::map<int, std::string> DemoStringTexts() {
       {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"},
       {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam peças deste item."}, {57, "Preço: %d"}, {74, "Nível"},
+      // A skill's tooltip: its reach, mana, power and element (by the element's name).
+      {49, "Alcance: %d"}, {50, "Mana: %d"}, {51, "Poder: %d"}, {52, "Elemento: %s"}, {116, "Físico"},
+      {117, "Fogo"}, {118, "Gelo"}, {119, "Raio"}, {120, "Veneno"}, {481, "Sagrado"},
   };
 }
 

@@ -34,6 +34,7 @@ constexpr int32_t kChatWidth = 440;
 // The channel button's panel, right of the chat row.
 constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
+constexpr uint32_t kPortrait = 69636;   // the class's portrait the status display picks
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
@@ -233,6 +234,7 @@ void AddWindowTitles(std::vector<LayoutControl>& c) {
 // and the skill points. The boxes are listed after the cells they hold so they draw under.
 void AddSkillWindow(std::vector<LayoutControl>& c) {
   constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890, kWhite = 0xFFFFFFFF;
+  constexpr int32_t kSlotColour = static_cast<int32_t>(0xFF12151C), kGridType = 16;
   constexpr int32_t kWidth = 270, kTreeWidth = 82, kTreeStep = 88, kTreeTop = 22, kCellStep = 36;
   constexpr uint32_t kFirstClassCell = 3000, kFirstSpecialCell = 3024, kCommonGrid = 65598;
   constexpr uint32_t kFirstTreeTitle = 65570, kSkillPoints = 65600;
@@ -254,6 +256,15 @@ void AddSkillWindow(std::vector<LayoutControl>& c) {
   c.push_back(GridOf({kCommonGrid, kSkillWindow, 6, 2, 0}, 39, 300));
   c.push_back(CaptionOf(id++, kSkillWindow, 10, 374, 170, kCaption, kCaptionSkills + 11));
   c.push_back(ValueOf(kSkillPoints, kSkillWindow, 184, 374, 60, kWhite));
+  // Under every cell its dark slot, so that a skill not learned shows as an empty place.
+  std::vector<LayoutControl> slots;
+  for (const LayoutControl& cell : c)
+    if (cell.type == kGridType && cell.fields[1] == static_cast<int32_t>(kSkillWindow))
+      for (int32_t row = 0; row < cell.fields[7]; ++row)
+        for (int32_t column = 0; column < cell.fields[8]; ++column)
+          slots.push_back(PanelOf(id++, kSkillWindow, cell.fields[3] + 32 * column + 1, cell.fields[4] + 32 * row + 1, 30, 30,
+                                  kSlotColour));
+  c.insert(c.end(), slots.begin(), slots.end());
   for (int32_t tree = 0; tree < 3; ++tree)
     c.push_back(PanelOf(id++, kSkillWindow, 6 + kTreeStep * tree, kTreeTop, kTreeWidth, 166, kFrameColour));
 }
@@ -265,7 +276,6 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   constexpr uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE8A0;
   c.push_back(TextOf(69635, kStatusBox, 80, 6, 160, 16, kGold));
   c.push_back(TextOf(65613, kStatusBox, 250, 6, 60, 16, kWhite));
-  c.push_back(PanelOf(69636, kHpTextParent, 0, 0, 72, 72, kInvisible));
   AddCharacterWindowTexts(c);
   c.push_back(PanelOf(65636, kStatusBox, 240, 60, 8, 8, kFrameColour));
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
@@ -329,7 +339,10 @@ std::vector<LayoutControl> VisibleControls() {
       // HP and MP bars with their text pairs, then the frame's picture, which a parent lists
       // first and so draws under them.
       PanelOf(kStatusBox, 0, 4, 4, 330, 80, kInvisible),
-      PanelOf(kHpTextParent, kStatusBox, 4, 4, 72, 72, static_cast<int32_t>(0xFF2C3446)),
+      // The portrait's box: clear, so that the label set-up writes into it stands over the
+      // portrait listed next, which stands over the frame.
+      PanelOf(kHpTextParent, kStatusBox, 4, 4, 72, 72, kInvisible),
+      PanelOf(kPortrait, kStatusBox, 4, 4, 72, 72, kInvisible),
       BarOf(kStatusBar1, kStatusBox, 78, 29, 245, 20, 0xFFC02020),
       BarOf(kStatusBar2, kStatusBox, 78, 52, 245, 20, 0xFF2050D0),
       TextOf(65614, kStatusBox, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65615, kStatusBox, 0, 0, 60, 16, 0xFFFFFFFF),

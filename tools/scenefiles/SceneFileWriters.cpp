@@ -642,6 +642,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   if (demo) {
     for (auto& [number, text] : DemoStringTexts()) strings[number] = text;
     PriceDemoItems(items);
+    for (const tables::ItemSpec& icon : DemoKnightSkillIcons()) items.push_back(icon);
     GiveDemoSwordsTheirReach(items);
     icons = DemoItemIcons();
     help = DemoItemHelp();
