@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "CharacterDescription.h"
+#include "HumanRecords.h"
 #include "Records.h"
 
 namespace {
@@ -73,6 +74,15 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
       {1080, 4, static_cast<uint32_t>(-15)}, {1108, 4, 0x5A434331},
   };
   for (const Field& f : fields) EXPECT_EQ(At(frame, f.offset, f.width), f.value) << f.offset;
+}
+
+// A player announced into view carries the label pair the client shows under the name (and,
+// for the own character, in the status frame): announced again after a portal, the own
+// character keeps the label its world entry gave.
+TEST(CharacterRecords, AnAnnouncedPlayerCarriesItsLabelPair) {
+  const auto frame = gameserver::CreateHuman(ParseCharacterDescription("name \"Ana\"\nlabel 3 10\n"), {77, 2048, 2050, 3});
+  EXPECT_EQ(At(frame, 31, 1), 3u);
+  EXPECT_EQ(At(frame, 32, 2), 10u);
 }
 
 TEST(CharacterRecords, BadDescriptionsNameTheirLine) {
