@@ -22,7 +22,8 @@
 //   critical 6                 the record's byte 810 (shown as 4 x its value, in tenths
 //                              of a per cent)
 //   resist 10 12 8 15          the record's four resistances (bytes 820 to 823)
-//   label 3 10                 the own character's label pair (bytes 1036 and 1038), which
+//   label 3 10                 the label pair (the record's bytes 1036 and 1038; in an
+//                              announcement into view, its first value as a byte), which
 //                              the status frame shows as "3/10"
 //   skills 0x80000001 0x1000   learned-skill mask, second mask
 //   equip SLOT ITEM [CODE VALUE]...   equipment slot 0..17, up to three effect pairs
