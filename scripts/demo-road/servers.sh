@@ -105,6 +105,16 @@ start_peer() {
     > "$demo/account.txt"
   printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold 5000\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' \
     'skills 0x200204
+experience 2210000
+value4 96
+value8 85
+figures 52 18 34
+size 40
+attributes 64 48 40 36
+points 4 0 3
+critical 6
+resist 10 8 12 25
+label 3 10
 quick 0 33
 quick 1 45
 quick 2 26

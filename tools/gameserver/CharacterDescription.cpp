@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <type_traits>
 
 #include "LineWords.h"
 
@@ -39,12 +40,28 @@ void Pair(const Line& w, int32_t& current, int32_t& maximum) {
 
 using Setter = std::function<void(CharacterDescription&, const Line&)>;
 
+// The part of the description a setting writes into: the character or its status block.
+template <class Owner>
+Owner& PartOf(CharacterDescription& c) {
+  if constexpr (std::is_same_v<Owner, StatusDescription>) return c.status;
+  else return c;
+}
+
+// A setting of N numbers in a row, each within [low, high].
+template <class Owner, class T, size_t N>
+Setter Row(std::array<T, N> Owner::*field, long low, long high) {
+  return [=](CharacterDescription& c, const Line& w) {
+    NeedCount(w, N + 1, N + 1);
+    for (size_t i = 0; i < N; ++i) (PartOf<Owner>(c).*field)[i] = Value<T>(w[i + 1], low, high);
+  };
+}
+
 // A setting of one number.
-template <class T>
-Setter One(T CharacterDescription::*field, long low, long high) {
+template <class Owner, class T>
+Setter One(T Owner::*field, long low, long high) {
   return [=](CharacterDescription& c, const Line& w) {
     NeedCount(w, 2, 2);
-    c.*field = Value<T>(w[1], low, high);
+    PartOf<Owner>(c).*field = Value<T>(w[1], low, high);
   };
 }
 
@@ -60,33 +77,19 @@ const std::map<std::string, Setter>& Settings() {
       {"guild", One(&CharacterDescription::guild, 0, 0xFFFF)},
       {"gold", One(&CharacterDescription::gold, INT32_MIN, INT32_MAX)},
       {"experience", One(&CharacterDescription::experience, 0, INT64_MAX)},
-      {"level",
-       [](CharacterDescription& c, const Line& w) {
-         NeedCount(w, 2, 2);
-         c.status.level = Value<int16_t>(w[1], INT16_MIN, INT16_MAX);
-       }},
+      {"level", One(&StatusDescription::level, INT16_MIN, INT16_MAX)},
       {"hp", [](CharacterDescription& c, const Line& w) { Pair(w, c.status.hp, c.status.maxHp); }},
       {"mp", [](CharacterDescription& c, const Line& w) { Pair(w, c.status.mp, c.status.maxMp); }},
-      {"size",
-       [](CharacterDescription& c, const Line& w) {
-         NeedCount(w, 2, 2);
-         c.status.size = Value<int16_t>(w[1], INT16_MIN, INT16_MAX);
-       }},
-      {"value4",
-       [](CharacterDescription& c, const Line& w) {
-         NeedCount(w, 2, 2);
-         c.status.value4 = Value<int32_t>(w[1], INT32_MIN, INT32_MAX);
-       }},
-      {"kind",
-       [](CharacterDescription& c, const Line& w) {
-         NeedCount(w, 2, 2);
-         c.status.kind = Value<uint8_t>(w[1], 0, 255);
-       }},
-      {"attributes",
-       [](CharacterDescription& c, const Line& w) {
-         NeedCount(w, 5, 5);
-         for (size_t i = 0; i < 4; ++i) c.status.attributes[i] = Value<uint16_t>(w[i + 1], 0, 0xFFFF);
-       }},
+      {"size", One(&StatusDescription::size, INT16_MIN, INT16_MAX)},
+      {"value4", One(&StatusDescription::value4, INT32_MIN, INT32_MAX)},
+      {"kind", One(&StatusDescription::kind, 0, 255)},
+      {"attributes", Row(&StatusDescription::attributes, 0, 0xFFFF)},
+      {"value8", One(&StatusDescription::value8, INT32_MIN, INT32_MAX)},
+      {"figures", Row(&StatusDescription::figures, INT16_MIN, INT16_MAX)},
+      {"points", Row(&CharacterDescription::points, 0, 0xFFFF)},
+      {"critical", One(&CharacterDescription::critical, 0, 255)},
+      {"resist", Row(&CharacterDescription::resistances, 0, 255)},
+      {"label", Row(&CharacterDescription::label, 0, 0xFFFF)},
       {"skills",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 2, 3);

@@ -16,6 +16,15 @@
 //   kind 1                     the status block's kind byte (an NPC's merchant kind in
 //                              the low four bits: 1 a shop, 6 and 7 a service)
 //   attributes 10 20 30 40     the four attribute values
+//   value8 85                  the status block's value at byte 8
+//   figures 48 20 31           the status block's three words at bytes 32, 34 and 36
+//   points 5 3 0               the record's three point counters (bytes 804, 806, 808)
+//   critical 6                 the record's byte 810 (shown as 4 x its value, in tenths
+//                              of a per cent)
+//   resist 10 12 8 15          the record's four resistances (bytes 820 to 823)
+//   label 3 10                 the label pair (the record's bytes 1036 and 1038; in an
+//                              announcement into view, its first value as a byte), which
+//                              the status frame shows as "3/10"
 //   skills 0x80000001 0x1000   learned-skill mask, second mask
 //   equip SLOT ITEM [CODE VALUE]...   equipment slot 0..17, up to three effect pairs
 //   item SLOT ITEM [CODE VALUE]...    inventory slot 0..63
@@ -44,8 +53,9 @@ struct ItemDescription {
 // What the 48-byte status block carries.
 struct StatusDescription {
   int16_t level = 0;
-  int32_t value4 = 0;
+  int32_t value4 = 0, value8 = 0;
   int32_t hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+  std::array<int16_t, 3> figures{};  // the words at 32, 34 and 36
   int16_t size = 0;
   std::array<uint16_t, 4> attributes{};
   uint8_t kind = 0;  // an NPC's merchant kind (low four bits) and facing
@@ -61,6 +71,10 @@ struct CharacterDescription {
   std::array<ItemDescription, 18> equipment{};
   std::array<ItemDescription, 64> inventory{};
   uint32_t learnedSkills = 0, skillFlags2 = 0;
+  std::array<uint16_t, 3> points{};
+  uint8_t critical = 0;
+  std::array<uint8_t, 4> resistances{};
+  std::array<uint16_t, 2> label{};
   std::array<uint8_t, 20> quickSlots = Empty();
   uint16_t tileX = 0, tileY = 0;
   uint16_t ownId = 0;

@@ -8,10 +8,11 @@ void WriteItem(tools::ByteWriter& out, const ItemDescription& item) {
 }
 
 void WriteCharacterStatus(tools::ByteWriter& out, const StatusDescription& s) {
-  out.I16(s.level).Zeros(2).I32(s.value4).I32(0);  // level, value 4; 8 unused here
+  out.I16(s.level).Zeros(2).I32(s.value4).I32(s.value8);
   out.U8(s.kind).U8(0).Zeros(2);             // kind and speed bytes
   out.I32(s.maxHp).I32(s.maxMp).I32(s.hp).I32(s.mp);
-  out.I16(0).I16(0).I16(0).I16(s.size);  // 32, 34, 36; the body size at 38
+  for (int16_t figure : s.figures) out.I16(figure);  // 32, 34, 36
+  out.I16(s.size);                                    // the body size at 38
   for (uint16_t value : s.attributes) out.U16(value);
 }
 
@@ -25,9 +26,13 @@ void WriteCharacterRecord(tools::ByteWriter& out, const CharacterDescription& c)
   for (const ItemDescription& item : c.equipment) WriteItem(out, item);  // 140
   for (const ItemDescription& item : c.inventory) WriteItem(out, item);  // 284
   out.U32(c.learnedSkills).U32(c.skillFlags2);                 // 796, 800
-  out.Zeros(8);                                                // 804..811
+  for (uint16_t count : c.points) out.U16(count);              // 804
+  out.U8(c.critical).Zeros(1);                                 // 810
   for (size_t i = 0; i < 4; ++i) out.U8(c.quickSlots[i]);      // 812
-  out.Zeros(kCharacterRecordSize - (out.Size() - start));      // 816..1039
+  out.Zeros(4);                                                // 816..819
+  for (uint8_t resistance : c.resistances) out.U8(resistance); // 820
+  out.Zeros(kCharacterRecordSize - 4 - (out.Size() - start));  // 824..1035
+  for (uint16_t value : c.label) out.U16(value);               // 1036, 1038
 }
 
 }  // namespace gameserver

@@ -1,5 +1,6 @@
 #include "HumanRecords.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "CharacterRecords.h"
@@ -42,7 +43,8 @@ Frame CreateHuman(const CharacterDescription& c, const CreateHumanFields& f) {
   constexpr uint8_t kPlainLabel = 75;
   tools::ByteWriter w;
   w.I16(f.tileX).I16(f.tileZ).U16(f.id).Text(c.name, 12);  // 12
-  w.U8(kPlainLabel).U8(0).U16(0);                           // 30
+  // 30: the label byte, then a player's label pair (its first value a byte here).
+  w.U8(kPlainLabel).U8(static_cast<uint8_t>(std::min<uint16_t>(c.label[0], 255))).U16(c.label[1]);
   for (size_t i = 0; i < 16; ++i) w.U16(c.equipment[i].index);  // 34
   w.Zeros(4);
   for (uint16_t affect : c.affects) w.U16(affect);  // 70

@@ -17,11 +17,16 @@ std::map<int, std::string> DemoStringTexts() {
       {204, "Não foi possível apagar."},
       // The four classes; the demo knight is of class 1.
       {121, "Guerreiro"}, {122, "Cavaleiro"}, {123, "Fera"}, {124, "Caçador"},
-      // The knight's attributes.
-      {246, "Vigor"}, {247, "Lâmina"}, {248, "Escudo"}, {249, "Gelo"}, {243, "Lâmina"}, {245, "Fúria"},
+      // The knight's attribute and skill trees (in the character window's rows and over the
+      // skill window's trees): the shield bash's tree, the frost strike's and the thrust's.
+      {246, "Vigor"}, {247, "Escudo"}, {248, "Gelo"}, {249, "Lâmina"}, {110, "Escudo"}, {111, "Gelo"},
+      {112, "Lâmina"}, {243, "Lâmina"}, {245, "Fúria"},
       {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"},
       {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam peças deste item."}, {57, "Preço: %d"}, {74, "Nível"},
+      // A skill's tooltip: its reach, mana, power and element (by the element's name).
+      {49, "Alcance: %d"}, {50, "Mana: %d"}, {51, "Poder: %d"}, {52, "Elemento: %s"}, {116, "Físico"},
+      {117, "Fogo"}, {118, "Gelo"}, {119, "Raio"}, {120, "Veneno"}, {481, "Sagrado"},
   };
 }
 
@@ -31,11 +36,11 @@ std::map<int, std::string> FieldWindowCaptions() {
       // The character window's left column.
       {310, "Nome"}, {311, "Classe"}, {312, "Nível"}, {313, "Experiência"}, {314, "Próximo_nível"},
       {315, "Vida"}, {316, "Magia"}, {317, "Bônus"}, {318, "Emblemas"}, {319, "Força"}, {320, "Inteligência"},
-      {321, "Destreza"}, {322, "Constituição"},
+      {321, "Destreza"}, {322, "Tamanho"},
       // Its right column.
       {323, "Ataque"}, {324, "Habilidade"}, {325, "Velocidade"}, {326, "Defesa"}, {327, "Vel._de_ataque"},
       {328, "Crítico"}, {329, "Res._fogo"}, {330, "Res._gelo"}, {331, "Res._raio"}, {332, "Res._veneno"},
-      {333, "Pontos_livres"}, {334, "Pontos_de_habil."}, {335, "Pontos_extras"}, {336, "Platina"},
+      {333, "Pontos_livres"}, {334, "Pontos_extras"}, {336, "Platina"},
       {337, "Ouro_guardado"},
       // The sixteen percentages.
       {340, "Dano"}, {341, "Defesa"}, {342, "Exp._extra"}, {343, "Ouro_extra"}, {344, "Vampirismo"},
@@ -45,6 +50,7 @@ std::map<int, std::string> FieldWindowCaptions() {
       // The inventory, the shop, the skill window and the system menu.
       {360, "Inventário"}, {361, "Ouro"}, {362, "Platina"}, {363, "Loja"}, {364, "Clique_num_item_para_comprar"},
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"},
+      {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
       // The party panel without a party, and its leave button.
       {kNoPartyText, "Sem_grupo"}, {kAutoAnswerText, "Auto-aceitar"}, {kLeavePartyText, "Sair"},

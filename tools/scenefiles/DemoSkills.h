@@ -1,6 +1,7 @@
 #pragma once
 // The demo folder's skill table rows: the knight's (class 1) skills its bar casts.
 #include <map>
+#include <vector>
 
 #include "TableWriters.h"
 
@@ -12,5 +13,9 @@ namespace scenefiles {
 inline constexpr int kDemoFrostStrike = 33, kDemoThrust = 45, kDemoShieldBash = 26;
 
 std::map<int, tables::SkillWords> DemoKnightSkills();
+
+// The item-list entries of those skills' icons (item 5000 + skill): the skill's name, which
+// its tooltip shows as the title, and the class that learns it (the knight's bit).
+std::vector<tables::ItemSpec> DemoKnightSkillIcons();
 
 }  // namespace scenefiles

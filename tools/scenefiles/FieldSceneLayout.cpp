@@ -34,10 +34,11 @@ constexpr int32_t kChatWidth = 440;
 // The channel button's panel, right of the chat row.
 constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
+constexpr uint32_t kPortrait = 69636;   // the class's portrait the status display picks
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
-constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionMenu = 370;
+constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionMenu = 370;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -201,7 +202,7 @@ void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
     c.push_back(ValueOf(static_cast<uint32_t>(65753 + 3 * i), kCharacterWindow, 128, y, 140, kWhite));
   }
   column({{65733, 323}, {65735, 324}, {65737, 325}, {65739, 326}, {65741, 327}, {65743, 328}, {65745, 329},
-          {65747, 330}, {65749, 331}, {65751, 332}, {65727, 333}, {65765, 334}, {65600, 335}, {3000069, 336},
+          {65747, 330}, {65749, 331}, {65751, 332}, {65727, 333}, {65765, 334}, {3000069, 336},
           {65689, 337}},
          290, 130, 110, caption);
   for (uint32_t i = 0; i < 16; ++i) {
@@ -214,8 +215,7 @@ void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
     c.push_back(TextOf(kBuffNameLabels + i, kCharacterWindow, 548, 34 + 14 * static_cast<int32_t>(i), 128, 12, kWhite));
 }
 
-// The titles of the inventory, the shop and the skill window, and the captions of their
-// gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units).
+// The titles of the inventory and the shop, and the captions of their gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units).
 void AddWindowTitles(std::vector<LayoutControl>& c) {
   constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890;
   uint32_t id = kFirstCaption + 100;
@@ -226,7 +226,47 @@ void AddWindowTitles(std::vector<LayoutControl>& c) {
   c.push_back(CaptionOf(id++, kShopWindow, 0, 8, 220, kTitle, kCaptionInventory + 3, 1));
   c.push_back(CaptionOf(id++, kShopWindow, 10, 291, 96, kCaption, kCaptionInventory + 5));
   c.push_back(CaptionOf(id++, kShopWindow, 0, 272, 220, kCaption, kCaptionInventory + 4, 1));
-  c.push_back(CaptionOf(id++, kSkillWindow, 0, 300, 260, kTitle, kCaptionInventory + 6, 1));
+}
+
+// The skill window (270 x 396): its title; the class's three skill trees side by side, each
+// in a box under the tree's name (which the game writes by class), its eight skills in two
+// columns in skill order; the twelve special skills and the common grid, each row captioned;
+// and the skill points. The boxes are listed after the cells they hold so they draw under.
+void AddSkillWindow(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890, kWhite = 0xFFFFFFFF;
+  constexpr int32_t kSlotColour = static_cast<int32_t>(0xFF12151C), kGridType = 16;
+  constexpr int32_t kWidth = 270, kTreeWidth = 82, kTreeStep = 88, kTreeTop = 22, kCellStep = 36;
+  constexpr uint32_t kFirstClassCell = 3000, kFirstSpecialCell = 3024, kCommonGrid = 65598;
+  constexpr uint32_t kFirstTreeTitle = 65570, kSkillPoints = 65600;
+  uint32_t id = kFirstCaption + 200;
+  c.push_back(CaptionOf(id++, kSkillWindow, 0, 4, kWidth, kTitle, kCaptionSkills, 1));
+  for (int32_t tree = 0; tree < 3; ++tree) {
+    const int32_t left = 6 + kTreeStep * tree;
+    LayoutControl title = TextOf(kFirstTreeTitle + static_cast<uint32_t>(tree), kSkillWindow, left, kTreeTop + 2, kTreeWidth, 14, kTitle);
+    title.fields[11] = 1;  // centred over its box
+    c.push_back(title);
+    for (int32_t k = 0; k < 8; ++k)
+      c.push_back(GridOf({kFirstClassCell + static_cast<uint32_t>(8 * tree + k), kSkillWindow, 1, 1, 0},
+                         left + 6 + 38 * (k % 2), kTreeTop + 20 + kCellStep * (k / 2)));
+  }
+  c.push_back(CaptionOf(id++, kSkillWindow, 0, 192, kWidth, kCaption, kCaptionSkills + 9, 1));
+  for (int32_t j = 0; j < 12; ++j)
+    c.push_back(GridOf({kFirstSpecialCell + static_cast<uint32_t>(j), kSkillWindow, 1, 1, 0}, 12 + 42 * (j % 6), 210 + kCellStep * (j / 6)));
+  c.push_back(CaptionOf(id++, kSkillWindow, 0, 284, kWidth, kCaption, kCaptionSkills + 10, 1));
+  c.push_back(GridOf({kCommonGrid, kSkillWindow, 6, 2, 0}, 39, 300));
+  c.push_back(CaptionOf(id++, kSkillWindow, 10, 374, 170, kCaption, kCaptionSkills + 11));
+  c.push_back(ValueOf(kSkillPoints, kSkillWindow, 184, 374, 60, kWhite));
+  // Under every cell its dark slot, so that a skill not learned shows as an empty place.
+  std::vector<LayoutControl> slots;
+  for (const LayoutControl& cell : c)
+    if (cell.type == kGridType && cell.fields[1] == static_cast<int32_t>(kSkillWindow))
+      for (int32_t row = 0; row < cell.fields[7]; ++row)
+        for (int32_t column = 0; column < cell.fields[8]; ++column)
+          slots.push_back(PanelOf(id++, kSkillWindow, cell.fields[3] + 32 * column + 1, cell.fields[4] + 32 * row + 1, 30, 30,
+                                  kSlotColour));
+  c.insert(c.end(), slots.begin(), slots.end());
+  for (int32_t tree = 0; tree < 3; ++tree)
+    c.push_back(PanelOf(id++, kSkillWindow, 6 + kTreeStep * tree, kTreeTop, kTreeWidth, 166, kFrameColour));
 }
 
 // The status display's texts in the status frame and the character window, the skill
@@ -236,7 +276,6 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   constexpr uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE8A0;
   c.push_back(TextOf(69635, kStatusBox, 80, 6, 160, 16, kGold));
   c.push_back(TextOf(65613, kStatusBox, 250, 6, 60, 16, kWhite));
-  c.push_back(PanelOf(69636, kHpTextParent, 0, 0, 72, 72, kInvisible));
   AddCharacterWindowTexts(c);
   c.push_back(PanelOf(65636, kStatusBox, 240, 60, 8, 8, kFrameColour));
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
@@ -248,10 +287,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // The experience bar in the bottom bar: three quarter markers and ten segments.
   for (uint32_t i = 0; i < 3; ++i) c.push_back(PanelOf(65637 + i, kHudBar, 0, 56, 10, 10, static_cast<int32_t>(0xFFE0C040)));
   for (uint32_t i = 0; i < 10; ++i) c.push_back(BarOf(65655 + i, kHudBar, 0, 60 + static_cast<int32_t>(i % 2), 40, 4, 0xFFE0C040));
-  // The skill window's 24 class skills, 12 special skills and the common grid.
-  for (uint32_t i = 0; i < 36; ++i)
-    c.push_back(GridOf({3000 + i, kSkillWindow, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i % 6), 24 + 36 * static_cast<int32_t>(i / 6)));
-  c.push_back(GridOf({65598, kSkillWindow, 6, 2, 0}, 10, 246));
+  AddSkillWindow(c);
   // The trade window: both gold texts and both confirm buttons.
   c.push_back(TextOf(619, kTradeWindow, 10, 270, 120, 16, kGold));
   c.push_back(TextOf(603, kTradeWindow, 210, 270, 120, 16, kGold));
@@ -303,13 +339,20 @@ std::vector<LayoutControl> VisibleControls() {
       // HP and MP bars with their text pairs, then the frame's picture, which a parent lists
       // first and so draws under them.
       PanelOf(kStatusBox, 0, 4, 4, 330, 80, kInvisible),
-      PanelOf(kHpTextParent, kStatusBox, 4, 4, 72, 72, static_cast<int32_t>(0xFF2C3446)),
+      // The portrait's box: clear, so that the label set-up writes into it stands over the
+      // portrait listed next, which stands over the frame.
+      PanelOf(kHpTextParent, kStatusBox, 4, 4, 72, 72, kInvisible),
+      PanelOf(kPortrait, kStatusBox, 4, 4, 72, 72, kInvisible),
       BarOf(kStatusBar1, kStatusBox, 78, 29, 245, 20, 0xFFC02020),
       BarOf(kStatusBar2, kStatusBox, 78, 52, 245, 20, 0xFF2050D0),
       TextOf(65614, kStatusBox, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65615, kStatusBox, 0, 0, 60, 16, 0xFFFFFFFF),
       TextOf(65616, kStatusBox, 0, 0, 40, 16, 0xFFFFFFFF), TextOf(65617, kStatusBox, 0, 0, 60, 16, 0xFFFFFFFF),
       TextOf(65611, kStatusBox, 80, 6, 160, 16, 0xFFFFE8A0),
       PanelOf(kStatusFrame, kStatusBox, 0, 0, 330, 80, kFrameColour),
+      // The character window: the tallest of the windows, it reaches down past the chat's
+      // row, so it is listed before the chat, the bottom bar and the panels at the screen's
+      // edges to draw over them whole.
+      PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
       // The bottom bar: the two skill bars' buttons and the automatic attack's switch.
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
       ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
@@ -330,14 +373,13 @@ std::vector<LayoutControl> VisibleControls() {
       SwitchOf(316, 4, 90), SwitchOf(307, 22, 90),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
-      PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kTradeWindow, 0, 300, 150, 400, 300, kWindowColour),
       PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
       PanelOf(90624, 0, 300, 150, 60, 60, kWindowColour),
-      PanelOf(kSkillWindow, 0, 380, 150, 260, 320, kWindowColour),
+      PanelOf(kSkillWindow, 0, 380, 150, 270, 396, kWindowColour),
       PanelOf(kTextInputBox, 0, 340, 300, 300, 100, kWindowColour),
       PanelOf(kItemButtonPanel, 0, 380, 200, 256, 256, kWindowColour),
       PanelOf(kDestinationPanel, 0, 380, 200, 256, 256, kWindowColour),

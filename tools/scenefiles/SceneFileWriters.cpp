@@ -578,6 +578,9 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {246, "Vigor"}, {247, "Fogo"}, {248, "Gelo"}, {249, "Luz"},
       {250, "Vigor"}, {251, "Garra"}, {252, "Instinto"}, {253, "Selva"},
       {254, "Vigor"}, {255, "Arco"}, {256, "Armadilha"}, {257, "Vento"},
+      // The same trees' names over the skill window's tree columns, class by class.
+      {107, "Lamina"}, {108, "Escudo"}, {109, "Furia"}, {110, "Fogo"}, {111, "Gelo"}, {112, "Luz"},
+      {113, "Garra"}, {114, "Instinto"}, {115, "Selva"}, {133, "Arco"}, {134, "Armadilha"}, {135, "Vento"},
       // The field's own notices: the safe area, the area panel, the countdowns.
       {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
@@ -639,6 +642,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   if (demo) {
     for (auto& [number, text] : DemoStringTexts()) strings[number] = text;
     PriceDemoItems(items);
+    for (const tables::ItemSpec& icon : DemoKnightSkillIcons()) items.push_back(icon);
     GiveDemoSwordsTheirReach(items);
     icons = DemoItemIcons();
     help = DemoItemHelp();

@@ -232,4 +232,54 @@ Canvas SkillIconPicture(SkillPicture picture) {
   return canvas;
 }
 
+namespace {
+
+// A bust: shoulders in the class's colour, the face, and over it the class's head; across
+// the chin the dark plate the status frame writes its label on.
+void Bust(const Cell& c, int characterClass) {
+  constexpr uint32_t kSkin = 0xFFE0B090, kEye = 0xFF2A2018, kLabelPlate = 0xD8101418;
+  constexpr uint32_t kBody[4] = {0xFF8A2A20, 0xFF5A6A88, 0xFF6A4A28, 0xFF3A6030};
+  constexpr float up = 0.14f;  // the head stands above the plate
+  c.Shape({{0.14f, 0.96f}, {0.2f, 0.74f}, {0.5f, 0.66f}, {0.8f, 0.74f}, {0.86f, 0.96f}}, kBody[characterClass]);
+  c.Dot(0.5f, 0.44f - up, 0.18f, kSkin);
+  for (const float u : {0.43f, 0.57f}) c.Dot(u, 0.45f - up, 0.025f, kEye, 0);
+  switch (characterClass) {
+    case 0:  // a warrior's band
+      c.Line({0.33f, 0.34f - up}, {0.67f, 0.34f - up}, 0.07f, 0xFFC03028);
+      break;
+    case 1:  // a knight's helm with its crest and the visor's slit
+      c.Shape({{0.3f, 0.5f - up}, {0.3f, 0.3f - up}, {0.4f, 0.22f - up}, {0.6f, 0.22f - up}, {0.7f, 0.3f - up},
+               {0.7f, 0.5f - up}, {0.6f, 0.42f - up}, {0.4f, 0.42f - up}},
+              kSteel);
+      c.Line({0.5f, 0.12f - up / 2}, {0.5f, 0.24f - up}, 0.06f, 0xFF3050A0);
+      c.Line({0.37f, 0.4f - up}, {0.63f, 0.4f - up}, 0.03f, kInk);
+      break;
+    case 2:  // a beast's fur hood with its ears
+      c.Shape({{0.28f, 0.48f - up}, {0.31f, 0.26f - up}, {0.36f, 0.14f - up}, {0.44f, 0.24f - up}, {0.56f, 0.24f - up},
+               {0.64f, 0.14f - up}, {0.69f, 0.26f - up}, {0.72f, 0.48f - up}, {0.64f, 0.32f - up}, {0.36f, 0.32f - up}},
+              0xFF8A6030);
+      break;
+    default:  // a hunter's hood
+      c.Shape({{0.26f, 0.6f - up}, {0.31f, 0.26f - up}, {0.5f, 0.16f - up}, {0.69f, 0.26f - up}, {0.74f, 0.6f - up},
+               {0.67f, 0.36f - up}, {0.33f, 0.36f - up}},
+              0xFF2E5A2A);
+      break;
+  }
+  c.canvas.Rectangle(c.x + c.L(0.06f), c.y + c.L(0.44f), c.L(0.88f), c.L(0.22f), kLabelPlate);
+}
+
+}  // namespace
+
+Canvas PortraitsPicture() {
+  constexpr uint32_t kRims[3] = {0xFFC8CCD4, kGold, 0xFFA070E0};
+  Canvas canvas(kPortraitSide * kPortraitColumns, kPortraitSide * (kPortraits / kPortraitColumns));
+  for (uint32_t entry = 0; entry < kPortraits; ++entry) {
+    const Cell c{canvas, static_cast<float>(entry % kPortraitColumns * kPortraitSide),
+                 static_cast<float>(entry / kPortraitColumns * kPortraitSide), static_cast<float>(kPortraitSide)};
+    c.Plate(0xFF243048, kRims[entry % 3]);
+    Bust(c, static_cast<int>(entry / 3));
+  }
+  return canvas;
+}
+
 }  // namespace texturefiles

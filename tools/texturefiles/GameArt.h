@@ -39,4 +39,11 @@ Canvas ItemIconsPicture();
 enum class SkillPicture { kFrost, kThrust, kShieldBash };
 Canvas SkillIconPicture(SkillPicture picture);
 
+// The status frame's portraits (256 x 192): twelve 64 x 64 busts, entry class x 3 + kind
+// at column entry mod 4, row entry / 4. Each class wears its own head (the warrior a red
+// band, the knight a steel helm, the beast a fur hood, the hunter a green hood); the kind
+// (0 plain, 1 and 2 the higher tiers) picks the rim: silver, gold, violet.
+inline constexpr uint32_t kPortraitSide = 64, kPortraitColumns = 4, kPortraits = 12;
+Canvas PortraitsPicture();
+
 }  // namespace texturefiles

@@ -272,6 +272,8 @@ Canvas PaintedItemGridCells() {
 
 // The pointer's picture (UI texture 15) in the painted folder.
 constexpr int32_t kCursorTexture = 15;
+// The painted folder's portraits picture.
+constexpr int32_t kPortraitTexture = 16;
 
 // A set of `count` entries cycling through the given item-grid cells.
 SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
@@ -293,6 +295,16 @@ SetSpec ItemIconSet(uint32_t icons) {
   constexpr auto kCell = static_cast<int32_t>(kIconCell);
   for (int32_t i = 0; i < static_cast<int32_t>(icons); ++i)
     set.entries.push_back({7, i % 10 * kCell, i % 100 / 10 * kCell, kCell, kCell, 0, 0});
+  return set;
+}
+
+// The status frame's portraits without the optional skin, entry class x 3 + kind.
+SetSpec PortraitSet() {
+  SetSpec set{kPortraitSet, "Portraits", {}};
+  constexpr auto kSide = static_cast<int32_t>(kPortraitSide);
+  for (int32_t entry = 0; entry < static_cast<int32_t>(kPortraits); ++entry)
+    set.entries.push_back({kPortraitTexture, entry % static_cast<int32_t>(kPortraitColumns) * kSide,
+                           entry / static_cast<int32_t>(kPortraitColumns) * kSide, kSide, kSide, 0, 0});
   return set;
 }
 
@@ -495,6 +507,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\itemicons.rnt", ItemIconsPicture());
     picture("UI\\cursor.rnt", CursorPicture());
     picture("UI\\zef_icons.rnt", IconAtlasPicture());
+    picture("UI\\portraits.rnt", PortraitsPicture());
   } else {
     container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
     container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
@@ -558,6 +571,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {238, "UI\\closebutton.rnt", 'A'}};
   if (painted) {
     uiList.push_back({kCursorTexture, "UI\\cursor.rnt", 'A'});
+    uiList.push_back({kPortraitTexture, "UI\\portraits.rnt", 'A'});
     for (const UiPicture& extra : *painted) {
       picture(extra.name, extra.picture);
       uiList.push_back({extra.index, extra.name, 'A'});
@@ -647,6 +661,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // A HUD switch shows nothing while off (the clear cell) and its lamp while on.
   sets.push_back(ControlSet(kSwitchSet, "Switch", {kHoverRowCell, kSwitchOnCell}));
   sets.push_back(ClassBadgeSet());
+  if (painted) sets.push_back(PortraitSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.
   sets.push_back(ItemGridSet(199, "Skill icons", 248, {kSkillPicture}));

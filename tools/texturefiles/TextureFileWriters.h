@@ -109,6 +109,9 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 // The sets of the field's HUD switches (nothing while off, a lamp while on) and of the
 // character window's class badges (an entry per class from the first).
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
+// The portraits of the status frame (and of a player's target) without the optional skin;
+// only the painted folder holds them.
+inline constexpr int32_t kPortraitSet = 541;
 
 // The character scene's card panel: the cards and the panel's three pieces.
 inline constexpr int32_t kCharacterPanelTexture = 309;

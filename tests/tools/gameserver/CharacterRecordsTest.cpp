@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "CharacterDescription.h"
+#include "HumanRecords.h"
 #include "Records.h"
 
 namespace {
@@ -30,6 +31,12 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
     mp 90 120
     size 1000
     attributes 10 20 30 40
+    value8 85
+    figures 48 -2 31
+    points 5 3 1
+    critical 6
+    resist 10 12 8 15
+    label 3 10
     skills 0x80000001 0x1000
     equip 0 25 0 0 0 7
     item 63 6499 61 20
@@ -56,6 +63,9 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
       {16 + 40, 2, 2048},                                                       // the record too
       {108, 2, 41}, {108 + 4, 4, 7}, {108 + 16, 4, 400}, {108 + 20, 4, 120}, {108 + 24, 4, 310},  // status
       {108 + 28, 4, 90}, {108 + 38, 2, 1000}, {108 + 40, 2, 10}, {108 + 46, 2, 40},
+      {108 + 8, 4, 85}, {108 + 32, 2, 48}, {108 + 34, 2, 0xFFFE}, {108 + 36, 2, 31},        // value 8, figures
+      {16 + 804, 2, 5}, {16 + 806, 2, 3}, {16 + 808, 2, 1}, {16 + 810, 1, 6},            // points, critical
+      {16 + 820, 4, 0x0F080C0A}, {16 + 1036, 2, 3}, {16 + 1038, 2, 10},                  // resistances, label
       {156, 2, 25}, {156 + 5, 1, 7},                                            // face item
       {300 + 8 * 63, 2, 6499}, {300 + 8 * 63 + 2, 1, 61}, {300 + 8 * 63 + 3, 1, 20},
       {812, 4, 0x80000001}, {816, 4, 0x1000},                                   // skill masks
@@ -64,6 +74,15 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
       {1080, 4, static_cast<uint32_t>(-15)}, {1108, 4, 0x5A434331},
   };
   for (const Field& f : fields) EXPECT_EQ(At(frame, f.offset, f.width), f.value) << f.offset;
+}
+
+// A player announced into view carries the label pair the client shows under the name (and,
+// for the own character, in the status frame): announced again after a portal, the own
+// character keeps the label its world entry gave.
+TEST(CharacterRecords, AnAnnouncedPlayerCarriesItsLabelPair) {
+  const auto frame = gameserver::CreateHuman(ParseCharacterDescription("name \"Ana\"\nlabel 3 10\n"), {77, 2048, 2050, 3});
+  EXPECT_EQ(At(frame, 31, 1), 3u);
+  EXPECT_EQ(At(frame, 32, 2), 10u);
 }
 
 TEST(CharacterRecords, BadDescriptionsNameTheirLine) {
@@ -78,6 +97,8 @@ TEST(CharacterRecords, BadDescriptionsNameTheirLine) {
       {"item 0 5 61", "line 1: an effect code without its value"},
       {"quick 20 1", "line 1: out of range: 20"},
       {"hp 10", "line 1: wrong count of words"},
+      {"resist 1 2 3", "line 1: wrong count of words"},
+      {"label 3 70000", "line 1: out of range: 70000"},
       {"class x", "line 1: not a number: x"},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,14 @@
 // The demo folder's items as the client reads them: the swords strike from beside a
-// monster, and every item icon the icon table names is an entry of the icons' set (the
-// client draws nothing for an entry its set lacks).
+// monster, every item icon the icon table names is an entry of the icons' set (the client
+// draws nothing for an entry its set lacks), the knight's skills have their names and class
+// for their tooltips, and every class and kind has its portrait.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "DemoSkills.h"
 #include "SceneFileWriters.h"
+#include "TextureFileWriters.h"
 #include "TempFolder.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameDataFiles.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr int kReach = 27, kItemIconSet = 526;
+constexpr int kReach = 27, kItemIconSet = 526, kClassMask = 18, kKnightBit = 2;
 
 class DemoFolderItems : public ::testing::Test {
 protected:
@@ -59,6 +62,30 @@ TEST_F(DemoFolderItems, EveryIconOfTheIconTableIsAnEntryOfTheIconsSet) {
     EXPECT_LE(g_ItemIcons[index], entries) << "item " << g_ItemList[static_cast<size_t>(index)].Name;
   }
   EXPECT_GE(icons, 7) << "the sword, shield, potion, helmet, armour, mount and long sword";
+}
+
+// A skill icon's tooltip takes its title from the item list and its class row from the
+// icon's class mask: a skill without them shows an empty title and "Classe : " alone.
+TEST_F(DemoFolderItems, EverySkillOfTheKnightIsNamedAndTheKnightsInItsClassRow) {
+  const auto skills = scenefiles::DemoKnightSkills();
+  ASSERT_FALSE(skills.empty());
+  for (const auto& [skill, words] : skills) {
+    SCOPED_TRACE(skill);
+    ItemData icon;
+    icon.ItemIndex = static_cast<int16_t>(5000 + skill);
+    EXPECT_STRNE("", g_ItemList[static_cast<size_t>(icon.ItemIndex)].Name);
+    EXPECT_EQ(kKnightBit, GetItemAbility(&icon, kClassMask));
+  }
+}
+
+// The status display picks portrait class x 3 + kind (kinds 0 to 2); a set without that
+// entry leaves the status frame's box empty.
+TEST_F(DemoFolderItems, EveryClassAndKindHasItsPortrait) {
+  const std::string list = folder.Read("UI/UITextureSetList.txt");
+  const UITextureSetParseResult sets = ParseUITextureSetList(list.data(), list.size());
+  ASSERT_TRUE(sets.error.empty()) << sets.error;
+  ASSERT_EQ(1u, sets.sets.count(texturefiles::kPortraitSet));
+  EXPECT_EQ(12u, sets.sets.at(texturefiles::kPortraitSet).size());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The field layout's windows as a player reads them: every number the game writes into the
 // character window has a caption beside it on its row, every text lies inside its window,
-// and every caption's words are in the interface strings.
+// every caption's words are in the interface strings, and the skill window keeps each class
+// skill under its tree's title.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -77,6 +78,26 @@ TEST(FieldWindowCaptions, EveryCaptionHasItsWords) {
     EXPECT_TRUE(words.count(text) == 1) << "control " << id << " names string " << text;
   }
   EXPECT_GT(captions, 50);
+}
+
+// The skill rules count a class's 24 skills as three trees of eight (skill / 8): each cell
+// lies in its tree's column, under the title the game writes the tree's name into, and the
+// skill points set-up looks up with the skill window are in it.
+TEST(FieldWindowCaptions, TheSkillWindowHoldsEachClassSkillUnderItsTreesTitle) {
+  const Layout layout;
+  constexpr int32_t kFirstClassCell = 3000, kFirstTreeTitle = 65570, kSkillPoints = 65600;
+  const auto window = static_cast<int32_t>(fieldcontrols::kSkillWindow);
+  EXPECT_EQ(layout.byId.at(kSkillPoints).fields[kParent], window);
+  for (int32_t skill = 0; skill < 24; ++skill) {
+    const LayoutControl& cell = layout.byId.at(kFirstClassCell + skill);
+    const LayoutControl& title = layout.byId.at(kFirstTreeTitle + skill / 8);
+    SCOPED_TRACE(skill);
+    EXPECT_EQ(cell.fields[kParent], window);
+    EXPECT_EQ(title.fields[kParent], window);
+    EXPECT_GE(cell.fields[kX], title.fields[kX]);
+    EXPECT_LE(cell.fields[kX] + cell.fields[kWidth], title.fields[kX] + title.fields[kWidth]);
+    EXPECT_GE(cell.fields[kY], title.fields[kY] + title.fields[kHeight]);
+  }
 }
 
 }  // namespace
