@@ -75,12 +75,22 @@ LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, ui
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
 
-// A HUD switch the keys tick: no picture of its own, so it draws the switch set, nothing
-// while off and a lamp while on (a plain check box is a grey square in either state).
+// A HUD switch the keys tick: no picture of its own, so it draws the switch set, an unlit
+// lamp while off and a lit one while on (a plain check box is a grey square in either
+// state, and one that drew nothing while off was a spot of field that took clicks).
 LayoutControl SwitchOf(uint32_t id, int32_t x, int32_t y) {
   LayoutControl check = CheckOf(id, x, y);
   check.fields[2] = texturefiles::kSwitchSet;
   return check;
+}
+
+// A check button the game enables only at times (the R key's display switch): the switch
+// set's five button pictures, the socket while disabled. Without a picture the player never
+// saw it, in any state.
+LayoutControl SwitchButtonOf(uint32_t id, int32_t x, int32_t y) {
+  LayoutControl button = ButtonOf(id, 0, x, y, 14, 14);
+  button.fields[2] = texturefiles::kSwitchSet;
+  return button;
 }
 
 LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
@@ -271,7 +281,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(GridOf({6436 + i, 6432, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
   // Check buttons of the K key and the R key.
   c.push_back(SwitchOf(306, 94, 90));
-  c.push_back(ButtonOf(298, 0, 112, 90, 14, 14));
+  c.push_back(SwitchButtonOf(298, 112, 90));
 }
 
 // The HUD menu column's buttons (set-up stacks them and adds Drop and Store), the system
