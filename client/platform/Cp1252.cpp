@@ -78,19 +78,20 @@ std::u32string Utf8ToCodePoints(std::string_view text) {
   return out;
 }
 
-std::u32string TextToCodePoints(std::string_view text) {
-  std::u32string out;
+bool IsWellFormedUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
     const size_t len = DecodeUtf8(text, i, cp);
-    if (len == 0) {
-      out.clear();
-      for (char c : text) out += ByteToCodePoint(static_cast<unsigned char>(c));
-      return out;
-    }
-    out += cp;
+    if (len == 0) return false;
     i += len;
   }
+  return true;
+}
+
+std::u32string TextToCodePoints(std::string_view text) {
+  if (IsWellFormedUtf8(text)) return Utf8ToCodePoints(text);
+  std::u32string out;
+  for (char c : text) out += ByteToCodePoint(static_cast<unsigned char>(c));
   return out;
 }
 

@@ -12,8 +12,10 @@ std::string Utf8ToCp1252(std::string_view text);
 int CodePointToCp1252(char32_t cp);
 // The code points of a UTF-8 text; a malformed byte becomes U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view text);
+// Whether the whole text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsWellFormedUtf8(std::string_view text);
 // The code points of a text that may be either: UTF-8 when the whole text is well-formed
-// UTF-8 (no overlong forms, no surrogates), Windows-1252 otherwise.
+// UTF-8, Windows-1252 otherwise.
 std::u32string TextToCodePoints(std::string_view text);
 
 }  // namespace platform

@@ -76,12 +76,22 @@ LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, ui
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
 
-// A HUD switch the keys tick: no picture of its own, so it draws the switch set, nothing
-// while off and a lamp while on (a plain check box is a grey square in either state).
+// A HUD switch the keys tick: no picture of its own, so it draws the switch set, an unlit
+// lamp while off and a lit one while on (a plain check box is a grey square in either
+// state, and one that drew nothing while off was a spot of field that took clicks).
 LayoutControl SwitchOf(uint32_t id, int32_t x, int32_t y) {
   LayoutControl check = CheckOf(id, x, y);
   check.fields[2] = texturefiles::kSwitchSet;
   return check;
+}
+
+// A check button the game enables only at times (the R key's display switch): the switch
+// set's five button pictures, the socket while disabled. Without a picture the player never
+// saw it, in any state.
+LayoutControl SwitchButtonOf(uint32_t id, int32_t x, int32_t y) {
+  LayoutControl button = ButtonOf(id, 0, x, y, 14, 14);
+  button.fields[2] = texturefiles::kSwitchSet;
+  return button;
 }
 
 LayoutControl GridOf(const GridSpec& g, int32_t x, int32_t y) {
@@ -307,7 +317,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(GridOf({6436 + i, 6432, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
   // Check buttons of the K key and the R key.
   c.push_back(SwitchOf(306, 94, 90));
-  c.push_back(ButtonOf(298, 0, 112, 90, 14, 14));
+  c.push_back(SwitchButtonOf(298, 112, 90));
 }
 
 // The HUD menu column's buttons (set-up stacks them and adds Drop and Store), the system
@@ -448,11 +458,16 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 // of the list's scroll bar), drawn over the empty list; the first member's row hides them.
 // Set-up sizes the panel to its header or to its members' rows, never to the list: the
 // list carries a box of its own, listed last to lie under the panel's other parts, so that
-// its scroll bar and rows never stand on the bare field. The leave button, which set-up
-// puts under the last row, is its caption alone, clear of the scroll bar.
+// its scroll bar and rows never stand on the bare field; it starts where one member's
+// header (20 units) ends, so no strip of field shows between them. The leave button, which
+// set-up puts under the last row, is its caption alone, clear of the scroll bar.
+// The panel hangs from the top of the left column, under the HUD switches (so its place
+// keeps to the top edge whatever the window's shape): with its list it ends above the chat
+// list of the chat's first two sizes, which grows up from the bottom edge.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
-  c.push_back(PanelOf(kPartyPanel, 0, 4, 200, 124, 170, kWindowColour));
+  constexpr int32_t kHeader = 20, kListHeight = 140;
+  c.push_back(PanelOf(kPartyPanel, 0, 4, 112, 124, kHeader + kListHeight, kWindowColour));
   LayoutControl leave = ButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
   leave.fields[2] = kSeeThroughText;
   leave.fields[9] = kLeavePartyText;
@@ -463,8 +478,9 @@ void AddPartyPanel(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
-  c.push_back(ListOf(475138, kPartyPanel, 5, 24, 114, 140, kWindowColour));
-  c.push_back(SwitchOf(5742, 40, 180));
+  c.push_back(ListOf(475138, kPartyPanel, 5, kHeader, 114, kListHeight, kWindowColour));
+  // The switch that shows and hides the panel stands in the row of the other HUD switches.
+  c.push_back(SwitchOf(5742, 148, 90));
 }
 
 // The notice panel at the top of the view (hidden by set-up until the server's notice

@@ -658,8 +658,11 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({kServerFormSet, "Server form",
                   {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
-  // A HUD switch shows nothing while off (the clear cell) and its lamp while on.
-  sets.push_back(ControlSet(kSwitchSet, "Switch", {kHoverRowCell, kSwitchOnCell}));
+  // A HUD switch shows an unlit bronze lamp while off and a lit gold one while on: a check
+  // box draws entry 0 or 1. A check button draws entries 0 to 4 (normal, hover, pressed,
+  // selected, disabled): the lamp lights under the pointer and while pressed, and a switch
+  // the player cannot use shows a dark slate socket.
+  sets.push_back(ControlSet(kSwitchSet, "Switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
   sets.push_back(ClassBadgeSet());
   if (painted) sets.push_back(PortraitSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the

@@ -304,9 +304,6 @@ public:
 
   // Scripted rides.
   int32_t rideActive = 0;  // a scripted ride runs (1: in its first state)
-  // The field's first frame has run: the camera and the cursor stand where the player sees
-  // them, so a click can be picked in the world.
-  bool firstFrameRun = false;
   int32_t rideState = 0, rideToggle = 0, rideRoute = 0, rideWaypoint = 0;
   uint32_t rideStateTime = 0;
   float rideOffsetX = 0, rideOffsetY = 0;
@@ -603,6 +600,10 @@ public:
   uint32_t mouseValue = 0;       // the right button's last fresh press
   uint32_t mouseX = 0;           // when the cursor last moved
   int32_t cursorX = 0, cursorY = 0;
+  // A frame step has run since the view was last placed behind a loading screen (set-up, a
+  // teleport): the camera and the cursor stand where the player sees them, so a click can
+  // be picked in the world.
+  bool viewShown = false;
   int32_t resurrectionTargetId = 0;
   int32_t wheelRemainder = 0;       // wheel units not yet a whole auction row
   SControl* friendsPanel = nullptr; // its position is kept in "friend_ui.ini"

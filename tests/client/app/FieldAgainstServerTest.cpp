@@ -138,7 +138,7 @@ TEST_F(FieldAgainstServer, OneClickOnAPartyInvitationAnswersOnce) {
   // The party panel at the left shows the invitation as the first row of its list: the
   // name over a yellow gauge.
   const auto gauge = [&] {
-    return PixelsInWindow(client, 10, 310, 110, 25, [](int64_t rgb) {
+    return PixelsInWindow(client, 10, 134, 110, 25, [](int64_t rgb) {
       return (rgb >> 16 & 0xFF) > 0xC8 && (rgb >> 8 & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x60;
     });
   };
@@ -146,7 +146,7 @@ TEST_F(FieldAgainstServer, OneClickOnAPartyInvitationAnswersOnce) {
   Shoot("party-invitation");
   ASSERT_TRUE(shown) << Log();
   RunScript("expect 0x3AB 15000 size=32 id=77 at=12:5802\nexpect-none 0x3AB 3000\n");
-  MoveTo(40, 320);
+  MoveTo(40, 144);
   Output("xdotool click 1");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();

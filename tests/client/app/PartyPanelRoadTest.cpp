@@ -14,10 +14,10 @@ using namespace roadtest;
 
 // The 1024 x 768 window: the party list's box below the panel's 50-unit header, left of its
 // scroll bar; and where the leave button stands under two members' rows.
-constexpr int kBoxX = 14, kBoxY = 345, kBoxW = 90, kBoxH = 100;
-constexpr int kLeaveX = 70, kLeaveY = 350, kLeaveW = 50, kLeaveH = 24;
-// The panel's whole column at the left of the window.
-constexpr int kPanelRight = 130, kPanelTop = 280, kPanelBottom = 470;
+constexpr int kBoxX = 14, kBoxY = 169, kBoxW = 90, kBoxH = 100;
+constexpr int kLeaveX = 70, kLeaveY = 178, kLeaveW = 50, kLeaveH = 24;
+// The panel's whole column at the left of the window, under the HUD switches.
+constexpr int kPanelRight = 130, kPanelTop = 108, kPanelBottom = 298;
 
 // The windows' dark blue-grey, which the field's grass, earth and sea never are.
 bool WindowColour(int64_t c) {

@@ -31,6 +31,17 @@ TEST(Cp1252, CharactersOutsideTheCodePageAndBrokenUtf8BecomeQuestionMarks) {
   EXPECT_EQ(platform::Utf8ToCp1252("\xED\xA0\x80"), "???");    // surrogate
 }
 
+// A text is drawn as UTF-8 only when the whole of it is well-formed; one stray 1252 byte
+// makes it 1252 throughout.
+TEST(Cp1252, ATextIsUtf8OnlyWhenWholeAndWellFormed) {
+  for (const char* text : {"", "plain", "pra\xC3\xA7" "a", "\xE2\x80\xA6", "\xF0\x9F\x98\x80"})
+    EXPECT_TRUE(platform::IsWellFormedUtf8(text)) << text;
+  for (const char* text : {"pra\xE7" "a", "a\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xC3\xA7\xE7"})
+    EXPECT_FALSE(platform::IsWellFormedUtf8(text)) << text;
+  EXPECT_EQ(platform::TextToCodePoints("\xC3\xA7\xE7"), U"\u00C3\u00A7\u00E7");
+  EXPECT_EQ(platform::TextToCodePoints("\xC3\xA7"), U"\u00E7");
+}
+
 TEST(Cp1252, UndefinedBytesSurviveARoundTrip) {
   const std::string undefined = "\x81\x8D\x8F\x90\x9D";
   EXPECT_EQ(platform::Utf8ToCp1252(platform::Cp1252ToUtf8(undefined)), undefined);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "game/core/data/LittleEndian.h"
-#include "game/core/data/SkillRules.h"
 #include "game/ui/text/CharSteps.h"
 
 namespace {
@@ -45,8 +44,6 @@ EventScoreBoard ReadEventScoreBoard(const uint8_t* block) {
   }
   return board;
 }
-
-int ChatSplitAt(const char* text, int position) { return IsDbcsBoundary(text, position - 1) ? position : position - 1; }
 
 BalloonSize ChatBalloonSize(int length) {
   if (length < 41) return {static_cast<float>(6 * length + 20), 40};

@@ -20,10 +20,6 @@ struct EventScoreBoard {
 };
 EventScoreBoard ReadEventScoreBoard(const uint8_t* block);
 
-// Where a chat line of `length` bytes is cut for a split at `position` (40 or 55): the
-// position, one less when that would split a two-byte character.
-int ChatSplitAt(const char* text, int position);
-
 // A chat balloon's size in reference units for a text of `length` bytes.
 struct BalloonSize {
   float Width, Height;

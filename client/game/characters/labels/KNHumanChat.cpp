@@ -16,6 +16,7 @@
 #include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/text/ChatRowCut.h"
 #include "game/ui/text/MultiLineText.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/UIContext.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kSaySplit = 40, kChatSplit = 55;
+constexpr size_t kSaySplit = 40, kChatSplit = 55;
 // Free rows above and below the lines of a grown balloon, in all.
 constexpr float kBalloonPadding = 10;
 
@@ -42,29 +43,30 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 }
 
 // A said line: one row "[name]> text" while name and text together fit 50 bytes, else the
-// text's first 40 bytes (one less to keep a two-byte character whole) after the name, then
-// the rest of the text.
+// text cut between words within its first 40 bytes (`CutChatRow`), the name before the
+// first part, the rest on a row of its own.
 void AddSaidRows(SListBox* list, const std::string& name, const std::string& text, size_t skip) {
   constexpr uint32_t kWhite = 0xFFFFFFFF;
   if (name.size() + text.size() <= 50) {
     AddRow(list, Format("[%s]> %s", name, text.substr(skip)), kWhite);
     return;
   }
-  const auto cut = static_cast<size_t>(ChatSplitAt(text.c_str(), kSaySplit));
-  AddRow(list, Format("[%s]> %s", name, text.substr(std::min(skip, cut), cut - std::min(skip, cut))), kWhite);
-  if (text.size() > static_cast<size_t>(kSaySplit)) AddRow(list, text.substr(cut), kWhite);
+  const ChatRowCut cut = CutChatRow(text, kSaySplit, skip);
+  const size_t first = std::min(skip, cut.firstEnd);
+  AddRow(list, Format("[%s]> %s", name, text.substr(first, cut.firstEnd - first)), kWhite);
+  if (cut.restBegin < text.size()) AddRow(list, text.substr(cut.restBegin), kWhite);
 }
 
-// A chat line: one row while sender and line fit 55 bytes, else the line's first 55 bytes
-// (one less to keep a two-byte character whole), then the rest.
-void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, uint32_t color) {
-  if (sender.size() + line.size() <= static_cast<size_t>(kChatSplit)) {
+// A chat line: one row while sender and line fit 55 bytes, else the line cut between the
+// words after its head within its first 55 bytes (`CutChatRow`), then the rest.
+void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, size_t head, uint32_t color) {
+  if (sender.size() + line.size() <= kChatSplit) {
     AddRow(list, line, color);
     return;
   }
-  const auto cut = static_cast<size_t>(ChatSplitAt(line.c_str(), kChatSplit));
-  AddRow(list, line.substr(0, cut), color);
-  if (line.size() > static_cast<size_t>(kChatSplit)) AddRow(list, line.substr(cut), color);
+  const ChatRowCut cut = CutChatRow(line, kChatSplit, head);
+  AddRow(list, line.substr(0, cut.firstEnd), color);
+  if (cut.restBegin < line.size()) AddRow(list, line.substr(cut.restBegin), color);
 }
 
 // The text after one mark, or after two of them; whether there were two.
@@ -75,6 +77,7 @@ std::string AfterMarks(const std::string& text, char mark, bool* twice) {
 
 struct ChatLine {
   std::string text;
+  size_t head = 0;  // the bytes of `text` before what was said ("[name]> ")
   uint32_t color = 0xFFFFFF00;
   bool shown = true;
   bool isPrivate = false;
@@ -84,29 +87,32 @@ ChatLine SortChatLine(const KNFieldScene& field, const std::string& sender, cons
   ChatLine line;
   bool twice = false;
   const char mark = text.empty() ? '\0' : text[0];
+  const std::string head = "[" + sender + "]> ";
+  line.head = head.size();
   if (mark == '-' && channel == 3) {
-    line.text = Format("[%s]> %s", sender, AfterMarks(text, '-', &twice));
+    line.text = head + AfterMarks(text, '-', &twice);
     line.color = twice ? 0xFF00FFFF : 0xFFAAFFFF;
     line.shown = IsSwitchOn(field.guildButtons[0]);
   } else if (channel == 7) {
-    line.text = Format("[%s]> %s", sender, text);
+    line.text = head + text;
     line.color = 0xFFBBBBBB;
   } else if (mark == '=') {
     const bool party = field.partyList != nullptr && field.partyList->rowCount > 1;
-    line.text = Format("[%s]> %s", sender, party ? text.substr(1) : text);
+    line.text = head + (party ? text.substr(1) : text);
     line.color = party ? 0xFFFF99FF : 0xFFFFFF00;
   } else if (mark == '@') {
-    line.text = Format("[%s]> %s", sender, AfterMarks(text, '@', &twice));
+    line.text = head + AfterMarks(text, '@', &twice);
     line.color = twice ? 0xFFCC66FF : 0xFF66CCFF;
   } else if (mark == '!') {
     line.text = text.substr(1);
+    line.head = 0;
     line.shown = IsSwitchOn(field.citizenButtons[0]);
     line.isPrivate = true;
   } else {
     const std::string own(g_ObjectManager != nullptr ? g_ObjectManager->OwnCharacter.NameText() : "");
-    char row[600];
-    std::snprintf(row, sizeof row, "[%s] : %s> %s", sender.c_str(), own.c_str(), text.c_str());
-    line.text = row;
+    const std::string addressed = "[" + sender + "] : " + own + "> ";
+    line.head = addressed.size();
+    line.text = addressed + text;
     line.shown = IsSwitchOn(field.citizenButtons[0]);
   }
   return line;
@@ -149,7 +155,7 @@ int KNHuman::OnChatPacket(const uint8_t* packet) {
   const std::string& sender = received.name;
   const ChatLine line = SortChatLine(*field, sender, received.text, received.channel);
   if (line.isPrivate) AddPrivateRows(*field, sender, line.text);
-  if (line.shown) AddChatRows(field->chatList, sender, line.text, line.color);
+  if (line.shown) AddChatRows(field->chatList, sender, line.text, line.head, line.color);
   return 1;
 }
 

@@ -49,9 +49,12 @@ void RefreshAfterReload(KNFieldScene& field) {
 }  // namespace
 
 void KNScene::ReloadFieldSoft(int fx, int fy) {
+  KNFieldScene* field = AsFieldScene(this);
+  // The player stands somewhere else now; the camera follows at the next frame step, and a
+  // click taken before it would be picked on the view the player left.
+  if (field != nullptr) field->viewShown = false;
   if (FieldHalted == 1 || Ground == nullptr) return;
   SubclassWords2[0] = 0;  // the bracket-key toggle
-  KNFieldScene* field = AsFieldScene(this);
   if (field != nullptr && field->bracketIndicator != nullptr) field->bracketIndicator->SetVisible(0);
 
   KNGround* other = nullptr;

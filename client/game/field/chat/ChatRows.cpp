@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/characters/labels/HumanLabelRules.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/text/ChatRowCut.h"
 
 namespace chatrows {
 
@@ -22,9 +22,10 @@ void AddSplit(SListBox* list, std::string_view head, std::string_view name, cons
     Add(list, std::string(head) + text.substr(skip), colour, singleWidth);
     return;
   }
-  const size_t cut = std::min(static_cast<size_t>(ChatSplitAt(text.c_str(), split)), text.size());
-  Add(list, std::string(head) + text.substr(std::min(skip, cut), cut - std::min(skip, cut)), colour, kSplitRow);
-  if (text.size() > limit) Add(list, text.substr(cut), colour, kSplitRow);
+  const ChatRowCut cut = CutChatRow(text, limit, skip);
+  const size_t first = std::min(skip, cut.firstEnd);
+  Add(list, std::string(head) + text.substr(first, cut.firstEnd - first), colour, kSplitRow);
+  if (cut.restBegin < text.size()) Add(list, text.substr(cut.restBegin), colour, kSplitRow);
 }
 
 }  // namespace chatrows

@@ -142,6 +142,7 @@ void KNFieldScene::ShowAltDisplaySwitch() {
   const bool usable = HasAltDisplayMount();
   button->SetEnabled(usable ? 1 : 0);
   if (usable) button->SetSelected(g_AltDisplayFlag);
+  button->Update();  // its picture follows at once, not at the pointer's next move
 }
 
 bool KNFieldScene::HasAltDisplayMount() const {

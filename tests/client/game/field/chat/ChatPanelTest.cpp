@@ -169,6 +169,14 @@ TEST_F(ChatPanel, LongChatLinesSplitAfter43BytesKeepingATwoByteCharacterWhole) {
   EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Guilherme1]> " + std::string(42, 'd'), "\xB0\xA1tail"}));
 }
 
+// A line of words is cut at a blank, never inside a word: the play-test's "pra" / "ça."
+TEST_F(ChatPanel, LongChatLinesOfWordsSplitBetweenWords) {
+  ASSERT_NE(Found(scene), nullptr);
+  Send(ChatLine("Caio", "Bem-vindo! Estou longe, mas te vejo na pra\xC3\xA7" "a.", 0));
+  EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Caio]> Bem-vindo! Estou longe, mas te vejo na",
+                                                  "pra\xC3\xA7" "a."}));
+}
+
 TEST_F(ChatPanel, ShortAndUnterminatedChatRecordsAreReadOnlyAsFarAsTheyGo) {
   ASSERT_NE(Found(scene), nullptr);
   // The 128-byte form senders use: its text ends with the record and there is no channel.

@@ -73,7 +73,7 @@ protected:
     scene->Player = player;
     g_MoveOriginX = g_MoveOriginZ = 2000;
     Step(5000);
-    scene->firstFrameRun = true;  // the field shows
+    scene->viewShown = true;  // the field shows
   }
   void TearDown() override {
     if (scene->Ground == &ground) scene->Ground = nullptr;
@@ -519,7 +519,7 @@ TEST_F(FieldInput, TheGateAndTheNpcGuardSwallowClicks) {
 // Until the field's first frame the camera and the cursor stand where the loading screen
 // left them: the clicks made on it are swallowed, the pointer's moves still count.
 TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameAreSwallowed) {
-  scene->firstFrameRun = false;
+  scene->viewShown = false;
   for (uint32_t message : {kRightDown, kRightUp, kLeftDown, kLeftUp}) {
     SCOPED_TRACE(message);
     EXPECT_EQ(scene->OnMouseEvent(message, 0, 400, 300), 1);
@@ -528,9 +528,28 @@ TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameAreSwallowed) {
   }
   scene->OnMouseEvent(kMouseMove, 0, 410, 310);
   EXPECT_EQ(scene->cursorX, 410) << "a move is not a click";
-  scene->firstFrameRun = true;
+  scene->viewShown = true;
   scene->OnMouseEvent(kRightDown, 0, 400, 300);
   EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the field shows";
+}
+
+// A teleport moves the player behind its loading screen and the camera follows at the next
+// frame step: clicks queued meanwhile were made on the loading screen or on the view the
+// player left, and are swallowed as those before the first frame are.
+TEST_F(FieldInput, ClicksAfterATeleportWaitForTheFrameStepThatMovesTheView) {
+  PacketMove teleport;
+  teleport.Type = PacketType::Move, teleport.ID = 77;
+  teleport.StartX = 2100, teleport.StartZ = 2100, teleport.DestX = 2110, teleport.DestZ = 2104;
+  teleport.MoveKind = 3, teleport.Speed = 1;
+  uint8_t bytes[kPacketMoveSize];
+  teleport.Write(bytes);
+  ASSERT_EQ(player->OnPacketEvent(teleport.Type, bytes), 1);
+  ASSERT_EQ(player->CellX, 2110) << "the teleport landed";
+  EXPECT_EQ(scene->OnMouseEvent(kRightDown, 0, 400, 300), 1);
+  EXPECT_EQ(scene->groundClickFlag, 0) << "picked on the view the player left";
+  scene->FrameMove(Now());
+  scene->OnMouseEvent(kRightDown, 0, 400, 300);
+  EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the view follows";
 }
 
 TEST_F(FieldInput, ThePointerTurnsRedOverACharacterItMayStrike) {

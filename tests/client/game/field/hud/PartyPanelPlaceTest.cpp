@@ -1,0 +1,73 @@
+// The party panel in the left column of the demo field, at the window shapes and interface
+// scales a player picks (4:3, 16:9 and 5:4; the scale the options allow on a window that
+// has room for it): its list stands right under its header, with no strip of field between
+// them, and the panel with its list ends above the chat list of the chat's first two sizes,
+// wherever the anchoring moves the two; the switches under the status frame stay clear of it.
+#include <gtest/gtest.h>
+
+#include "../DemoFieldFixture.h"
+#include "../ScreenPlace.h"
+#include "Found.h"
+#include "SkipWithoutGl.h"
+#include "game/field/KNFieldScene.h"
+#include "game/field/scene/FieldSceneControls.h"
+#include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/layout/UIScale.h"
+
+namespace {
+
+template <class Size>
+class PartyPanelPlace : public character_testing::DemoFieldFixture<Size::kWidth, Size::kHeight> {
+protected:
+  // The interface scale the client takes from the options and the window before set-up.
+  void PrepareOwnCharacter(CharacterRecord&) override {
+    g_UIScale = g_UIScaleX = g_UIScaleY = static_cast<float>(Size::kScalePercent) / 100.0f;
+  }
+  void TearDown() override {
+    character_testing::DemoFieldFixture<Size::kWidth, Size::kHeight>::TearDown();
+    g_UIScale = g_UIScaleX = g_UIScaleY = 1.0f;
+  }
+  SControl& Control(uint32_t id) const { return *testsupport::Found(this->scene->ControlContainer->FindControl(id)); }
+  void AddMember(const char* name, int32_t id) {
+    this->scene->partyList->AddItem(new SListBoxPartyItem(name, 0xFFFFFFFF, 0, 0, 114, 20, id, 0, 0, 80, 100));
+    this->scene->RefreshPartyBuffIcons();
+  }
+  static float Bottom(const SControl& c) { return ScreenTop(&c) + c.height; }
+};
+
+template <uint32_t W, uint32_t H, int Percent>
+struct WindowSize {
+  static constexpr uint32_t kWidth = W, kHeight = H;
+  static constexpr int kScalePercent = Percent;
+};
+using Shapes = ::testing::Types<WindowSize<1024, 768, 100>, WindowSize<1280, 720, 100>, WindowSize<1280, 720, 120>,
+                                WindowSize<1920, 1080, 150>, WindowSize<1280, 1024, 100>>;
+TYPED_TEST_SUITE(PartyPanelPlace, Shapes);
+
+TYPED_TEST(PartyPanelPlace, TheListStandsUnderItsHeaderAndClearOfTheChatList) {
+  if (!this->created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  KNFieldScene& field = *this->scene;
+  SControl& panel = this->Control(475136);
+  SListBox& list = *testsupport::Found(field.partyList);
+  panel.SetVisible(1);
+  this->AddMember("Bia", 500);
+  EXPECT_NEAR(ScreenTop(&list), this->Bottom(panel), 0.5f) << "one member: no field between header and list";
+  this->AddMember("Caio", 600);
+  EXPECT_LE(ScreenTop(&list), this->Bottom(panel)) << "two members: the list under the header's rows";
+  // The chat as set-up leaves it and one size up ("+", as the demo plays it).
+  const SListBox& chat = *testsupport::Found(field.chatList);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(field.chatSizeStep);
+    EXPECT_LT(this->Bottom(list), ScreenTop(&chat)) << "the party list over the chat list";
+    EXPECT_LT(this->Bottom(panel), ScreenTop(&chat));
+    field.CycleChatSize('+');
+  }
+  for (uint32_t id : {316u, 307u, 306u, 298u, 299u, fieldcontrols::kPkCheckBox, 5742u}) {
+    const SControl& sw = this->Control(id);
+    EXPECT_LE(this->Bottom(sw), ScreenTop(&panel)) << "switch " << id << " under the party panel's top";
+  }
+}
+
+}  // namespace
