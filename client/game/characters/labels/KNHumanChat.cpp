@@ -43,7 +43,7 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 }
 
 // A said line: one row "[name]> text" while name and text together fit 50 bytes, else the
-// text cut between words within its first 40 bytes (`CutChatRow`), the name before the
+// text cut after its first 40 bytes, no letter split (`ChatRowEnd`), the name before the
 // first part, the rest on a row of its own.
 void AddSaidRows(SListBox* list, const std::string& name, const std::string& text, size_t skip) {
   constexpr uint32_t kWhite = 0xFFFFFFFF;
@@ -51,22 +51,22 @@ void AddSaidRows(SListBox* list, const std::string& name, const std::string& tex
     AddRow(list, Format("[%s]> %s", name, text.substr(skip)), kWhite);
     return;
   }
-  const ChatRowCut cut = CutChatRow(text, kSaySplit, skip);
-  const size_t first = std::min(skip, cut.firstEnd);
-  AddRow(list, Format("[%s]> %s", name, text.substr(first, cut.firstEnd - first)), kWhite);
-  if (cut.restBegin < text.size()) AddRow(list, text.substr(cut.restBegin), kWhite);
+  const size_t end = ChatRowEnd(text, kSaySplit, skip);
+  const size_t first = std::min(skip, end);
+  AddRow(list, Format("[%s]> %s", name, text.substr(first, end - first)), kWhite);
+  if (end < text.size()) AddRow(list, text.substr(end), kWhite);
 }
 
-// A chat line: one row while sender and line fit 55 bytes, else the line cut between the
-// words after its head within its first 55 bytes (`CutChatRow`), then the rest.
+// A chat line: one row while sender and line fit 55 bytes, else the line cut after its
+// first 55 bytes, no letter split (`ChatRowEnd`), then the rest.
 void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, size_t head, uint32_t color) {
   if (sender.size() + line.size() <= kChatSplit) {
     AddRow(list, line, color);
     return;
   }
-  const ChatRowCut cut = CutChatRow(line, kChatSplit, head);
-  AddRow(list, line.substr(0, cut.firstEnd), color);
-  if (cut.restBegin < line.size()) AddRow(list, line.substr(cut.restBegin), color);
+  const size_t end = ChatRowEnd(line, kChatSplit, head);
+  AddRow(list, line.substr(0, end), color);
+  if (end < line.size()) AddRow(list, line.substr(end), color);
 }
 
 // The text after one mark, or after two of them; whether there were two.

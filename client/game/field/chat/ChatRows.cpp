@@ -22,10 +22,10 @@ void AddSplit(SListBox* list, std::string_view head, std::string_view name, cons
     Add(list, std::string(head) + text.substr(skip), colour, singleWidth);
     return;
   }
-  const ChatRowCut cut = CutChatRow(text, limit, skip);
-  const size_t first = std::min(skip, cut.firstEnd);
-  Add(list, std::string(head) + text.substr(first, cut.firstEnd - first), colour, kSplitRow);
-  if (cut.restBegin < text.size()) Add(list, text.substr(cut.restBegin), colour, kSplitRow);
+  const size_t end = ChatRowEnd(text, limit, skip);
+  const size_t first = std::min(skip, end);
+  Add(list, std::string(head) + text.substr(first, end - first), colour, kSplitRow);
+  if (end < text.size()) Add(list, text.substr(end), colour, kSplitRow);
 }
 
 }  // namespace chatrows

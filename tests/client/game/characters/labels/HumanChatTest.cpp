@@ -69,15 +69,16 @@ TEST_F(HumanChat, LongSaidLinesSplitAfterFortyBytesOnACharacterBoundary) {
             (std::vector<std::string>{"[Abcdef]> " + std::string(39, 'y'), "\x82\xA0" + std::string(9, 'z')}));
 }
 
-// Said and chat lines of words are cut at a blank, and a letter of several bytes stays whole.
-TEST_F(HumanChat, LongLinesOfWordsSplitBetweenWords) {
-  Say("Vamos juntos ate a ponte velha do riachinho e depois a pra\xC3\xA7" "a");
-  EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{"[Ana]> Vamos juntos ate a ponte velha do",
-                                                             "riachinho e depois a pra\xC3\xA7" "a"}));
+// Said and chat lines are cut after their bytes, and a letter of several bytes at the cut
+// moves whole to the second row.
+TEST_F(HumanChat, LongLinesKeepALetterOfSeveralBytesWhole) {
+  Say("Vamos juntos ate a ponte velha do riach\xE2\x80\xA6 e depois a pra\xC3\xA7" "a");
+  EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{"[Ana]> Vamos juntos ate a ponte velha do riach",
+                                                             "\xE2\x80\xA6 e depois a pra\xC3\xA7" "a"}));
   scene->chatList->Clear();
-  Chat("Encontro voces na ponte velha depois da grande ca\xC3\xA7" "ada", 7, "Bia");
+  Chat("Encontro voces na ponte velha depois da grande\xE2\x80\xA6 pra\xC3\xA7" "a", 7, "Bia");
   EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{"[Bia]> Encontro voces na ponte velha depois da grande",
-                                                             "ca\xC3\xA7" "ada"}));
+                                                             "\xE2\x80\xA6 pra\xC3\xA7" "a"}));
 }
 
 TEST_F(HumanChat, TheWhisperSwitchGatesSaidLines) {

@@ -169,12 +169,13 @@ TEST_F(ChatPanel, LongChatLinesSplitAfter43BytesKeepingATwoByteCharacterWhole) {
   EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Guilherme1]> " + std::string(42, 'd'), "\xB0\xA1tail"}));
 }
 
-// A line of words is cut at a blank, never inside a word: the play-test's "pra" / "ça."
-TEST_F(ChatPanel, LongChatLinesOfWordsSplitBetweenWords) {
+// The cut after 43 bytes never splits a letter: a three-byte "…" there moves whole to the
+// second row (the two-byte rule alone left its first two bytes on the first row).
+TEST_F(ChatPanel, LongChatLinesKeepAThreeByteLetterWhole) {
   ASSERT_NE(Found(scene), nullptr);
-  Send(ChatLine("Caio", "Bem-vindo! Estou longe, mas te vejo na pra\xC3\xA7" "a.", 0));
-  EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Caio]> Bem-vindo! Estou longe, mas te vejo na",
-                                                  "pra\xC3\xA7" "a."}));
+  Send(ChatLine("Caio", "Bem-vindo! Estou longe, mas te vejo na pr\xE2\x80\xA6 a\xC3\xA7" "a.", 0));
+  EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Caio]> Bem-vindo! Estou longe, mas te vejo na pr",
+                                                  "\xE2\x80\xA6 a\xC3\xA7" "a."}));
 }
 
 TEST_F(ChatPanel, ShortAndUnterminatedChatRecordsAreReadOnlyAsFarAsTheyGo) {
