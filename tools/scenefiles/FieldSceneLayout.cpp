@@ -34,6 +34,7 @@ constexpr int32_t kChatWidth = 440;
 // The channel button's panel, right of the chat row.
 constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
+constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
@@ -293,7 +294,11 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   title.fields[12] = kCaptionMenu;
   c.push_back(title);
   c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
-  c.push_back(PanelOf(65563, kInventoryWindow, 0, 0, 16, 16, static_cast<int32_t>(0xFF8090C0)));
+  // The gold button: set-up lays it over the coin it draws from the inventory's picture, so
+  // it is see-through itself.
+  LayoutControl gold = ButtonOf(65563, kInventoryWindow, 0, 0, 16, 16);
+  gold.fields[2] = kSeeThroughText;
+  c.push_back(gold);
 }
 
 // The HUD and the windows, parents first.
@@ -381,11 +386,16 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's
-  // middle and of the party list on the left.
+  // middle and of the party list on the left, and on a 768-high screen under the
+  // inventory's money row and above the bottom bar.
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 350, 360, 170, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 156, 0));
+    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 134, 0));
   }
+  // The bulletin board, with the panel set-up puts its column titles and buttons in: they
+  // hide with the board.
+  c.push_back(PanelOf(kBoardWindow, 0, 250, 120, 508, 345, kWindowColour));
+  c.push_back(PanelOf(823, kBoardWindow, 0, 0, 508, 345, kInvisible));
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
@@ -500,6 +510,14 @@ std::vector<LayoutControl> FieldSceneLayout() {
   AddNoticePanel(c);
   AddFieldDialogs(c);
   AddShopWindows(c);
+  // The bottom bar's frame, which its skin draws in when the folder has one: white over a
+  // clear picture until then. Listed last, it is the bar's first child and draws under the
+  // bar's cells and markers.
+  LayoutControl frame = PanelOf(kBarFrame, kHudBar, 0, 0, 580, 70, static_cast<int32_t>(0xFFFFFFFF));
+  frame.fields[2] = texturefiles::kSwitchSet;  // its first entry is the clear cell
+  c.push_back(frame);
+  // The automatic attack's ten level pips, in its level panel (set-up sets their x).
+  for (uint32_t i = 0; i < 10; ++i) c.push_back(PanelOf(kFirstPip + i, kAutoAttackPanel, 0, 12, 12, 6, kInvisible));
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)
