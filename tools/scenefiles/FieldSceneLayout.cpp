@@ -511,9 +511,10 @@ std::vector<LayoutControl> FieldSceneLayout() {
   AddFieldDialogs(c);
   AddShopWindows(c);
   // The bottom bar's frame, which its skin draws in when the folder has one: white over a
-  // clear picture until then. Listed last, it is the bar's first child and draws under the
-  // bar's cells and markers.
-  LayoutControl frame = PanelOf(kBarFrame, kHudBar, 0, 0, 580, 70, static_cast<int32_t>(0xFFFFFFFF));
+  // clear picture until then. The skin's picture takes 489/614 of the frame from 62/614 in,
+  // so the frame reaches past the bar's left edge for the picture to span the whole bar.
+  // Listed last, it is the bar's first child and draws under the bar's cells and markers.
+  LayoutControl frame = PanelOf(kBarFrame, kHudBar, -73, 0, 728, 70, static_cast<int32_t>(0xFFFFFFFF));
   frame.fields[2] = texturefiles::kSwitchSet;  // its first entry is the clear cell
   c.push_back(frame);
   // The automatic attack's ten level pips, in its level panel (set-up sets their x).
