@@ -216,14 +216,15 @@ void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
 }
 
 // The titles of the inventory, the shop and the skill window, and the captions of their
-// gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units).
+// gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units, on the
+// money bar's band from 390: the captions end above it).
 void AddWindowTitles(std::vector<LayoutControl>& c) {
   constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890;
   uint32_t id = kFirstCaption + 100;
   c.push_back(CaptionOf(id++, kInventoryWindow, 0, 8, 227, kTitle, kCaptionInventory, 1));
   c.push_back(CaptionOf(id++, kInventoryWindow, 4, 251, 56, kCaption, kCaptionInventory + 7));
-  c.push_back(CaptionOf(id++, kInventoryWindow, 5, 378, 88, kCaption, kCaptionInventory + 2, 1));
-  c.push_back(CaptionOf(id++, kInventoryWindow, 96, 378, 101, kCaption, kCaptionInventory + 1, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 5, 372, 88, kCaption, kCaptionInventory + 2, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 96, 372, 101, kCaption, kCaptionInventory + 1, 1));
   c.push_back(CaptionOf(id++, kShopWindow, 0, 8, 220, kTitle, kCaptionInventory + 3, 1));
   c.push_back(CaptionOf(id++, kShopWindow, 10, 291, 96, kCaption, kCaptionInventory + 5));
   c.push_back(CaptionOf(id++, kShopWindow, 0, 272, 220, kCaption, kCaptionInventory + 4, 1));
