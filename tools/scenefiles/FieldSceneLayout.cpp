@@ -226,8 +226,9 @@ void AddWindowTitles(std::vector<LayoutControl>& c) {
   c.push_back(CaptionOf(id++, kInventoryWindow, 5, 372, 88, kCaption, kCaptionInventory + 2, 1));
   c.push_back(CaptionOf(id++, kInventoryWindow, 96, 372, 101, kCaption, kCaptionInventory + 1, 1));
   c.push_back(CaptionOf(id++, kShopWindow, 0, 8, 220, kTitle, kCaptionInventory + 3, 1));
-  c.push_back(CaptionOf(id++, kShopWindow, 10, 291, 96, kCaption, kCaptionInventory + 5));
-  c.push_back(CaptionOf(id++, kShopWindow, 0, 272, 220, kCaption, kCaptionInventory + 4, 1));
+  // Under the shop's grid (eight rows from 30): the hint, then the gold row.
+  c.push_back(CaptionOf(id++, kShopWindow, 10, 310, 96, kCaption, kCaptionInventory + 5));
+  c.push_back(CaptionOf(id++, kShopWindow, 0, 290, 220, kCaption, kCaptionInventory + 4, 1));
   c.push_back(CaptionOf(id++, kSkillWindow, 0, 300, 260, kTitle, kCaptionInventory + 6, 1));
 }
 
@@ -244,7 +245,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
   c.push_back(TextOf(65564, kInventoryWindow, 110, 250, 100, 16, kGold));
   c.push_back(TextOf(94221, kInventoryWindow, 60, 250, 45, 16, kWhite));
-  c.push_back(TextOf(1041, kShopWindow, 110, 290, 100, 16, kGold));
+  c.push_back(TextOf(1041, kShopWindow, 110, 310, 100, 16, kGold));
   AddWindowTitles(c);
   c.push_back(TextOf(6408, kReelParent, 10, 190, 100, 16, kGold));
   // The experience bar in the bottom bar: three quarter markers and ten segments.
@@ -265,8 +266,8 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // The inventory's third and fourth page tabs and their labels.
   c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
   c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));
-  c.push_back(TextOf(77834, kInventoryWindow, 120, 22, 40, 12, kWhite));
-  c.push_back(TextOf(77835, kInventoryWindow, 165, 22, 40, 12, kWhite));
+  c.push_back(TextOf(77834, kInventoryWindow, 120, 18, 40, 12, kWhite));
+  c.push_back(TextOf(77835, kInventoryWindow, 165, 18, 40, 12, kWhite));
   // The slot cells of the two NPC item windows.
   c.push_back(PanelOf(65857, 0, 300, 150, 340, 60, kWindowColour));
   for (uint32_t i = 0; i < 8; ++i) c.push_back(GridOf({65861 + i, 65857, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
@@ -338,7 +339,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
-      PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
+      PanelOf(kShopWindow, 0, 380, 150, 220, 332, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kTradeWindow, 0, 300, 150, 400, 300, kWindowColour),
       PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
