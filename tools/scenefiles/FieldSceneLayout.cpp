@@ -339,7 +339,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
-      PanelOf(kShopWindow, 0, 380, 150, 220, 332, kWindowColour),
+      PanelOf(kShopWindow, 0, 380, 150, 220, 328, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kTradeWindow, 0, 300, 150, 400, 300, kWindowColour),
       PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
