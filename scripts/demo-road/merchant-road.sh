@@ -12,6 +12,8 @@
 merchant_id=1600
 merchant_goods=(210 1 7 412)
 bought_slot=10
+# The golden sword's price in the demo's item list (the knight's gold is servers.sh's).
+golden_sword_price=1200
 
 # The peer's side, after the party.
 merchant_road_session() {
@@ -28,6 +30,8 @@ print "shop"
 # ${bought_slot}, and zeros after them.
 expect-buy "${merchant_id} 0 ${bought_slot}" 300000 id=77
 send item-received 77 ${bought_slot} 210
+# The purchase is paid: the knight's gold as it is now.
+send gold-set 77 $((knight_gold - golden_sword_price))
 print "bought"
 # Put on the first hand (equipment slot 6) from its cell; the answer names the source
 # first, and the plain sword the hand held goes into the cell the golden one left.

@@ -93,6 +93,9 @@ CONF
   pids+=("$!")
 }
 
+# The knight's gold at entry.
+knight_gold=5000
+
 # The peer: accepts the demo account's login, lists its knight in roster slot 0 and lets it
 # into the world (on a port of its own). Its answer to the login waits for the shot of server
 # selection, which the automatic login would otherwise leave before the shot is taken; at
@@ -101,9 +104,9 @@ CONF
 # each part is done.
 start_peer() {
   local ms=$((pause * 1000))
-  printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\ncharacter 0 knight.character\n' \
+  printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold %d\ncharacter 0 knight.character\n' "$knight_gold" \
     > "$demo/account.txt"
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold 5000\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' \
+  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold %d\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' "$knight_gold" \
     'skills 0x200204
 experience 2210000
 value4 96

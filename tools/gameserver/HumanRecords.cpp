@@ -35,6 +35,8 @@ Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp) {
   return Make(0x181, id, tools::ByteWriter().I32(hp).I32(mp).U16(static_cast<uint16_t>(hp)).Zeros(2).I32(mp));
 }
 
+Frame GoldSet(uint16_t id, int32_t gold) { return Make(0x3AF, id, tools::ByteWriter().I32(gold)); }
+
 Frame MotionRecord(uint16_t id, int16_t motion, uint16_t mode, int32_t effect) {
   return Make(0x36A, id, tools::ByteWriter().I16(motion).U16(mode).I32(effect));
 }

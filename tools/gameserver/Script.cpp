@@ -216,6 +216,7 @@ constexpr RecordSyntax kRecords[] = {
     {"move", 9, 11, MoveFromWords},
     {"leave", 4, 4, [](const auto& w) { return HumanLeave(Id(w[2]), I32(w[3])); }},
     {"points", 5, 5, [](const auto& w) { return HumanPoints(Id(w[2]), I32(w[3]), I32(w[4])); }},
+    {"gold-set", 4, 4, [](const auto& w) { return GoldSet(Id(w[2]), I32(w[3])); }},
     {"motion", 5, 6,
      [](const auto& w) {
        return MotionRecord(Id(w[2]), static_cast<int16_t>(Number(w[3], -32768, 32767)),

@@ -44,6 +44,7 @@
 //                                the type is given; speed 2) from cell SX, SZ to DX, DZ
 //   send leave ID KIND           0x165: the character leaves (5: through a portal)
 //   send points ID HP MP         0x181: the character's HP and MP
+//   send gold-set ID GOLD        0x3AF: the own character's carried gold (after a purchase)
 //   send motion ID MOTION MODE [EFFECT]   0x36A: the character plays a motion
 //   send create-human FILE [id=N] [tile X Y] [arrival=K]   0x364: the character described
 //                                in FILE comes into view (id and tile default to the

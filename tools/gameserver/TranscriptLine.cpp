@@ -34,7 +34,7 @@ constexpr Named kNames[] = {
     {0x379, "buy"},                     {0x37D, "party member"},           {0x37F, "party invitation"},
     {0x37E, "party leave"},             {0x90C, "friend request"},
     {0x336, "character update"},        {0x36B, "look"},                   {0x105, "message"},
-    {0x106, "message"},
+    {0x106, "message"},                 {0x3AF, "gold"},
 };
 
 const char* NameOf(uint16_t type) {

@@ -35,6 +35,7 @@ constexpr int32_t kChatWidth = 440;
 constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 constexpr uint32_t kPortrait = 69636;   // the class's portrait the status display picks
+constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 // The windows' captions: labels no code looks up, numbered from here, and their texts'
 // entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
@@ -225,17 +226,20 @@ void AddCharacterWindowTexts(std::vector<LayoutControl>& c) {
     c.push_back(TextOf(kBuffNameLabels + i, kCharacterWindow, 548, 34 + 14 * static_cast<int32_t>(i), 128, 12, kWhite));
 }
 
-// The titles of the inventory and the shop, and the captions of their gold rows (the inventory's platinum and gold fields lie at 395 of its 420 units).
+// The titles of the inventory and the shop, and the captions of their gold rows (the
+// inventory's platinum and gold fields lie at 395 of its 420 units, on the money bar's band
+// from 390: the captions end above it).
 void AddWindowTitles(std::vector<LayoutControl>& c) {
   constexpr uint32_t kTitle = 0xFFFFE8A0, kCaption = 0xFFC8B890;
   uint32_t id = kFirstCaption + 100;
   c.push_back(CaptionOf(id++, kInventoryWindow, 0, 8, 227, kTitle, kCaptionInventory, 1));
   c.push_back(CaptionOf(id++, kInventoryWindow, 4, 251, 56, kCaption, kCaptionInventory + 7));
-  c.push_back(CaptionOf(id++, kInventoryWindow, 5, 378, 88, kCaption, kCaptionInventory + 2, 1));
-  c.push_back(CaptionOf(id++, kInventoryWindow, 96, 378, 101, kCaption, kCaptionInventory + 1, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 5, 372, 88, kCaption, kCaptionInventory + 2, 1));
+  c.push_back(CaptionOf(id++, kInventoryWindow, 96, 372, 101, kCaption, kCaptionInventory + 1, 1));
   c.push_back(CaptionOf(id++, kShopWindow, 0, 8, 220, kTitle, kCaptionInventory + 3, 1));
-  c.push_back(CaptionOf(id++, kShopWindow, 10, 291, 96, kCaption, kCaptionInventory + 5));
-  c.push_back(CaptionOf(id++, kShopWindow, 0, 272, 220, kCaption, kCaptionInventory + 4, 1));
+  // Under the shop's grid (eight rows from 30): the hint, then the gold row.
+  c.push_back(CaptionOf(id++, kShopWindow, 10, 310, 96, kCaption, kCaptionInventory + 5));
+  c.push_back(CaptionOf(id++, kShopWindow, 0, 290, 220, kCaption, kCaptionInventory + 4, 1));
 }
 
 // The skill window (270 x 396): its title; the class's three skill trees side by side, each
@@ -291,7 +295,7 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // Gold: the inventory's and the storage's texts, the second value and the reel stake.
   c.push_back(TextOf(65564, kInventoryWindow, 110, 250, 100, 16, kGold));
   c.push_back(TextOf(94221, kInventoryWindow, 60, 250, 45, 16, kWhite));
-  c.push_back(TextOf(1041, kShopWindow, 110, 290, 100, 16, kGold));
+  c.push_back(TextOf(1041, kShopWindow, 110, 310, 100, 16, kGold));
   AddWindowTitles(c);
   c.push_back(TextOf(6408, kReelParent, 10, 190, 100, 16, kGold));
   // The experience bar in the bottom bar: three quarter markers and ten segments.
@@ -309,8 +313,8 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // The inventory's third and fourth page tabs and their labels.
   c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
   c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));
-  c.push_back(TextOf(77834, kInventoryWindow, 120, 22, 40, 12, kWhite));
-  c.push_back(TextOf(77835, kInventoryWindow, 165, 22, 40, 12, kWhite));
+  c.push_back(TextOf(77834, kInventoryWindow, 120, 18, 40, 12, kWhite));
+  c.push_back(TextOf(77835, kInventoryWindow, 165, 18, 40, 12, kWhite));
   // The slot cells of the two NPC item windows.
   c.push_back(PanelOf(65857, 0, 300, 150, 340, 60, kWindowColour));
   for (uint32_t i = 0; i < 8; ++i) c.push_back(GridOf({65861 + i, 65857, 1, 1, 0}, 10 + 40 * static_cast<int32_t>(i), 10));
@@ -339,7 +343,11 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   title.fields[12] = kCaptionMenu;
   c.push_back(title);
   c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
-  c.push_back(PanelOf(65563, kInventoryWindow, 0, 0, 16, 16, static_cast<int32_t>(0xFF8090C0)));
+  // The gold button: set-up lays it over the coin it draws from the inventory's picture, so
+  // it is see-through itself.
+  LayoutControl gold = ButtonOf(65563, kInventoryWindow, 0, 0, 16, 16);
+  gold.fields[2] = kSeeThroughText;
+  c.push_back(gold);
 }
 
 // The HUD and the windows, parents first.
@@ -384,7 +392,7 @@ std::vector<LayoutControl> VisibleControls() {
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
-      PanelOf(kShopWindow, 0, 380, 150, 220, 320, kWindowColour),
+      PanelOf(kShopWindow, 0, 380, 150, 220, 328, kWindowColour),
       PanelOf(kSkillShopWindow, 0, 380, 150, 220, 320, kWindowColour),
       PanelOf(kTradeWindow, 0, 300, 150, 400, 300, kWindowColour),
       PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
@@ -433,11 +441,16 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's
-  // middle and of the party list on the left.
+  // middle and of the party list on the left, and on a 768-high screen under the
+  // inventory's money row and above the bottom bar.
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 350, 360, 170, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 156, 0));
+    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 134, 0));
   }
+  // The bulletin board, with the panel set-up puts its column titles and buttons in: they
+  // hide with the board.
+  c.push_back(PanelOf(kBoardWindow, 0, 250, 120, 508, 345, kWindowColour));
+  c.push_back(PanelOf(823, kBoardWindow, 0, 0, 508, 345, kInvisible));
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
@@ -558,6 +571,15 @@ std::vector<LayoutControl> FieldSceneLayout() {
   AddNoticePanel(c);
   AddFieldDialogs(c);
   AddShopWindows(c);
+  // The bottom bar's frame, which its skin draws in when the folder has one: white over a
+  // clear picture until then. The skin's picture takes 489/614 of the frame from 62/614 in,
+  // so the frame reaches past the bar's left edge for the picture to span the whole bar.
+  // Listed last, it is the bar's first child and draws under the bar's cells and markers.
+  LayoutControl frame = PanelOf(kBarFrame, kHudBar, -73, 0, 728, 70, static_cast<int32_t>(0xFFFFFFFF));
+  frame.fields[2] = texturefiles::kSwitchSet;  // its first entry is the clear cell
+  c.push_back(frame);
+  // The automatic attack's ten level pips, in its level panel (set-up sets their x).
+  for (uint32_t i = 0; i < 10; ++i) c.push_back(PanelOf(kFirstPip + i, kAutoAttackPanel, 0, 12, 12, 6, kInvisible));
   std::set<int32_t> written;
   for (const LayoutControl& control : c) written.insert(control.fields[0]);
   for (const IdRun& run : kLookedUp)

@@ -610,7 +610,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;
-  items[3].effects = {{18, 1}};
+  // The face's class value: group 1 (the knight's, tens digit), rank 1.
+  items[3].effects = {{18, 11}};
   items[4].index = kDemoHelmItem;
   items[4].name = "Elmo";
   items[4].mesh = 1, items[4].texture = 0;
@@ -629,7 +630,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   longSword.name = "Espada dourada";
   longSword.mesh = kDemoLongSwordMesh, longSword.texture = 0;
   longSword.level = 30, longSword.price = 1200, longSword.positionMask = 192;
-  longSword.effects = {{18, 1}, {21, 1}, {2, 25}};
+  // A knight's sword: its class mask holds the bit of the knight's group.
+  longSword.effects = {{18, 2}, {21, 1}, {2, 25}};
   items.push_back(longSword);
   std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}, {kDemoLongSwordItem, 2}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};

@@ -268,6 +268,14 @@ void Bust(const Cell& c, int characterClass) {
   c.canvas.Rectangle(c.x + c.L(0.06f), c.y + c.L(0.44f), c.L(0.88f), c.L(0.22f), kLabelPlate);
 }
 
+// A rim of `width` pixels just inside the box (x, y, w, h), leaving its middle as it was.
+void Rim(Canvas& canvas, float x, float y, float w, float h, float width, uint32_t colour) {
+  canvas.Rectangle(x, y, w, width, colour);
+  canvas.Rectangle(x, y + h - width, w, width, colour);
+  canvas.Rectangle(x, y + width, width, h - 2 * width, colour);
+  canvas.Rectangle(x + w - width, y + width, width, h - 2 * width, colour);
+}
+
 }  // namespace
 
 Canvas PortraitsPicture() {
@@ -279,6 +287,44 @@ Canvas PortraitsPicture() {
     c.Plate(0xFF243048, kRims[entry % 3]);
     Bust(c, static_cast<int>(entry / 3));
   }
+  return canvas;
+}
+
+Canvas InventoryBarPicture() {
+  constexpr uint32_t kBand = 0xF0141A26, kField = 0xFF0A0E16, kRim = 0xFFB89440;
+  Canvas canvas(kInventoryBarWidth, kInventoryBarHeight);
+  // The band: stretched across the window, so it is the same in every column.
+  canvas.Rectangle(196, 390, 18, 24, kBand);
+  canvas.Rectangle(196, 390, 18, 1, kRim);
+  canvas.Rectangle(196, 413, 18, 1, kRim);
+  // The field: a dark inset with a gold rim; its caps and middle are cut from it.
+  canvas.Rectangle(78, 395, 111, 18, kRim);
+  canvas.Rectangle(79, 396, 109, 16, kField);
+  // The coin inside the field's left end, clear of the cap's columns.
+  canvas.Disc(89.5f, 404.5f, 6.5f, 0xFFE8C050, 0xFF8A6418, 1.2f);
+  canvas.Disc(88, 403, 2.2f, 0xC0FFF0B0);
+  // The extra slot's frame: a gold rim around a clear middle.
+  Rim(canvas, 138, 118, 37, 37, 2, kRim);
+  return canvas;
+}
+
+Canvas SkillBarPicture() {
+  constexpr uint32_t kRim = 0xFFC8A040, kSocket = 0xE0080A10;
+  Canvas canvas(kSkillBarWidth, kSkillBarHeight);
+  // The frame: a gold rim and a faint inner line over a clear middle, so that the skill
+  // cells and the bar's own colour show through; the three sockets at its right end hold
+  // the quarter markers.
+  Rim(canvas, 1, 1, 489, 69, 2, kRim);
+  Rim(canvas, 4, 4, 483, 63, 1, 0x60C8A040);
+  canvas.Rectangle(455, 24, 20, 44, kSocket, kRim, 1);
+  // The segment: amber, lighter along its top.
+  canvas.Rectangle(1, 72, 45, 4, 0xFFE0A030);
+  canvas.Rectangle(1, 72, 45, 1, 0xFFFFE080);
+  // The markers: a dark stud unlit, a bright one lit.
+  canvas.Disc(54, 78, 5, 0xFF302820, kRim, 1.2f);
+  canvas.Disc(68, 78, 5, 0xFFFFE040, 0xFFFFF0A0, 1.2f);
+  // The pip: a small green bar.
+  canvas.Rectangle(76, 72, 23, 5, 0xFF40C050, 0xFF206028, 1);
   return canvas;
 }
 

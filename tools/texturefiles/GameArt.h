@@ -45,5 +45,19 @@ Canvas SkillIconPicture(SkillPicture picture);
 // (0 plain, 1 and 2 the higher tiers) picks the rim: silver, gold, violet.
 inline constexpr uint32_t kPortraitSide = 64, kPortraitColumns = 4, kPortraits = 12;
 Canvas PortraitsPicture();
+// UI texture 137, whose regions the client cuts at fixed places: the inventory's money bar
+// (its band at (196, 390) 18 x 24, a framed field at (78, 395) 111 x 18 that it cuts in
+// three slices, the gold coin at (81, 396) 17 x 17 inside the field's left end) and the
+// frame of the extra equipment slot at (138, 118) 37 x 37. The rest is clear.
+inline constexpr int32_t kInventoryBarTexture = 137;
+inline constexpr uint32_t kInventoryBarWidth = 216, kInventoryBarHeight = 416;
+Canvas InventoryBarPicture();
+
+// "NUI\skillbar.rnt", the bottom bar's skin at the places the client cuts it: the bar's
+// frame (489 x 69 at (1, 1)) with three marker sockets at its right end, an experience
+// segment (45 x 4 at (1, 72)), the quarter marker unlit (48, 72) and lit (62, 72), 12 x 12,
+// and the automatic attack's level pip (23 x 5 at (76, 72)).
+inline constexpr uint32_t kSkillBarWidth = 512, kSkillBarHeight = 96;
+Canvas SkillBarPicture();
 
 }  // namespace texturefiles

@@ -508,6 +508,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\cursor.rnt", CursorPicture());
     picture("UI\\zef_icons.rnt", IconAtlasPicture());
     picture("UI\\portraits.rnt", PortraitsPicture());
+    // Mostly clear pictures: run-length encoded, they stay small.
+    for (const auto& [name, canvas] : {std::pair{"UI\\invbar.rnt", InventoryBarPicture()}, {"NUI\\skillbar.rnt", SkillBarPicture()}})
+      container(name, WriteRnt(WriteTgaRle(canvas.Width(), canvas.Height(), canvas.Pixels()), error));
   } else {
     container("UI\\itemgrid.rnt", WriteRnt(WriteTga(kItemCellCount * kItemCell, kItemCell, ItemGridCells()), error));
     container("UI\\itemicons.rnt", WriteRnt(WriteTga(kIconCells * kIconCell, kIconCell, ItemIcons()), error));
@@ -572,6 +575,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   if (painted) {
     uiList.push_back({kCursorTexture, "UI\\cursor.rnt", 'A'});
     uiList.push_back({kPortraitTexture, "UI\\portraits.rnt", 'A'});
+    uiList.push_back({kInventoryBarTexture, "UI\\invbar.rnt", 'A'});
     for (const UiPicture& extra : *painted) {
       picture(extra.name, extra.picture);
       uiList.push_back({extra.index, extra.name, 'A'});

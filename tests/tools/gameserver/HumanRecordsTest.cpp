@@ -48,6 +48,11 @@ TEST(HumanRecords, ScriptLinesBuildTheCharacterRecords) {
   ASSERT_EQ(points.Size(), 28u);
   EXPECT_EQ(At(points, 12, 4), 40u);
   EXPECT_EQ(At(points, 16, 4), 0xFFFFFFFFu);
+  const Frame gold = Only("send gold-set 77 3800");
+  EXPECT_EQ(gold.type, 0x3AF);
+  EXPECT_EQ(gold.id, 77);
+  ASSERT_EQ(gold.Size(), 16u);
+  EXPECT_EQ(At(gold, 12, 4), 3800u);
   const Frame motion = Only("send motion 9 100 3");
   ASSERT_EQ(motion.Size(), 20u);
   EXPECT_EQ(At(motion, 12, 2), 100u);
@@ -81,7 +86,7 @@ TEST(HumanRecords, AnInspectAnswerCarriesTheDescribedCharacterAsTheNamedPlayer) 
 
 TEST(HumanRecords, MalformedLinesAreRefused) {
   for (const char* line : {"send move 1 0 1 1 2 2", "send move 1 0 1 1 2 2 \"666666666666666666666666\"",
-                           "send leave 1", "send points 1 2", "send motion 1 2 3 4 5", "send move 70000 0 1 1 2 2 \"\""})
+                           "send leave 1", "send points 1 2", "send gold-set 1", "send motion 1 2 3 4 5", "send move 70000 0 1 1 2 2 \"\""})
     EXPECT_THROW(gameserver::ParseScript(line), std::invalid_argument) << line;
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/ItemEquip.h"
 #include "game/core/data/ItemRules.h"
 #include "game/core/data/StartupData.h"
 #include "game/render/texture/UITextureSet.h"
@@ -46,6 +47,25 @@ TEST_F(DemoFolderItems, TheSwordsReachTwoCells) {
     knight.Equipment[6] = item;
     EXPECT_EQ(2, GetEquipAbility(&knight, kReach));
   }
+}
+
+// The knight is of class 1: the character window and the selection name him by the string
+// entry 121 + class. Equipment checks read the class group from the tens digit of his
+// face's class value, and the tooltip names an item's classes by the bits of its mask
+// (bit n: entry 121 + n). The golden sword is his: its mask holds his group's bit.
+TEST_F(DemoFolderItems, TheGoldenSwordIsAKnightsSword) {
+  CharacterRecord knight;
+  knight.Class = 1;
+  knight.Status.Level = 41;
+  knight.Equipment[0].ItemIndex = scenefiles::kDemoFaceItem;
+  const int32_t classValue = GetItemAbility(&knight.Equipment[0], 18);
+  EXPECT_EQ(knight.Class, classValue / 10) << "the face's class group";
+  ItemData sword;
+  sword.ItemIndex = scenefiles::kDemoLongSwordItem;
+  EXPECT_EQ(1 << knight.Class, GetItemListAbility(&sword, 18)) << "the sword's class mask";
+  uint8_t flags[6] = {};
+  ASSERT_EQ(1, CheckItemRequirements(flags, &sword, &knight.Status.Level, classValue, classValue));
+  EXPECT_EQ(1, flags[0]) << "the knight's class may wear it";
 }
 
 TEST_F(DemoFolderItems, EveryIconOfTheIconTableIsAnEntryOfTheIconsSet) {

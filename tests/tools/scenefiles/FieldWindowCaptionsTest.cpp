@@ -1,7 +1,7 @@
 // The field layout's windows as a player reads them: every number the game writes into the
-// character window has a caption beside it on its row, every text lies inside its window,
-// every caption's words are in the interface strings, and the skill window keeps each class
-// skill under its tree's title.
+// character window has a caption beside it on its row, every text lies inside its window and
+// clear of the shop's and the inventory's grids, every caption's words are in the interface
+// strings, and the skill window keeps each class skill under its tree's title.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,6 +65,22 @@ TEST(FieldWindowCaptions, TheWindowsTextsStayInsideTheirWindows) {
       EXPECT_LE(text.fields[kY] + text.fields[kHeight], frame.fields[kHeight]) << "text " << text.fields[kId] << " of " << window;
     }
   }
+}
+
+// A text over an item grid's cells hides them and is cut by the items drawn over it.
+TEST(FieldWindowCaptions, TheShopsAndTheInventorysTextsClearTheirGrids) {
+  constexpr uint32_t kGrid = 16;
+  const Layout layout;
+  const auto overlap = [](const LayoutControl& a, const LayoutControl& b) {
+    return a.fields[kX] < b.fields[kX] + b.fields[kWidth] && b.fields[kX] < a.fields[kX] + a.fields[kWidth] &&
+           a.fields[kY] < b.fields[kY] + b.fields[kHeight] && b.fields[kY] < a.fields[kY] + a.fields[kHeight];
+  };
+  for (const uint32_t window : {fieldcontrols::kInventoryWindow, fieldcontrols::kShopWindow})
+    for (const auto& [id, grid] : layout.byId) {
+      if (grid.type != kGrid || grid.fields[kParent] != static_cast<int32_t>(window)) continue;
+      for (const LayoutControl& text : layout.TextsIn(window))
+        EXPECT_FALSE(overlap(text, grid)) << "text " << text.fields[kId] << " over grid " << id;
+    }
 }
 
 TEST(FieldWindowCaptions, EveryCaptionHasItsWords) {

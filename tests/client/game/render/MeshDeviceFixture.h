@@ -23,7 +23,7 @@ template <uint32_t Width, uint32_t Height>
 class MeshDeviceFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1:1"));
+    ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1:1", nullptr, FolderKind()));
     LogOpen();
     g_TimerManager = &timer;
     clock.ms = 0;
@@ -35,6 +35,8 @@ protected:
     g_MeshManager = device->meshManager;
     ASSERT_TRUE(g_MeshManager->ReadMeshList());
   }
+  // The fixture folder; a test of what the player sees takes the demo's painted one.
+  virtual scenefiles::FolderUse FolderKind() const { return scenefiles::FolderUse::kFixture; }
   void TearDown() override {
     g_MeshManager = nullptr;
     device.reset();

@@ -1,6 +1,7 @@
 // NPC services against the game-server peer over loopback TCP: the peer announces a
 // merchant and a priest; a click on the merchant asks for its goods, the peer's list opens
-// the shop and a press on its first cell buys it; a click on the priest asks first, and the
+// the shop and a press on its first cell buys it, and the peer's answer gives the item and
+// lowers the gold the windows show; a click on the priest asks first, and the
 // OK sends the action request the peer reads; the peer's scroll macros use a scroll of the
 // inventory at most once per 400 ms and walk the player to the landing.
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 #include "game/core/net/ProtocolConstants.h"
 #include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/npc/MacroFactory.h"
+#include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SMessageBox.h"
+#include "game/ui/controls/SText.h"
 #include "game/ui/grids/SGridControl.h"
 #include "game/ui/grids/SGridControlItem.h"
 #include "game/world/terrain/KNGround.h"
@@ -83,6 +86,17 @@ TEST_F(NpcShopLoopback, AClickedMerchantsListOpensTheShopAndAPressBuysItsCell) {
   shop->OnCellPress(1, 0);
   // The buy names the clicked merchant, shop slot 1 and inventory slot 0.
   Peer("expect 0x379 10000 id=77 size=24 at=12:DC0501000000\n");
+  // The server gives the item and sets the gold the purchase left: the inventory's and the
+  // shop's gold texts show it.
+  objects->OwnCharacter.Gold = 5000;
+  Peer("send item-received 77 0 100\nsend gold-set 77 3800\n");
+  ASSERT_TRUE(Deliver(2));
+  EXPECT_EQ(objects->OwnCharacter.Gold, 3800);
+  for (const uint32_t goldText : {65564u, 1041u}) {
+    const auto* text = dynamic_cast<SText*>(scene->ControlContainer->FindControl(goldText));
+    ASSERT_NE(text, nullptr) << goldText;
+    EXPECT_NE(std::string(text->GetText()).find("3800"), std::string::npos) << goldText << ": " << text->GetText();
+  }
 }
 
 TEST_F(NpcShopLoopback, APriestAsksFirstAndTheOkSendsItsActionRequest) {
