@@ -89,9 +89,19 @@ bool IsWellFormedUtf8(std::string_view text) {
 }
 
 std::u32string TextToCodePoints(std::string_view text) {
-  if (IsWellFormedUtf8(text)) return Utf8ToCodePoints(text);
+  // One pass: decoded as UTF-8 until a byte shows it is not, then read again as Windows-1252.
   std::u32string out;
-  for (char c : text) out += ByteToCodePoint(static_cast<unsigned char>(c));
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    const size_t len = DecodeUtf8(text, i, cp);
+    if (len == 0) {
+      out.clear();
+      for (char c : text) out += ByteToCodePoint(static_cast<unsigned char>(c));
+      return out;
+    }
+    out += cp;
+    i += len;
+  }
   return out;
 }
 

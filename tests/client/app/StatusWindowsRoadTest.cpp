@@ -47,7 +47,7 @@ protected:
   Area Open(const char* key, int least, int width, int height) {
     Area window;
     const auto shown = [&] {
-      for (const Area& a : AreasOf(Crop(GrabWindow(client), width, height), WindowBlue, least))
+      for (const Area& a : AreasOf(ReadWindow(ClientWindow(client), 0, 0, width, height), WindowBlue, least))
         if (a.pixels > window.pixels) window = a;
       return window.pixels > 0;
     };
@@ -56,16 +56,6 @@ protected:
       WaitFor(shown, 10s);
     }
     return window;
-  }
-  static Picture Crop(const Picture& whole, int width, int height) {
-    Picture part;
-    part.width = std::min(width, whole.width), part.height = std::min(height, whole.height);
-    for (int y = 0; y < part.height; ++y)
-      for (int x = 0; x < part.width; ++x) {
-        const int64_t c = whole.At(x, y);
-        for (const int shift : {16, 8, 0}) part.rgb.push_back(static_cast<uint8_t>(c >> shift & 0xFF));
-      }
-    return part;
   }
 };
 

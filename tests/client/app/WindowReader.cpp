@@ -26,9 +26,7 @@ Connection Open() {
   return Connection(XOpenDisplay(nullptr));
 }
 
-long PidOf(Display* display, Window window) {
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
-  if (pidAtom == None) return -1;
+long PidOf(Display* display, Window window, Atom pidAtom) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -49,16 +47,16 @@ bool TitleHolds(Display* display, Window window, const char* title) {
   return holds;
 }
 
-Window Search(Display* display, Window parent, pid_t pid, const char* title) {
+Window Search(Display* display, Window parent, Atom pidAtom, pid_t pid, const char* title) {
   Window root = 0, up = 0, *children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
-    if (PidOf(display, children[i]) == pid && TitleHolds(display, children[i], title))
+    if (PidOf(display, children[i], pidAtom) == pid && TitleHolds(display, children[i], title))
       found = children[i];
     else
-      found = Search(display, children[i], pid, title);
+      found = Search(display, children[i], pidAtom, pid, title);
   }
   if (children != nullptr) XFree(children);
   return found;
@@ -78,7 +76,10 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
 long FindWindowOf(pid_t pid, const char* title) {
   const Connection display = Open();
   if (!display) return 0;
-  return static_cast<long>(Search(display.get(), DefaultRootWindow(display.get()), pid, title));
+  // No window has said which process it belongs to while the server knows no such property.
+  const Atom pidAtom = XInternAtom(display.get(), "_NET_WM_PID", True);
+  if (pidAtom == None) return 0;
+  return static_cast<long>(Search(display.get(), DefaultRootWindow(display.get()), pidAtom, pid, title));
 }
 
 WindowExtent ExtentOf(long window) {

@@ -51,7 +51,7 @@ void AddSaidRows(SListBox* list, const std::string& name, const std::string& tex
     AddRow(list, Format("[%s]> %s", name, text.substr(skip)), kWhite);
     return;
   }
-  const size_t end = ChatRowEnd(text, kSaySplit, skip);
+  const size_t end = ChatRowEnd(text, kSaySplit);
   const size_t first = std::min(skip, end);
   AddRow(list, Format("[%s]> %s", name, text.substr(first, end - first)), kWhite);
   if (end < text.size()) AddRow(list, text.substr(end), kWhite);
@@ -59,12 +59,12 @@ void AddSaidRows(SListBox* list, const std::string& name, const std::string& tex
 
 // A chat line: one row while sender and line fit 55 bytes, else the line cut after its
 // first 55 bytes, no letter split (`ChatRowEnd`), then the rest.
-void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, size_t head, uint32_t color) {
+void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, uint32_t color) {
   if (sender.size() + line.size() <= kChatSplit) {
     AddRow(list, line, color);
     return;
   }
-  const size_t end = ChatRowEnd(line, kChatSplit, head);
+  const size_t end = ChatRowEnd(line, kChatSplit);
   AddRow(list, line.substr(0, end), color);
   if (end < line.size()) AddRow(list, line.substr(end), color);
 }
@@ -77,7 +77,6 @@ std::string AfterMarks(const std::string& text, char mark, bool* twice) {
 
 struct ChatLine {
   std::string text;
-  size_t head = 0;  // the bytes of `text` before what was said ("[name]> ")
   uint32_t color = 0xFFFFFF00;
   bool shown = true;
   bool isPrivate = false;
@@ -87,32 +86,29 @@ ChatLine SortChatLine(const KNFieldScene& field, const std::string& sender, cons
   ChatLine line;
   bool twice = false;
   const char mark = text.empty() ? '\0' : text[0];
-  const std::string head = "[" + sender + "]> ";
-  line.head = head.size();
   if (mark == '-' && channel == 3) {
-    line.text = head + AfterMarks(text, '-', &twice);
+    line.text = Format("[%s]> %s", sender, AfterMarks(text, '-', &twice));
     line.color = twice ? 0xFF00FFFF : 0xFFAAFFFF;
     line.shown = IsSwitchOn(field.guildButtons[0]);
   } else if (channel == 7) {
-    line.text = head + text;
+    line.text = Format("[%s]> %s", sender, text);
     line.color = 0xFFBBBBBB;
   } else if (mark == '=') {
     const bool party = field.partyList != nullptr && field.partyList->rowCount > 1;
-    line.text = head + (party ? text.substr(1) : text);
+    line.text = Format("[%s]> %s", sender, party ? text.substr(1) : text);
     line.color = party ? 0xFFFF99FF : 0xFFFFFF00;
   } else if (mark == '@') {
-    line.text = head + AfterMarks(text, '@', &twice);
+    line.text = Format("[%s]> %s", sender, AfterMarks(text, '@', &twice));
     line.color = twice ? 0xFFCC66FF : 0xFF66CCFF;
   } else if (mark == '!') {
     line.text = text.substr(1);
-    line.head = 0;
     line.shown = IsSwitchOn(field.citizenButtons[0]);
     line.isPrivate = true;
   } else {
     const std::string own(g_ObjectManager != nullptr ? g_ObjectManager->OwnCharacter.NameText() : "");
-    const std::string addressed = "[" + sender + "] : " + own + "> ";
-    line.head = addressed.size();
-    line.text = addressed + text;
+    char row[600];
+    std::snprintf(row, sizeof row, "[%s] : %s> %s", sender.c_str(), own.c_str(), text.c_str());
+    line.text = row;
     line.shown = IsSwitchOn(field.citizenButtons[0]);
   }
   return line;
@@ -155,7 +151,7 @@ int KNHuman::OnChatPacket(const uint8_t* packet) {
   const std::string& sender = received.name;
   const ChatLine line = SortChatLine(*field, sender, received.text, received.channel);
   if (line.isPrivate) AddPrivateRows(*field, sender, line.text);
-  if (line.shown) AddChatRows(field->chatList, sender, line.text, line.head, line.color);
+  if (line.shown) AddChatRows(field->chatList, sender, line.text, line.color);
   return 1;
 }
 

@@ -22,7 +22,7 @@ void AddSplit(SListBox* list, std::string_view head, std::string_view name, cons
     Add(list, std::string(head) + text.substr(skip), colour, singleWidth);
     return;
   }
-  const size_t end = ChatRowEnd(text, limit, skip);
+  const size_t end = ChatRowEnd(text, limit);
   const size_t first = std::min(skip, end);
   Add(list, std::string(head) + text.substr(first, end - first), colour, kSplitRow);
   if (end < text.size()) Add(list, text.substr(end), colour, kSplitRow);
