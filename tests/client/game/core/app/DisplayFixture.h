@@ -12,6 +12,7 @@
 #include "game/render/KNFont2.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControl.h"
+#include "game/ui/layout/UIScale.h"
 #include "game/windows/options/SettingsPanel.h"
 
 // Scene changes as (scene number, RebuildingScene during the change).
@@ -22,6 +23,20 @@ public:
     SceneNumber = number;
   }
   std::vector<std::pair<int32_t, int>> changes;
+};
+
+// The interface's scale and text metrics as they were: ApplyClientSize sets them for the
+// whole process, and the binary's later tests expect them back.
+class SavedUiMetrics {
+public:
+  ~SavedUiMetrics() {
+    g_UIScale = scale_, g_UIScaleX = scaleX_, g_UIScaleY = scaleY_;
+    g_TextFontHeight = fontHeight_, g_TextAtlasWidth = atlasWidth_, g_TextAtlasHeight = atlasHeight_;
+  }
+
+private:
+  float scale_ = g_UIScale, scaleX_ = g_UIScaleX, scaleY_ = g_UIScaleY;
+  int32_t fontHeight_ = g_TextFontHeight, atlasWidth_ = g_TextAtlasWidth, atlasHeight_ = g_TextAtlasHeight;
 };
 
 class DisplayFixture : public AppFixture {
@@ -60,6 +75,7 @@ protected:
 
   std::string Log() { return folder.Read(kLogFileName); }
 
+  SavedUiMetrics savedMetrics;  // first, so that it restores after the rest is gone
   d3d9::RecordingSystem system;
   SceneChangeLog* scenes;
 };

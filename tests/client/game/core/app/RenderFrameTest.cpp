@@ -41,6 +41,7 @@ protected:
     g_ZoneType = 0;
     g_ViewDistanceScale = 1.0f;
     g_BaseViewRange = 70.0f;
+    g_FxaaOn = g_SharpenLevel = g_BloomLevel = 0;  // frames straight to the back buffer unless a test turns one on
     system.Install();
     EXPECT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1"));
     app->Render = new RenderDevice(800, 600, 32, 0);
