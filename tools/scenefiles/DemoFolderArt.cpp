@@ -27,6 +27,9 @@ std::map<int, std::string> DemoStringTexts() {
       // A skill's tooltip: its reach, mana, power and element (by the element's name).
       {49, "Alcance: %d"}, {50, "Mana: %d"}, {51, "Poder: %d"}, {52, "Elemento: %s"}, {116, "Físico"},
       {117, "Fogo"}, {118, "Gelo"}, {119, "Raio"}, {120, "Veneno"}, {481, "Sagrado"},
+      // The character window's bonus row, which the game fills with two numbers: the step of
+      // the character's name code and the experience rate's share of the level, in per cent.
+      {304, "%d  (%d%%)"},
   };
 }
 
@@ -60,7 +63,8 @@ std::map<int, std::string> FieldWindowCaptions() {
 std::map<int, uint32_t> DemoItemIcons() {
   using namespace texturefiles;
   return {{1, kSwordIcon},        {7, kShieldIcon},        {412, kPotionIcon},  {kDemoMountItem, kMountIcon},
-          {kDemoHelmItem, kHelmIcon}, {kDemoArmourItem, kArmourIcon}, {kDemoLongSwordItem, kGoldenSwordIcon}};
+          {kDemoHelmItem, kHelmIcon}, {kDemoArmourItem, kArmourIcon}, {kDemoLongSwordItem, kGoldenSwordIcon},
+          {kShopStoreItem, kChestIcon}};
 }
 
 void PriceDemoItems(std::vector<tables::ItemSpec>& items) {

@@ -421,7 +421,13 @@ std::vector<LayoutControl> VisibleControls() {
     } else if (g.parent == kHudBar) {
       c.push_back(GridOf(g, FixedXOf(g.id), 19));
     } else if (g.parent == kCharacterWindow) {
-      c.push_back(GridOf(g, 10 + 40 * (equipment % 6), 40 + 40 * (equipment / 6)));
+      // An equipment slot draws the empty cell's picture under its item: the client draws
+      // no free cells of these grids, and a slot with nothing in it was a hole in the window.
+      // The extra slot (16) starts hidden: it takes the last place, so that no hole shows
+      // before slot 17.
+      const int place = g.id == kEquipmentSlotGrid[16] ? 16 : g.id == kEquipmentSlotGrid[17] ? 15 : equipment;
+      c.push_back(GridOf(g, 10 + 40 * (place % 6), 40 + 40 * (place / 6)));
+      c.back().fields[2] = texturefiles::kItemGridCellSet;
       ++equipment;
     } else {
       c.push_back(GridOf(g, 10 + (other++ % 2) * 4, 30));

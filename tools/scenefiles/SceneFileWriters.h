@@ -147,6 +147,10 @@ inline constexpr int kDemoSwordMesh = 20, kDemoShieldMesh = 21;
 // The golden long sword a merchant sells: a one-handed weapon of the knight's class, which
 // either hand may hold beside the shield, drawn from its own static mesh.
 inline constexpr int kDemoLongSwordItem = 210, kDemoLongSwordMesh = 22;
+// The item the client puts in the last cell of every merchant's goods, a cell that sends
+// the merchant a request of its own when clicked: without an icon of its own it would show
+// the first icon, the potion's.
+inline constexpr int kShopStoreItem = 4998;
 // The potions' flask: what a potion dropped on the ground draws.
 inline constexpr int kDemoPotionMesh = 23;
 

@@ -198,6 +198,7 @@ Canvas ItemIconsPicture() {
       case kGoldenSwordIcon: Sword(c, 0xFFF0C840, 0.48f); break;
       case kHelmIcon: Helm(c); break;
       case kArmourIcon: Armour(c); break;
+      case kChestIcon: Chest(c); break;
       default: break;
     }
   }
@@ -305,6 +306,14 @@ Canvas InventoryBarPicture() {
   canvas.Disc(88, 403, 2.2f, 0xC0FFF0B0);
   // The extra slot's frame: a gold rim around a clear middle.
   Rim(canvas, 138, 118, 37, 37, 2, kRim);
+  return canvas;
+}
+
+Canvas PlatinumPicture() {
+  Canvas canvas(kPlatinumWidth, kPlatinumHeight);
+  canvas.Disc(9, 8.5f, 7, 0xFFD8E2F0, 0xFF6A7890, 1.2f);
+  canvas.Ring(9, 8.5f, 4.6f, 0.8f, 0xFF98A8C0);
+  canvas.Disc(7, 6.5f, 2, 0xD0FFFFFF);
   return canvas;
 }
 

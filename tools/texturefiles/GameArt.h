@@ -30,7 +30,8 @@ enum ItemIcon : uint32_t {
   kGoldenSwordIcon,
   kHelmIcon,
   kArmourIcon,
-  kItemIconCount = kArmourIcon
+  kChestIcon,
+  kItemIconCount = kChestIcon
 };
 inline constexpr uint32_t kItemIconCell = 100;
 Canvas ItemIconsPicture();
@@ -52,6 +53,11 @@ Canvas PortraitsPicture();
 inline constexpr int32_t kInventoryBarTexture = 137;
 inline constexpr uint32_t kInventoryBarWidth = 216, kInventoryBarHeight = 416;
 Canvas InventoryBarPicture();
+
+// "UI\platinum.rnt", the platinum coin the inventory's money row shows left of the
+// platinum amount: an 18 x 17 picture, a pale silver-blue coin a shade apart from the gold.
+inline constexpr uint32_t kPlatinumWidth = 18, kPlatinumHeight = 17;
+Canvas PlatinumPicture();
 
 // "NUI\skillbar.rnt", the bottom bar's skin at the places the client cuts it: the bar's
 // frame (489 x 69 at (1, 1)) with three marker sockets at its right end, an experience

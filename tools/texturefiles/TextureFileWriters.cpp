@@ -508,6 +508,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\cursor.rnt", CursorPicture());
     picture("UI\\zef_icons.rnt", IconAtlasPicture());
     picture("UI\\portraits.rnt", PortraitsPicture());
+    picture("UI\\platinum.rnt", PlatinumPicture());
     // Mostly clear pictures: run-length encoded, they stay small.
     for (const auto& [name, canvas] : {std::pair{"UI\\invbar.rnt", InventoryBarPicture()}, {"NUI\\skillbar.rnt", SkillBarPicture()}})
       container(name, WriteRnt(WriteTgaRle(canvas.Width(), canvas.Height(), canvas.Pixels()), error));
@@ -676,7 +677,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   for (size_t i = 0; painted && i < std::size(kSkillIcons); ++i)
     for (SetSpec* set : {&sets[sets.size() - 2], &sets[sets.size() - 1]})
       set->entries[static_cast<size_t>(kSkillIcons[i].skill)][1] = (kItemCellCount + static_cast<int32_t>(i)) * static_cast<int32_t>(kItemCell);
-  sets.push_back(ItemGridSet(489, "Item grid cells", 128, {kGridCellPicture}));
+  sets.push_back(ItemGridSet(kItemGridCellSet, "Item grid cells", 128, {kGridCellPicture}));
   sets.push_back(ItemIconSet(painted ? kItemIconCount : kIconCells));
   ok &= Save(folder, "UI\\UITextureSetList.txt", WriteUITextureSetList(sets));
   return ok;

@@ -109,6 +109,8 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 // The sets of the field's HUD switches (nothing while off, a lamp while on) and of the
 // character window's class badges (an entry per class from the first).
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
+// The empty cell's picture the item grids draw under their free cells, one entry per cell.
+inline constexpr int32_t kItemGridCellSet = 489;
 // The portraits of the status frame (and of a player's target) without the optional skin;
 // only the painted folder holds them.
 inline constexpr int32_t kPortraitSet = 541;

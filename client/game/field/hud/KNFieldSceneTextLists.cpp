@@ -21,7 +21,7 @@ namespace {
 
 // Entries of "UI\UIString.txt": the five board column titles and the missing quest message.
 constexpr int32_t kBoardTitleStrings = 70, kMissingQuestMessage = 75;
-constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824;
+constexpr uint32_t kBoard = 819, kBoardParent = 823, kBoardHeader = 824, kBoardButtons = 826;
 constexpr uint32_t kHudBar = 65628, kHelpBlinker = 878;
 constexpr uint32_t kHelpLists[3] = {868, 870, 872};
 constexpr const char* kHelpFiles[3] = {"UI\\interface.txt", "UI\\command.txt", "UI\\etc.txt"};
@@ -80,7 +80,7 @@ void KNFieldScene::LookUpMoreControls(std::initializer_list<uint32_t> ids) {
 }
 
 void KNFieldScene::BuildTextLists() {
-  LookUpMoreControls({kBoardParent, kBoardHeader, 865, 867, 868, 869, 870, 871, 872, 873, 875, kHelpBlinker, 6064,
+  LookUpMoreControls({kBoardParent, 865, 867, 868, 869, 870, 871, 872, 873, 875, kHelpBlinker, 6064,
                       6065, 6066, 6067, 6074, 6075, 6076, kQuestTabs[0], kQuestTabs[1], kQuestTabs[2], kQuestTabs[3],
                       kQuestListIds[0], kQuestListIds[1], kQuestListIds[2], kQuestListIds[3], kQuestPanes[0],
                       kQuestPanes[1], kQuestPanes[2], kQuestPanes[3], kPortalWindow, kPortalList, kPortalTexts[0],
@@ -114,9 +114,11 @@ void KNFieldScene::BuildBoardHeader() {
   for (int i = 0; i < 5; ++i) titles[i] = UIString(kBoardTitleStrings + i);
   auto* header = new SListBoxBoardItem(titles[0].c_str(), titles[1].c_str(), titles[2].c_str(), titles[3].c_str(),
                                        titles[4].c_str());
+  header->SetControlID(kBoardHeader);
   header->SetPos(4 * g_UIScale, 28 * g_UIScale);
   parent->AddChild(header);
   auto* buttons = new SButtonBox(4, 320, 500, 16);
+  buttons->SetControlID(kBoardButtons);
   buttons->SetEventListener(ControlContainer);
   parent->AddChild(buttons);
   Hide(Control(kBoard));

@@ -1,10 +1,14 @@
 // The field's HUD over the demo folder's own pictures at 1024 x 768, as the player sees it
-// at entry with the inventory open: the money row with its coin, the bottom bar in its skin,
-// the greeting page clear of the inventory and of the bar, and nothing of the hidden board
-// or of the hidden automatic-attack panel along the top edge. With RYN_SCREENSHOTS set the
-// frame is saved as "demo-hud-art.png".
+// at entry with the inventory open: the money row with its platinum and gold coins, the
+// bottom bar in its skin, the greeting page clear of the inventory and of the bar, and
+// nothing of the hidden board or of the hidden automatic-attack panel along the top edge;
+// a merchant's shop with its last cell; and the character window with its equipment slots
+// and its bonus row; a skill's tooltip over the skill window. With RYN_SCREENSHOTS set the
+// frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png" and
+// "demo-skill-tooltip.png".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "../../render/BackBuffer.h"
@@ -12,9 +16,16 @@
 #include "../ScreenPlace.h"
 #include "Found.h"
 #include "SkipWithoutGl.h"
+#include "game/core/data/GameDataFiles.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/data/ItemData.h"
+#include "game/core/data/LittleEndian.h"
+#include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SPanel.h"
+#include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
 
 namespace {
 
@@ -46,6 +57,18 @@ bool ShownWithParents(const SControl& c) {
 class DemoHudArtPixelTest : public character_testing::DemoFieldFixture<kWidth, kHeight> {
 protected:
   scenefiles::FolderUse FolderKind() const override { return scenefiles::FolderUse::kDemo; }
+  // The folder's texts and item icons, as the client reads them at start-up.
+  void PrepareOwnCharacter(CharacterRecord&) override {
+    ASSERT_EQ(LoadStrDef(), 1);
+    LoadUIStrings();
+    LoadItemIcons();
+  }
+  void TearDown() override {
+    std::memset(g_StrDef, 0, sizeof g_StrDef);
+    std::memset(g_UIStrings, 0, sizeof g_UIStrings);
+    std::memset(g_ItemIcons, 0, sizeof g_ItemIcons);
+    DemoFieldFixture::TearDown();
+  }
 
   SControl& Find(uint32_t id) { return *testsupport::Found(scene->ControlContainer->FindControl(id)); }
 
@@ -77,6 +100,13 @@ TEST_F(DemoHudArtPixelTest, TheMoneyRowTheBottomBarAndTheTopEdge) {
   const Box gold = ScreenBox(Find(kGoldButton));
   EXPECT_GT(Count(pixels, gold, 0xFFE8C050, 40), 40) << "the coin";
   EXPECT_EQ(Count(pixels, gold, 0xFF8090C0, 24), 0) << "no plain light-blue square";
+  // The platinum coin at the left end of the platinum field, 18 x 17 of the window's 227
+  // units from (8, 395.5): silver, not the field's dark inset.
+  const SControl& inventory = *testsupport::Found(scene->inventoryWindow);
+  const float k = inventory.width / 227;
+  const Box platinum = {static_cast<int>(ScreenLeft(&inventory) + 8 * k), static_cast<int>(ScreenTop(&inventory) + 395.5f * k),
+                        static_cast<int>(18 * k), static_cast<int>(17 * k)};
+  EXPECT_GT(Count(pixels, platinum, 0xFFD8E2F0, 30), 60) << "the platinum coin";
 
   // The bar's frame wears the skin's picture inside the bar, its markers stand in the
   // frame's sockets and show the unlit stud, not a plain yellow square.
@@ -100,6 +130,77 @@ TEST_F(DemoHudArtPixelTest, TheMoneyRowTheBottomBarAndTheTopEdge) {
   EXPECT_EQ(Count(pixels, beside_status, 0xFF000000, 8, false), 0) << "the empty field's black";
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(Find(kFirstPip + i).Parent, &Find(kAutoAttackPanel)) << kFirstPip + i;
   EXPECT_EQ(Count(pixels, {0, 0, 200, 8}, 0xFF000000, 8, false), 0) << "the top-left edge";
+}
+
+// A merchant who sells the golden sword, the short sword and the shield, and no potion: his
+// shop's last cell holds the client's own store cell, which shows its chest, never the
+// potion of the first item icon.
+TEST_F(DemoHudArtPixelTest, TheShopsLastCellShowsTheStoreChestNotAPotion) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  std::vector<uint8_t> list(236);
+  WriteU16(list.data(), 236), WriteU16(list.data() + 4, 0x17C);
+  WriteU32(list.data() + 12, 1);
+  const uint16_t goods[] = {210, 1, 7};
+  for (size_t i = 0; i < 3; ++i) WriteU16(list.data() + 16 + kItemDataSize * i, goods[i]);
+  WriteU32(list.data() + 232, 1500);
+  scene->OnPacketEvent(0x17C, list.data());
+  const SGridControl& grid = *testsupport::Found(scene->shopGrid);
+  ASSERT_EQ(testsupport::Found(scene->shopWindow)->visible, 1);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-shop.png");
+  const int cell = static_cast<int>(grid.width / static_cast<float>(grid.columns));
+  const Box last = {static_cast<int>(ScreenLeft(&grid)) + 4 * cell, static_cast<int>(ScreenTop(&grid)) + 7 * cell, cell, cell};
+  EXPECT_EQ(Count(pixels, last, 0xFFD03030, 30), 0) << "the potion's red flask";
+  EXPECT_GT(Count(pixels, last, 0xFF8A5A2A, 20), 40) << "the chest's brown";
+}
+
+// The character window: every equipment slot the window shows, worn or empty, shows the
+// empty cell's rim, so the rows of slots under the title read as slots rather than as an
+// empty band; the bonus row's value is written from the game's text and drawn.
+TEST_F(DemoHudArtPixelTest, TheCharacterWindowShowsEverySlotAndTheBonusRow) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  testsupport::Found(scene->characterWindow)->SetVisible(1);
+  scene->RefreshStatusDisplay(0);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-character.png");
+  int shown = 0;
+  for (const SGridControl* grid : scene->equipmentGrids) {
+    if (grid == nullptr || !ShownWithParents(*grid)) continue;
+    ++shown;
+    SCOPED_TRACE(grid->controlID);
+    EXPECT_GT(Count(pixels, ScreenBox(*grid), 0xFF807060, 16), static_cast<int>(grid->width)) << "the slot's rim";
+  }
+  EXPECT_GE(shown, 16);
+  const SText& bonus = *testsupport::Found(scene->As<SText>(65767));
+  EXPECT_STRNE(bonus.GetText(), "");
+  EXPECT_GT(Count(pixels, ScreenBox(bonus), 0xFFFFFFFF, 60), 10) << "its letters";
+}
+
+// The skill window's lower rows: the tooltip of a hovered skill stands above the pointer,
+// its bottom edge 10 units over it, and where it meets the icon it lies over the icon.
+TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  testsupport::Found(scene->skillWindow)->SetVisible(1);
+  auto& grid = dynamic_cast<SGridControl&>(Find(3031));  // the second row of special skills
+  auto* skill = new ItemData;
+  skill->ItemIndex = 5026;  // the shield bash, on its red plate
+  auto* icon = new SGridControlItem(0, 0, skill);
+  grid.PlaceItemAsIcon(icon, 0, 0);
+  const int x = static_cast<int>(ScreenLeft(&grid) + icon->width / 2);
+  const int y = static_cast<int>(ScreenTop(&grid) + icon->height * 3 / 4);
+  ASSERT_GE(y, static_cast<int>(kHeight / 2) - 30) << "the lower half";
+  scene->ControlContainer->OnMouseEvent(512, 0, x, y);
+  const SPanel& tooltip = *testsupport::Found(scene->TooltipPanel);
+  ASSERT_EQ(tooltip.visible, 1);
+  EXPECT_FLOAT_EQ(tooltip.y + tooltip.height, static_cast<float>(y) - 10 * g_UIScaleY);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-skill-tooltip.png");
+  const Box under = {static_cast<int>(ScreenLeft(&grid)), static_cast<int>(ScreenTop(&grid)), static_cast<int>(icon->width),
+                     static_cast<int>(tooltip.y + tooltip.height) - static_cast<int>(ScreenTop(&grid))};
+  ASSERT_GT(under.height, 2) << "they meet";
+  EXPECT_EQ(Count(pixels, under, 0xFF602018, 24), 0) << "the icon's plate over the tooltip";
+  const Box below = {under.left, under.top + under.height + 1, under.width, 4};
+  EXPECT_GT(Count(pixels, below, 0xFF602018, 24), 0) << "the icon under it";
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {

@@ -159,6 +159,22 @@ TEST_F(FieldTextLists, TheQuestTabsGetTheirNamesPlacesAndWidths) {
   EXPECT_EQ(testsupport::Found(List(868)->rows[0])->TextColor(), 0xFFFFFF00u);
 }
 
+// The board's column titles and its button box stand in the board's panel under their own
+// ids, where the board's events and look-ups find them; the board starts hidden.
+TEST_F(FieldTextLists, TheBoardHeaderAndButtonBoxCarryTheirIds) {
+  ASSERT_NE(scene, nullptr);
+  SControl* titles = testsupport::Found(scene->ControlContainer->FindControl(823));
+  const auto* header = dynamic_cast<SListBoxBoardItem*>(scene->ControlContainer->FindControl(824));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->Parent, titles);
+  EXPECT_FLOAT_EQ(header->x, 4 * g_UIScale);
+  EXPECT_FLOAT_EQ(header->y, 28 * g_UIScale);
+  const auto* buttons = dynamic_cast<SButtonBox*>(scene->ControlContainer->FindControl(826));
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_EQ(buttons->Parent, titles);
+  EXPECT_EQ(testsupport::Found(scene->ControlContainer->FindControl(819))->visible, 0);
+}
+
 TEST_F(FieldTextLists, DestinationPagesCountEveryLineAndClosingForgetsTheWaitingItemUse) {
   ASSERT_NE(scene, nullptr);
   std::string text;
