@@ -64,6 +64,14 @@ LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32
   return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, 0}, {}};
 }
 
+// A button drawn from a set of its own, a picture for each of its five states, untinted.
+LayoutControl PictureButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t set) {
+  LayoutControl button = ButtonOf(id, parent, x, y, w, h);
+  button.fields[2] = set;
+  button.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
+  return button;
+}
+
 LayoutControl BarOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill) {
   return {10, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 60, 100, x, y, w, h,
                static_cast<int32_t>(0xFF101010), static_cast<int32_t>(fill), 1}, {}};
@@ -342,7 +350,8 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   LayoutControl title = TextOf(65884, kSystemMenu, 0, 0, 100, 16, 0xFFFFE8A0);
   title.fields[12] = kCaptionMenu;
   c.push_back(title);
-  c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
+  // The exchange button, which set-up places at the money row's right end.
+  c.push_back(PictureButtonOf(65562, kInventoryWindow, 0, 0, 16, 16, texturefiles::kExchangeButtonSet));
   // The gold button: set-up lays it over the coin it draws from the inventory's picture, so
   // it is see-through itself.
   LayoutControl gold = ButtonOf(65563, kInventoryWindow, 0, 0, 16, 16);
@@ -371,10 +380,12 @@ std::vector<LayoutControl> VisibleControls() {
       // row, so it is listed before the chat, the bottom bar and the panels at the screen's
       // edges to draw over them whole.
       PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
-      // The bottom bar: the two skill bars' buttons and the automatic attack's switch.
+      // The bottom bar: the two skill bars' switches (a "1" and a "2", the shown bar's lit)
+      // and the automatic attack's switch (crossed swords, lit while it attacks).
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
-      ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
-      ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
+      PictureButtonOf(65646, kHudBar, 4, 4, 16, 16, texturefiles::kSkillBarSwitchSets[0]),
+      PictureButtonOf(65647, kHudBar, 4, 22, 16, 16, texturefiles::kSkillBarSwitchSets[1]),
+      PictureButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16, texturefiles::kAutoAttackSwitchSet),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),

@@ -109,6 +109,11 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 // The sets of the field's HUD switches (nothing while off, a lamp while on) and of the
 // character window's class badges (an entry per class from the first).
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
+// The sets of the HUD's small buttons, five states each: the bottom bar's switches of skill
+// bars 1 and 2 and of the automatic attack, and the inventory's exchange button beside its
+// money.
+inline constexpr int32_t kSkillBarSwitchSets[2] = {556, 557};
+inline constexpr int32_t kExchangeButtonSet = 558, kAutoAttackSwitchSet = 559;
 // The portraits of the status frame (and of a player's target) without the optional skin;
 // only the painted folder holds them.
 inline constexpr int32_t kPortraitSet = 541;
