@@ -476,33 +476,39 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 }
 
 // The party panel (hidden by set-up until a party record comes; "P" and the party check
-// box show it) with its list and leave button, and the party check box. Without a party the
-// panel, 50 units high, says there is none and holds the automatic answer's caption and
-// switch (a check box, light grey while off, dark while on, left of the caption and clear
-// of the list's scroll bar), drawn over the empty list; the first member's row hides them.
+// box show it) with its title, list and leave button, and the party check box. The header
+// bears the title on the left; without a party the panel, 50 units high, says at the
+// header's right that it is empty and holds the automatic answer's caption and switch (a
+// check box, light grey while off, dark while on, left of the caption and clear of the
+// list's scroll bar), drawn over the empty list; the first member's row hides them.
 // Set-up sizes the panel to its header or to its members' rows, never to the list: the
 // list carries a box of its own, listed last to lie under the panel's other parts, so that
 // its scroll bar and rows never stand on the bare field; it starts where one member's
-// header (20 units) ends, so no strip of field shows between them. The leave button, which
-// set-up puts under the last row, is its caption alone, clear of the scroll bar.
+// header (20 units) ends, so no strip of field shows between them. Its rows stand as far
+// apart as the party records make them high (20 units), so that none covers the next. The
+// leave button, which set-up puts under the last row, is its caption alone, clear of the
+// scroll bar.
 // The panel hangs from the top of the left column, under the HUD switches (so its place
 // keeps to the top edge whatever the window's shape): with its list it ends above the chat
 // list of the chat's first two sizes, which grows up from the bottom edge.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
-  constexpr int32_t kHeader = 20, kListHeight = 140;
+  constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow;
   c.push_back(PanelOf(kPartyPanel, 0, 4, 112, 124, kHeader + kListHeight, kWindowColour));
+  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
   LayoutControl leave = ButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
   leave.fields[2] = kSeeThroughText;
   leave.fields[9] = kLeavePartyText;
   c.push_back(leave);
-  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 6, 4, 90, 16, 0xFFC8B890));
+  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 58, 4, 60, 16, 0xFFC8B890));
+  c.back().fields[11] = kRightAligned;
   c.back().fields[12] = kNoPartyText;
   c.push_back(CheckOf(kPartyPanelParts[1], 6, 29, kPartyPanel, 0xFFB8C0C8));
   c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
   c.push_back(ListOf(475138, kPartyPanel, 5, kHeader, 114, kListHeight, kWindowColour));
+  c.back().fields[4] = kListHeight / kRow;
   // The switch that shows and hides the panel stands in the row of the other HUD switches.
   c.push_back(SwitchOf(5742, 148, 90));
 }
