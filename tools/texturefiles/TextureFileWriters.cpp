@@ -325,25 +325,27 @@ SetSpec ClassBadgeSet() {
 // The HUD's small buttons: in the painted folder each state's cell of their picture; in
 // a fixture the switch's cells, which a pixel test tells apart from the bar behind them.
 std::vector<SetSpec> HudButtonSets(bool painted) {
-  const auto states = [](int32_t number, const std::string& name, uint32_t top, uint32_t width, uint32_t height) {
-    SetSpec set{number, name, {}};
+  const struct {
+    int32_t number;
+    const char* name;
+    uint32_t top, width, height;  // the cells' row in the picture and their size
+  } buttons[] = {{kSkillBarSwitchSets[0], "Skill bar 1 switch", 0, kSwitchSide, kSwitchSide},
+                 {kSkillBarSwitchSets[1], "Skill bar 2 switch", kSwitchSide, kSwitchSide, kSwitchSide},
+                 {kExchangeButtonSet, "Exchange button", kExchangeTop, kExchangeWidth, kExchangeHeight},
+                 {kAutoAttackSwitchSet, "Automatic attack switch", kAutoAttackTop, kSwitchSide, kSwitchSide}};
+  std::vector<SetSpec> sets;
+  for (const auto& b : buttons) {
+    if (!painted) {
+      sets.push_back(ControlSet(b.number, b.name, {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+      continue;
+    }
+    SetSpec set{b.number, b.name, {}};
+    const auto w = static_cast<int32_t>(b.width), h = static_cast<int32_t>(b.height);
     for (int32_t state = 0; state < kButtonStates; ++state)
-      set.entries.push_back({kHudButtonsTexture, state * static_cast<int32_t>(width), static_cast<int32_t>(top),
-                             static_cast<int32_t>(width), static_cast<int32_t>(height), 0, 0});
-    return set;
-  };
-  const std::string names[4] = {"Skill bar 1 switch", "Skill bar 2 switch", "Exchange button", "Automatic attack switch"};
-  const int32_t numbers[4] = {kSkillBarSwitchSets[0], kSkillBarSwitchSets[1], kExchangeButtonSet, kAutoAttackSwitchSet};
-  if (!painted) {
-    std::vector<SetSpec> sets;
-    for (size_t i = 0; i < 4; ++i)
-      sets.push_back(ControlSet(numbers[i], names[i], {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
-    return sets;
+      set.entries.push_back({kHudButtonsTexture, state * w, static_cast<int32_t>(b.top), w, h, 0, 0});
+    sets.push_back(set);
   }
-  return {states(numbers[0], names[0], 0, kSwitchSide, kSwitchSide),
-          states(numbers[1], names[1], kSwitchSide, kSwitchSide, kSwitchSide),
-          states(numbers[2], names[2], kExchangeTop, kExchangeWidth, kExchangeHeight),
-          states(numbers[3], names[3], kAutoAttackTop, kSwitchSide, kSwitchSide)};
+  return sets;
 }
 
 }  // namespace
