@@ -15,7 +15,6 @@
 #include "SkipWithoutGl.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SPanel.h"
 
 namespace {
@@ -111,8 +110,6 @@ TEST_F(DemoHudArtPixelTest, TheMoneyRowTheBottomBarAndTheTopEdge) {
 TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   scene->OnControlEvent(kSecondBarSwitch, 0);
-  // A selected button shows it at its next look update, which the pointer's pass brings.
-  for (uint32_t id : {kFirstBarSwitch, kSecondBarSwitch}) dynamic_cast<SButton&>(Find(id)).Update();
   const std::vector<uint32_t> pixels = DrawWithTheInventoryOpen();
   const uint32_t kMark = 0xFFE8E0D0, kLitPlate = 0xFFD0A040, kArrowGold = 0xFFE8C050;
   for (uint32_t id : {kFirstBarSwitch, kSecondBarSwitch, kAutoAttackSwitch, kExchangeButton}) {
