@@ -55,8 +55,8 @@ std::map<int, std::string> FieldWindowCaptions() {
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
-      // The party panel without a party, and its leave button.
-      {kNoPartyText, "Sem_grupo"}, {kAutoAnswerText, "Auto-aceitar"}, {kLeavePartyText, "Sair"},
+      // The party panel's title, what its header says without a party, and its leave button.
+      {kPartyTitleText, "Grupo"}, {kNoPartyText, "vazio"}, {kAutoAnswerText, "Auto-aceitar"}, {kLeavePartyText, "Sair"},
   };
 }
 

@@ -64,6 +64,14 @@ LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32
   return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, 0}, {}};
 }
 
+// A button drawn from a set of its own, a picture for each of its five states, untinted.
+LayoutControl PictureButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t set) {
+  LayoutControl button = ButtonOf(id, parent, x, y, w, h);
+  button.fields[2] = set;
+  button.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
+  return button;
+}
+
 LayoutControl BarOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t fill) {
   return {10, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 60, 100, x, y, w, h,
                static_cast<int32_t>(0xFF101010), static_cast<int32_t>(fill), 1}, {}};
@@ -342,7 +350,8 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   LayoutControl title = TextOf(65884, kSystemMenu, 0, 0, 100, 16, 0xFFFFE8A0);
   title.fields[12] = kCaptionMenu;
   c.push_back(title);
-  c.push_back(ButtonOf(65562, kInventoryWindow, 0, 0, 16, 16));
+  // The exchange button, which set-up places at the money row's right end.
+  c.push_back(PictureButtonOf(65562, kInventoryWindow, 0, 0, 16, 16, texturefiles::kExchangeButtonSet));
   // The gold button: set-up lays it over the coin it draws from the inventory's picture, so
   // it is see-through itself.
   LayoutControl gold = ButtonOf(65563, kInventoryWindow, 0, 0, 16, 16);
@@ -371,10 +380,12 @@ std::vector<LayoutControl> VisibleControls() {
       // row, so it is listed before the chat, the bottom bar and the panels at the screen's
       // edges to draw over them whole.
       PanelOf(kCharacterWindow, 0, 20, 40, 680, 520, kWindowColour),
-      // The bottom bar: the two skill bars' buttons and the automatic attack's switch.
+      // The bottom bar: the two skill bars' switches (a "1" and a "2", the shown bar's lit)
+      // and the automatic attack's switch (crossed swords, lit while it attacks).
       PanelOf(kHudBar, 0, 222, 698, 580, 70, kFrameColour),
-      ButtonOf(65646, kHudBar, 4, 4, 16, 16), ButtonOf(65647, kHudBar, 4, 22, 16, 16),
-      ButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16),
+      PictureButtonOf(65646, kHudBar, 4, 4, 16, 16, texturefiles::kSkillBarSwitchSets[0]),
+      PictureButtonOf(65647, kHudBar, 4, 22, 16, 16, texturefiles::kSkillBarSwitchSets[1]),
+      PictureButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16, texturefiles::kAutoAttackSwitchSet),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),
@@ -471,33 +482,39 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 }
 
 // The party panel (hidden by set-up until a party record comes; "P" and the party check
-// box show it) with its list and leave button, and the party check box. Without a party the
-// panel, 50 units high, says there is none and holds the automatic answer's caption and
-// switch (a check box, light grey while off, dark while on, left of the caption and clear
-// of the list's scroll bar), drawn over the empty list; the first member's row hides them.
+// box show it) with its title, list and leave button, and the party check box. The header
+// bears the title on the left; without a party the panel, 50 units high, says at the
+// header's right that it is empty and holds the automatic answer's caption and switch (a
+// check box, light grey while off, dark while on, left of the caption and clear of the
+// list's scroll bar), drawn over the empty list; the first member's row hides them.
 // Set-up sizes the panel to its header or to its members' rows, never to the list: the
 // list carries a box of its own, listed last to lie under the panel's other parts, so that
 // its scroll bar and rows never stand on the bare field; it starts where one member's
-// header (20 units) ends, so no strip of field shows between them. The leave button, which
-// set-up puts under the last row, is its caption alone, clear of the scroll bar.
+// header (20 units) ends, so no strip of field shows between them. Its rows stand as far
+// apart as the party records make them high (20 units), so that none covers the next. The
+// leave button, which set-up puts under the last row, is its caption alone, clear of the
+// scroll bar.
 // The panel hangs from the top of the left column, under the HUD switches (so its place
 // keeps to the top edge whatever the window's shape): with its list it ends above the chat
 // list of the chat's first two sizes, which grows up from the bottom edge.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
-  constexpr int32_t kHeader = 20, kListHeight = 140;
+  constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow;
   c.push_back(PanelOf(kPartyPanel, 0, 4, 112, 124, kHeader + kListHeight, kWindowColour));
+  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
   LayoutControl leave = ButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
   leave.fields[2] = kSeeThroughText;
   leave.fields[9] = kLeavePartyText;
   c.push_back(leave);
-  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 6, 4, 90, 16, 0xFFC8B890));
+  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 58, 4, 60, 16, 0xFFC8B890));
+  c.back().fields[11] = kRightAligned;
   c.back().fields[12] = kNoPartyText;
   c.push_back(CheckOf(kPartyPanelParts[1], 6, 29, kPartyPanel, 0xFFB8C0C8));
   c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
   c.push_back(ListOf(475138, kPartyPanel, 5, kHeader, 114, kListHeight, kWindowColour));
+  c.back().fields[4] = kListHeight / kRow;
   // The switch that shows and hides the panel stands in the row of the other HUD switches.
   c.push_back(SwitchOf(5742, 148, 90));
 }

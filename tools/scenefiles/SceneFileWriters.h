@@ -184,8 +184,8 @@ std::string WriteServerStatus(const std::vector<int32_t>& values, bool lineBreak
 // login's character slot.
 std::string WriteLoginProfile(const std::string& serverAddress, const LoginSetup& login);
 // The field layout's texts in "UI\UIString.txt": the party panel's hint that there is no
-// party, the automatic answer's caption and the leave button's caption.
-inline constexpr int32_t kNoPartyText = 60, kAutoAnswerText = 61, kLeavePartyText = 62;
+// party, the automatic answer's caption, the leave button's caption and the panel's title.
+inline constexpr int32_t kNoPartyText = 60, kAutoAnswerText = 61, kLeavePartyText = 62, kPartyTitleText = 63;
 
 // "UI\UIString.txt": "number word" lines ('_' shows as a blank).
 std::string WriteUIStrings(const std::map<int, std::string>& strings);

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "DamageGlyphs.h"
 #include "GameArt.h"
+#include "HudButtonArt.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -274,6 +276,8 @@ Canvas PaintedItemGridCells() {
 constexpr int32_t kCursorTexture = 15;
 // The painted folder's portraits picture.
 constexpr int32_t kPortraitTexture = 16;
+// The painted folder's picture of the HUD's small buttons.
+constexpr int32_t kHudButtonsTexture = 23;
 
 // A set of `count` entries cycling through the given item-grid cells.
 SetSpec ItemGridSet(int32_t number, const std::string& name, size_t count, std::initializer_list<int32_t> cells) {
@@ -316,6 +320,32 @@ SetSpec ClassBadgeSet() {
   for (const ItemIcon icon : {kShieldIcon, kMountIcon, kSwordIcon})
     set.entries.push_back({7, static_cast<int32_t>(icon - 1) * kCell, 0, kCell, kCell, 0, 0});
   return set;
+}
+
+// The HUD's small buttons: in the painted folder each state's cell of their picture; in
+// a fixture the switch's cells, which a pixel test tells apart from the bar behind them.
+std::vector<SetSpec> HudButtonSets(bool painted) {
+  const struct {
+    int32_t number;
+    const char* name;
+    uint32_t top, width, height;  // the cells' row in the picture and their size
+  } buttons[] = {{kSkillBarSwitchSets[0], "Skill bar 1 switch", 0, kSwitchSide, kSwitchSide},
+                 {kSkillBarSwitchSets[1], "Skill bar 2 switch", kSwitchSide, kSwitchSide, kSwitchSide},
+                 {kExchangeButtonSet, "Exchange button", kExchangeTop, kExchangeWidth, kExchangeHeight},
+                 {kAutoAttackSwitchSet, "Automatic attack switch", kAutoAttackTop, kSwitchSide, kSwitchSide}};
+  std::vector<SetSpec> sets;
+  for (const auto& b : buttons) {
+    if (!painted) {
+      sets.push_back(ControlSet(b.number, b.name, {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+      continue;
+    }
+    SetSpec set{b.number, b.name, {}};
+    const auto w = static_cast<int32_t>(b.width), h = static_cast<int32_t>(b.height);
+    for (int32_t state = 0; state < kButtonStates; ++state)
+      set.entries.push_back({kHudButtonsTexture, state * w, static_cast<int32_t>(b.top), w, h, 0, 0});
+    sets.push_back(set);
+  }
+  return sets;
 }
 
 }  // namespace
@@ -509,6 +539,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\zef_icons.rnt", IconAtlasPicture());
     picture("UI\\portraits.rnt", PortraitsPicture());
     picture("UI\\platinum.rnt", PlatinumPicture());
+    picture("UI\\hudbuttons.rnt", HudButtonsPicture());
     // Mostly clear pictures: run-length encoded, they stay small.
     for (const auto& [name, canvas] : {std::pair{"UI\\invbar.rnt", InventoryBarPicture()}, {"NUI\\skillbar.rnt", SkillBarPicture()}})
       container(name, WriteRnt(WriteTgaRle(canvas.Width(), canvas.Height(), canvas.Pixels()), error));
@@ -576,6 +607,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   if (painted) {
     uiList.push_back({kCursorTexture, "UI\\cursor.rnt", 'A'});
     uiList.push_back({kPortraitTexture, "UI\\portraits.rnt", 'A'});
+    uiList.push_back({kHudButtonsTexture, "UI\\hudbuttons.rnt", 'A'});
     uiList.push_back({kInventoryBarTexture, "UI\\invbar.rnt", 'A'});
     for (const UiPicture& extra : *painted) {
       picture(extra.name, extra.picture);
@@ -669,6 +701,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // the player cannot use shows a dark slate socket.
   sets.push_back(ControlSet(kSwitchSet, "Switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
   sets.push_back(ClassBadgeSet());
+  for (SetSpec& set : HudButtonSets(painted != nullptr)) sets.push_back(std::move(set));
   if (painted) sets.push_back(PortraitSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.

@@ -111,6 +111,11 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
 // The empty cell's picture the item grids draw under their free cells, one entry per cell.
 inline constexpr int32_t kItemGridCellSet = 489;
+// The sets of the HUD's small buttons, five states each: the bottom bar's switches of skill
+// bars 1 and 2 and of the automatic attack, and the inventory's exchange button beside its
+// money.
+inline constexpr int32_t kSkillBarSwitchSets[2] = {556, 557};
+inline constexpr int32_t kExchangeButtonSet = 558, kAutoAttackSwitchSet = 559;
 // The portraits of the status frame (and of a player's target) without the optional skin;
 // only the painted folder holds them.
 inline constexpr int32_t kPortraitSet = 541;
@@ -122,7 +127,7 @@ inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 25
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0 and
 // 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
-// highlight 566, switch 530, class badges 531, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
+// highlight 566, switch 530, class badges 531, the HUD's small buttons 556..559, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model
 // textures at their numbers, and the further model textures at the free numbers after the
 // model list's first entry, in order.

@@ -1,5 +1,8 @@
 // The party list the server keeps: members (0x37D), an invitation or a join (0x37F) and
-// leaving (0x37E), with the party mark and minimap marker of the members in view.
+// leaving (0x37E), with the party mark and minimap marker of the members in view. Each
+// record lays the panel out for its rows at once: a frame builds its draw list before its
+// HUD step does, so the first frame drawn with a new row would show the leave button still
+// where the old rows ended, over the new one.
 #include <cstring>
 
 #include "game/characters/KNHuman.h"
@@ -101,6 +104,7 @@ int KNFieldScene::OnPartyMemberPacket(const uint8_t* packet) {
   }
   SControl* panel = Control(kPartyPanel);
   if (panel != nullptr && panel->visible == 0 && r.memberId >= 1 && r.memberId <= 999) panel->SetVisible(1);
+  RefreshPartyBuffIcons();
   return 1;
 }
 
@@ -127,6 +131,7 @@ int KNFieldScene::OnPartyJoin(const uint8_t* packet) {
   }
   lastChatTime = UINow();
   PlaySoundIndex(kChatSound);
+  RefreshPartyBuffIcons();
   return 1;
 }
 
@@ -148,6 +153,7 @@ int KNFieldScene::OnPartyLeave(const uint8_t* packet) {
     partyList->Clear();
     if (Player != nullptr) Player->PartyMember = 0;
   }
+  RefreshPartyBuffIcons();
   return 1;
 }
 

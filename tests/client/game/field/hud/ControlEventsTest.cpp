@@ -343,12 +343,18 @@ TEST_F(FieldControls, TabsPagesAndSkillBars) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(On(scene->inventoryGrids[i]), i == 1) << i;
   EXPECT_EQ(Click(67334), 0);
   EXPECT_EQ(scene->currentStorageGrid, scene->storageGrids[2]);
+  // The shown bar's switch shows its selected picture at once, the other its normal one.
+  const auto look = [&](uint32_t id) { return Found(dynamic_cast<SButton*>(scene->Control(id)))->sprite.setEntry; };
   EXPECT_EQ(Click(65647), 0);
   EXPECT_TRUE(On(scene->skillBarGrids[1]));
   EXPECT_FALSE(On(scene->skillBarGrids[0]));
   EXPECT_EQ(scene->miscState2[2], 1);
+  EXPECT_EQ(look(65647), 3);
+  EXPECT_EQ(look(65646), 0);
   EXPECT_EQ(Click(65646), 0);
   EXPECT_EQ(scene->miscState2[2], 0);
+  EXPECT_EQ(look(65646), 3);
+  EXPECT_EQ(look(65647), 0);
 }
 
 TEST_F(FieldControls, PointSpendsNeedPointsAndStopAtTheAttributeCap) {

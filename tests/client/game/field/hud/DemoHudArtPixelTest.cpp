@@ -1,11 +1,11 @@
 // The field's HUD over the demo folder's own pictures at 1024 x 768, as the player sees it
 // at entry with the inventory open: the money row with its platinum and gold coins, the
-// bottom bar in its skin, the greeting page clear of the inventory and of the bar, and
-// nothing of the hidden board or of the hidden automatic-attack panel along the top edge;
-// a merchant's shop with its last cell; and the character window with its equipment slots
-// and its bonus row; a skill's tooltip over the skill window. With RYN_SCREENSHOTS set the
-// frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png" and
-// "demo-skill-tooltip.png".
+// bottom bar in its skin, the greeting page clear of the inventory and of the bar, nothing
+// of the hidden board or of the hidden automatic-attack panel along the top edge, and the
+// small buttons of the bar and of the money row in their pictures; a merchant's shop with
+// its last cell; the character window with its equipment slots and its bonus row; a
+// skill's tooltip over the skill window. With RYN_SCREENSHOTS set the frames are saved as
+// "demo-hud-art.png", "demo-shop.png", "demo-character.png" and "demo-skill-tooltip.png".
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t kWidth = 1024, kHeight = 768;
 constexpr uint32_t kGoldButton = 65563, kBoardTitles = 823, kInterfacePage = 6064, kHudBar = 65628;
 constexpr uint32_t kBarFrame = 65641, kFirstMarker = 65637, kAutoAttackPanel = 65648, kFirstPip = 65775;
+constexpr uint32_t kFirstBarSwitch = 65646, kSecondBarSwitch = 65647, kAutoAttackSwitch = 312, kExchangeButton = 65562;
 
 struct Box {
   int left, top, width, height;
@@ -201,6 +202,26 @@ TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
   EXPECT_EQ(Count(pixels, under, 0xFF602018, 24), 0) << "the icon's plate over the tooltip";
   const Box below = {under.left, under.top + under.height + 1, under.width, 4};
   EXPECT_GT(Count(pixels, below, 0xFF602018, 24), 0) << "the icon under it";
+// The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the inventory's
+// exchange button wear their pictures: a light mark on a plate, gold arrows on the
+// exchange's, never a plain dark square. The switch of the bar shown is lit gold.
+TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  scene->OnControlEvent(kSecondBarSwitch, 0);
+  const std::vector<uint32_t> pixels = DrawWithTheInventoryOpen();
+  const uint32_t kMark = 0xFFE8E0D0, kLitPlate = 0xFFD0A040, kArrowGold = 0xFFE8C050;
+  for (uint32_t id : {kFirstBarSwitch, kSecondBarSwitch, kAutoAttackSwitch, kExchangeButton}) {
+    SCOPED_TRACE(id);
+    const Box box = ScreenBox(Find(id));
+    EXPECT_LT(Count(pixels, box, 0xFF000000, 24), box.width * box.height / 4) << "no black square";
+  }
+  for (uint32_t id : {kFirstBarSwitch, kAutoAttackSwitch})
+    EXPECT_GT(Count(pixels, ScreenBox(Find(id)), kMark, 40), 8) << id << ": its light mark";
+  const Box shown = ScreenBox(Find(kSecondBarSwitch));
+  EXPECT_GT(Count(pixels, shown, kLitPlate, 40), shown.width * shown.height / 3) << "the shown bar's switch lit";
+  EXPECT_EQ(Count(pixels, ScreenBox(Find(kFirstBarSwitch)), kLitPlate, 40), 0) << "the other one not";
+  const Box exchange = ScreenBox(Find(kExchangeButton));
+  EXPECT_GT(Count(pixels, exchange, kArrowGold, 48), exchange.width * exchange.height / 8) << "gold rim and arrows";
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {

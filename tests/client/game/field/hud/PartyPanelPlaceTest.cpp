@@ -3,12 +3,21 @@
 // has room for it): its list stands right under its header, with no strip of field between
 // them, and the panel with its list ends above the chat list of the chat's first two sizes,
 // wherever the anchoring moves the two; the switches under the status frame stay clear of it.
+// Its header bears the panel's title with a party and without one. With RYN_SCREENSHOTS set
+// the frames are saved as "party-panel-empty-<width>x<height>.png" and "party-panel-two-...".
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../../render/BackBuffer.h"
 #include "../DemoFieldFixture.h"
 #include "../ScreenPlace.h"
 #include "Found.h"
 #include "SkipWithoutGl.h"
+#include "game/core/data/GameTables.h"
+#include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/ui/SControlContainer.h"
@@ -22,12 +31,15 @@ template <class Size>
 class PartyPanelPlace : public character_testing::DemoFieldFixture<Size::kWidth, Size::kHeight> {
 protected:
   // The interface scale the client takes from the options and the window before set-up.
+  // The layout's words, which start-up reads, are read before set-up as well.
   void PrepareOwnCharacter(CharacterRecord&) override {
     g_UIScale = g_UIScaleX = g_UIScaleY = static_cast<float>(Size::kScalePercent) / 100.0f;
+    LoadUIStrings();
   }
   void TearDown() override {
     character_testing::DemoFieldFixture<Size::kWidth, Size::kHeight>::TearDown();
     g_UIScale = g_UIScaleX = g_UIScaleY = 1.0f;
+    std::memset(g_UIStrings, 0, sizeof g_UIStrings);
   }
   SControl& Control(uint32_t id) const { return *testsupport::Found(this->scene->ControlContainer->FindControl(id)); }
   void AddMember(const char* name, int32_t id) {
@@ -68,6 +80,35 @@ TYPED_TEST(PartyPanelPlace, TheListStandsUnderItsHeaderAndClearOfTheChatList) {
     const SControl& sw = this->Control(id);
     EXPECT_LE(this->Bottom(sw), ScreenTop(&panel)) << "switch " << id << " under the party panel's top";
   }
+}
+
+// The title's gold in the header strip (the panel's top 20 units), with no member and with
+// two; the pixels of the strip counted before the list's rows begin.
+TYPED_TEST(PartyPanelPlace, TheHeaderBearsTheTitleWithOrWithoutAParty) {
+  if (!this->created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  constexpr uint32_t kTitleGold = 0xFFFFE8A0;
+  SControl& panel = this->Control(475136);
+  panel.SetVisible(1);
+  const auto titlePixels = [&](const std::string& state) {
+    this->scene->ControlContainer->BuildDrawLayers();
+    const std::string shot = "party-panel-" + state + "-" + std::to_string(TypeParam::kWidth) + "x" +
+                             std::to_string(TypeParam::kHeight) + ".png";
+    const std::vector<uint32_t> pixels =
+        render_testing::DrawUIFrame(*this->device, *this->objects, TypeParam::kWidth, TypeParam::kHeight, shot.c_str());
+    const int left = static_cast<int>(ScreenLeft(&panel)), top = static_cast<int>(ScreenTop(&panel));
+    int count = 0;
+    for (int y = top; y < top + static_cast<int>(20 * g_UIScale); ++y)
+      for (int x = left; x < left + static_cast<int>(panel.width); ++x)
+        count += render_testing::Near(pixels[static_cast<size_t>(y) * TypeParam::kWidth + static_cast<size_t>(x)], kTitleGold, 40)
+                     ? 1
+                     : 0;
+    return count;
+  };
+  this->scene->RefreshPartyBuffIcons();
+  EXPECT_GT(titlePixels("empty"), 10) << "no party";
+  this->AddMember("Bia", 500);
+  this->AddMember("Caio", 600);
+  EXPECT_GT(titlePixels("two"), 10) << "two members";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // out of view, and a grid kept to the movement window.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../FieldPacketsFixture.h"
 #include "Found.h"
@@ -10,6 +11,8 @@
 #include "game/core/data/MoveWindow.h"
 #include "game/effects/bursts/KNEffectCharge.h"
 #include "game/effects/skills/KNSkillExplosion2.h"
+#include "game/field/scene/FieldSceneControls.h"
+#include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
 #include "game/ui/grids/SGridControl.h"
@@ -161,6 +164,40 @@ TEST_F(PartyPackets, LeavingRemovesTheRowAndTheLastOneLeftEndsTheParty) {
   // Without a list the walk goes on.
   scene->partyList = nullptr;
   EXPECT_EQ(Send(Leave(5)), 0);
+}
+
+// A frame builds its draw list before its HUD step lays the party panel out, so each record
+// that changes the rows lays it out itself: else the first frame drawn with a new member
+// shows the leave button where the old rows ended, over the new row. The list shows each
+// 20-unit row whole, none over the next.
+TEST_F(PartyPackets, TheLeaveButtonStandsUnderTheRowsAsSoonAsARecordChangesThem) {
+  SListBox& list = List();
+  const SControl& leave = *Found(scene->ControlContainer->FindControl(fieldcontrols::kPartyLeaveButton));
+  const float pitch = list.height / static_cast<float>(list.visibleRows);
+  const auto lastRowBottom = [&] {
+    return list.y + static_cast<float>(list.rowCount - 1) * pitch + Row(list.rowCount - 1).height;
+  };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> record;
+    int rows;
+  } steps[] = {
+      {"an invitation", PartyRowRecord(0x37F, 5, "Ana", 0), 1},
+      {"the member it names", PartyRowRecord(0x37D, 5, "Ana"), 1},
+      {"a second member", PartyRowRecord(0x37D, 6, "Bia"), 2},
+      {"a third member", PartyRowRecord(0x37D, 77, "Eu"), 3},
+      {"one leaves", Leave(6), 2},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    Send(step.record);
+    ASSERT_EQ(list.rowCount, step.rows);
+    EXPECT_GE(pitch, Row(0).height) << "rows as far apart as they are high";
+    EXPECT_EQ(leave.visible, 1);
+    EXPECT_GE(leave.y, lastRowBottom()) << "the leave button under the last row";
+  }
+  Send(Leave(0));
+  EXPECT_EQ(leave.visible, 0) << "no party, nothing to leave";
 }
 
 TEST_F(PartyPackets, AKillShowsTheKillersGainsAndTheLogNamesOnlyAKillerInView) {
