@@ -202,6 +202,8 @@ TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
   EXPECT_EQ(Count(pixels, under, 0xFF602018, 24), 0) << "the icon's plate over the tooltip";
   const Box below = {under.left, under.top + under.height + 1, under.width, 4};
   EXPECT_GT(Count(pixels, below, 0xFF602018, 24), 0) << "the icon under it";
+}
+
 // The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the inventory's
 // exchange button wear their pictures: a light mark on a plate, gold arrows on the
 // exchange's, never a plain dark square. The switch of the bar shown is lit gold.
