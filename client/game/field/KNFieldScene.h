@@ -600,10 +600,15 @@ public:
   uint32_t mouseValue = 0;       // the right button's last fresh press
   uint32_t mouseX = 0;           // when the cursor last moved
   int32_t cursorX = 0, cursorY = 0;
-  // A frame step has run since the view was last placed behind a loading screen (set-up, a
-  // teleport): the camera and the cursor stand where the player sees them, so a click can
-  // be picked in the world.
-  bool viewShown = false;
+  // Frame steps run since the view was last placed behind a loading screen (set-up, a
+  // teleport), counted up to kViewShownFrames. The first step's frame draws the new view;
+  // the input read up to the next step was gathered while that frame was being drawn, so
+  // it may still have been made on the loading screen.
+  static constexpr int32_t kViewShownFrames = 2;
+  int32_t viewFrames = 0;
+  // The player has seen the view a click is picked on: before, a click was made on the
+  // loading screen or on the view the player left.
+  bool ViewShown() const { return viewFrames >= kViewShownFrames; }
   int32_t resurrectionTargetId = 0;
   int32_t wheelRemainder = 0;       // wheel units not yet a whole auction row
   SControl* friendsPanel = nullptr; // its position is kept in "friend_ui.ini"

@@ -51,8 +51,8 @@ void RefreshAfterReload(KNFieldScene& field) {
 void KNScene::ReloadFieldSoft(int fx, int fy) {
   KNFieldScene* field = AsFieldScene(this);
   // The player stands somewhere else now; the camera follows at the next frame step, and a
-  // click taken before it would be picked on the view the player left.
-  if (field != nullptr) field->viewShown = false;
+  // click taken before that frame is on screen would be picked on a view the player never saw.
+  if (field != nullptr) field->viewFrames = 0;
   if (FieldHalted == 1 || Ground == nullptr) return;
   SubclassWords2[0] = 0;  // the bracket-key toggle
   if (field != nullptr && field->bracketIndicator != nullptr) field->bracketIndicator->SetVisible(0);

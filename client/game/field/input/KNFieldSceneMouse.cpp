@@ -70,10 +70,11 @@ static bool ModalHolds(const SControlContainer* ui, const SMessageBox* box) {
 }
 
 int KNFieldScene::OnMouseEvent(uint32_t message, uintptr_t flags, int x, int y) {
-  // Clicks made on a loading screen (set-up's, a teleport's) reach the scene before the
-  // frame step that places the camera behind the player, when it still shows the view the
-  // player left: picked then, a right click walked toward ground the player never saw.
-  if (!viewShown && message != kMouseMove) return 1;
+  // Clicks made on a loading screen (set-up's, a teleport's) reach the scene until the new
+  // view has been on screen for a frame: picked on the view the player left, or on the
+  // first frame of the new one while it was still being drawn, a right click walked toward
+  // ground the player never saw.
+  if (!ViewShown() && message != kMouseMove) return 1;
   const uint32_t now = Now();
   if (IsInputGated(now) || now < lastNpcClickTime + kNpcClickGuard) return 1;
   if (rideActive == 1) return 0;

@@ -50,7 +50,7 @@ void SendOwnHeader(uint16_t type) {
 }  // namespace
 
 int KNFieldScene::FrameMove(uint32_t time) {
-  viewShown = true;
+  if (viewFrames < kViewShownFrames) ++viewFrames;
   if (g_LookRefreshPending == 1) {
     ApplyPlayerEquipmentLook();
     g_LookRefreshPending = 0;

@@ -73,7 +73,7 @@ protected:
     scene->Player = player;
     g_MoveOriginX = g_MoveOriginZ = 2000;
     Step(5000);
-    scene->viewShown = true;  // the field shows
+    scene->viewFrames = KNFieldScene::kViewShownFrames;  // the field shows
   }
   void TearDown() override {
     if (scene->Ground == &ground) scene->Ground = nullptr;
@@ -517,9 +517,11 @@ TEST_F(FieldInput, TheGateAndTheNpcGuardSwallowClicks) {
 }
 
 // Until the field's first frame the camera and the cursor stand where the loading screen
-// left them: the clicks made on it are swallowed, the pointer's moves still count.
-TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameAreSwallowed) {
-  scene->viewShown = false;
+// left them: the clicks made on it are swallowed, the pointer's moves still count. The
+// first frame step's frame draws the field; the clicks read before the next step were
+// gathered while it was drawn, on the loading screen still, and are swallowed too.
+TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameIsOnScreenAreSwallowed) {
+  scene->viewFrames = 0;
   for (uint32_t message : {kRightDown, kRightUp, kLeftDown, kLeftUp}) {
     SCOPED_TRACE(message);
     EXPECT_EQ(scene->OnMouseEvent(message, 0, 400, 300), 1);
@@ -528,15 +530,19 @@ TEST_F(FieldInput, ClicksBeforeTheFieldsFirstFrameAreSwallowed) {
   }
   scene->OnMouseEvent(kMouseMove, 0, 410, 310);
   EXPECT_EQ(scene->cursorX, 410) << "a move is not a click";
-  scene->viewShown = true;
+  scene->FrameMove(Now());
+  EXPECT_EQ(scene->OnMouseEvent(kRightDown, 0, 400, 300), 1);
+  EXPECT_EQ(scene->groundClickFlag, 0) << "read while the field's first frame was drawn";
+  scene->FrameMove(Now());
   scene->OnMouseEvent(kRightDown, 0, 400, 300);
   EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the field shows";
 }
 
 // A teleport moves the player behind its loading screen and the camera follows at the next
-// frame step: clicks queued meanwhile were made on the loading screen or on the view the
-// player left, and are swallowed as those before the first frame are.
-TEST_F(FieldInput, ClicksAfterATeleportWaitForTheFrameStepThatMovesTheView) {
+// frame step: clicks queued meanwhile, or read while that step's frame was drawn, were made
+// on the loading screen or on the view the player left, and are swallowed as those before
+// the field's first frame is on screen are.
+TEST_F(FieldInput, ClicksAfterATeleportWaitUntilTheMovedViewIsOnScreen) {
   PacketMove teleport;
   teleport.Type = PacketType::Move, teleport.ID = 77;
   teleport.StartX = 2100, teleport.StartZ = 2100, teleport.DestX = 2110, teleport.DestZ = 2104;
@@ -549,7 +555,10 @@ TEST_F(FieldInput, ClicksAfterATeleportWaitForTheFrameStepThatMovesTheView) {
   EXPECT_EQ(scene->groundClickFlag, 0) << "picked on the view the player left";
   scene->FrameMove(Now());
   scene->OnMouseEvent(kRightDown, 0, 400, 300);
-  EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the view follows";
+  EXPECT_EQ(scene->groundClickFlag, 0) << "read while the frame that moved the view was drawn";
+  scene->FrameMove(Now());
+  scene->OnMouseEvent(kRightDown, 0, 400, 300);
+  EXPECT_EQ(scene->groundClickFlag, 1) << "the same click once the moved view shows";
 }
 
 TEST_F(FieldInput, ThePointerTurnsRedOverACharacterItMayStrike) {
