@@ -128,10 +128,14 @@ play_social_road() {
   wait_changed "$window" "${minimap_corner[@]}" "$before" 12000 60 || fail "M never opened the minimap"
   shoot_step "$window" 22-minimap "M: o minimapa, com o mapa do campo"
   # M again enlarges it in the middle, a third time closes it: left open, it would cover the
-  # menu button in the later pictures.
+  # menu button in the later pictures. The field behind the middle goes on (the merchant may
+  # walk in meanwhile), so its closing shows as the enlarged map going away, not as the
+  # middle coming back to what it was.
   xdotool key --window "$window" m
   wait_changed "$window" "${minimap_middle[@]}" "$middle_before" 40000 60 || fail "M never enlarged the minimap"
+  local enlarged="$demo/minimap-enlarged.png"
+  crop_of "$window" "${minimap_middle[@]}" "$enlarged"
   xdotool key --window "$window" m
-  wait_restored "$window" "${minimap_middle[@]}" "$middle_before" 12000 60 || fail "M never closed the minimap"
+  wait_changed "$window" "${minimap_middle[@]}" "$enlarged" 40000 60 || fail "M never closed the minimap"
   wait_restored "$window" "${minimap_corner[@]}" "$before" 3000 60 || fail "the minimap stayed in the corner"
 }
