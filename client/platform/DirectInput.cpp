@@ -12,10 +12,12 @@ namespace {
 InputBackend* g_backend = nullptr;
 
 // The system mouse: motion and wheel are summed from the desktop's events while the device
-// is acquired. A button shows its changes one a read, in the order they came, as buffered
-// input shows them: a click shorter than a frame reads down and then up, and a release
-// followed by a new press within one frame reads up and then down again, so the game sees
-// the second press as a fresh one instead of the first one still held.
+// is acquired. A button shows its changes one a read, in the order they came, with at most
+// one press waiting: a click shorter than a frame reads down and then up; a release and a
+// new press within one frame read up and then down again, so the game takes the second
+// press as a fresh one instead of the first one still held; and the clicks of a time when
+// nothing reads the device (a field loading) come to one press, not to a walk for each of
+// them over the frames after.
 class DesktopMouse final : public IDirectInputDevice8, DesktopMouseListener {
 public:
   DesktopMouse() { AddDesktopMouseListener(this); }
@@ -109,9 +111,10 @@ private:
 
     bool Latest() const { return shown != (unread % 2 == 1); }
     // A release of a press the device never heard of (made before it was acquired) is no
-    // change to show.
+    // change to show. A second press waiting goes with the release before it.
     void Change(bool down) {
-      if (down != Latest()) ++unread;
+      if (down == Latest()) return;
+      if (++unread > (shown ? 3 : 2)) unread -= 2;
     }
     // The next change; with none left, the button as held now.
     bool Read(bool held) {

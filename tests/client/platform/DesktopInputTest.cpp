@@ -180,8 +180,10 @@ TEST_F(DesktopInput, AClickBetweenTwoReadsShowsOnceAsAPress) {
 }
 
 // The game takes a press as fresh when the read before it showed the button up: whatever
-// happens between two reads (one frame, which can be long on a slow machine), each change
-// shows, one a read, in order. A release with no press the device heard of is no change.
+// happens between two reads (one frame, which can be long on a slow machine), a press
+// shows after a read of the button up, one change a read, in order. More presses than
+// one between two reads come to one; a release with no press the device heard of is no
+// change.
 TEST_F(DesktopInput, EveryChangeBetweenTwoReadsShowsOneARead) {
   struct Case {
     const char* what;
@@ -192,8 +194,9 @@ TEST_F(DesktopInput, EveryChangeBetweenTwoReadsShowsOneARead) {
   };
   const Case cases[] = {
       {"released and pressed again", false, {true}, {false, true}, {false, true, true}},
-      {"a double click", false, {}, {true, false, true, false}, {true, false, true, false, false}},
-      {"a click and a press", false, {}, {true, false, true}, {true, false, true, true}},
+      {"released and clicked", false, {true}, {false, true, false}, {false, true, false}},
+      {"three clicks", false, {}, {true, false, true, false, true, false}, {true, false, false}},
+      {"released, clicked twice and held", false, {true}, {false, true, false, true, false, true}, {false, true, true}},
       {"let go of a press from before", true, {}, {false}, {false, false}},
   };
   IDirectInput8* input = nullptr;
