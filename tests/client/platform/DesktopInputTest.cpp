@@ -184,7 +184,7 @@ TEST_F(DesktopInput, AClickBetweenTwoReadsShowsOnceAsAPress) {
 // shows after a read of the button up, one change a read, in order. More presses than
 // one between two reads come to one; a release with no press the device heard of is no
 // change.
-TEST_F(DesktopInput, EveryChangeBetweenTwoReadsShowsOneARead) {
+TEST_F(DesktopInput, ChangesBetweenTwoReadsShowOneAReadWithOnePressAtMost) {
   struct Case {
     const char* what;
     bool pressedBeforeAcquiring;
