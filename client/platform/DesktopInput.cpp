@@ -85,7 +85,7 @@ void FeedDesktopInput(const SDL_Event& event) {
       if (button < 0) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       state.buttons[static_cast<size_t>(button)] = down;
-      if (down) ForEachListener([&](DesktopMouseListener& l) { l.OnMouseButtonDown(button); });
+      ForEachListener([&](DesktopMouseListener& l) { l.OnMouseButton(button, down); });
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -24,9 +24,9 @@ public:
   virtual ~DesktopMouseListener() = default;
   virtual void OnMouseMotion(int dx, int dy) = 0;
   virtual void OnMouseWheel(int steps) = 0;  // 120 per notch, forward positive
-  // Button n (numbered as DesktopMouseButtonHeld numbers them) went down.
-  virtual void OnMouseButtonDown(int button) = 0;
-  // Whether button n went down since the device was last read.
+  // Button n (numbered as DesktopMouseButtonHeld numbers them) went down or up.
+  virtual void OnMouseButton(int button, bool down) = 0;
+  // Whether button n went down since the device last showed it down.
   virtual bool PressUnread(int button) const = 0;
   virtual void OnFocusLost(WindowHandle window) = 0;
 };

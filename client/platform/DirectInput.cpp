@@ -1,5 +1,6 @@
 #include "platform/DirectInput.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/DesktopInput.h"
@@ -11,8 +12,12 @@ namespace {
 InputBackend* g_backend = nullptr;
 
 // The system mouse: motion and wheel are summed from the desktop's events while the device
-// is acquired; a button reads as down when it is held at the read or was pressed since the
-// last one, so a click shorter than a frame still shows once, as buffered input shows it.
+// is acquired. A button shows its changes one a read, in the order they came, with at most
+// one press waiting: a click shorter than a frame reads down and then up; a release and a
+// new press within one frame read up and then down again, so the game takes the second
+// press as a fresh one instead of the first one still held; and the clicks of a time when
+// nothing reads the device (a field loading) come to one press, not to a walk for each of
+// them over the frames after.
 class DesktopMouse final : public IDirectInputDevice8, DesktopMouseListener {
 public:
   DesktopMouse() { AddDesktopMouseListener(this); }
@@ -40,6 +45,9 @@ public:
     acquired_ = true;
     lost_ = false;
     motion_ = {};
+    // Changes count from the buttons as they are now: what came before is not kept.
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      buttons_[i] = {DesktopMouseButtonHeld(static_cast<int>(i)), 0};
     return DI_OK;
   }
 
@@ -58,8 +66,8 @@ public:
       return lost ? DIERR_INPUTLOST : DIERR_NOTACQUIRED;
     }
     DIMOUSESTATE2 out = motion_;
-    for (int i = 0; i < 8; ++i)
-      out.rgbButtons[i] = DesktopMouseButtonHeld(i) || motion_.rgbButtons[i] != 0 ? 0x80 : 0;
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      out.rgbButtons[i] = buttons_[i].Read(DesktopMouseButtonHeld(static_cast<int>(i))) ? 0x80 : 0;
     std::memcpy(state, &out, sizeof out);
     motion_ = {};
     return DI_OK;
@@ -78,11 +86,11 @@ private:
   void OnMouseWheel(int steps) override {
     if (acquired_) motion_.lZ += steps;
   }
-  void OnMouseButtonDown(int button) override {
-    if (acquired_ && button < 8) motion_.rgbButtons[button] = 0x80;
+  void OnMouseButton(int button, bool down) override {
+    if (acquired_ && button >= 0 && button < 8) buttons_[static_cast<size_t>(button)].Change(down);
   }
   bool PressUnread(int button) const override {
-    return acquired_ && button >= 0 && button < 8 && motion_.rgbButtons[button] != 0;
+    return acquired_ && button >= 0 && button < 8 && buttons_[static_cast<size_t>(button)].PressUnread();
   }
   void OnFocusLost(WindowHandle window) override {
     if (!acquired_ || !(flags_ & DISCL_FOREGROUND) || window != window_) return;
@@ -95,7 +103,30 @@ private:
   bool lost_ = false;
   WindowHandle window_ = nullptr;
   uint32_t flags_ = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-  DIMOUSESTATE2 motion_;  // motion, wheel and the presses since the last read
+  // A button as the reads show it: what the last read showed, and the changes since then
+  // that no read has shown yet (each one flips it).
+  struct ButtonChanges {
+    bool shown = false;
+    int unread = 0;
+
+    bool Latest() const { return shown != (unread % 2 == 1); }
+    // A release of a press the device never heard of (made before it was acquired) is no
+    // change to show. A second press waiting goes with the release before it.
+    void Change(bool down) {
+      if (down == Latest()) return;
+      if (++unread > (shown ? 3 : 2)) unread -= 2;
+    }
+    // The next change; with none left, the button as held now.
+    bool Read(bool held) {
+      if (unread == 0) return shown = held;
+      --unread;
+      return shown = !shown;
+    }
+    bool PressUnread() const { return unread >= (shown ? 2 : 1); }
+  };
+
+  DIMOUSESTATE2 motion_;  // motion and wheel since the last read
+  std::array<ButtonChanges, 8> buttons_{};
 };
 
 class DesktopDirectInput final : public IDirectInput8 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "ClientProcess.h"
 #include "SkipWithoutGl.h"
@@ -49,6 +50,29 @@ protected:
     return PixelsInWindow(client, X(x), Y(y), static_cast<int>(w * scale), static_cast<int>(h * scale), [](int64_t c) {
       return ((c >> 16) & 0xFF) < 0x80 && ((c >> 8) & 0xFF) < 0x80 && (c & 0xFF) < 0x80 ? 1 : 0;
     });
+  }
+  // Where a rectangle's light pixels (a caption's letters) are; none while no caption shows
+  // there: the window's first frame can show its box before the texts on it. Two values may
+  // cover nearly the same number of dark pixels ("1024x768" and "640x480" differ by three),
+  // not the same places. The hover tint can light a letter's edge: for a rectangle under
+  // the pointer, count dark pixels.
+  std::vector<bool> Letters(double x, double y, double w, double h) const {
+    const Picture area = ReadWindow(ClientWindow(client), X(x), Y(y), static_cast<int>(w * scale),
+                                    static_cast<int>(h * scale));
+    std::vector<bool> letters;
+    for (int py = 0; py < area.height; ++py)
+      for (int px = 0; px < area.width; ++px) {
+        const int64_t c = area.At(px, py);
+        letters.push_back(((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0xC0);
+      }
+    if (std::find(letters.begin(), letters.end(), true) == letters.end()) letters.clear();
+    return letters;
+  }
+  // The letters of a rectangle once a caption shows there; empty after the time-out.
+  std::vector<bool> ShownLetters(double x, double y, double w, double h) const {
+    std::vector<bool> letters;
+    WaitFor([&] { return !(letters = Letters(x, y, w, h)).empty(); });
+    return letters;
   }
   // The options window is up: the test folder's box (dark red-brown 0x271414 through its
   // alpha over the scene) and the option rows' lighter stripe 0x392828 fill most of it.
@@ -108,9 +132,11 @@ TEST_F(OptionsWindow, AGraphicsChangeIsSavedAndEscCloses) {
     return PixelsInWindow(client, X(18), Y(29), static_cast<int>(98 * scale), static_cast<int>(14 * scale),
                           [](int64_t c) { return ((c >> 16) & 0xFF) > 0xE0 && ((c >> 8) & 0xFF) > 0xE0 ? 1 : 0; });
   };
+  ASSERT_FALSE(ShownLetters(18, 29, 98, 14).empty()) << Log();
   const int selectedWhite = videoTabWhite();
   ASSERT_TRUE(HoldClick(X(179), Y(36), [&] { return videoTabWhite() < selectedWhite / 2; })) << Log();
   // "Sombras", row 5 of the page: its value text changes.
+  ASSERT_FALSE(ShownLetters(262, 56 + 155, 204, 20).empty()) << Log();
   const int shadows = TextPixels(262, 56 + 155, 204, 20);
   ASSERT_TRUE(HoldClick(X(364), Y(56 + 165), [&] { return TextPixels(262, 56 + 155, 204, 20) != shadows; })) << Log();
   Shot("graphics");
@@ -128,8 +154,12 @@ TEST_F(OptionsWindow, AWindowedResolutionChangeAsksAndRevertsAfter15Seconds) {
   const std::string before = WindowSize(client);
   ASSERT_TRUE(OpenOptions()) << Log();
   // ">" of the resolution row, then "Aplicar": the client switches to the next size.
-  const int resolution = TextPixels(288, 61, 152, 20);
-  ASSERT_TRUE(HoldClick(X(455), Y(71), [&] { return TextPixels(288, 61, 152, 20) != resolution; })) << Log();
+  const std::vector<bool> resolution = ShownLetters(288, 61, 152, 20);
+  ASSERT_FALSE(resolution.empty()) << Log();
+  ASSERT_TRUE(HoldClick(X(455), Y(71), [&] {
+    const std::vector<bool> now = Letters(288, 61, 152, 20);
+    return !now.empty() && now != resolution;
+  })) << Log();
   const int chosen = ConfigWord(1);
   ASSERT_TRUE(HoldClick(X(423), Y(402), [&] { return WindowSize(client) != before; })) << Log();
   const auto switched = std::chrono::steady_clock::now();

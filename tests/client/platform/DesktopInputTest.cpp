@@ -179,6 +179,57 @@ TEST_F(DesktopInput, AClickBetweenTwoReadsShowsOnceAsAPress) {
   input->Release();
 }
 
+// The game takes a press as fresh when the read before it showed the button up: whatever
+// happens between two reads (one frame, which can be long on a slow machine), a press
+// shows after a read of the button up, one change a read, in order. More presses than
+// one between two reads come to one; a release with no press the device heard of is no
+// change.
+TEST_F(DesktopInput, ChangesBetweenTwoReadsShowOneAReadWithOnePressAtMost) {
+  struct Case {
+    const char* what;
+    bool pressedBeforeAcquiring;
+    std::vector<bool> readDownFirst;  // held through reads before the changes
+    std::vector<bool> changes;        // down or up, all between two reads
+    std::vector<bool> reads;
+  };
+  const Case cases[] = {
+      {"released and pressed again", false, {true}, {false, true}, {false, true, true}},
+      {"released and clicked", false, {true}, {false, true, false}, {false, true, false}},
+      {"three clicks", false, {}, {true, false, true, false, true, false}, {true, false, false}},
+      {"released, clicked twice and held", false, {true}, {false, true, false, true, false, true}, {false, true, true}},
+      {"let go of a press from before", true, {}, {false}, {false, false}},
+  };
+  IDirectInput8* input = nullptr;
+  IDirectInputDevice8* mouse = MakeMouse(window, &input);
+  Focus(true);
+  Drain();
+  DIMOUSESTATE2 state;
+  for (const Case& c : cases) {
+    if (c.pressedBeforeAcquiring) Button(SDL_BUTTON_LEFT, true);
+    Drain();
+    ASSERT_EQ(mouse->Acquire(), DI_OK) << c.what;
+    if (!c.readDownFirst.empty()) Button(SDL_BUTTON_LEFT, true);
+    Drain();
+    for (bool down : c.readDownFirst) {
+      ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+      ASSERT_EQ(state.rgbButtons[0] != 0, down) << c.what;
+    }
+    for (bool down : c.changes) Button(SDL_BUTTON_LEFT, down);
+    Drain();
+    std::vector<bool> reads;
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+      reads.push_back(state.rgbButtons[0] != 0);
+    }
+    EXPECT_EQ(reads, c.reads) << c.what;
+    Button(SDL_BUTTON_LEFT, false);
+    Drain();
+    mouse->Unacquire();
+  }
+  mouse->Release();
+  input->Release();
+}
+
 // The game reads presses from the device once a frame but releases from window messages:
 // a release that comes before the device has shown its press waits for that read, and
 // every later event waits behind it, so the game never sees a button let go before it
@@ -208,6 +259,8 @@ TEST_F(DesktopInput, AReleaseWaitsUntilTheDeviceHasShownItsPress) {
   ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
   EXPECT_EQ(state.rgbButtons[1], 0x80);
   EXPECT_EQ(messages(Drain()), (std::vector<uint32_t>{WM_RBUTTONUP, WM_KEYDOWN}));
+  ASSERT_EQ(mouse->GetDeviceState(sizeof state, &state), DI_OK);
+  EXPECT_EQ(state.rgbButtons[1], 0) << "the next read shows the release";
   Key(SDLK_a, SDL_SCANCODE_A, false);
   Drain();
 
