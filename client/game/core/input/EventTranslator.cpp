@@ -94,6 +94,13 @@ bool EventTranslator::KeyHeld(int virtualKey) const {
   return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
+void EventTranslator::ForgetUnreadButtons() {
+  // Acquiring again starts the device from the buttons as they are held now.
+  if (Mouse == nullptr || Acquired == 0) return;
+  Mouse->Unacquire();
+  Mouse->Acquire();
+}
+
 int EventTranslator::PollMouse() {
   using namespace platform::di;
   if (Mouse == nullptr) return 1;

@@ -22,6 +22,9 @@ public:
   // Gives the window an input context of the translator's own, keeping the previous one.
   void AttachImeContext();
 
+  // Drops the button changes the mouse has not shown yet (the device shows one a read): the
+  // presses of a time when the player could not see where they would land.
+  void ForgetUnreadButtons();
   int PollMouse();
   int UpdateCamera();
   int IsImeNative();

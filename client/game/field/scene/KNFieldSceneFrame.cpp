@@ -6,6 +6,7 @@
 
 #include "game/characters/KNHuman.h"
 #include "game/core/TimerManager.h"
+#include "game/core/input/EventTranslator.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/net/PacketSocket.h"
 #include "game/core/net/PacketType.h"
@@ -50,7 +51,10 @@ void SendOwnHeader(uint16_t type) {
 }  // namespace
 
 int KNFieldScene::FrameMove(uint32_t time) {
-  if (viewFrames < kViewShownFrames) ++viewFrames;
+  // Presses the mouse still holds back when the view comes on screen were made on the
+  // loading screen, before it: shown later, they would walk toward ground nobody saw.
+  if (viewFrames < kViewShownFrames && ++viewFrames == kViewShownFrames && g_EventTranslator != nullptr)
+    g_EventTranslator->ForgetUnreadButtons();
   if (g_LookRefreshPending == 1) {
     ApplyPlayerEquipmentLook();
     g_LookRefreshPending = 0;
