@@ -106,9 +106,7 @@ ChatLine SortChatLine(const KNFieldScene& field, const std::string& sender, cons
     line.isPrivate = true;
   } else {
     const std::string own(g_ObjectManager != nullptr ? g_ObjectManager->OwnCharacter.NameText() : "");
-    char row[600];
-    std::snprintf(row, sizeof row, "[%s] : %s> %s", sender.c_str(), own.c_str(), text.c_str());
-    line.text = row;
+    line.text = Format("[%s] : %s> ", sender, own) + text;
     line.shown = IsSwitchOn(field.citizenButtons[0]);
   }
   return line;
