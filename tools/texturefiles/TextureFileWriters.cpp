@@ -151,18 +151,25 @@ std::vector<uint32_t> Ring(uint32_t side, uint32_t rgb) {
   return Radial(side, rgb, [](float r) { return 1.0f - std::fabs(r - 0.7f) / 0.3f; });
 }
 
-// The controls' pictures: a 4 x 4 grid of framed 16 x 16 cells, one colour each.
+// The controls' pictures: a 4 x 4 grid of 16 x 16 cells, one colour each, most framed.
 constexpr uint32_t kControlCell = 16;
 enum ControlCell : int32_t {
-  kCursorCell, kCarryCursorCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
-  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kSwitchOnCell, kCellCount
+  kCursorCell, kHpFillCell, kArrowCell, kThumbCell, kTrackCell, kBoxCell, kNoticeCell,
+  kSelectedRowCell, kHoverRowCell, kBadgeCell, kTagCell, kSwitchOnCell, kHpTrackCell, kCellCount
 };
 // Rows draw their highlight over their text: the selected row's is a see-through gold, the
 // others' is clear, so every row's text shows. The name tag's plate is white: the tag
-// tints it with its own colour. A HUD switch that is on shows a lit gold lamp.
-constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFFFD040, 0xFF6080C0, 0xFFC0C8D8,
+// tints it with its own colour. A HUD switch that is on shows a lit gold lamp. A party
+// member's health fills a dark track in red; neither has a frame, which, stretched over a
+// long thin gauge, would blur its ends.
+constexpr uint32_t kControlCellColours[kCellCount] = {0xFFF0F0F0, 0xFFD04038, 0xFF6080C0, 0xFFC0C8D8,
                                                       0xFF303848, 0xFF604830, 0xFF203060, 0x60C09020,
-                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF, 0xFFF0C040};
+                                                      0x00000000, 0xFFC03030, 0xFFFFFFFF, 0xFFF0C040,
+                                                      0xFF303848};
+
+constexpr bool HasFrame(int32_t cell) {
+  return (kControlCellColours[cell] >> 24) == 0xFF && cell != kHpFillCell && cell != kHpTrackCell;
+}
 
 std::vector<uint32_t> ControlCells() {
   constexpr uint32_t kSide = 4 * kControlCell;
@@ -170,7 +177,7 @@ std::vector<uint32_t> ControlCells() {
   for (int32_t cell = 0; cell < kCellCount; ++cell) {
     const uint32_t fill = kControlCellColours[cell];
     // A see-through cell has no frame: stretched over a row, the frame would cross its text.
-    const uint32_t border = (fill >> 24) == 0xFF ? 0xFF000000 : fill;
+    const uint32_t border = HasFrame(cell) ? 0xFF000000 : fill;
     const std::vector<uint32_t> framed = Framed(kControlCell, kControlCell, border, fill);
     const uint32_t left = (cell % 4) * kControlCell, top = (cell / 4) * kControlCell;
     for (uint32_t y = 0; y < kControlCell; ++y)
@@ -670,17 +677,17 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                 {0, 0, 32, 32, 32, 0, 0}, {0, 32, 32, 32, 32, 0, 0}}});
   for (int32_t number = 137; number <= 144; ++number)
     sets.push_back({number, "Glyphs " + std::to_string(number), DamageGlyphEntries(number, kDigitsTexture)});
-  // What the scenes' own controls draw: the cursor (plain and carrying), the scroll bar's
-  // arrows, thumb and track, the message box and notice panel, list rows and their badge,
-// the plate of the characters' name tags.
+  // What the scenes' own controls draw: the cursor, a party row's health gauge, the scroll
+  // bar's arrows, thumb and track, the message box and notice panel, list rows and their
+  // badge, the plate of the characters' name tags.
   if (painted) {
     const std::array<int32_t, 7> arrow{kCursorTexture, 0, 0, 32, 32, 0, 0};
     sets.push_back({0, "Cursor", {arrow, arrow, arrow, arrow}});
-    sets.push_back({7, "Carrying cursor", {arrow, arrow}});
   } else {
     sets.push_back(ControlSet(0, "Cursor", {kCursorCell, kCursorCell, kCursorCell, kCursorCell}));
-    sets.push_back(ControlSet(7, "Carrying cursor", {kCarryCursorCell, kCarryCursorCell}));
   }
+  // A party row's health gauge: entry 0 its fill, entry 1 its track.
+  sets.push_back(ControlSet(7, "Party health", {kHpFillCell, kHpTrackCell}));
   sets.push_back(ControlSet(12, "Name tag", {kTagCell}));
   sets.push_back(ControlSet(151, "Row badge", {kBadgeCell}));
   sets.push_back(ControlSet(174, "Scroll up", {kArrowCell, kArrowCell, kArrowCell}));

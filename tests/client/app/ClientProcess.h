@@ -227,4 +227,9 @@ inline int WhitePixelsInWindow(pid_t pid, int x, int y, int width, int height) {
   });
 }
 
+// The red of a party row's health gauge.
+inline bool HealthRed(int64_t rgb) {
+  return ((rgb >> 16) & 0xFF) > 0xB0 && ((rgb >> 8) & 0xFF) < 0x70 && (rgb & 0xFF) < 0x70;
+}
+
 }  // namespace clientprocess

@@ -136,12 +136,8 @@ TEST_F(FieldAgainstServer, OneClickOnAPartyInvitationAnswersOnce) {
   RunScript("send party-join 600 Bob present=0\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   // The party panel at the left shows the invitation as the first row of its list: the
-  // name over a yellow gauge.
-  const auto gauge = [&] {
-    return PixelsInWindow(client, 10, 134, 110, 25, [](int64_t rgb) {
-      return (rgb >> 16 & 0xFF) > 0xC8 && (rgb >> 8 & 0xFF) > 0xA0 && (rgb & 0xFF) < 0x60;
-    });
-  };
+  // name over its health gauge.
+  const auto gauge = [&] { return PixelsInWindow(client, 10, 134, 110, 25, HealthRed); };
   const bool shown = WaitFor([&] { return gauge() > 40; }, 30s);
   Shoot("party-invitation");
   ASSERT_TRUE(shown) << Log();

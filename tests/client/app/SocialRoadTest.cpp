@@ -46,12 +46,10 @@ protected:
         return true;
     return false;
   }
-  // The yellow pixels of party row `row`'s hit-point gauge (none without a row).
+  // The red pixels of party row `row`'s hit-point gauge (none without a row).
   int PartyGauge(int row) const {
     const int y = kFirstGaugeBand + row * kPartyRowPitch;
-    return PixelsInWindow(client, kPartyRowsX, y, kPartyRowW, kGaugeBandH, [](int64_t c) {
-      return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x80;
-    });
+    return PixelsInWindow(client, kPartyRowsX, y, kPartyRowW, kGaugeBandH, HealthRed);
   }
   // The rows of the chat list that hold lilac text: the tops of the bands of lilac lines.
   std::vector<int> LilacRows() const {

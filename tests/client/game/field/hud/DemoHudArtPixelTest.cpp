@@ -4,8 +4,9 @@
 // of the hidden board or of the hidden automatic-attack panel along the top edge, and the
 // small buttons of the bar and of the money row in their pictures; a merchant's shop with
 // its last cell; the character window with its equipment slots and its bonus row; a
-// skill's tooltip over the skill window. With RYN_SCREENSHOTS set the frames are saved as
-// "demo-hud-art.png", "demo-shop.png", "demo-character.png" and "demo-skill-tooltip.png".
+// skill's tooltip over the skill window; the party panel's health gauges. With
+// RYN_SCREENSHOTS set the frames are saved as "demo-hud-art.png", "demo-shop.png",
+// "demo-character.png", "demo-skill-tooltip.png" and "demo-party.png".
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +24,8 @@
 #include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SListBox.h"
+#include "game/ui/controls/SListBoxItem.h"
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/grids/SGridControl.h"
@@ -224,6 +227,42 @@ TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures
   EXPECT_EQ(Count(pixels, ScreenBox(Find(kFirstBarSwitch)), kLitPlate, 40), 0) << "the other one not";
   const Box exchange = ScreenBox(Find(kExchangeButton));
   EXPECT_GT(Count(pixels, exchange, kArrowGold, 48), exchange.width * exchange.height / 8) << "gold rim and arrows";
+}
+
+// Two members at 80 and 25 of 100 HP: under each name the row's gauge shows a red fill over
+// that share of a dark track, both with sharp ends, never a stretched picture of something
+// else.
+TEST_F(DemoHudArtPixelTest, EachPartyRowShowsItsMembersHealthInRed) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const auto member = [this](uint16_t id, const char* name, int16_t index, int16_t hp) {
+    std::vector<uint8_t> p(44);
+    WriteU16(p.data(), 44), WriteU16(p.data() + 4, 0x37D);
+    p[13] = 1;
+    WriteU16(p.data() + 14, static_cast<uint16_t>(index));
+    WriteU16(p.data() + 16, 100), WriteU16(p.data() + 18, static_cast<uint16_t>(hp));
+    WriteU16(p.data() + 20, id);
+    std::memcpy(p.data() + 22, name, std::strlen(name));
+    scene->OnPacketEvent(0x37D, p.data());
+  };
+  member(500, "Bia", 0, 80);
+  member(77, "Cavaleiro", 1, 25);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-party.png");
+  const SListBox& list = *testsupport::Found(scene->partyList);
+  ASSERT_EQ(list.rowCount, 2);
+  const uint32_t kHealth = 0xFFD04038, kTrack = 0xFF303848;
+  for (int32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const SProgressBar& gauge = *dynamic_cast<SListBoxPartyItem&>(*list.GetItem(i)).hpGauge;
+    // The fill's middle line from its left end; the track past it, short of the list's
+    // scroll bar, which covers the gauge's right end.
+    const Box fill = {static_cast<int>(gauge.fillSprite.x), static_cast<int>(gauge.fillSprite.y + gauge.fillSprite.height / 2),
+                      static_cast<int>(gauge.fillSprite.width), 1};
+    EXPECT_GE(Count(pixels, fill, kHealth, 24), fill.width - 4) << "the red share, but for its ends' blend";
+    const Box track = {fill.left + fill.width + 1, fill.top, 8, 1};
+    EXPECT_EQ(Count(pixels, track, kTrack, 16), track.width) << "the track past the fill";
+    EXPECT_EQ(Count(pixels, {fill.left - 2, fill.top - 3, fill.width + 4, 8}, 0xFFF0F0F0, 40), 0) << "nothing white";
+  }
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {
