@@ -61,13 +61,8 @@ SControl* C(S& s, uint32_t id) { return FindControl(s, id); }
 CharacterRecord* Record() { return OwnCharacterRecord(); }
 int32_t Gold() { return Record() != nullptr ? Record()->Gold : 0; }
 
-// The button shows its new state at once: the pointer's next pass over the HUD, which
-// updates its look too, may be long in coming when a key switches it.
 void SetSelected(S& s, uint32_t id, bool selected) {
-  if (auto* button = dynamic_cast<SButton*>(C(s, id))) {
-    button->SetSelected(selected ? 1 : 0);
-    button->Update();
-  }
+  if (auto* button = dynamic_cast<SButton*>(C(s, id))) button->ShowSelected(selected ? 1 : 0);
 }
 
 void SetTexture(S& s, uint32_t id, int32_t texture) {

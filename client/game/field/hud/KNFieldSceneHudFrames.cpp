@@ -106,7 +106,7 @@ int KNFieldScene::ApplyCharStateSkin() {
 
 void KNFieldScene::ToggleAutoAttack() {
   autoAttackOn = autoAttackOn != 0 ? 0 : 1;
-  if (auto* button = As<SButton>(312)) button->SetSelected(autoAttackOn);
+  if (auto* button = As<SButton>(312)) button->ShowSelected(autoAttackOn);
   if (autoAttackOn == 0) autoAttackTarget = 0;
   if (control65648 != nullptr) control65648->SetVisible(autoAttackOn);
 }

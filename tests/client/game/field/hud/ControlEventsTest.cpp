@@ -355,6 +355,11 @@ TEST_F(FieldControls, TabsPagesAndSkillBars) {
   EXPECT_EQ(scene->miscState2[2], 0);
   EXPECT_EQ(look(65646), 3);
   EXPECT_EQ(look(65647), 0);
+  // So does the automatic attack's switch, which set-up turned on.
+  ASSERT_EQ(scene->autoAttackOn, 1);
+  EXPECT_EQ(look(312), 3);
+  Click(312);
+  EXPECT_EQ(look(312), 0);
 }
 
 TEST_F(FieldControls, PointSpendsNeedPointsAndStopAtTheAttributeCap) {

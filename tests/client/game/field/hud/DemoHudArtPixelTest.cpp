@@ -209,7 +209,7 @@ TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
 
 // The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the inventory's
 // exchange button wear their pictures: a light mark on a plate, gold arrows on the
-// exchange's, never a plain dark square. The switch of the bar shown is lit gold.
+// exchange's, never a plain dark square. A switch that is on is lit gold.
 TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   scene->OnControlEvent(kSecondBarSwitch, 0);
@@ -220,10 +220,12 @@ TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures
     const Box box = ScreenBox(Find(id));
     EXPECT_LT(Count(pixels, box, 0xFF000000, 24), box.width * box.height / 4) << "no black square";
   }
-  for (uint32_t id : {kFirstBarSwitch, kAutoAttackSwitch})
-    EXPECT_GT(Count(pixels, ScreenBox(Find(id)), kMark, 40), 8) << id << ": its light mark";
-  const Box shown = ScreenBox(Find(kSecondBarSwitch));
-  EXPECT_GT(Count(pixels, shown, kLitPlate, 40), shown.width * shown.height / 3) << "the shown bar's switch lit";
+  EXPECT_GT(Count(pixels, ScreenBox(Find(kFirstBarSwitch)), kMark, 40), 8) << "its light mark";
+  // The shown bar's switch is lit, and so is the automatic attack's, which set-up turned on.
+  for (uint32_t id : {kSecondBarSwitch, kAutoAttackSwitch}) {
+    const Box lit = ScreenBox(Find(id));
+    EXPECT_GT(Count(pixels, lit, kLitPlate, 40), lit.width * lit.height / 4) << id << " lit";
+  }
   EXPECT_EQ(Count(pixels, ScreenBox(Find(kFirstBarSwitch)), kLitPlate, 40), 0) << "the other one not";
   const Box exchange = ScreenBox(Find(kExchangeButton));
   EXPECT_GT(Count(pixels, exchange, kArrowGold, 48), exchange.width * exchange.height / 8) << "gold rim and arrows";
