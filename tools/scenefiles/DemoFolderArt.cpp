@@ -35,6 +35,8 @@ std::map<int, std::string> DemoStringTexts() {
 
 std::map<int, std::string> FieldWindowCaptions() {
   return {
+      // The bulletin board's column titles.
+      {70, "Nº"}, {71, "Título"}, {72, "Autor"}, {73, "Lido"}, {74, "Data"},
       {300, "Personagem"},
       // The character window's left column.
       {310, "Nome"}, {311, "Classe"}, {312, "Nível"}, {313, "Experiência"}, {314, "Próximo_nível"},
