@@ -54,7 +54,7 @@ std::map<int, std::string> FieldWindowCaptions() {
       {355, "Bônus_2"},
       // The inventory, the shop, the skill window and the system menu.
       {360, "Inventário"}, {361, "Ouro"}, {362, "Platina"}, {363, "Loja"}, {364, "Clique_num_item_para_comprar"},
-      {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"},
+      {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"}, {368, "Missões"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
       // The party panel's title, what its header says without a party, and its leave button.

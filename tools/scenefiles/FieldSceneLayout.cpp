@@ -20,6 +20,7 @@ using namespace fieldcontrols;
 constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
+constexpr int32_t kTabColour = static_cast<int32_t>(0xFF34405A);
 // The texture index of a button that is its caption alone: its plain quad blends away.
 constexpr int32_t kSeeThroughText = -2;
 // The chat's row (its panel, input line and channel button) in the 965 x 600 design the
@@ -36,10 +37,11 @@ constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
 constexpr uint32_t kPortrait = 69636;   // the class's portrait the status display picks
 constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
-// The windows' captions: labels no code looks up, numbered from here, and their texts'
-// entries in "UI\UIString.txt".
+// The windows' captions and the plates under tabs: parts no code looks up, numbered from
+// here, and the captions' texts' entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
-constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionMenu = 370;
+constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
+                  kCaptionMenu = 370;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -469,7 +471,15 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(PanelOf(kBoardWindow, 0, 250, 120, 508, 345, kWindowColour));
   c.push_back(PanelOf(823, kBoardWindow, 0, 0, 508, 345, kInvisible));
   c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
+  c.push_back(CaptionOf(kFirstCaption + 960, kQuestWindow, 0, 6, 480, 0xFFFFE8A0, kCaptionQuests, 1));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
+  // Each tab's plate, where set-up puts the tab (30 units down): the tabs' names fill their
+  // width, and only the gaps between the plates keep them apart. Listed after the tabs, the
+  // plates lie under them.
+  constexpr int32_t kQuestTabPlates[5][2] = {{32, 82}, {118, 82}, {204, 72}, {280, 110}, {396, 70}};
+  for (uint32_t i = 0; i < 5; ++i)
+    c.push_back(PanelOf(kFirstCaption + 950 + i, kQuestWindow, kQuestTabPlates[i][0], 30, kQuestTabPlates[i][1], 16,
+                        kTabColour));
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
   for (uint32_t pane : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(PanelOf(pane, kQuestWindow, 0, 0, 4, 4, kInvisible));
   c.push_back(PanelOf(12544, 0, 340, 160, 360, 240, kWindowColour));

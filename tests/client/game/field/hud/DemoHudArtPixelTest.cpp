@@ -4,9 +4,10 @@
 // of the hidden board or of the hidden automatic-attack panel along the top edge, and the
 // small buttons of the bar and of the money row in their pictures; a merchant's shop with
 // its last cell; the character window with its equipment slots and its bonus row; a
-// skill's tooltip over the skill window; the party panel's health gauges. With
-// RYN_SCREENSHOTS set the frames are saved as "demo-hud-art.png", "demo-shop.png",
-// "demo-character.png", "demo-skill-tooltip.png" and "demo-party.png".
+// skill's tooltip over the skill window; the party panel's health gauges; the quest
+// window's tabs. With RYN_SCREENSHOTS set the frames are saved as "demo-hud-art.png",
+// "demo-shop.png", "demo-character.png", "demo-skill-tooltip.png", "demo-party.png" and
+// "demo-quests.png".
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -264,6 +265,32 @@ TEST_F(DemoHudArtPixelTest, EachPartyRowShowsItsMembersHealthInRed) {
     const Box track = {fill.left + fill.width + 1, fill.top, 8, 1};
     EXPECT_EQ(Count(pixels, track, kTrack, 16), track.width) << "the track past the fill";
     EXPECT_EQ(Count(pixels, {fill.left - 2, fill.top - 3, fill.width + 4, 8}, 0xFFF0F0F0, 40), 0) << "nothing white";
+  }
+}
+
+// The quest window under its title, with its five tabs, whose names fill their width: each
+// stands on a plate of its own, and the window shows between two plates, so the names read
+// apart.
+TEST_F(DemoHudArtPixelTest, TheQuestTabsStandApartOnTheirPlatesUnderTheTitle) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  SControl& window = *testsupport::Found(scene->questWindow);
+  window.SetVisible(1);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-quests.png");
+  const Box title = {static_cast<int>(ScreenLeft(&window)), static_cast<int>(ScreenTop(&window)), static_cast<int>(window.width),
+                     static_cast<int>(24 * g_UIScaleY)};
+  EXPECT_GT(Count(pixels, title, 0xFFFFE8A0, 60), 20) << "the title's letters";
+  const uint32_t kPlate = 0xFF34405A;
+  const uint32_t tabs[] = {1054259, 1054262, 1054265, 1054268, 1054278};
+  for (size_t i = 0; i < std::size(tabs); ++i) {
+    SCOPED_TRACE(tabs[i]);
+    const Box tab = ScreenBox(Find(tabs[i]));
+    EXPECT_GT(Count(pixels, {tab.left, tab.top + 1, 3, tab.height - 2}, kPlate, 6), 3 * (tab.height - 2) / 2) << "its plate";
+    if (i + 1 == std::size(tabs)) break;
+    const Box next = ScreenBox(Find(tabs[i + 1]));
+    const Box gap = {tab.left + tab.width + 1, tab.top + 1, next.left - tab.left - tab.width - 2, tab.height - 2};
+    ASSERT_GT(gap.width, 0);
+    EXPECT_EQ(Count(pixels, gap, kPlate, 6), 0) << "the window between it and the next";
   }
 }
 
