@@ -338,9 +338,9 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
 // menu with its entries and title, and the inventory's platinum exchange button and mark.
 void AddHudMenus(std::vector<LayoutControl>& c) {
   for (uint32_t id : {65790u, 65791u, 65793u, 65794u, 65795u, 65796u, 73729u}) c.push_back(ButtonOf(id, kHudButtonPanel, 0, 0, 26, 26));
-  // The exchange has a second button on the bottom bar, which the test folder's pictures
-  // show (the menu column's icons are not in it).
-  c.push_back(ButtonOf(65794, kHudBar, 22, 44, 16, 16));
+  // The exchange has a second button on the bottom bar, right of the automatic attack's
+  // switch, in the exchange's picture (the menu column's icons are not in the folder).
+  c.push_back(PictureButtonOf(65794, kHudBar, 22, 44, 16, 16, texturefiles::kExchangeButtonSet));
   constexpr uint32_t kSystemMenu = 65879;
   c.push_back(PanelOf(kSystemMenu, 0, 370, 180, 230, 190, kWindowColour));
   // The menu's entries (channel, leave the shops, quit, back) and its title, captioned.

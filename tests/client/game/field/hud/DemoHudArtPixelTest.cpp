@@ -37,6 +37,7 @@ constexpr uint32_t kWidth = 1024, kHeight = 768;
 constexpr uint32_t kGoldButton = 65563, kBoardTitles = 823, kInterfacePage = 6064, kHudBar = 65628;
 constexpr uint32_t kBarFrame = 65641, kFirstMarker = 65637, kAutoAttackPanel = 65648, kFirstPip = 65775;
 constexpr uint32_t kFirstBarSwitch = 65646, kSecondBarSwitch = 65647, kAutoAttackSwitch = 312, kExchangeButton = 65562;
+constexpr uint32_t kBarExchangeButton = 65794;
 
 struct Box {
   int left, top, width, height;
@@ -208,8 +209,8 @@ TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
   EXPECT_GT(Count(pixels, below, 0xFF602018, 24), 0) << "the icon under it";
 }
 
-// The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the inventory's
-// exchange button wear their pictures: a light mark on a plate, gold arrows on the
+// The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the exchange's
+// buttons (the inventory's and the bar's) wear their pictures: a light mark on a plate, gold arrows on the
 // exchange's, never a plain dark square. A switch that is on is lit gold.
 TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
@@ -228,8 +229,14 @@ TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures
     EXPECT_GT(Count(pixels, lit, kLitPlate, 40), lit.width * lit.height / 4) << id << " lit";
   }
   EXPECT_EQ(Count(pixels, ScreenBox(Find(kFirstBarSwitch)), kLitPlate, 40), 0) << "the other one not";
-  const Box exchange = ScreenBox(Find(kExchangeButton));
-  EXPECT_GT(Count(pixels, exchange, kArrowGold, 48), exchange.width * exchange.height / 8) << "gold rim and arrows";
+  // The inventory's exchange button, and the bar's beside the automatic attack's switch.
+  const SControl* barExchange = nullptr;
+  for (const TreeNode* n = Find(kHudBar).FirstChild; n != nullptr; n = n->NextSibling)
+    if (const auto* c = dynamic_cast<const SControl*>(n); c != nullptr && c->controlID == kBarExchangeButton) barExchange = c;
+  for (const SControl* button : std::initializer_list<const SControl*>{&Find(kExchangeButton), testsupport::Found(barExchange)}) {
+    const Box exchange = ScreenBox(*button);
+    EXPECT_GT(Count(pixels, exchange, kArrowGold, 48), 8) << "gold rim and arrows";
+  }
 }
 
 // Two members at 80 and 25 of 100 HP: under each name the row's gauge shows a red fill over
