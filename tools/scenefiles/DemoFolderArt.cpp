@@ -101,7 +101,7 @@ std::vector<std::pair<uint32_t, std::string>> DemoHelpLines() {
           {0xFFFFFF, "Clique num monstro: escolher; outro: atacar."},
           {0xFFFFFF, "1, 2, 3: habilidades. Q, W: poções."},
           {0xFFFFFF, "Enter: escrever na conversa; Enter: enviar."},
-          {0xFFFFFF, "/nome texto: sussurrar. +: tamanho da conversa."},
+          {0xFFFFFF, "/nome texto: sussurrar. +: conversa maior."},
           {0xFFFFFF, "I inventário, C personagem, S habilidades,"},
           {0xFFFFFF, "X missões, M mapa, P grupo, Tab câmera."},
           {0xFFFFFF, "Esc fecha janelas; sem janela: o menu,"},

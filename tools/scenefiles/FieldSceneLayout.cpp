@@ -461,10 +461,12 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's
   // middle and of the party list on the left, and on a 768-high screen under the
-  // inventory's money row and above the bottom bar.
+  // inventory's money row and above the bottom bar. Their text starts 32 units in: while
+  // the chat line is open, the typing mode's badge, which the client places by the chat
+  // row's widths, stands over the pages' left edge.
   for (uint32_t i = 0; i < 3; ++i) {
     c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 8, 8, 344, 134, 0));
+    c.push_back(ListOf(6074 + i, 6064 + i, 32, 8, 320, 134, 0));
   }
   // The bulletin board, with the panel set-up puts its column titles and buttons in: they
   // hide with the board.

@@ -34,7 +34,7 @@
 namespace {
 
 constexpr uint32_t kWidth = 1024, kHeight = 768;
-constexpr uint32_t kGoldButton = 65563, kBoardTitles = 823, kInterfacePage = 6064, kHudBar = 65628;
+constexpr uint32_t kGoldButton = 65563, kBoardTitles = 823, kInterfacePage = 6064, kGreetingList = 6074, kHudBar = 65628;
 constexpr uint32_t kBarFrame = 65641, kFirstMarker = 65637, kAutoAttackPanel = 65648, kFirstPip = 65775;
 constexpr uint32_t kFirstBarSwitch = 65646, kSecondBarSwitch = 65647, kAutoAttackSwitch = 312, kExchangeButton = 65562;
 constexpr uint32_t kBarExchangeButton = 65794;
@@ -299,6 +299,14 @@ TEST_F(DemoHudArtPixelTest, TheQuestTabsStandApartOnTheirPlatesUnderTheTitle) {
     ASSERT_GT(gap.width, 0);
     EXPECT_EQ(Count(pixels, gap, kPlate, 6), 0) << "the window between it and the next";
   }
+}
+
+// While the chat line is open its typing mode's badge shows over the greeting page's left
+// margin, clear of its lines.
+TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const Box badge = ScreenBox(*testsupport::Found(scene->ImeModeText));
+  EXPECT_GE(ScreenBox(Find(kGreetingList)).left, badge.left + badge.width);
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {
