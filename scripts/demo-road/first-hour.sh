@@ -46,6 +46,10 @@ window_blue='r >= 8 && r <= 56 && g >= 16 && g <= 64 && b >= 32 && b <= 80'
 white_text='r > 230 && g > 230 && b > 230'
 notice_band=(300 84 424 18)
 
+# The quest window's first quest, and the box beside the list where a quest's text shows.
+first_quest=(180 238)
+quest_text=(598 230 292 80)
+
 # The system menu's panel in the middle of the window, its "Opções" entry, and the options
 # window's dark red body and stripes.
 menu_box=(420 280 180 150)
@@ -114,11 +118,15 @@ play_first_hour() {
   # The windows, from the field: each key opens its window and closes it again.
   local key name caption base
   for step in "i:08-inventory:I: o inventário" "c:09-character:C: o personagem" "s:10-skills:S: as habilidades" \
-              "x:11-quests:X: as missões"; do
+              "x:11-quests:X: as missões, com o texto da primeira"; do
     IFS=: read -r key name caption <<< "$step"
     base="$(blue_in "$window")"
     xdotool key --window "$window" "$key"
     blue_until "$window" more $((base + 4000)) || fail "the key $key never opened its window"
+    if [[ "$key" == x ]]; then
+      click_in "$window" "${first_quest[@]}"
+      wait_pixels "$window" "${quest_text[@]}" "$white_text" 100 30 || fail "a click on a quest never showed its text"
+    fi
     sleep "$glance"
     shoot_step "$window" "$name" "$caption"
     xdotool key --window "$window" "$key"

@@ -110,6 +110,51 @@ std::vector<std::pair<uint32_t, std::string>> DemoHelpLines() {
 
 namespace {
 
+struct DemoQuest {
+  int32_t number;
+  const char* title;
+  std::vector<const char*> lines;
+};
+
+const std::vector<DemoQuest>& DemoQuests() {
+  // Each line within the text box's width (about 40 letters).
+  static const std::vector<DemoQuest> quests = {
+      {1, "Os golens da colina",
+       {"Golens de pedra rondam a colina", "fora da cidade. Derrote um golem", "e pegue o que ele deixar.",
+        "Recompensa: 500 de ouro."}},
+      {20, "A espada do mercador",
+       {"Na praça, o mercador vende uma", "espada dourada. Compre-a e", "ponha-a na mão do cavaleiro.",
+        "Recompensa: 200 de experiência."}},
+      {40, "Companheiros de viagem",
+       {"Bia procura companheiros.", "Aceite o convite dela para o grupo.", "Recompensa: 5 poções."}},
+      {60, "O templo de Velmora",
+       {"Os sacerdotes do templo pedem ajuda.", "Volte quando chegar ao nível 59."}},
+  };
+  return quests;
+}
+
+}  // namespace
+
+std::string DemoQuestSubjects() {
+  std::vector<std::pair<int32_t, std::pair<uint32_t, std::string>>> subjects;
+  for (const DemoQuest& quest : DemoQuests()) subjects.push_back({quest.number, {0xFFFFFF, quest.title}});
+  return WriteNumberedLines(subjects);
+}
+
+std::string DemoQuestContents() {
+  constexpr size_t kLinesPerQuest = 20;
+  std::string text;
+  for (const DemoQuest& quest : DemoQuests()) {
+    std::vector<std::pair<uint32_t, std::string>> lines = {{0xFFE8A0, quest.title}};
+    for (const char* line : quest.lines) lines.push_back({0xFFFFFF, line});
+    // Empty lines fill the quest's twenty: the window shows no row for them.
+    text += WriteColorLines(lines) + std::string(kLinesPerQuest - lines.size(), '\n');
+  }
+  return text;
+}
+
+namespace {
+
 constexpr int32_t kFirstMinimapTexture = 450;
 constexpr uint32_t kTile = 128;
 constexpr uint32_t kWater = 0xFF2A5A8C;

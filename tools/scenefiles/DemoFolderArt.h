@@ -32,6 +32,12 @@ std::vector<tables::HelpSpec> DemoItemHelp();
 // The help window's lines: how to walk, fight, talk and open the windows.
 std::vector<std::pair<uint32_t, std::string>> DemoHelpLines();
 
+// The quest window's first tab: "UI\QuestSubjects.txt" lists the quests by number (those
+// past the knight's level show grey), "UI\QuestContents.txt" holds each one's text, twenty
+// lines a quest in the subjects' order.
+std::string DemoQuestSubjects();
+std::string DemoQuestContents();
+
 // The minimap tiles "UI\mXXYY.rnt" (128 x 128, north up) of the columns 15..18 and rows
 // 15..17 around the town: the land of each field given, water elsewhere; the town's house
 // marked. Listed from UI texture 450 on.

@@ -472,8 +472,8 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   // hide with the board.
   c.push_back(PanelOf(kBoardWindow, 0, 250, 120, 508, 345, kWindowColour));
   c.push_back(PanelOf(823, kBoardWindow, 0, 0, 508, 345, kInvisible));
-  c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 480, 340, kWindowColour));
-  c.push_back(CaptionOf(kFirstCaption + 960, kQuestWindow, 0, 6, 480, 0xFFFFE8A0, kCaptionQuests, 1));
+  c.push_back(PanelOf(kQuestWindow, 0, 300, 150, 800, 340, kWindowColour));
+  c.push_back(CaptionOf(kFirstCaption + 960, kQuestWindow, 0, 6, 800, 0xFFFFE8A0, kCaptionQuests, 1));
   for (uint32_t tab : {1054259u, 1054262u, 1054265u, 1054268u, 1054278u}) c.push_back(ButtonOf(tab, kQuestWindow, 0, 0, 60, 16));
   // Each tab's plate, where set-up puts the tab (30 units down): the tabs' names fill their
   // width, and only the gaps between the plates keep them apart. Listed after the tabs, the
@@ -482,8 +482,10 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 5; ++i)
     c.push_back(PanelOf(kFirstCaption + 950 + i, kQuestWindow, kQuestTabPlates[i][0], 30, kQuestTabPlates[i][1], 16,
                         kTabColour));
+  // Beside each tab's list of quests (which set-up sizes to 460 x 280), the text of the
+  // quest clicked in it.
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
-  for (uint32_t pane : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(PanelOf(pane, kQuestWindow, 0, 0, 4, 4, kInvisible));
+  for (uint32_t text : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(ListOf(text, kQuestWindow, 476, 50, 314, 280, kFrameColour));
   c.push_back(PanelOf(12544, 0, 340, 160, 360, 240, kWindowColour));
   c.push_back(ListOf(12545, 12544, 10, 40, 340, 180, 0));
   for (uint32_t text : {12551u, 12552u, 12553u, 12560u}) c.push_back(TextOf(text, 12544, 10, 10 + (text % 4) * 4, 200, 16, 0xFFFFFFFF));

@@ -695,6 +695,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     const std::string helpLines = WriteColorLines(DemoHelpLines());
     for (const char* list : {"UI/interface.txt", "UI/command.txt", "UI/etc.txt", "UI/interface1.txt"})
       ok &= Save(folder, list, helpLines);
+    ok &= Save(folder, "UI/QuestSubjects.txt", DemoQuestSubjects());
+    ok &= Save(folder, "UI/QuestContents.txt", DemoQuestContents());
   }
   ok &= Save(folder, "UI/DemoCamAction4.bin",
              // Over field 16/16: sixteen seconds over the scenery, then round to the demo
@@ -703,15 +705,17 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                               {16000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
                               {20000, 0, 2100, 0, 2080, 0.8f, -0.45f},
                               {40000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
-  // The entry chime (102), and the sounds the field plays: footsteps, swings, hits, a
-  // death, the windows' click and opening, an item taken and moved, the knight's skill and
-  // its burst, each a short tone of its own pitch.
+  // The entry chime (102), and the sounds the field plays: swings, hits, a death, the
+  // windows' click and opening, an item taken and moved, the knight's skill and its burst,
+  // each a short tone of its own pitch; and the footsteps, two a ground kind (182 to 191).
   std::vector<SoundSpec> sounds = {{102, "sound\\enter.wav", 2}};
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
-  for (const auto& [number, hertz, ms] : {std::tuple{6, 880, 40}, {21, 400, 180}, {31, 700, 50}, {33, 520, 120},
-                                          {45, 980, 90}, {51, 560, 70}, {53, 330, 200}, {101, 180, 50},
-                                          {107, 440, 90}, {113, 160, 50}, {114, 300, 120}, {159, 260, 220},
-                                          {184, 760, 80}, {188, 620, 150}, {341, 240, 60}}) {
+  std::vector<std::tuple<int, int, int>> tones = {{6, 880, 40},    {21, 400, 180},  {31, 700, 50},  {33, 520, 120},
+                                                  {45, 980, 90},   {51, 560, 70},   {53, 330, 200}, {101, 180, 50},
+                                                  {107, 440, 90},  {113, 160, 50},  {114, 300, 120}, {159, 260, 220},
+                                                  {341, 240, 60}};
+  for (int step = 182; step <= 191; ++step) tones.emplace_back(step, 800 - 20 * (step - 182), 60);
+  for (const auto& [number, hertz, ms] : tones) {
     const std::string file = "sound\\fx" + std::to_string(number) + ".wav";
     sounds.push_back({number, file, 2});
     ok &= Save(folder, "sound/fx" + std::to_string(number) + ".wav", WriteToneWave(hertz, ms));

@@ -301,6 +301,34 @@ TEST_F(DemoHudArtPixelTest, TheQuestTabsStandApartOnTheirPlatesUnderTheTitle) {
   }
 }
 
+// The quest window opened from the HUD lists the demo's quests on its first tab, one past
+// the knight's level in grey; a click on a quest shows its text in the box beside the list.
+TEST_F(DemoHudArtPixelTest, AQuestClickedShowsItsTextBesideTheList) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  scene->OnControlEvent(65793, 0);
+  ASSERT_TRUE(ShownWithParents(*testsupport::Found(scene->questWindow)));
+  const SListBox& quests = *testsupport::Found(scene->questLists[0]);
+  ASSERT_TRUE(ShownWithParents(quests));
+  ASSERT_EQ(quests.rowCount, 4);
+  EXPECT_STREQ(dynamic_cast<SText&>(*quests.GetItem(0)).GetText(), " Os golens da colina");
+  EXPECT_NE(dynamic_cast<SText&>(*quests.GetItem(3)).TextColor(), dynamic_cast<SText&>(*quests.GetItem(0)).TextColor())
+      << "the quest past the knight's level greyed";
+  scene->OnControlEvent(1054260, 1);
+  const auto& text = dynamic_cast<SListBox&>(Find(1054261));
+  ASSERT_TRUE(ShownWithParents(text));
+  ASSERT_EQ(text.rowCount, 5) << "the title and its four lines, none of the padding";
+  EXPECT_STREQ(dynamic_cast<SText&>(*text.GetItem(0)).GetText(), " A espada do mercador");
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-quest-text.png");
+  const Box box = ScreenBox(text);
+  EXPECT_GT(Count(pixels, box, 0xFFFFFFFF, 40), 100) << "its letters";
+  EXPECT_EQ(Count(pixels, {box.left + box.width - 24, box.top, 24, box.height}, 0xFFFFFFFF, 40), 0)
+      << "no line under the scroll bar";
+  EXPECT_TRUE(Inside(ScreenBox(text), ScreenBox(*scene->questWindow)));
+  EXPECT_LE(ScreenTop(scene->questWindow) + scene->questWindow->height, ScreenTop(&Find(kInterfacePage)))
+      << "above the greeting page";
+}
+
 // While the chat line is open its typing mode's badge shows over the greeting page's left
 // margin, clear of its lines.
 TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
