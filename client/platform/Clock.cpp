@@ -35,14 +35,20 @@ public:
   }
 };
 
-SystemClock g_systemClock;
-ClockSource* g_clock = &g_systemClock;
+// Never destroyed: a thread or a static object's destructor that reads the clock while the
+// process exits would otherwise call into a clock already destroyed.
+SystemClock& SystemInstance() {
+  static SystemClock* const clock = new SystemClock;
+  return *clock;
+}
+
+ClockSource* g_clock = nullptr;  // null: the system clock
 
 }  // namespace
 
-ClockSource& Clock() { return *g_clock; }
+ClockSource& Clock() { return g_clock != nullptr ? *g_clock : SystemInstance(); }
 
-void SetClock(ClockSource* clock) { g_clock = clock ? clock : &g_systemClock; }
+void SetClock(ClockSource* clock) { g_clock = clock; }
 
 bool timeBeginPeriod(uint32_t) { return true; }
 bool timeEndPeriod(uint32_t) { return true; }
