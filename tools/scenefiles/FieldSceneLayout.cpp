@@ -459,15 +459,6 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(ListOf(868 + 2 * i, kHelpWindow, 10, 10, 400, 300, 0));
   c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
-  // The interface pages greet the player at entry: low on the right, clear of the field's
-  // middle and of the party list on the left, and on a 768-high screen under the
-  // inventory's money row and above the bottom bar. Their text starts 32 units in: while
-  // the chat line is open, the typing mode's badge, which the client places by the chat
-  // row's widths, stands over the pages' left edge.
-  for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 32, 8, 320, 134, 0));
-  }
   // The bulletin board, with the panel set-up puts its column titles and buttons in: they
   // hide with the board.
   c.push_back(PanelOf(kBoardWindow, 0, 250, 120, 508, 345, kWindowColour));
@@ -493,6 +484,16 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t part : {5714u, 5715u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
   c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
+  // The interface pages greet the player at entry: low on the right, clear of the field's
+  // middle and of the party list on the left, and on a 768-high screen under the
+  // inventory's money row and above the bottom bar. Their text starts 32 units in: while
+  // the chat line is open, the typing mode's badge, which the client places by the chat
+  // row's widths, stands over the pages' left edge. Listed last, they lie under the windows
+  // listed before them (on a small screen the quest window reaches over them).
+  for (uint32_t i = 0; i < 3; ++i) {
+    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 32, 8, 320, 134, 0));
+  }
 }
 
 // The party panel (hidden by set-up until a party record comes; "P" and the party check
