@@ -22,7 +22,10 @@ public:
   // Selects or clears the button and shows it at once: its look otherwise follows at the
   // pointer's next pass over the HUD, which may be long in coming when a key or the game
   // switched it.
-  void ShowSelected(int flag) { SetSelected(flag), Update(); }
+  void ShowSelected(int flag) {
+    SetSelected(flag);
+    Update();
+  }
   // The hover tip's text; a button without a tip gets one.
   void SetTipText(const char* text);
 

@@ -210,8 +210,8 @@ TEST_F(DemoHudArtPixelTest, TheSkillTooltipLiesOverTheHoveredIconsEdge) {
 }
 
 // The bottom bar's switches (skill bars 1 and 2, the automatic attack) and the exchange's
-// buttons (the inventory's and the bar's) wear their pictures: a light mark on a plate, gold arrows on the
-// exchange's, never a plain dark square. A switch that is on is lit gold.
+// buttons (the inventory's and the bar's) wear their pictures: a light mark on a plate,
+// gold arrows on the exchange's, never a plain dark square. A switch that is on is lit gold.
 TEST_F(DemoHudArtPixelTest, TheBarsSwitchesAndTheExchangeButtonWearTheirPictures) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   scene->OnControlEvent(kSecondBarSwitch, 0);
