@@ -12,6 +12,7 @@
 #include "event_loop.h"
 #include "external_url.h"
 #include "gtk_proxy.h"
+#include "splash.h"
 
 namespace launcher::host {
 
@@ -34,12 +35,21 @@ constexpr const char* kHoldScript =
     "document.documentElement.style.visibility = 'hidden';"
     "document.addEventListener('DOMContentLoaded', function () {"
     " window.webkit.messageHandlers.pageReady.postMessage(''); });";
-constexpr const char* kShowScript = "document.documentElement.style.visibility = '';";
+// Once the shown page has its pictures decoded and has been painted (the frame after the
+// next), the splash over it goes: the page's first frames would otherwise lack its logo.
+constexpr const char* kShowScript =
+    "document.documentElement.style.visibility = '';"
+    "Promise.all(Array.from(document.images, function (image) {"
+    " return image.decode().catch(function () {}); })).then(function () {"
+    " requestAnimationFrame(function () { requestAnimationFrame(function () {"
+    " window.webkit.messageHandlers.pageShown.postMessage(''); }); }); });";
 
 }  // namespace
 
 struct GtkHost::State {
   GtkWidget* window = nullptr;
+  GtkWidget* overlay = nullptr;  // the web view, with the splash over it until the page shows
+  GtkWidget* splash = nullptr;
   WebKitWebView* view = nullptr;
   WebKitWebContext* context = nullptr;
   std::shared_ptr<GtkProxy> proxy = std::make_shared<GtkProxy>();
@@ -99,10 +109,25 @@ void on_page_ready(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer 
   post_page_ready(*static_cast<GtkHost::State*>(data));
 }
 
+void on_page_shown(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  gtk_widget_hide(static_cast<GtkHost::State*>(data)->splash);
+}
+
+// A show script that could not run leaves no page to wait for: the splash goes at once.
+void on_show_script_done(GObject* view, GAsyncResult* result, gpointer data) {
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+    g_object_unref(value);
+  if (!error) return;
+  g_error_free(error);
+  gtk_widget_hide(static_cast<GtkHost::State*>(data)->splash);
+}
+
 void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer data) {
   auto* state = static_cast<GtkHost::State*>(data);
   if (load == WEBKIT_LOAD_STARTED) {
     state->ready_posted = false;
+    gtk_widget_show(state->splash);  // a new load holds its page hidden again
     state->proxy->post(app_event::PageLoad{PageLoadKind::Started});
   }
   if (load == WEBKIT_LOAD_FINISHED) post_page_ready(*state);
@@ -185,6 +210,14 @@ bool GtkHost::create_window(std::string& error) {
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), state_.get());
+  state_->overlay = gtk_overlay_new();
+  state_->splash = make_splash(kWidth, kHeight);
+  gtk_overlay_add_overlay(GTK_OVERLAY(state_->overlay), state_->splash);
+  // Shown here and hidden for good once the page has painted: showing the window again
+  // (after the game) must not bring it back over the page.
+  gtk_widget_show(state_->splash);
+  gtk_widget_set_no_show_all(state_->splash, TRUE);
+  gtk_container_add(GTK_CONTAINER(window), state_->overlay);
   return true;
 }
 
@@ -210,6 +243,8 @@ bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
   webkit_user_content_manager_register_script_message_handler(content, "ipc");
   g_signal_connect(content, "script-message-received::pageReady", G_CALLBACK(on_page_ready), state_.get());
   webkit_user_content_manager_register_script_message_handler(content, "pageReady");
+  g_signal_connect(content, "script-message-received::pageShown", G_CALLBACK(on_page_shown), state_.get());
+  webkit_user_content_manager_register_script_message_handler(content, "pageShown");
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state_->context,
                                             "user-content-manager", content, nullptr));
@@ -222,11 +257,15 @@ bool GtkHost::create_web_view(const WebViewSetup& setup, std::string& error) {
   auto* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+  // A page of a few panels needs no GPU compositing, and starting it (a GL context in the
+  // web process, software GL on a machine without a GPU) held the page's first frame back
+  // by seconds: painted without it, the page shows two to three times sooner.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_web_view_set_background_color(view, &kBackground);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), state_.get());
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), state_.get());
   g_signal_connect(view, "context-menu", G_CALLBACK(refuse), nullptr);
-  gtk_container_add(GTK_CONTAINER(state_->window), GTK_WIDGET(view));
+  gtk_container_add(GTK_CONTAINER(state_->overlay), GTK_WIDGET(view));
   webkit_web_view_load_uri(view, "zef://app/index.html");
   return true;
 }
@@ -238,7 +277,7 @@ int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
     const bool page_ready = is_page_ready(event);
     const auto code = handler(std::move(event));
     // The handler has queued the page's events; the page shows after them.
-    if (page_ready) run_script(kShowScript);
+    if (page_ready) show_page();
     if (code) {
       state_->exit_code = code;
       g_main_loop_quit(state_->loop);
@@ -254,6 +293,11 @@ int GtkHost::run(const std::function<std::optional<int>(AppEvent)>& handler) {
 void GtkHost::run_script(const std::string& script) {
   if (state_->view)
     webkit_web_view_evaluate_javascript(state_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkHost::show_page() {
+  webkit_web_view_evaluate_javascript(state_->view, kShowScript, -1, nullptr, nullptr, nullptr, on_show_script_done,
+                                      state_.get());
 }
 
 void GtkHost::start_drag() {

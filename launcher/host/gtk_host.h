@@ -1,7 +1,8 @@
 #pragma once
 // The launcher's window and web view on GTK 3 and WebKitGTK 4.1: an undecorated window
-// holding one web view that shows the page from the "zef" scheme, the page's message
-// bridge, the navigation filter, and the main loop that runs every AppEvent.
+// holding one web view that shows the page from the "zef" scheme (under a splash of the
+// page's backdrop and logo until the page has painted), the page's message bridge, the
+// navigation filter, and the main loop that runs every AppEvent.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ public:
   struct State;
 
 private:
+  // Lets the page show what the launcher told it, and takes the splash away once it has.
+  void show_page();
+
   std::unique_ptr<State> state_;
   ProxyHandle proxy_;
 };

@@ -68,6 +68,30 @@ knight_hand=(470 280 55 80)
 # A place for the pointer on the water below the knight, clear of him and of the windows.
 clear_of_the_knight=(552 600)
 
+# The square of window plate around the cell centred at ($1, $2): "x y width height".
+plate_around() {
+  echo $(($1 - 2 * cell_size)) $(($2 - 2 * cell_size)) $((4 * cell_size)) $((4 * cell_size))
+}
+
+# "x y count" for the plate around the cell at ($2, $3) of window $1, its window-blue pixels
+# counted while the window is open.
+open_plate() {
+  echo "$2 $3 $(count_pixels "$1" $(plate_around "$2" "$3") "$window_blue")"
+}
+
+# Waits up to $2 seconds for the plates after it (each as open_plate gave it) to give way to
+# the world: each to fewer than half the window-blue pixels it had open. Counted there and
+# not over the whole window, whose own dark blue (the shadows on the water, moving with the
+# sun and the characters) changes while the road goes on.
+wait_plates_gone() {
+  local window="$1" seconds="$2" plate x y open
+  shift 2
+  for plate in "$@"; do
+    read -r x y open <<< "$plate"
+    wait_few_pixels "$window" $(plate_around "$x" "$y") "$window_blue" $((open / 2)) "$seconds" || return 1
+  done
+}
+
 # Golden pixels in the cell centred at ($2, $3) of window $1.
 golden_in_cell() {
   count_pixels "$1" $(($2 - cell_size / 2)) $(($3 - cell_size / 2)) "$cell_size" "$cell_size" "$golden"
@@ -104,11 +128,13 @@ play_merchant_road() {
   shoot_step "$window" 24-bought "Comprada: a espada dourada no inventário"
   # Escape closes the shop with the inventory (the first may only take the keys from the
   # chat line); the knight's hand, before, is counted with the pointer on the water below.
-  local tries
+  local tries shop inventory
   move_in "$window" "${clear_of_the_knight[@]}"
+  shop="$(open_plate "$window" "${shop_first_cell[@]}")"
+  inventory="$(open_plate "$window" "${bought_cell[@]}")"
   for tries in 1 2 3; do
     xdotool key --window "$window" Escape
-    blue_until "$window" fewer $((base + 2000)) 5 && break
+    wait_plates_gone "$window" 5 "$shop" "$inventory" && break
     (( tries < 3 )) || fail "Escape never closed the shop"
   done
   bare="$(count_pixels "$window" "${knight_hand[@]}" "$golden")"
@@ -129,9 +155,12 @@ play_merchant_road() {
   move_in "$window" "${clear_of_the_knight[@]}"
   wait_pixels "$window" $((first_hand_cell[0] - 16)) $((first_hand_cell[1] - 16)) 32 32 "$golden" 20 30 ||
     fail "the first hand's cell never showed the sword"
+  local character
+  inventory="$(open_plate "$window" "${bought_cell[@]}")"
+  character="$(open_plate "$window" "${first_hand_cell[@]}")"
   xdotool key --window "$window" c
   xdotool key --window "$window" i
-  blue_until "$window" fewer $((base + 2000)) || fail "the windows never closed"
+  wait_plates_gone "$window" 60 "$inventory" "$character" || fail "the windows never closed"
   wait_pixels "$window" "${knight_hand[@]}" "$golden" $((bare + 30)) 30 || fail "the golden sword never showed in the knight's hand"
   sleep "$glance"
   shoot_step "$window" 25-equipped "Na mão do cavaleiro: a espada dourada no lugar da simples"

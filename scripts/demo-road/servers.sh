@@ -62,7 +62,14 @@ publish_release() {
   printf '{"online":true,"players":120}' > "$www/api/status"
   printf '{"base_urls":["https://127.0.0.1:%s/"],"status_url":"https://127.0.0.1:%s/api/status"}' \
     "$tls_port" "$tls_port" > "$demo/launcher-payload.json"
-  chmod -R a+rX "$www"
+}
+
+# The user nginx's workers run as: the one who starts the demo. Started by root, nginx would
+# hand its workers to "nobody", who cannot reach a clone in a folder only its owner may enter
+# (root's home, a folder of mktemp -d) and would answer every request with 403.
+nginx_user_line() {
+  [[ $(id -u) -eq 0 ]] && printf 'user %s %s;\n' "$(id -un)" "$(id -gn)"
+  return 0
 }
 
 # nginx: the update tree over TLS and the client's status document over plain HTTP.
@@ -70,8 +77,8 @@ start_nginx() {
   local dir="$demo/nginx"
   rm -rf "$dir" && mkdir -p "$dir/status" "$dir/logs" "$dir/tmp"
   "$tools/scenefiles/ryn-statusdoc" "$dir/status/status.txt" 0 120 340 601 5 0 0 0 0 0 1 8
-  chmod -R a+rX "$dir" "$demo/tls"
   cat > "$dir/nginx.conf" <<CONF
+$(nginx_user_line)
 worker_processes 1;
 error_log $dir/logs/error.log;
 pid $dir/nginx.pid;
@@ -91,6 +98,34 @@ http {
 CONF
   nginx -p "$dir" -c "$dir/nginx.conf" -g 'daemon off;' &
   pids+=("$!")
+  # The launcher, started next, would find no server and stay offline.
+  wait_listening "$tls_port" 60 || { echo "nginx never listened:"; cat "$dir/logs/error.log"; exit 1; }
+}
+
+# Waits up to $2 seconds for a server to take connections on port $1 of 127.0.0.1.
+wait_listening() {
+  local end=$((SECONDS + $2))
+  while (( SECONDS < end )); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+    sleep 0.25
+  done
+  return 1
+}
+
+# Waits up to $3 seconds for the launcher whose log is $1 to be ready to play, reading only
+# what this run wrote (past byte $2: the log goes on from run to run). Gives up at once when
+# it reports the update server out of reach or an error: the road cannot go on from there.
+wait_launcher_ready() {
+  local log="$1" start="$2" end=$((SECONDS + $3)) news failure
+  while (( SECONDS < end )); do
+    news="$(tail -c +$((start + 1)) "$log" 2>/dev/null || true)"
+    grep -qF " fase ready: " <<< "$news" && return 0
+    failure="$(grep -E " fase (offline|error): " <<< "$news" | tail -n 1 || true)"
+    [[ -z "$failure" ]] || { echo "the launcher could not update:${failure#*Z}"; return 1; }
+    sleep 0.25
+  done
+  echo "the launcher never got ready"
+  return 1
 }
 
 # The knight's gold at entry.

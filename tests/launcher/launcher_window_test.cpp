@@ -4,6 +4,7 @@
 #include <gdk/gdk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "ConfigBinWords.h"
@@ -40,18 +41,15 @@ public:
   }
   // How many pixels of the rectangle have a channel above `level`.
   int bright_pixels(int x, int y, int width, int height, int level) const {
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
-    if (!shot) return 0;
-    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
-    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
-    int count = 0;
-    for (int row = 0; row < height; ++row)
-      for (int col = 0; col < width; ++col) {
-        const guchar* p = pixels + row * stride + col * channels;
-        if (p[0] > level || p[1] > level || p[2] > level) ++count;
-      }
-    g_object_unref(shot);
-    return count;
+    return count(x, y, width, height, [level](const guchar* p) { return p[0] > level || p[1] > level || p[2] > level; });
+  }
+  // How many pixels of the rectangle are within `tolerance` of the colour 0xRRGGBB in each channel.
+  int pixels_near(int x, int y, int width, int height, unsigned rgb, int tolerance) const {
+    return count(x, y, width, height, [rgb, tolerance](const guchar* p) {
+      for (int i = 0; i < 3; ++i)
+        if (std::abs(p[i] - static_cast<int>((rgb >> (16 - 8 * i)) & 0xFF)) > tolerance) return false;
+      return true;
+    });
   }
   // The colour of one pixel as "RRGGBB" ("000000" while it cannot be read).
   std::string hex(int x, int y) const {
@@ -63,6 +61,14 @@ public:
     g_object_unref(shot);
     return text;
   }
+  // Saves the rectangle as a PNG, for a person to look at.
+  void save(int x, int y, int width, int height, const std::filesystem::path& file) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
+    if (!shot) return;
+    std::filesystem::create_directories(file.parent_path());
+    gdk_pixbuf_save(shot, file.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+  }
   bool copper(int x, int y) const {
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, 1, 1);
     if (!shot) return false;
@@ -73,6 +79,20 @@ public:
   }
 
 private:
+  template <typename Test>
+  int count(int x, int y, int width, int height, Test test) const {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root_, x, y, width, height);
+    if (!shot) return 0;
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+    int n = 0;
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col)
+        if (test(pixels + row * stride + col * channels)) ++n;
+    g_object_unref(shot);
+    return n;
+  }
+
   GdkWindow* root_ = nullptr;
 };
 
@@ -408,6 +428,34 @@ TEST_F(LauncherWindow, FirstFrameOfThePageShowsWhatTheLauncherKnows) {
   screenshot("first-frames-known-state");
   EXPECT_TRUE(shown) << evidence("known-state");
   EXPECT_EQ(empty_model_frames, 0) << "frames of the page before it had the launcher's state";
+  launcher.stop(SIGTERM);
+}
+
+// The web view takes seconds to start and load on a busy machine: the window shows the
+// page's backdrop and logo before the page, never only an empty dark rectangle until it.
+TEST_F(LauncherWindow, TheWindowShowsTheLogoBeforeThePage) {
+  patchtest::TlsServer server(server_root);
+  publish({{1, "1.0.0", {{"data/items.bin", patchtest::random_bytes(4000, 8)}}}});
+  auto launcher = start_launcher({"--client-dir", game.string(), "--base-url", server.base_url()});
+  Geometry at;
+  ASSERT_NO_FATAL_FAILURE(find_window(at));
+  const auto logo_shows = [&] { return screen_.bright_pixels(at.x + 16, at.y + 8, 180, 86, 150) > 400; };
+  // The page's first frame: the steel top edge of its "Notícias" tab (the splash has no tabs).
+  const auto page_shows = [&] { return screen_.pixels_near(at.x + 300, at.y + 31, 80, 1, 0x6E6474, 12) > 60; };
+  bool logo_before_page = false;
+  const bool shown = until([&] {
+    if (page_shows()) return true;
+    if (!logo_before_page && logo_shows()) {
+      logo_before_page = true;
+      screen_.save(at.x, at.y, 1100, 660, artefacts / "splash.png");
+    }
+    return false;
+  });
+  EXPECT_TRUE(shown) << evidence("page-after-splash");
+  EXPECT_TRUE(logo_before_page) << "the window stayed empty until the page showed";
+  // The page's own logo, decoded before the splash went.
+  EXPECT_TRUE(until(logo_shows)) << evidence("page-logo");
+  screenshot("page-after-splash");
   launcher.stop(SIGTERM);
 }
 
