@@ -73,9 +73,15 @@ void attach_downloaded_covers(std::vector<FeedItem>& items, const patchcore::New
   }
 }
 
+// The cached index, read under the cache lock as every file of the folder is.
+std::optional<std::string> read_cached_index(NewsShared& shared, const fs::path& cache) {
+  std::lock_guard guard(shared.cache_lock());
+  return read_file(cache / "index.json");
+}
+
 void show_cached_feed(NewsShared& shared, const fs::path& cache, const patchcore::sign::VerifyingKey& key,
                       const EventSink& sink) {
-  const auto bytes = read_file(cache / "index.json");
+  const auto bytes = read_cached_index(shared, cache);
   if (!bytes) return;
   auto index = open_signed_index(*bytes, key);
   if (!index) return;
@@ -97,10 +103,15 @@ void forget_everything(NewsShared& shared, const fs::path& cache, const EventSin
   sink(FeedEv{});
 }
 
-void store_index(const fs::path& cache, std::string_view bytes, const LogHandle& log) {
+// Under the cache lock: two writers of "index.json" share its temporary file, so one
+// unlocked write can interleave with another's and leave a mixed or missing index.
+void store_index(NewsShared& shared, const fs::path& cache, std::string_view bytes, const LogHandle& log) {
   std::error_code ec;
-  fs::create_directories(cache, ec);
-  if (!ec) ec = write_atomic(cache / "index.json", bytes);
+  {
+    std::lock_guard guard(shared.cache_lock());
+    fs::create_directories(cache, ec);
+    if (!ec) ec = write_atomic(cache / "index.json", bytes);
+  }
   if (ec) log_line(log, "noticias: indice nao gravado no cache: " + ec.message());
 }
 
@@ -157,7 +168,7 @@ void refresh(NewsShared& shared, const patchcore::remote::Remote& remote, const 
                       " bytes; tamanho, assinatura ou formato)");
     return;
   }
-  store_index(cache, *fetched, log);
+  store_index(shared, cache, *fetched, log);
   auto items = feed_without_covers(*index);
   log_line(log, "noticias: " + std::to_string(items.size()) + " na lista");
   shared.set_index(index);

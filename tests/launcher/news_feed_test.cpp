@@ -2,7 +2,12 @@
 // of the index and covers, limits, a missing index, a network failure and pruning.
 #include "news_feed.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "EventRecorder.h"
 #include "NewsServer.h"
@@ -133,6 +138,65 @@ TEST_F(NewsRefresh, RejectedIndexChangesNothing) {
   server.remote->files["news/index.json"] = server.envelope("{}").substr(1);
   news::refresh(shared, *server.remote, server.key, game, events.sink(), open_launcher_log(game));
   EXPECT_EQ(shared.index()->posts[0].slug, "boa");
+}
+
+// "index.json" is read and written only under the cache lock, so that two writers of the
+// cache never interleave. A named pipe in its place holds the refresh inside the read, or
+// inside the write of the temporary file, until the test opens the pipe's other end; the
+// cache lock must be taken at that moment.
+class NewsIndexLock : public NewsRefresh {
+protected:
+  // Puts a pipe at `name` in the cache and opens its other end (`mode`) once the refresh
+  // opens it; -1 when the pipe cannot be made.
+  int open_when_reached(const std::string& name, int mode) {
+    fs::create_directories(cache);
+    if (::mkfifo((cache / name).c_str(), 0600) != 0) return -1;
+    return ::open((cache / name).c_str(), mode | O_CLOEXEC);
+  }
+  bool cache_locked() {
+    if (!shared.cache_lock().try_lock()) return true;
+    shared.cache_lock().unlock();
+    return false;
+  }
+};
+
+TEST_F(NewsIndexLock, TheCachedIndexIsReadUnderTheLock) {
+  const std::string index_bytes = server.publish({server.post("uma", "2025-01-01T00:00:00Z")});
+  std::thread refresh([&] { run_refresh(); });
+  const int pipe = open_when_reached("index.json", O_WRONLY);
+  EXPECT_GE(pipe, 0);
+  EXPECT_TRUE(cache_locked()) << "the cached index read outside the cache lock";
+  if (pipe >= 0) {
+    EXPECT_EQ(::write(pipe, index_bytes.data(), index_bytes.size()), static_cast<ssize_t>(index_bytes.size()));
+    ::close(pipe);
+  }
+  refresh.join();
+  ASSERT_FALSE(feeds().empty());
+  EXPECT_EQ(feeds().front().size(), 1u) << "the feed from the cached index";
+  EXPECT_EQ(read_file_text(cache / "index.json"), index_bytes);
+}
+
+// The first refresh is held inside its write (an index larger than the pipe holds); a second
+// one started then finds the lock taken and writes after it, so the pipe holds exactly one
+// index and the cache ends with a whole one.
+TEST_F(NewsIndexLock, TwoRefreshesWriteTheIndexOneAfterTheOther) {
+  const std::string index_bytes = server.publish({server.post("uma", "2025-01-01T00:00:00Z")}, 256 * 1024);
+  std::thread first([&] { run_refresh(); });
+  const int pipe = open_when_reached("index.json.tmp", O_RDONLY);
+  if (pipe < 0) {
+    first.join();
+    FAIL() << "no pipe in the cache folder";
+  }
+  EXPECT_TRUE(cache_locked()) << "the index written outside the cache lock";
+  std::thread second([&] { run_refresh(); });
+  std::string written;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe);
+  first.join();
+  second.join();
+  EXPECT_EQ(written, index_bytes) << "one writer's index in the temporary file";
+  EXPECT_EQ(read_file_text(cache / "index.json"), index_bytes);
 }
 
 TEST_F(NewsRefresh, MissingIndexEmptiesFeedIndexAndCache) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "SceneFileWriters.h"
 #include "TextureFileWriters.h"
@@ -41,7 +42,7 @@ constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 // here, and the captions' texts' entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
 constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
-                  kCaptionMenu = 370;
+                  kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -334,6 +335,29 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   c.push_back(SwitchButtonOf(298, 112, 90));
 }
 
+// The destination window: its title, the captions over the list's three columns (a row
+// reads "x y", the place, the cost), the list, and the buttons under it. "Ir" is a control
+// the game's event table leaves to the destination confirmation, which takes the selected
+// row; "Fechar" (12549) closes the window.
+void AddDestinationWindow(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kWindow = 12544, kGo = 12547, kClose = 12549;
+  c.push_back(PanelOf(kWindow, 0, 340, 160, 360, 240, kWindowColour));
+  c.push_back(TextOf(12551, kWindow, 10, 6, 340, 16, 0xFFFFFFFF));
+  constexpr int32_t kColumns[3][2] = {{14, 90}, {110, 150}, {270, 80}};
+  const uint32_t captions[3] = {12552, 12553, 12560};
+  for (int i = 0; i < 3; ++i) {
+    LayoutControl caption = TextOf(captions[i], kWindow, kColumns[i][0], 24, kColumns[i][1], 14, 0xFFC8B890);
+    caption.fields[11] = kLeftAligned;
+    c.push_back(caption);
+  }
+  c.push_back(ListOf(12545, kWindow, 10, 40, 340, 160, 0));
+  for (const auto& [id, x, text] : {std::tuple{kGo, 196, kCaptionDestinationGo}, std::tuple{kClose, 276, kCaptionDestinationClose}}) {
+    LayoutControl button = ButtonOf(id, kWindow, x, 208, 74, 22);
+    button.fields[9] = text;
+    c.push_back(button);
+  }
+}
+
 // The HUD menu column's buttons (set-up stacks them and adds Drop and Store), the system
 // menu with its entries and title, and the inventory's platinum exchange button and mark.
 void AddHudMenus(std::vector<LayoutControl>& c) {
@@ -477,9 +501,7 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   // quest clicked in it.
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
   for (uint32_t text : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(ListOf(text, kQuestWindow, 476, 50, 314, 280, kFrameColour));
-  c.push_back(PanelOf(12544, 0, 340, 160, 360, 240, kWindowColour));
-  c.push_back(ListOf(12545, 12544, 10, 40, 340, 180, 0));
-  for (uint32_t text : {12551u, 12552u, 12553u, 12560u}) c.push_back(TextOf(text, 12544, 10, 10 + (text % 4) * 4, 200, 16, 0xFFFFFFFF));
+  AddDestinationWindow(c);
   c.push_back(TextOf(771, kMinimapPanel, 0, 0, 120, 14, 0xFFFFFFFF));
   for (uint32_t part : {5714u, 5715u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
   c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));

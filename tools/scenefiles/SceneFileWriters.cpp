@@ -589,6 +589,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
       // The item tooltip's row labels and price lines.
       {57, "Preço: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
+      // The ferryman's destinations: the title and the three columns' captions.
+      {378, "Destinos"}, {380, "Posição"}, {379, "Destino"}, {381, "Custo"},
   };
   // The demo character's items: a sword, a shield and a stack of potions, each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a

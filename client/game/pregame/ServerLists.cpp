@@ -1,5 +1,6 @@
 #include "game/pregame/ServerLists.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -63,14 +64,15 @@ bool ChannelBadge(int channel, int mode, int day, int64_t utcSeconds) {
   return (channel - 1) % 2 != (week & 2);
 }
 
-std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label) {
+std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label, FullMark mark) {
   const int entry = groupNumber - 1;
   const char* name = entry >= 0 && entry < kServerGroupLines ? g_ServerGroupNames[entry] : "";
   const std::string groupName(name, strnlen(name, kServerGroupNameSize));
   if (groupName.empty()) return FillNumbers(StrDef(68), {groupNumber, channel});
   std::string text = groupName + "-" + (label.empty() ? std::to_string(channel) : std::string(label));
-  if (users > kChannelFullCount) text = text.substr(0, 14) + "FULL";
-  return text;
+  if (users <= kChannelFullCount) return text;
+  if (mark == FullMark::kAfterCut) text.resize(std::min<size_t>(text.size(), 14));
+  return text + "FULL";
 }
 
 std::string ChannelLabel(int groupIndex, int slot) {

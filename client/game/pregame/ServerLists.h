@@ -40,10 +40,15 @@ int StatusDay(int32_t documentDay, int today);
 // `utcSeconds`), every channel in weeks whose bit 1 is set, else the even ones.
 bool ChannelBadge(int channel, int mode, int day, int64_t utcSeconds);
 
+// How "FULL" joins a full channel's text: the server selection's narrow rows cut the text
+// to 14 characters first; the field's channel window appends it to the whole text.
+enum class FullMark { kAfterCut, kAfterWholeText };
+
 // The text of channel k's row in group `groupNumber`: "<name>-<k>", or "<name>-<label>"
-// with a label given, cut to 14 characters and marked "FULL" above 600 users; string-table
-// entry 68 when the group has no name.
-std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label = {});
+// with a label given, marked "FULL" above 600 users; string-table entry 68 when the group
+// has no name.
+std::string ChannelRowText(int groupNumber, int channel, int32_t users, std::string_view label = {},
+                           FullMark mark = FullMark::kAfterCut);
 
 // What a channel row calls slot `slot` of group index `groupIndex`: the channel's name of
 // its own in the server list, else its number.

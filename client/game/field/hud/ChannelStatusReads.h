@@ -2,21 +2,30 @@
 // The channel window's status documents, read on a worker so that the window thread never
 // waits for a status host (one that accepts and never answers would hold it 10 s a group).
 // Every read of a batch shares one deadline; an address without an answer by then reads as
-// empty, as one that cannot be fetched. The worker owns its addresses and documents; the
-// window thread takes them once the batch is done.
+// empty, as one that cannot be fetched. A batch's worker owns everything it touches (its
+// addresses, its documents, its stop flag), so the window thread never waits for it either:
+// a batch given up (the window opened again, the field left) is told to stop and ends on its
+// own, however long its status host keeps the read.
 #include <atomic>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class ChannelStatusReads {
 public:
   using Documents = std::map<std::string, std::string>;  // by address
+  // One read: the document at an address, or nothing. It gives up by `timeoutMs`, or soon
+  // after `cancel` turns true.
+  using ReadDocument =
+      std::function<std::optional<std::string>(const std::string& address, long timeoutMs, const std::atomic<bool>& cancel)>;
 
-  ChannelStatusReads() = default;
-  // Gives up the reads still running and waits for the worker.
+  // Reads over HTTP, as FetchUrlText keeps a document.
+  ChannelStatusReads();
+  explicit ChannelStatusReads(ReadDocument read);
+  // Gives up the batch still running, without waiting for it.
   ~ChannelStatusReads();
   ChannelStatusReads(const ChannelStatusReads&) = delete;
   ChannelStatusReads& operator=(const ChannelStatusReads&) = delete;
@@ -27,10 +36,9 @@ public:
   std::optional<Documents> TakeIfDone();
 
 private:
-  void Stop();
+  struct Batch;
+  void GiveUp();
 
-  std::thread worker_;
-  std::atomic<bool> cancel_{false};
-  std::atomic<bool> done_{false};
-  Documents documents_;  // the worker's until done_
+  ReadDocument read_;
+  std::shared_ptr<Batch> batch_;
 };

@@ -36,7 +36,7 @@ std::vector<ChannelWindowRow> OwnGroupRows(int own, int day, const StatusFetch& 
   for (int slot = 1; slot < kServerSlots; ++slot) {
     if (!HasChannel(own, slot)) continue;
     const int32_t count = document.empty() ? 0 : StatusNumber(status, slot - 1);
-    rows.push_back({ChannelRowText(own + 1, slot, count, ChannelLabel(own, slot)), count,
+    rows.push_back({ChannelRowText(own + 1, slot, count, ChannelLabel(own, slot), FullMark::kAfterWholeText), count,
                     slot == ofTheDay ? kGreenBar : kRedBar, slot});
   }
   return rows;

@@ -96,7 +96,7 @@ TEST_F(ChannelRows, TheOwnGroupListsItsChannelsBySlotWithCountsFullAndTheChannel
 }
 
 // A channel with a name of its own shows the name in place of its number, in both forms;
-// the row is still cut to 14 characters before "FULL".
+// "FULL" follows the whole name (the server selection's cut to 14 characters is its own).
 TEST_F(ChannelRows, AChannelWithANameOfItsOwnShowsTheNameInPlaceOfItsNumber) {
   Group(0, "Alpha", {1, 2, 3});
   Group(1, "Beta", {1});
@@ -105,7 +105,7 @@ TEST_F(ChannelRows, AChannelWithANameOfItsOwnShowsTheNameInPlaceOfItsNumber) {
   documents["status0"] = "10\n20\n700\n";
   std::vector<std::string> texts;
   for (const ChannelWindowRow& row : Rows(0, 2)) texts.push_back(row.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Alpha-Arena", "Alpha-2", "Alpha-ColiseuD" "FULL"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Alpha-Arena", "Alpha-2", "Alpha-ColiseuDoNorteFULL"}));
   // Beta is the last group: Alpha's row names its channel of the day (day 4: channel 1).
   documents["status0"] = "0\n5\n";
   const std::vector<ChannelWindowRow> last = Rows(1, 4);
