@@ -114,11 +114,10 @@ TEST_F(HumanPeerLoopback, AMonsterToldItLeavesWalksOnAndGoesOnceItStands) {
   ASSERT_TRUE(Deliver(1));
   EXPECT_EQ(golem->DestCellX, 106) << "the move goes to it";
   EXPECT_TRUE(asked().empty());
-  for (int ms = 0; ms < 6000 && !golem->IsRemoved(); ms += 100) {
-    EXPECT_EQ(golem->Motion, 2) << "known while it walks, at " << ms << " ms";
-    frame(100);
-  }
-  ASSERT_TRUE(golem->IsRemoved()) << "gone once it stands";
+  int walked = 0;
+  for (; walked < 6000 && golem->Motion == 2 && !golem->IsRemoved(); walked += 100) frame(100);
+  ASSERT_TRUE(golem->IsRemoved()) << "gone once it stands: motion " << golem->Motion << " after " << walked << " ms";
+  EXPECT_GT(walked, 1500) << "known while it walks on";
   EXPECT_NEAR(golem->x, 106.5f, 0.01f) << "at the end of its walk";
   EXPECT_EQ(objects->FindNodeInGroup2(1500), nullptr);
   PeerSends("send move 1500 0 106 100 107 100 \"6\" 2\n");
