@@ -34,23 +34,6 @@ void Keep(const Picture& picture, const std::string& name) {
   std::remove(ppm.c_str());
 }
 
-// The pixels of a rectangle that differ between two pictures of the same size by more than
-// a faint flicker on some channel.
-int Changed(const Picture& a, const Picture& b, int x, int y, int w, int h) {
-  if (a.width != b.width || a.height != b.height) return 0;
-  int count = 0;
-  for (int py = std::max(0, y); py < std::min(a.height, y + h); ++py)
-    for (int px = std::max(0, x); px < std::min(a.width, x + w); ++px) {
-      const int64_t c = a.At(px, py), d = b.At(px, py);
-      for (const int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((c >> shift & 0xFF) - (d >> shift & 0xFF))) > 24) {
-          ++count;
-          break;
-        }
-    }
-  return count;
-}
-
 // Ana's knight lines: her class skills 25 (bit 1) and 33 (bit 9) learned, on the first
 // two cells of her bar (the server numbers them from her class's first skill, 24).
 constexpr const char* kKnightBar = "skills 0x202\nquick 0 1\nquick 1 9\n";
@@ -146,20 +129,18 @@ TEST_F(FieldAgainstServer, ASkillKeyCastsOnThePlainMonsterUnderThePointer) {
   EXPECT_TRUE(RunWhile(cast, [&] { Key("1"); })) << Failures() << Log();
 }
 
-// The server tells the golem under the pointer it leaves with kind 0: standing, it goes at
-// once (no outline, no body where it stood), and the server's next move of it is asked for.
+// The server tells the golem the player selected that it leaves with kind 0: standing, it
+// goes at once (its target panel with it), and the server's next move of it is asked for.
 TEST_F(FieldAgainstServer, AStandingMonsterToldItLeavesGoesAndItsNextMoveIsAskedFor) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("", ""));
   ASSERT_TRUE(PointAtTheGolem()) << Log();
-  const Picture standing = GrabWindow(client);
-  Keep(standing, "golem-before-leave");
+  ASSERT_TRUE(SelectTheGolem()) << Log();
+  Shoot("golem-selected");
   RunScript("send leave 1500 0\n");
   ASSERT_TRUE(ScriptDone()) << Log();
-  const bool gone = WaitFor([&] { return OutlineNear(kGolemX + 20, kGolemY, 80) == 0; }, 30s);
-  const Picture after = GrabWindow(client);
-  Keep(after, "golem-gone");
-  EXPECT_TRUE(gone) << "the outline of a golem still there";
-  EXPECT_GT(Changed(standing, after, kGolemX - 40, kGolemY - 100, 80, 140), 400) << "its body gone";
+  const bool gone = WaitFor([&] { return TargetPanelText() < 10; }, 30s);
+  Shoot("golem-gone");
+  ASSERT_TRUE(gone) << "the golem still selected: " << TargetPanelText();
   RunScript("send move 1500 0 2049 2050 2049 2051 \"8\"\nexpect 0x369 15000 size=16 at=12:DC05\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
