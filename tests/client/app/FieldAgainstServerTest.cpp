@@ -1,9 +1,9 @@
 // The field against a server that speaks only what the protocol says, in the running
 // client under Xvfb: a click strikes the plain monster the attack lock strikes (one cell
 // away and two, with a sword of reach 3), a skill key casts on the monster under the
-// pointer, a monster that is told it leaves with kind 0 stays known when it moves again,
-// one click on a party invitation answers it once, and the knight's skill cast from the
-// bar by its digit key shows its effect on the monster.
+// pointer, a standing monster that is told it leaves with kind 0 goes and is asked for when
+// it moves again, one click on a party invitation answers it once, and the knight's skill
+// cast from the bar by its digit key shows its effect on the monster.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,17 @@ using namespace roadtest;
 // the pointer draws around it.
 constexpr int kGolemX = 552, kGolemY = 298;
 bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40; }
+
+// A grabbed picture kept as "NAME.png" when LOGIN_SCREENSHOT_DIR asks for pictures.
+void Keep(const Picture& picture, const std::string& name) {
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  if (shots == nullptr || picture.width == 0) return;
+  const std::string ppm = std::string(shots) + "/" + name + ".ppm";
+  std::ofstream(ppm, std::ios::binary) << "P6 " << picture.width << " " << picture.height << " 255\n"
+                                       << std::string(picture.rgb.begin(), picture.rgb.end());
+  Output("convert " + ppm + " " + std::string(shots) + "/" + name + ".png");
+  std::remove(ppm.c_str());
+}
 
 // Ana's knight lines: her class skills 25 (bit 1) and 33 (bit 9) learned, on the first
 // two cells of her bar (the server numbers them from her class's first skill, 24).
@@ -118,13 +129,19 @@ TEST_F(FieldAgainstServer, ASkillKeyCastsOnThePlainMonsterUnderThePointer) {
   EXPECT_TRUE(RunWhile(cast, [&] { Key("1"); })) << Failures() << Log();
 }
 
-// The server tells the golem leaves with kind 0, then moves it: the client still knows it
-// and asks for nothing.
-TEST_F(FieldAgainstServer, AMonsterLeavingWithKindZeroStaysKnownWhenItMoves) {
+// The server tells the golem the player selected that it leaves with kind 0: standing, it
+// goes at once (its target panel with it), and the server's next move of it is asked for.
+TEST_F(FieldAgainstServer, AStandingMonsterToldItLeavesGoesAndItsNextMoveIsAskedFor) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("", ""));
   ASSERT_TRUE(PointAtTheGolem()) << Log();
-  // The pause lets the client's frames run while the golem stands.
-  RunScript("send leave 1500 0\nsleep 1500\nsend move 1500 0 2049 2050 2049 2052 \"88\"\nexpect-none 0x369 4000\n");
+  ASSERT_TRUE(SelectTheGolem()) << Log();
+  Shoot("golem-selected");
+  RunScript("send leave 1500 0\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  const bool gone = WaitFor([&] { return TargetPanelText() < 10; }, 30s);
+  Shoot("golem-gone");
+  ASSERT_TRUE(gone) << "the golem still selected: " << TargetPanelText();
+  RunScript("send move 1500 0 2049 2050 2049 2051 \"8\"\nexpect 0x369 15000 size=16 at=12:DC05\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
 }
@@ -152,17 +169,6 @@ TEST_F(FieldAgainstServer, OneClickOnAPartyInvitationAnswersOnce) {
 // labels above the characters are yellow, their bars red and blue).
 int Glare(const Picture& picture, int x, int y, int w, int h) {
   return CountIn(picture, x, y, w, h, [](int64_t c) { return std::min({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) > 0xC0; });
-}
-
-// A grabbed picture kept as "NAME.png" when LOGIN_SCREENSHOT_DIR asks for pictures.
-void Keep(const Picture& picture, const std::string& name) {
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  if (shots == nullptr || picture.width == 0) return;
-  const std::string ppm = std::string(shots) + "/" + name + ".ppm";
-  std::ofstream(ppm, std::ios::binary) << "P6 " << picture.width << " " << picture.height << " 255\n"
-                                       << std::string(picture.rgb.begin(), picture.rgb.end());
-  Output("convert " + ppm + " " + std::string(shots) + "/" + name + ".png");
-  std::remove(ppm.c_str());
 }
 
 // The knight casts skill 33 from her bar by its digit key on the golem under the pointer:

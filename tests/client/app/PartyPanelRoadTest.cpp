@@ -1,8 +1,9 @@
 // The party panel as the player sees it in the running client under Xvfb: its list, empty
 // or not, stands on a box of its own with its scroll bar (never over the bare field below
 // the panel's short header), and the leave button is its caption, under the members' rows,
-// with no dark square where it stood.
+// with no dark square where it stood; a member the server says leaves greys in the list.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "CharacterRoad.h"
@@ -25,10 +26,18 @@ bool WindowColour(int64_t c) {
   return r < 60 && g < 70 && b < 90 && b > r + 10;
 }
 bool NearBlack(int64_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 12; }
+// The grey of a member's name out of sight (0x777777), as the letters draw it.
+bool OutOfSightGrey(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r >= 0x58 && r <= 0x90 && std::abs(r - g) < 10 && std::abs(g - b) < 10;
+}
 
 class PartyPanelRoad : public CharacterRoad {
 protected:
   int BoxPixels() const { return CountIn(GrabWindow(client), kBoxX, kBoxY, kBoxW, kBoxH, WindowColour); }
+  int PanelPixels(bool (*matches)(int64_t)) const {
+    return CountIn(GrabWindow(client), 0, kPanelTop, kPanelRight, kPanelBottom - kPanelTop, matches);
+  }
   int LeaveCaption() const { return CountIn(GrabWindow(client), kLeaveX, kLeaveY, kLeaveW, kLeaveH, PureWhite); }
   // Solid dark blocks of the panel's column (a text's shadow is no block).
   int DarkBlocks() const {
@@ -63,6 +72,26 @@ TEST_F(PartyPanelRoad, TheListStandsOnItsBoxAndTheLeaveButtonIsItsCaption) {
   Shoot("party-panel-members");
   EXPECT_GE(BoxPixels(), kFilled / 2) << "the box under the rows";
   EXPECT_EQ(DarkBlocks(), 0);
+}
+
+// Bia stands beside Ana, both members of Ana's party with Caio: when the server says Bia
+// leaves, her row's name turns grey (out of sight) and Caio's stays white.
+TEST_F(PartyPanelRoad, AMembersRowTurnsGreyWhenTheServerSaysSheLeaves) {
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "", "bia.character id=500"));
+  RunScript("send party-member 500 Bia index=0 hp=60 max=100\nsend party-member 600 Caio index=1\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return LeaveCaption() > 15; })) << "the two members' rows";
+  const int white = PanelPixels(PureWhite);
+  Shoot("party-members-in-sight");
+  EXPECT_LT(PanelPixels(OutOfSightGrey), 5) << "no grey name yet";
+  RunScript("send leave 500 0\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  const bool grey = WaitFor([&] { return PanelPixels(OutOfSightGrey) > 10; }, 30s);
+  Shoot("party-member-left");
+  EXPECT_TRUE(grey) << PanelPixels(OutOfSightGrey);
+  EXPECT_LT(PanelPixels(PureWhite), white) << "her white name gone";
+  EXPECT_GT(PanelPixels(PureWhite), 15) << "Caio's name and the leave caption stay white";
 }
 
 }  // namespace

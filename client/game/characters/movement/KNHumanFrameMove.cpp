@@ -74,6 +74,13 @@ int KNHuman::FrameMove(uint32_t) {
   if (RideActive == 0) height = ComputeDisplayHeight();
   SetPosition(x + (RideActive != 0 ? RideOffsetX : 0), height, z + (RideActive != 0 ? RideOffsetZ : 0));
   if (StepWalkOrStand(now, segment)) return 1;
+  // A character the server said has left (a first leave record of kind 0) stays while it
+  // walks on, and goes once it stands: a later move of it names an id the field no longer
+  // knows, and the field asks the server about it.
+  if ((Motion == -1 || Motion == 0 || Motion == 1) && LeaveKind == 0) {
+    BeginRemoval();
+    return 1;
+  }
   const int groundKind = StepGroundKind();
   StepDust(now, groundKind);
   StepFootprints(now, groundKind);

@@ -81,7 +81,7 @@ void KNHuman::LeavePartyList(KNFieldScene& field) {
 
 void KNHuman::ApplyLeaveKind(int32_t kind) {
   if (LeaveKind == -1 && kind == 0) {
-    LeaveKind = 0;  // a first notice: the next leave record removes the character
+    LeaveKind = 0;  // a first notice: it goes once it stands (or with the next leave record)
     return;
   }
   if (LeaveKind == -1 && (kind == 1 || skinType == 37)) {

@@ -4,6 +4,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/ui/grids/SGridControl.h"
 
 namespace {
@@ -25,12 +26,16 @@ int KNFieldScene::OnDungeonRefusedPacket(const uint8_t* packet) {
   return 1;
 }
 
-// Only the player the inspect hotkey asked about is shown, in the window beside the own
-// equipment window, a cell over each of its equipment slots (the face, slot 0, has none).
+// The player the inspect hotkey asked about is shown, in the window beside the own
+// equipment window, a cell over each of its equipment slots (the face, slot 0, has none);
+// a later answer for the player the open window shows refreshes it in place. Other
+// answers are dropped: the server cannot open the window unasked.
 int KNFieldScene::OnInspectPacket(const uint8_t* packet) {
   const auto id = static_cast<int32_t>(ReadU32(packet + 12));
-  if (id == 0 || id != pendingInspectId) return 1;
-  pendingInspectId = 0;
+  const bool shown = inspectWindow.panel != nullptr && inspectWindow.panel->visible != 0 &&
+                     static_cast<int32_t>(inspectWindow.inspectedId) == id;
+  if (id == 0 || (id != pendingInspectId && !shown)) return 1;
+  if (id == pendingInspectId) pendingInspectId = 0;
   inspectTargetId = id;
   SGridControl* cells[kInspectSlots] = {};
   for (int slot = 1; slot < kInspectSlots; ++slot) cells[slot] = As<SGridControl>(fieldcontrols::kEquipmentSlotGrid[slot]);

@@ -29,9 +29,7 @@ void MultiLineText::Clear() {
 
 void MultiLineText::SetText(std::string_view text, float width, uint32_t color, int slashedZero) {
   Clear();
-  std::vector<std::string> wrapped = WrapText(text, width, KNFont2::kLineBytes, Measure);
-  if (wrapped.size() > kMaxLines) wrapped.resize(kMaxLines);
-  for (const std::string& shown : wrapped) {
+  for (const std::string& shown : WrapText(text, width, KNFont2::kLineBytes, Measure)) {
     auto line = std::make_unique<TextLine>();
     line->record.Set(1, -1, 0, 0, 0, 0, color);
     line->record.font = &line->font;

@@ -20,7 +20,8 @@ public:
   MultiLineText(const MultiLineText&) = delete;
   MultiLineText& operator=(const MultiLineText&) = delete;
 
-  // Breaks the text into lines of at most `width` pixels and renders each.
+  // Breaks the text into lines of at most `width` pixels and renders each, every line of
+  // it: a label's text is at most 255 bytes, and a line holds one character at least.
   void SetText(std::string_view text, float width, uint32_t color, int slashedZero);
   size_t LineCount() const { return lines_.size(); }
   std::string Line(size_t i) const { return lines_[i]->record.caption; }
@@ -31,8 +32,6 @@ public:
   // Links the lines into the draw layer, the first one's top-left at (left, top), in the
   // label's text kind.
   void AddToDrawList(UISpriteLayer* layers, float left, float top, float width, int layer, int kind);
-
-  static constexpr size_t kMaxLines = 8;
 
 private:
   struct TextLine {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "../core/net/PeerLoopback.h"
 #include "CharacterFixture.h"
@@ -78,6 +79,50 @@ TEST_F(HumanPeerLoopback, PointsAndMotionsReachTheirCharacter) {
   EXPECT_EQ(other->Status.Mp, 100) << "capped";
   EXPECT_EQ(other->Motion, 14);
   EXPECT_EQ(other->DestCellX, 100) << "move kind -1 changes nothing";
+}
+
+// The server tells a walking monster it leaves (kind 0) and moves it on: it walks on and
+// takes the move; once it stands it goes, and a later move of it asks the server for it.
+TEST_F(HumanPeerLoopback, AMonsterToldItLeavesWalksOnAndGoesOnceItStands) {
+  objects->OwnObjectId = 77;
+  KNHuman* golem = At(1500, 100.5f, 100.5f);
+  golem->Status.Hp = golem->Status.MaxHp = 900;
+  golem->visible = 1;
+  const auto frame = [&](int ms) {
+    Step(ms);
+    timer.SmoothedTime = timer.GetServerTime();
+    golem->FrameMove(0);
+  };
+  // The ids the client asked the server about so far (0x369 records).
+  const auto asked = [&] {
+    loopback.Flush(77);
+    std::vector<int> ids;
+    for (const gameserver::Frame& f : peer.Received())
+      if (f.type == 0x369 && f.body.size() >= 2) ids.push_back(f.body[0] | f.body[1] << 8);
+    return ids;
+  };
+  PeerSends("send move 1500 0 100 100 104 100 \"6666\" 2\n");
+  ASSERT_TRUE(Deliver(1));
+  frame(500);
+  ASSERT_EQ(golem->Motion, 2) << "walking";
+  PeerSends("send leave 1500 0\n");
+  ASSERT_TRUE(Deliver(1));
+  EXPECT_EQ(golem->LeaveKind, 0);
+  frame(500);
+  EXPECT_FALSE(golem->IsRemoved()) << "it walks on";
+  PeerSends("send move 1500 0 104 100 106 100 \"66\" 2\n");
+  ASSERT_TRUE(Deliver(1));
+  EXPECT_EQ(golem->DestCellX, 106) << "the move goes to it";
+  EXPECT_TRUE(asked().empty());
+  int walked = 0;
+  for (; walked < 6000 && golem->Motion == 2 && !golem->IsRemoved(); walked += 100) frame(100);
+  ASSERT_TRUE(golem->IsRemoved()) << "gone once it stands: motion " << golem->Motion << " after " << walked << " ms";
+  EXPECT_GT(walked, 1500) << "known while it walks on";
+  EXPECT_NEAR(golem->x, 106.5f, 0.01f) << "at the end of its walk";
+  EXPECT_EQ(objects->FindNodeInGroup2(1500), nullptr);
+  PeerSends("send move 1500 0 106 100 107 100 \"6\" 2\n");
+  ASSERT_TRUE(Deliver(1));
+  EXPECT_EQ(asked(), std::vector<int>{1500}) << "the field asks the server about it";
 }
 
 }  // namespace

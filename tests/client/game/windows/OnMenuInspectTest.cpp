@@ -156,6 +156,31 @@ TEST_F(Inspect, GuildLevelAndACoveredHead) {
   EXPECT_EQ(ItemIn(1), 100) << "each record refreshes the cells in place";
 }
 
+// The server's next answer for the player on show refreshes the open window unasked; an
+// answer for anyone else, or once the window is closed, is dropped.
+TEST_F(Inspect, AnAnswerForThePlayerOnShowRefreshesTheOpenWindow) {
+  scene->pendingInspectId = 501;
+  Send(InspectRecord(0, "", {11, 100}));
+  ASSERT_NE(window().panel, nullptr);
+  const float x = window().panel->x, y = window().panel->y;
+  Send(InspectRecord(40, "Lobos", {11, 101}));
+  EXPECT_EQ(Text(window().levelLabel), "Nível 41");
+  EXPECT_EQ(Text(window().guildLabel), "Guilda: Lobos");
+  EXPECT_EQ(ItemIn(1), 101);
+  EXPECT_EQ(window().panel->visible, 1);
+  EXPECT_FLOAT_EQ(window().panel->x, x);
+  EXPECT_FLOAT_EQ(window().panel->y, y);
+  auto other = InspectRecord(7, "", {11, 100});
+  WriteU32(other.data() + 12, 502);
+  Send(other);
+  EXPECT_EQ(window().inspectedId, 501u) << "nobody asked about 502";
+  EXPECT_EQ(Text(window().levelLabel), "Nível 41");
+  scene->OnControlEvent(InspectWindow::kCloseButton, 0);
+  Send(InspectRecord(3, "", {}));
+  EXPECT_EQ(window().panel->visible, 0) << "a closed window stays closed";
+  EXPECT_EQ(Text(window().levelLabel), "Nível 41");
+}
+
 TEST_F(Inspect, TheCellsOnlyHover) {
   scene->pendingInspectId = 501;
   Send(InspectRecord(0, "", {50, 100}));

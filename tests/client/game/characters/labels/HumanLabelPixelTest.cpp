@@ -3,7 +3,8 @@
 // MP bars under the name, after the game-server peer's said line "Olá a todos" reached it:
 // its balloon stands over the head and the row "[Ana]> Olá a todos" in the chat list. With
 // RYN_SCREENSHOTS set the frame is saved as "knight-labels.png". The longest whisper wraps
-// inside its balloon ("knight-long-balloon.png"). Then the demo sword that a
+// inside its balloon ("knight-long-balloon.png"), every line of it, the last word of 255
+// capitals too ("knight-capitals-balloon.png"). Then the demo sword that a
 // ground record (0x26E) put into the field scene's item group, a cell to the knight's right:
 // its pixels differ from the same frame without it ("field-ground-item.png").
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../../render/BackBuffer.h"
@@ -25,6 +27,8 @@
 #include "game/core/data/ScreenProjection.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/KNFont2.h"
+#include "game/render/RenderDevice.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/ui/controls/SButton.h"
 #include "game/ui/SControlContainer.h"
@@ -217,6 +221,81 @@ TEST_F(HumanLabelPixelTest, ALongWhisperWrapsInsideItsBalloon) {
         << "text in band " << band << " of the balloon";
   EXPECT_LT(bright(balloon.x + balloon.width + 2, balloon.y, 120, balloon.height), 5) << "nothing runs out on the right";
   EXPECT_LT(bright(balloon.x - 122, balloon.y, 120, balloon.height), 5) << "nor on the left";
+}
+
+// The text of a 1024 x 768 window (its font's cell height 14) while it lives: the small
+// test picture's own font is the smallest there is.
+class FullSizeText {
+public:
+  explicit FullSizeText(RenderDevice& device) : device_(device) { Use(14); }
+  ~FullSizeText() { Use(saved_); }
+  FullSizeText(const FullSizeText&) = delete;
+  FullSizeText& operator=(const FullSizeText&) = delete;
+
+private:
+  void Use(int32_t height) {
+    g_TextFontHeight = height;
+    device_.ReleaseTextRenderer();
+    device_.CreateTextRenderer();
+    KNFont2::RebuildAll();
+  }
+  RenderDevice& device_;
+  int32_t saved_ = g_TextFontHeight;
+};
+
+// A whisper of 255 capitals needs more lines than ordinary text (wide letters): every line
+// is drawn, the last word too. The same whisper with its last letter changed draws a
+// different picture, and only at the foot of the balloon, where the last line stands.
+TEST_F(HumanLabelPixelTest, ALongWhisperOfCapitalsShowsItsLastWord) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  const FullSizeText fullSize(*device);
+  KNHuman* knight = OwnKnight(ground->originX + 40.5f, ground->originZ + 40.5f);
+  knight->UpdateNameTag();
+  clock.ms += 1000;
+  const auto capitals = [](char last) {
+    static const char* const words[] = {"OLA", "WOW", "MAMUTE", "MWM", "QUEM", "WWW", "MOMO", "MMW"};
+    std::string text;
+    for (size_t w = 0; text.size() + std::string_view(words[w % 8]).size() + 1 <= 243; ++w)
+      text += std::string(words[w % 8]) + " ";
+    text += "FIM";
+    text.resize(254, 'W');
+    return text + last;
+  };
+  const SText& balloon = *knight->ChatBalloon;
+  const std::string whisper = capitals('M');
+  ASSERT_EQ(knight->OnSayPacket(Plain(gameserver::SaidLine(77, whisper)).data()), 1);
+  ASSERT_NE(balloon.Lines(), nullptr);
+  const size_t lines = balloon.Lines()->LineCount();
+  EXPECT_GT(lines, 8u) << "wide letters take more lines";
+  EXPECT_NE(balloon.Lines()->Line(lines - 1).find(whisper.substr(whisper.rfind(' ') + 1)), std::string::npos)
+      << "the last word on the last line";
+  EXPECT_GE(balloon.height, balloon.Lines()->Height()) << "the lines fit the balloon";
+  // Both pictures at one time, the drawn height settled: the same pose, the balloon in
+  // the same place.
+  const uint32_t before = clock.ms;
+  const auto settle = [&] {
+    clock.ms = before;
+    for (int step = 0; step < 60; ++step) knight->FrameMove(0);
+  };
+  settle();
+  const std::vector<uint32_t> ending = Draw(*knight, "knight-capitals-balloon.png");
+  const float top = balloon.y, height = balloon.height;
+
+  ASSERT_EQ(knight->OnSayPacket(Plain(gameserver::SaidLine(77, capitals('I'))).data()), 1);
+  ASSERT_EQ(balloon.Lines()->LineCount(), lines) << "the narrower letter keeps the lines";
+  settle();
+  const std::vector<uint32_t> changed = Draw(*knight, nullptr);
+  ASSERT_FLOAT_EQ(balloon.y, top);
+  ASSERT_FLOAT_EQ(balloon.height, height);
+  int differing = 0;
+  float highest = kHeight;
+  for (float y = std::max(0.0f, top); y < std::min<float>(kHeight, top + height); ++y)
+    for (float x = std::max(0.0f, balloon.x); x < std::min<float>(kWidth, balloon.x + balloon.width); ++x) {
+      const size_t i = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+      if (!Near(ending[i], changed[i], 40)) ++differing, highest = std::min(highest, y);
+    }
+  EXPECT_GT(differing, 10) << "the last letter is drawn";
+  EXPECT_GE(highest, top + height - 2 * height / static_cast<float>(lines)) << "in the balloon's last line";
 }
 
 TEST_F(HumanLabelPixelTest, ASwordTheServerDropsLiesBesideTheKnight) {

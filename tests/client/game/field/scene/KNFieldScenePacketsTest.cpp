@@ -30,23 +30,32 @@ TEST_F(FieldPackets, AMoverOutOfViewIsAskedForAndOneInViewTakesItsRecord) {
   EXPECT_TRUE(socket.Queued.empty());
 }
 
-// A first leave record of kind 0 only marks the character: standing in view, it is still
-// known when the server moves it, and the next leave record removes it.
-TEST_F(FieldPackets, ACharacterToldItLeavesWithKindZeroStaysKnownWhenItMoves) {
-  KNHuman* golem = AddCharacter(1500);
-  golem->x = 2101.5f, golem->z = 2100.5f;
-  golem->visible = 1;
-  golem->Motion = 0;
+// A first leave record of kind 0 marks the character: one that stands (or has not moved
+// yet) goes in its next frame, and a move of it is then asked for; a second leave record
+// removes a marked one at once.
+TEST_F(FieldPackets, ACharacterToldItLeavesWithKindZeroGoesOnceItStands) {
   auto leave = Record(0x165, 16, 1500);
-  objects->OnPacketEvent(0x165, leave.data());
-  EXPECT_EQ(golem->LeaveKind, 0);
-  for (int frame = 0; frame < 3; ++frame) {
+  for (const int motion : {-1, 0, 1}) {
+    KNHuman* golem = AddCharacter(1500);
+    golem->x = 2101.5f, golem->z = 2100.5f;
+    golem->visible = 1;
+    golem->Motion = motion;
+    objects->OnPacketEvent(0x165, leave.data());
+    EXPECT_EQ(golem->LeaveKind, 0) << motion;
+    EXPECT_EQ(objects->FindNodeInGroup2(1500), golem) << "marked, still known";
     clock.Advance(100);
     golem->FrameMove(timer.GetServerTime());
+    EXPECT_TRUE(golem->IsRemoved()) << motion;
+    EXPECT_EQ(objects->FindNodeInGroup2(1500), nullptr) << motion;
+    socket.Queued.clear();
+    EXPECT_EQ(Send(Record(0x36C, 56, 1500)), 1) << motion;
+    const auto asked = Sent(0x369);
+    ASSERT_EQ(asked.size(), 1u) << motion;
+    EXPECT_EQ(ReadU16(asked[0].data() + 12), 1500);
   }
-  socket.Queued.clear();
-  EXPECT_EQ(Send(Record(0x36C, 56, 1500)), 0) << "the move goes on to the golem";
-  EXPECT_TRUE(Sent(0x369).empty());
+  KNHuman* golem = AddCharacter(1500);
+  golem->Motion = 2;
+  objects->OnPacketEvent(0x165, leave.data());
   EXPECT_EQ(objects->FindNodeInGroup2(1500), golem);
   objects->OnPacketEvent(0x165, leave.data());
   EXPECT_EQ(objects->FindNodeInGroup2(1500), nullptr) << "the second leave record removes it";

@@ -9,6 +9,7 @@
 #include "game/ui/controls/FindScrollableListBox.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/windows/options/OptionGlobals.h"
 
 namespace {
 
@@ -201,22 +202,29 @@ TEST_F(Lists, ADamagedShownRowCountIsClampedAndTheListStillScrollsAndDraws) {
   EXPECT_EQ(highest->topRow, 0) << "every row fits";
 }
 
+// The blink's white and red are exact, whatever the brightness option (70 darkens the
+// texts that take the brightness rule).
 TEST_F(Lists, ABlinkingPartyNameSwitchesTheColourItIsDrawnIn) {
-  SListBox* list = AddList(10, 4, 0, 0);
-  auto* member = new SListBoxPartyItem("Ana^x", 0xFFFFFFFF, 0, 0, 200, 10, 7, 8, 0, 50, 100);
-  list->AddItem(member);
-  member->blinkName = 1;
-  Wait(1000 - UINow() % 1000);  // the start of a second: white
-  ui->BuildDrawLayers();
-  EXPECT_STREQ(member->GetText(), "Ana");
-  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
-  Wait(500);
-  ui->BuildDrawLayers();
-  EXPECT_EQ(member->fonts[0].textColour, 0xFFFF0000u) << "the font draws the text: it takes the colour";
-  EXPECT_EQ(member->TextColor(), 0xFFFF0000u);
-  Wait(500);
-  ui->BuildDrawLayers();
-  EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu);
+  const int32_t saved = g_GammaBrightness;
+  for (const int32_t brightness : {50, 70, 100}) {
+    g_GammaBrightness = brightness;
+    SListBox* list = AddList(10, 4, 0, 0);
+    auto* member = new SListBoxPartyItem("Ana^x", 0xFFFFFFFF, 0, 0, 200, 10, 7, 8, 0, 50, 100);
+    list->AddItem(member);
+    member->blinkName = 1;
+    Wait(1000 - UINow() % 1000);  // the start of a second: white
+    ui->BuildDrawLayers();
+    EXPECT_STREQ(member->GetText(), "Ana");
+    EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu) << brightness;
+    Wait(500);
+    ui->BuildDrawLayers();
+    EXPECT_EQ(member->fonts[0].textColour, 0xFFFF0000u) << "the font draws the text: it takes the colour " << brightness;
+    EXPECT_EQ(member->TextColor(), 0xFFFF0000u) << brightness;
+    Wait(500);
+    ui->BuildDrawLayers();
+    EXPECT_EQ(member->fonts[0].textColour, 0xFFFFFFFFu) << brightness;
+  }
+  g_GammaBrightness = saved;
 }
 
 TEST_F(Lists, TheWheelFindsAListThatCanScroll) {
