@@ -32,7 +32,6 @@ void BM_FieldSetupAgainstLayoutAndField(benchmark::State& state) {
         objects.SetCurrentScene(scene);
         scene->InitializeScene();
         g_CurrentScene = nullptr;
-        objects.PreviousScene = nullptr;
         delete scene;
       },
       "layout_and_field_ms",

@@ -29,6 +29,7 @@
 #include "TerrainWriters.h"
 #include "common/ByteWriter.h"
 #include "game/render/ObjectBinFormat.h"
+#include "game/ui/controls/SMessageBox.h"
 
 namespace scenefiles {
 
@@ -555,6 +556,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   const std::filesystem::path folder(path);
   const bool demo = use == FolderUse::kDemo;
   std::map<int, std::string> strings = {
+      // Every scene's message box: its title and its two captions.
+      {kMessageBoxTitleEntry, "Mensagem"}, {kMessageBoxOkEntry, "OK"}, {kMessageBoxCancelEntry, "Cancelar"},
       {13, "Conexão perdida."},
       {132, "Você foi desconectado."},
       {1005, "Bem-vindo, %s!"},

@@ -101,7 +101,7 @@ void KNSelectCharScene::OnLegacyPage(const uint8_t* packet) {
 
 void KNSelectCharScene::OnEnterWorld(const uint8_t* packet, uint16_t size) {
   PendingRequest = 0;
-  if (!TakeEnterWorldRecord(packet, size)) return;
+  if (!TakeEnterWorldRecord(packet, size, SlotlessEntry::TakesTime)) return;
   // The field scene, once made, loads the options and sends the channel toggles.
   g_ObjectManager->ChangeScene(kSceneField);
 }

@@ -117,8 +117,8 @@ int KNObject::StampFootprint(KNGround* ground, float localX, float localZ) {
   const float theta = 3.14159265f + angle;
   const float c = std::cos(theta), s = std::sin(theta);
   const int32_t baseColumn = TruncCoordinate(localX) - 7, baseRow = TruncCoordinate(localZ) - 7;
-  int raise = TruncCoordinate(height / 0.1f);
-  if (height > 0) ++raise;
+  const float raise = height / 0.1f;
+  const int above = height > 0 ? 1 : 0;
   for (int i = 0; i < kFootprintSide; ++i) {
     for (int j = 0; j < kFootprintSide; ++j) {
       const float dx = j + 0.5f - 7.5f, dy = i + 0.5f - 7.5f;
@@ -128,7 +128,9 @@ int KNObject::StampFootprint(KNGround* ground, float localX, float localZ) {
       const int m = mask[sourceRow * kFootprintSide + sourceColumn];
       const int64_t row = static_cast<int64_t>(baseRow) + i, column = static_cast<int64_t>(baseColumn) + j;
       if (m == 0 || row < 0 || row >= kFieldCells || column < 0 || column >= kFieldCells) continue;
-      const int64_t value = std::min<int64_t>(3 * m + static_cast<int64_t>(raise), 127);
+      // The sum is cut to whole tenths as one: a sunken object lowers the mask value by its
+      // depth, not by a depth rounded toward zero first.
+      const int64_t value = std::min<int64_t>(static_cast<int64_t>(TruncCoordinate(3.0f * m + raise)) + above, 127);
       int8_t& cell = ground->walkHeights[row][column];
       if (value > cell) cell = static_cast<int8_t>(value);
     }

@@ -35,7 +35,9 @@ int32_t AreaKeyOf(int32_t ix, int32_t iz);
 
 class KNObject : public TreeNode {
 public:
-  KNObject() = default;
+  // The object id starts at -1 (none): characters take their server id and the field-object
+  // loader 0. The off-map report carries it.
+  KNObject() { Id = -1; }
   ~KNObject() override;
 
   int FrameMove(uint32_t time) override;

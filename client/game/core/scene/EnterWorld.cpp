@@ -36,10 +36,13 @@ bool ApplyEnterWorldResult(const PacketEnterWorldResult& packet, ObjectManager& 
   return true;
 }
 
-bool TakeEnterWorldRecord(const uint8_t* packet, uint16_t size) {
+bool TakeEnterWorldRecord(const uint8_t* packet, uint16_t size, SlotlessEntry slotless) {
   const auto result = DecodeEnterWorldResult(std::span<const uint8_t>(packet, size));
-  if (!result || result->SlotCode >= kEnterWorldSlotCodes || g_ObjectManager == nullptr) return false;
+  if (!result || g_ObjectManager == nullptr) return false;
+  const bool slot = result->SlotCode < kEnterWorldSlotCodes;
+  if (!slot && slotless == SlotlessEntry::ChangesNothing) return false;
   if (g_TimerManager != nullptr) g_TimerManager->SetServerTime(result->Header.ClientTick);
+  if (!slot) return false;
   ApplyEnterWorldResult(*result, *g_ObjectManager);
   if (result->SyncMark == kChatSyncMarkValue) {
     g_ChatSyncEnabled = 1;

@@ -13,8 +13,12 @@ class ObjectManager;
 // the weather type. A SlotCode of 16 or more names no slot: nothing changes, false.
 bool ApplyEnterWorldResult(const PacketEnterWorldResult& packet, ObjectManager& objects);
 
+// What a record with no slot still sets: the character selection takes the server time
+// from any whole record, the field takes nothing from such a record.
+enum class SlotlessEntry { TakesTime, ChangesNothing };
+
 // The world-entry record as both scenes take it: nothing changes for a record shorter than
-// its 1728 bytes or with no slot (false); else the server time from its header, the player
-// data above and, with the record's mark, the chat-channel synchronisation the next field
-// scene carries out.
-bool TakeEnterWorldRecord(const uint8_t* packet, uint16_t size);
+// its 1728 bytes; one with no slot sets at most the server time (`slotless`) and answers
+// false; else the server time from its header, the player data above and, with the record's
+// mark, the chat-channel synchronisation the next field scene carries out.
+bool TakeEnterWorldRecord(const uint8_t* packet, uint16_t size, SlotlessEntry slotless);

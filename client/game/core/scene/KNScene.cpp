@@ -163,7 +163,7 @@ KNScene::~KNScene() {
   delete ObjectGroup;
   ObjectGroup = nullptr;
   if (g_ObjectManager != nullptr) {
-    g_ObjectManager->PreviousScene = nullptr;
+    g_ObjectManager->ForgetReplacedScene(this);
     g_ObjectManager->PurgeRemovedNodes();
   }
   Ground = nullptr;

@@ -13,7 +13,9 @@
 #include "game/core/sound/CSound.h"
 #include "game/core/sound/SoundManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/scene/FieldSetUpValues.h"
 #include "game/ui/SControl.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/world/KNCamera.h"
 #include "game/world/objects/KNObjectContainer.h"
 #include "game/world/terrain/KNGround.h"
@@ -44,6 +46,8 @@ void RefreshAfterReload(KNFieldScene& field) {
     field.statusDisplayFlag = 1;
     field.RefreshStatusDisplay(0);
   }
+  // The minimap panel shows the new field's map in its own see-through tint.
+  if (auto* minimap = dynamic_cast<SPanel*>(field.mapPanel)) minimap->sprite.color = kMinimapColour;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "game/core/app/NewApp.h"
 #include "game/core/data/LittleEndian.h"
@@ -263,9 +264,12 @@ void ObjectManager::ChangeScene(int32_t number) {
     // The failed scene never becomes usable: the old one stays current until the close.
     g_CurrentScene = previous;
     if (previous != nullptr) previous->Removed = 0;
-    PreviousScene = nullptr;
+    ForgetReplacedScene(previous);
     SceneNumber = -1;
+    // Scenes replaced earlier wait for the end of the frame, not for this teardown's purge.
+    std::vector<KNScene*> waiting = std::exchange(ReplacedScenes, {});
     delete scene;
+    ReplacedScenes.insert(ReplacedScenes.begin(), waiting.begin(), waiting.end());
     FailScene("Initialize Scene Fail.");
     return;
   }
@@ -288,9 +292,9 @@ void ObjectManager::RecreateCurrentScene() {
 
 void ObjectManager::SetCurrentScene(KNScene* scene) {
   KNScene* old = g_CurrentScene;
-  PreviousScene = old;
   g_CurrentScene = scene;
   if (old == nullptr) return;
+  ReplacedScenes.push_back(old);
   old->Removed = 1;
   old->OnReplaced();
   if (old->NoticePanel != nullptr && scene->NoticePanel != nullptr) {
@@ -345,8 +349,12 @@ void ObjectManager::PurgeRemovedNodes() {
     node = next;
   }
   PurgingCurrentScene = false;
-  if (KNScene* previous = PreviousScene) {
-    PreviousScene = nullptr;
-    delete previous;
-  }
+  // Taken out first: each scene's destructor purges again and forgets itself.
+  std::vector<KNScene*> replaced;
+  replaced.swap(ReplacedScenes);
+  for (KNScene* previous : replaced) delete previous;
+}
+
+void ObjectManager::ForgetReplacedScene(const KNScene* scene) {
+  std::erase(ReplacedScenes, scene);
 }

@@ -5,6 +5,7 @@
 // frees removed nodes after the frame; and keeps the player's account and character data
 // that the scenes fill from server packets.
 #include <cstdint>
+#include <vector>
 
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/scene/TreeNode.h"
@@ -70,7 +71,11 @@ public:
 
   // Marks a node removed; PurgeRemovedNodes frees it after the frame.
   void RemoveNode(TreeNode* node);
+  // Frees the removed nodes of the current scene and every scene replaced since the last
+  // purge.
   void PurgeRemovedNodes();
+  // A replaced scene that goes by another road is not freed again by the purge.
+  void ForgetReplacedScene(const KNScene* scene);
   // Builds the current scene anew (scene number 9: a field scene after a world entry).
   void RecreateCurrentScene();
 
@@ -128,7 +133,10 @@ public:
   TreeNode* Root = nullptr;
   int32_t SceneNumber = -1;
   KNCamera* Camera = nullptr;
-  KNScene* PreviousScene = nullptr;
+  // Scenes replaced since the last purge, oldest first. Two changes can come before one
+  // purge (two scene-changing records in one read), so every replaced scene is kept here
+  // until PurgeRemovedNodes frees it.
+  std::vector<KNScene*> ReplacedScenes;
   int32_t PendingPurge = 0;
   // True while PurgeRemovedNodes deletes removed nodes of the current scene's tree (not
   // while it deletes the previous scene): only then may a deleted effect leave follow-ups.

@@ -22,6 +22,7 @@
 #include "game/ui/controls/SListBoxItem.h"
 #include "game/ui/controls/SMessagePanel.h"
 #include "game/ui/touch/TouchHud.h"
+#include "game/windows/status/CharStateSkin.h"
 #include "game/world/items/KNItem.h"
 #include "game/world/terrain/KNGround.h"
 #include "platform/Clock.h"
@@ -114,6 +115,9 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   if (touchHud != nullptr) touchHud->Update();
   KNScene::FrameMove(time);
   SyncChatPanel();
+  // The built-in status frame keeps its bars in place and each value pair centred on its bar
+  // as the numbers change; the newer skin, once it has restyled the frame, lays it out itself.
+  if (GetCharStateSkin()->applied == 0) ApplyCharStateSkin();
   auctionWindow.FrameMove(now);
   readyCheckWindow.FrameStep(now);
   StepResurrectionBar(now);

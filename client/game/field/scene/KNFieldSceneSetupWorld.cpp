@@ -22,6 +22,7 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/field/scene/FieldSetUpValues.h"
+#include "game/pregame/CharacterPage.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/controls/SText.h"
 #include "game/world/KNCamera.h"
@@ -112,7 +113,9 @@ void KNFieldScene::CreateOwnCharacter() {
   human->UpdateMoveSpeed();
   if (IsFastMount(*human)) human->MoveSpeed = kFastMountSpeed;
   human->GuildRank = record->Byte816;
-  human->GuildId = record->GuildId;
+  // The guild is the one the roster page holds for the character entered.
+  const uint8_t slot = g_ObjectManager->SelectedSlotIndex;
+  human->GuildId = slot < kPageCharacters ? page::Guild(g_ObjectManager->CharacterPage, slot) : 0;
 }
 
 void KNFieldScene::FinishOwnCharacter() {

@@ -50,7 +50,7 @@ int TransferChannel(const uint8_t* ticket, int group) {
 }  // namespace
 
 int KNFieldScene::OnEnterWorldResult(const uint8_t* packet) {
-  if (!TakeEnterWorldRecord(packet, PacketSizeField(packet))) return 1;
+  if (!TakeEnterWorldRecord(packet, PacketSizeField(packet), SlotlessEntry::ChangesNothing)) return 1;
   if (NoticePanel != nullptr) NoticePanel->Show(0, 1);
   // Only a transfer brings a world entry here: the field is built anew for the new record.
   g_ObjectManager->ChangeScene(kSceneRecreate);

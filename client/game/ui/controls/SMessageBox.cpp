@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/core/data/GameTables.h"
 #include "game/render/RenderDevice.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/UIContext.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr uint32_t kBoxId = 4617, kOkId = 1, kCancelId = 2;
 constexpr size_t kOneLine = 34;
-constexpr const char* kTitle = "Mensagem";
-constexpr const char* kOk = "OK";
-constexpr const char* kCancel = "Cancelar";
 
 SText* NewLine(float py) {
   auto* line = new SText(-1, "Message Box", 0xFFFFFFFF, 20, py, 66, 52, 0, 1, 0, 0);
@@ -41,7 +39,8 @@ SMessageBox::SMessageBox(uint8_t boxStyle, float px, float py)
     x = (ScreenWidth() - width) / 2;
     centred = 1;
   }
-  title = new SText(-1, kTitle, 0xFFFFFFFF, 96, 9, 6.0f * static_cast<float>(std::strlen(kTitle)),
+  const char* titleText = StrDef(kMessageBoxTitleEntry);
+  title = new SText(-1, titleText, 0xFFFFFFFF, 96, 9, 6.0f * static_cast<float>(std::strlen(titleText)),
                     22, 0, 1, 0, 0);
   line1 = NewLine(36);
   line2 = NewLine(52);
@@ -49,12 +48,12 @@ SMessageBox::SMessageBox(uint8_t boxStyle, float px, float py)
                           static_cast<SControl*>(line2)})
     AddChild(child);
   if (style == 0) {
-    okButton = NewButton(this, 17, 132, 103, 21, kOk, kOkId);
-    cancelButton = NewButton(this, 137, 132, 103, 21, kCancel, kCancelId);
+    okButton = NewButton(this, 17, 132, 103, 21, StrDef(kMessageBoxOkEntry), kOkId);
+    cancelButton = NewButton(this, 137, 132, 103, 21, StrDef(kMessageBoxCancelEntry), kCancelId);
     AddChild(okButton);
     AddChild(cancelButton);
   } else {
-    okButton = NewButton(this, 70, 76, 88, 23, kOk, kOkId);
+    okButton = NewButton(this, 70, 76, 88, 23, StrDef(kMessageBoxOkEntry), kOkId);
     AddChild(okButton);
   }
   backdrop = new SPanel(501, 0, 0, 256, 172, 0x77777777, 4);

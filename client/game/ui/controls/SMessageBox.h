@@ -6,6 +6,10 @@
 
 #include "game/ui/controls/SButton.h"
 
+// The string-table entries of the box's title and its OK and Cancel captions: their wording
+// comes with the game folder's string table.
+inline constexpr int kMessageBoxTitleEntry = 1997, kMessageBoxOkEntry = 1998, kMessageBoxCancelEntry = 1999;
+
 class SMessageBox : public SPanel, public IEventListener {
 public:
   // style 0: OK and Cancel; 4: OK only. x, y in reference units.

@@ -19,6 +19,7 @@
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/field/scene/FieldSetUpValues.h"
 #include "game/field/KNFieldScene.h"
+#include "game/pregame/CharacterPage.h"
 #include "game/ui/grids/GridRules.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/grids/SGridControl.h"
@@ -147,6 +148,23 @@ TEST_F(FieldSceneTest, SetUpBuildsTheSceneBehindTheLoadingScreen) {
   EXPECT_EQ(ReadU16(objects->FixedMessages[0] + 6), 77);
   EXPECT_EQ(objects->TradeMessage[146], 0xFF);
   EXPECT_EQ(objects->TradeMessage[147], 0);
+}
+
+// The own guild is the one the roster page holds for the character entered, not the
+// record's; with no character entered there is none.
+TEST_F(FieldSceneTest, TheOwnGuildComesFromTheRosterPageOfTheCharacterEntered) {
+  record().GuildId = 5;
+  record().Byte816 = 3;
+  page::SetGuild(objects->CharacterPage, 1, 40);
+  page::SetGuild(objects->CharacterPage, 2, 41);
+  objects->SelectedSlotIndex = 2;
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene->Player, nullptr);
+  EXPECT_EQ(scene->Player->GuildId, 41);
+  EXPECT_EQ(scene->Player->GuildRank, 3);
+  objects->SelectedSlotIndex = 255;
+  scene = Enter();
+  EXPECT_EQ(scene->Player->GuildId, 0);
 }
 
 TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {

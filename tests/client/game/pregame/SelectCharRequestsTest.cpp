@@ -163,12 +163,14 @@ TEST_F(SelectChar, AWorldEntryForSlotSixteenOrTooShortStaysAndAGoodOneEntersTheF
   PacketEnterWorldResult entry;
   entry.Header.Size = kEnterWorldResultSize;
   entry.Header.Type = 0x114;
+  entry.Header.ClientTick = 7340000;
   entry.SlotCode = 16;
   std::vector<uint8_t> bytes(kEnterWorldResultSize);
   EncodeEnterWorldResult(entry, bytes.data());
   Send(bytes);
   EXPECT_EQ(g_CurrentScene, &scene);
   EXPECT_EQ(scene.PendingRequest, 0);
+  EXPECT_EQ(timer.LastSetTime, 7340000u) << "the server time is taken before the slot is looked at";
   entry.SlotCode = 9;
   entry.Record.Class = 2;
   entry.QuickSlots4[1] = 5;

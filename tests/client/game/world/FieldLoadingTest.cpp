@@ -10,7 +10,9 @@
 #include "game/core/data/Weather.h"
 #include "game/core/loading/LoadingScreen.h"
 #include "game/field/KNFieldScene.h"
+#include "game/field/scene/FieldSetUpValues.h"
 #include "game/ui/SControl.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/world/objects/KNObjectContainer.h"
 
 namespace {
@@ -293,6 +295,8 @@ TEST_F(SoftReload, TheZoneDecidesWhetherTheWeatherReturns) {
   field->CreateWeather();
   SControl indicator(0, 0, 8, 8);
   field->bracketIndicator = &indicator;
+  SPanel minimap(-2, 0, 0, 8, 8, 0xFF123456, 4);
+  field->mapPanel = &minimap;
   struct Case {
     int zone;
     int32_t weatherBefore, weatherAfter, applied;
@@ -309,8 +313,10 @@ TEST_F(SoftReload, TheZoneDecidesWhetherTheWeatherReturns) {
     field->ShowWeather(true, true, true);
     field->SubclassWords2[0] = 1;
     indicator.SetVisible(1);
+    minimap.sprite.color = 0xFF123456;
     Camera().yaw = 0;
     scene->ReloadFieldSoft(16, 16);
+    EXPECT_EQ(minimap.sprite.color, kMinimapColour) << "the minimap's tint again, last";
     EXPECT_EQ(g_WeatherType, c.weatherAfter);
     EXPECT_EQ(field->appliedWeather, c.applied);
     const int32_t visible[3] = {field->rain->enabled, field->snow->enabled, field->snow2->enabled};
@@ -324,8 +330,11 @@ TEST_F(SoftReload, TheZoneDecidesWhetherTheWeatherReturns) {
   g_WeatherType = 2;
   scene->FieldHalted = 1;
   g_ZoneType = 1;
+  minimap.sprite.color = 0xFF123456;
   scene->ReloadFieldSoft(16, 16);
   EXPECT_EQ(g_WeatherType, 2) << "a halted field does nothing";
+  EXPECT_EQ(minimap.sprite.color, 0xFF123456u);
+  field->mapPanel = nullptr;
   g_WeatherType = 0;
 }
 

@@ -86,6 +86,7 @@ TEST_F(ObjectTest, AnOffMapObjectIsReportedOnceUntilAnExemptAreaClearsTheFlag) {
   EXPECT_EQ(another.GetCellBit3(), 0) << "only bit 0 is exempt";
   ASSERT_EQ(Reports().size(), 2u);
   EXPECT_NE(Reports()[1].find(",78,"), std::string::npos);
+  EXPECT_EQ(Reports()[1].rfind("-0000001 , Critical Data Err Cl,78,", 0), 0u) << "a new object's id is -1: " << Reports()[1];
   EXPECT_NE(Reports()[1].find(", 9"), std::string::npos);
   Camera().SetTarget(nullptr);
 }
@@ -150,7 +151,9 @@ TEST_F(FootprintTest, HeightRaisesTheStampUpTo127) {
     float height;
     int value;
   };
-  for (const Case c : {Case{1.0f, 6 + 10 + 1}, Case{-0.5f, 1}, Case{50.0f, 127}}) {
+  // The whole sum 3 x 2 + height / 0.1 is cut toward zero, then 1 is added above ground.
+  for (const Case c : {Case{1.0f, 6 + 10 + 1}, Case{0.25f, 9}, Case{-0.5f, 1}, Case{-0.25f, 3}, Case{-0.05f, 5},
+                       Case{50.0f, 127}}) {
     KNGround field;
     KNObject object;
     object.param2 = 5, object.height = c.height;

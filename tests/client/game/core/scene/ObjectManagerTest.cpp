@@ -200,16 +200,53 @@ TEST_F(ObjectManagerTest, ChangeSceneBuildsScenesByNumber) {
 
   objects->ChangeScene(kSceneSelectChar);
   EXPECT_EQ(g_CurrentScene->Kind, kKindSelectChar);
-  EXPECT_EQ(objects->PreviousScene, server);
+  EXPECT_EQ(objects->ReplacedScenes, std::vector<KNScene*>{server});
   EXPECT_EQ(server->Removed, 1);
   objects->PurgeRemovedNodes();
-  EXPECT_EQ(objects->PreviousScene, nullptr);
+  EXPECT_TRUE(objects->ReplacedScenes.empty());
 
   objects->ChangeScene(3);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Create Scene Fail.");
   EXPECT_EQ(boxes.shown[0].caption, "Error");
   EXPECT_EQ(boxes.shown[0].style, platform::MB_SYSTEMMODAL);
+}
+
+// Two scene-changing records in one read change the scene twice before the frame ends:
+// both replaced scenes are freed by the purge after it, round after round.
+TEST_F(ObjectManagerTest, EveryReplacedSceneIsFreedByTheNextPurge) {
+  int freed = 0;
+  class NotingScene : public KNScene {
+  public:
+    explicit NotingScene(int* count) : count_(count) {}
+    ~NotingScene() override { ++*count_; }
+
+  private:
+    int* count_;
+  };
+  const auto install = [&] {
+    auto* scene = new NotingScene(&freed);
+    objects->SetCurrentScene(scene);
+    scene->InitializeScene();
+    objects->Root->AddChild(scene);
+    return scene;
+  };
+  const auto scenesUnderRoot = [&] {
+    int scenes = 0;
+    for (TreeNode* node = objects->Root->FirstChild; node != nullptr; node = node->NextSibling)
+      scenes += dynamic_cast<KNScene*>(node) != nullptr ? 1 : 0;
+    return scenes;
+  };
+  install();
+  for (int round = 1; round <= 3; ++round) {
+    install();
+    KNScene* current = install();
+    objects->PurgeRemovedNodes();
+    EXPECT_EQ(freed, 2 * round);
+    EXPECT_EQ(scenesUnderRoot(), 1);
+    EXPECT_EQ(g_CurrentScene, current);
+    EXPECT_TRUE(objects->ReplacedScenes.empty());
+  }
 }
 
 TEST_F(ObjectManagerTest, SceneNineBuildsTheCurrentSceneAnew) {

@@ -29,6 +29,7 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/controls/SText.h"
+#include "game/ui/layout/UIScale.h"
 #include "game/world/terrain/KNGround.h"
 #include "game/world/sky/KNSky.h"
 #include "platform/Clock.h"
@@ -372,6 +373,24 @@ TEST_F(FieldFrame, TheStatusDisplayShowsTheRecordsPointsWithHitPointsCapped) {
   EXPECT_EQ(scene->control65621->GetValue(), 120);
   EXPECT_EQ(scene->hudMpBar->GetMax(), 80);
   EXPECT_EQ(scene->hudMpBar->GetValue(), 35);
+}
+
+// Without the newer status skin, every frame puts the status bars back in place and centres
+// each value pair on its bar again.
+TEST_F(FieldFrame, TheBuiltInStatusFrameIsLaidOutAgainEachFrame) {
+  ASSERT_NE(scene->control65621, nullptr);
+  ASSERT_NE(scene->control65614, nullptr);
+  Step();
+  SProgressBar& bar = *scene->control65621;
+  SText& hp = *scene->control65614;
+  const float hpX = hp.x, hpY = hp.y;
+  bar.SetPos(0, 0);
+  hp.SetPos(1, 1);
+  Step();
+  EXPECT_FLOAT_EQ(bar.x, 78 * g_UIScaleX);
+  EXPECT_FLOAT_EQ(bar.y, 29 * g_UIScaleY);
+  EXPECT_FLOAT_EQ(hp.x, hpX);
+  EXPECT_FLOAT_EQ(hp.y, hpY);
 }
 
 // The tuning file is read again after its interval, measured as a difference: a load time

@@ -35,6 +35,7 @@ TEST_F(WorldEntry, AWorldEntryBuildsTheFieldAnewForItsSlot) {
   PacketEnterWorldResult entry;
   entry.Header.Size = kEnterWorldResultSize;
   entry.Header.Type = kEnterWorldResultType;
+  entry.Header.ClientTick = 9990000;
   entry.SlotCode = 16;
   entry.OwnId = 88;
   entry.Record.Class = 3;
@@ -45,10 +46,12 @@ TEST_F(WorldEntry, AWorldEntryBuildsTheFieldAnewForItsSlot) {
   EXPECT_EQ(Send(bytes), 1);
   EXPECT_EQ(g_CurrentScene, scene) << "slot code 16 names no slot";
   EXPECT_EQ(objects->OwnObjectId, 77);
+  EXPECT_NE(timer.LastSetTime, 9990000u) << "not even the server time";
 
   entry.SlotCode = 13;
   EncodeEnterWorldResult(entry, bytes.data());
   EXPECT_EQ(Send(bytes), 1);
+  EXPECT_EQ(timer.LastSetTime, 9990000u);
   EXPECT_EQ(AskedScenes(), std::vector<int32_t>{kSceneRecreate}) << "the field is built anew";
   EXPECT_EQ(objects->SelectedSlotPage, 3);
   EXPECT_EQ(objects->SelectedSlotIndex, 1);

@@ -1,7 +1,9 @@
 // The message box's two lines and answers, and the notice bar's expiry and width.
+#include <cstring>
 #include <string>
 
 #include "../UIFixture.h"
+#include "game/core/data/GameTables.h"
 #include "game/ui/controls/SMessageBox.h"
 #include "game/ui/controls/SMessagePanel.h"
 
@@ -20,6 +22,22 @@ protected:
   }
   RecordingListener listener;
 };
+
+// The title and the captions are the string table's, as the game folder words them.
+TEST_F(MessageBoxes, TheTitleAndCaptionsAreTheStringTablesEntries) {
+  std::strcpy(g_StrDef[kMessageBoxTitleEntry], "Aviso");
+  std::strcpy(g_StrDef[kMessageBoxOkEntry], "Sim");
+  std::strcpy(g_StrDef[kMessageBoxCancelEntry], "Nao");
+  SMessageBox* question = Box(0, &listener);
+  SMessageBox* notice = Box(4, &listener);
+  for (SMessageBox* box : {question, notice}) {
+    EXPECT_STREQ(box->title->GetText(), "Aviso");
+    EXPECT_STREQ(box->okButton->sprite.caption, "Sim");
+  }
+  EXPECT_STREQ(question->cancelButton->sprite.caption, "Nao");
+  EXPECT_EQ(notice->cancelButton, nullptr);
+  for (int entry : {kMessageBoxTitleEntry, kMessageBoxOkEntry, kMessageBoxCancelEntry}) g_StrDef[entry][0] = '\0';
+}
 
 TEST_F(MessageBoxes, LongMessagesSplitBeforeByte34) {
   struct Case {
