@@ -4,6 +4,7 @@
 // life and a mana potion, which the server answers, and the bars fill; a friend request's
 // name flashes in the friends list that the HUD menu's "Amigos" opens.
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -26,6 +27,13 @@ bool Outline(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x
 // A struck monster's bar: the red of one near the player's level, its name in white over
 // it.
 bool BarRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
+// The status frame's hit-point bar (red) and mana bar (blue), at the top left.
+bool HpRed(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+bool MpBlue(int64_t c) { return (c & 0xFF) > 0xB0 && (c >> 16 & 0xFF) < 0x60; }
+constexpr int kBarsX = 80, kHpBarY = 33, kMpBarY = 56, kBarW = 250, kBarH = 18;
+// A friend request's name in the friends list, flashing between white and this red.
+bool FlashRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
+
 // The golem's hide: the brown of the mount's picture, a little shaded either way.
 bool Hide(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
@@ -46,6 +54,16 @@ protected:
       WaitFor([&] { return done.load(); }, 2s);
     }
     return ScriptDone() && result.ok;
+  }
+  // A picture of the screen as it is, then of the window the desktop has made 800 x 600
+  // (the field lays itself out again), when LOGIN_SCREENSHOT_DIR asks for pictures.
+  void ShootBothSizes(const std::string& name) {
+    Shoot(name);
+    if (std::getenv("LOGIN_SCREENSHOT_DIR") == nullptr) return;
+    Output("xdotool windowsize " + Window() + " 800 600");
+    WaitFor([&] { return WindowSize(client) == "800x600"; }, 10s);
+    WaitFor([] { return false; }, 2s);  // a few frames at the new size
+    Shoot(name + "-800x600");
   }
   void Send(const std::string& steps) {
     RunScript(steps);
@@ -108,7 +126,55 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
     lying = GolemBody();
     return lying.pixels > 0 && (lying.bottom - lying.top) * 10 < upright * 7;
   }, 30s)) << "standing " << upright << " high, now " << lying.bottom - lying.top;
-  Shoot("felled");
+  ShootBothSizes("felled");
+}
+
+// Q drinks the life potion and W the mana potion of Ana's bag; the server answers each use
+// with the slot and the healed points, and the status frame's bars fill.
+TEST_F(TargetsAndFights, QAndWDrinkThePotionsAndTheServersAnswerFillsTheBars) {
+  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+  ASSERT_NO_FATAL_FAILURE(
+      EnterBeside(2049, 2100, "equip 6 1\nitem 0 400 61 5\nitem 1 405 61 5\n", "golem.character id=1500"));
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  FreeTheKeys();
+  const auto hp = [&] { return PixelsInWindow(client, kBarsX, kHpBarY, kBarW, kBarH, HpRed); };
+  const auto mp = [&] { return PixelsInWindow(client, kBarsX, kMpBarY, kBarW, kBarH, MpBlue); };
+  const int hpBefore = hp(), mpBefore = mp();
+  RunScript("answer-potions fighter.character 400 hp=100 405 mp=50\n"
+            "expect 0x373 60000 id=77 size=36 at=12:01000000,16:00000000\n"
+            "expect 0x373 60000 id=77 size=36 at=12:01000000,16:01000000\n");
+  Key("q");
+  EXPECT_TRUE(WaitFor([&] { return hp() > hpBefore + 200; }, 30s)) << hpBefore << " " << hp();
+  Shoot("potion-q");
+  Key("w");
+  EXPECT_TRUE(WaitFor([&] { return mp() > mpBefore + 200; }, 30s)) << mpBefore << " " << mp();
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  Key("i");
+  WaitFor([] { return false; }, 2s);
+  ShootBothSizes("potion-inventory");
+}
+
+// A player asks Ana to be her friend; the HUD menu's "Amigos" opens the friends list,
+// where the player's name flashes until it is clicked.
+TEST_F(TargetsAndFights, AFriendRequestsNameFlashesInTheListTheHudMenuOpens) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  FreeTheKeys();
+  RunScript("send friend-request 600 Lia\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  Shoot("friend-request");
+  // The menu's toggle in the top right corner opens its column of nine buttons (31.4 units
+  // square, 2.4 apart, the column 45.8 down); "Amigos" is the last.
+  Click(996, 28);
+  WaitFor([] { return false; }, 2s);
+  Shoot("friend-menu");
+  Click(996, 332);
+  WaitFor([] { return false; }, 2s);
+  Shoot("friend-list");
+  const auto red = [&] { return PixelsInWindow(client, 0, 100, 400, 500, FlashRed); };
+  EXPECT_TRUE(WaitFor([&] { return red() > 20; }, 10s)) << red();
+  EXPECT_TRUE(WaitFor([&] { return red() < 5; }, 10s)) << red();
+  ShootBothSizes("friend-list");
 }
 
 }  // namespace
