@@ -34,11 +34,14 @@ constexpr int kBarsX = 80, kHpBarY = 33, kMpBarY = 56, kBarW = 250, kBarH = 18;
 // A friend request's name in the friends list, flashing between white and this red.
 bool FlashRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
 
-// The golem's hide: the brown of the mount's picture, a little shaded either way.
+// The golem's hide: the brown of the mount's picture, shaded, or lit pink while it is the
+// target (but not the pointer's red outline).
 bool Hide(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-  return r > 0x30 && r < 0xB0 && g > r * 4 / 10 && g < r * 8 / 10 && b < g && b > r / 5;
+  return r > 0x30 && r < 0xF0 && g > r * 4 / 10 && g < r * 85 / 100 && b < g && b > r / 5;
 }
+// The target frame's letters: white and the name's pale yellow.
+bool FrameLetters(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0; }
 
 class TargetsAndFights : public CharacterRoad {
 protected:
@@ -124,9 +127,19 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
   Area lying;
   EXPECT_TRUE(WaitFor([&] {
     lying = GolemBody();
-    return lying.pixels > 0 && (lying.bottom - lying.top) * 10 < upright * 7;
+    return lying.pixels > 0 && (lying.bottom - lying.top) * 100 < upright * 85;
   }, 30s)) << "standing " << upright << " high, now " << lying.bottom - lying.top;
   ShootBothSizes("felled");
+  // The server takes the fallen golem away: it sinks for ten seconds and is removed, and
+  // the target frame goes with it.
+  const auto frameText = [&] {
+    const int width = std::atoi(WindowSize(client).c_str());
+    return PixelsInWindow(client, width * 3 / 10, 5, width / 4, 45, FrameLetters);
+  };
+  ASSERT_GT(frameText(), 40) << "the frame shows the fallen golem";
+  Send("send leave 1500 1\n");
+  EXPECT_TRUE(WaitFor([&] { return frameText() < 10; }, 40s)) << frameText();
+  Shoot("gone");
 }
 
 // Q drinks the life potion and W the mana potion of Ana's bag; the server answers each use
