@@ -7,10 +7,10 @@
 
 # The merchant (id 1600 = 0x0640), on the cell where the golems stood, one cell east of the
 # knight; his goods, the golden sword (210) first; and the inventory slot the sword comes
-# into: the first free cell for its size, column by column (the potions fill slot 0, the
+# into: the first free cell for its size, column by column (the life potions fill slot 0, the
 # golem's short sword slot 5).
 merchant_id=1600
-merchant_goods=(210 1 7 412)
+merchant_goods=(210 1 7 400)
 bought_slot=10
 # The golden sword's price in the demo's item list (the knight's gold is servers.sh's).
 golden_sword_price=1200

@@ -156,7 +156,8 @@ label 3 10
 quick 0 33
 quick 1 45
 quick 2 26
-item 0 412 61 20
+item 0 400 61 20
+item 1 405 61 20
 tile 2100 2100
 own-id 77
 slot-code 0
@@ -176,6 +177,8 @@ send char-list account.txt
 expect-enter-world 0 300000
 send enter-world knight.character
 expect-zone-report 0 300000 id=77
+# Q and W, whenever the player presses them: the server takes the potion and heals.
+answer-potions knight.character 400 hp=100 405 mp=50
 $(first_hour_session "$ms")
 SESSION
   # On a port the system chooses, which the client learns from RYN_GAME_PORT.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace gameserver {
 namespace {
@@ -144,6 +145,16 @@ bool GamePeer::WaitForClose(Milliseconds timeout) {
   }
 }
 
+void GamePeer::AnswerEach(uint16_t type, Answer answer) { answers_[type] = std::move(answer); }
+
+void GamePeer::Pump(Milliseconds span) {
+  const auto deadline = Clock::now() + span;
+  TakeInput();  // what came with an earlier read (the hello's) first
+  while (Remaining(deadline) > 0 && ReadSome(Milliseconds(Remaining(deadline))) == Read::Data) TakeInput();
+  // Without a client there is nothing to read: the span passes all the same.
+  std::this_thread::sleep_for(Milliseconds(Remaining(deadline)));
+}
+
 void GamePeer::Close() {
   if (client_ < 0) return;
   close(client_);
@@ -172,6 +183,18 @@ GamePeer::Read GamePeer::ReadSome(Milliseconds timeout) {
 }
 
 std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type, std::optional<uint16_t> orType) {
+  TakeInput();
+  for (auto it = pending_.begin(); type && it != pending_.end(); ++it) {
+    if (it->type != *type && it->type != orType) continue;
+    Frame found = std::move(*it);
+    pending_.erase(pending_.begin(), it + 1);  // packets before it were looked past
+    return found;
+  }
+  if (!type) pending_.clear();
+  return std::nullopt;
+}
+
+void GamePeer::TakeInput() {
   while (input_.size() >= kHeaderSize) {
     const size_t size = SizeOf(input_);
     if (size < kHeaderSize) {
@@ -192,16 +215,10 @@ std::optional<Frame> GamePeer::Cut(std::optional<uint16_t> type, std::optional<u
       std::lock_guard lock(mutex_);
       received_.push_back(frame);
     }
+    if (const auto answer = answers_.find(frame.type); answer != answers_.end())
+      for (Frame& reply : answer->second(frame)) Send(std::move(reply));
     pending_.push_back(std::move(frame));
   }
-  for (auto it = pending_.begin(); type && it != pending_.end(); ++it) {
-    if (it->type != *type && it->type != orType) continue;
-    Frame found = std::move(*it);
-    pending_.erase(pending_.begin(), it + 1);  // packets before it were looked past
-    return found;
-  }
-  if (!type) pending_.clear();
-  return std::nullopt;
 }
 
 void GamePeer::Note(std::vector<std::string>& list, std::string line) {

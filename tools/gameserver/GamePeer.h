@@ -3,6 +3,8 @@
 // hello, sends packets and records every packet the client sends.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -40,6 +42,15 @@ public:
   bool ReadFor(Milliseconds span);
   // Reads until the client closes the connection; false on time-out.
   bool WaitForClose(Milliseconds timeout);
+  // A standing answer, as a server answers a request whenever it comes: from now on every
+  // packet of `type` the client sends is answered, the moment it is read, with the frames
+  // `answer` makes of it. The packet is still recorded and may still be expected.
+  using Answer = std::function<std::vector<Frame>(const Frame&)>;
+  void AnswerEach(uint16_t type, Answer answer);
+  bool Answering() const { return !answers_.empty(); }
+  // Reads for `span` (answering what asks for it), keeping every packet for the
+  // expectations that follow.
+  void Pump(Milliseconds span);
   // Closes the connection to the client.
   void Close();
   bool Connected() const { return client_ >= 0; }
@@ -58,6 +69,9 @@ private:
   // Cuts complete packets out of the input; returns the first of `type` (or `orType`)
   // when asked.
   std::optional<Frame> Cut(std::optional<uint16_t> type, std::optional<uint16_t> orType = std::nullopt);
+  // Decodes the complete packets of the input into the pending ones, answering those that
+  // have a standing answer.
+  void TakeInput();
   void Note(std::vector<std::string>& list, std::string line);
   uint32_t PeerTime() const;
 
@@ -66,6 +80,7 @@ private:
   uint16_t port_ = 0;
   std::vector<uint8_t> input_;
   std::vector<Frame> pending_;  // cut but not yet looked at by WaitFor
+  std::map<uint16_t, Answer> answers_;
   std::minstd_rand keys_{20260307};
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 

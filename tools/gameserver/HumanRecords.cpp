@@ -35,6 +35,10 @@ Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp) {
   return Make(0x181, id, tools::ByteWriter().I32(hp).I32(mp).U16(static_cast<uint16_t>(hp)).Zeros(2).I32(mp));
 }
 
+Frame HumanHeal(uint16_t id, int32_t hp, int16_t change) {
+  return Make(0x18A, id, tools::ByteWriter().I32(hp).I16(change));
+}
+
 Frame GoldSet(uint16_t id, int32_t gold) { return Make(0x3AF, id, tools::ByteWriter().I32(gold)); }
 
 Frame MotionRecord(uint16_t id, int16_t motion, uint16_t mode, int32_t effect) {

@@ -27,6 +27,9 @@ Frame HumanLeave(uint16_t id, int32_t kind);
 // 0x181, 28 bytes: HP i32 at 12, MP i32 at 16; for the own character the same HP as u16
 // at 20 and MP i32 at 24.
 Frame HumanPoints(uint16_t id, int32_t hp, int32_t mp);
+// 0x18A, 18 bytes: the new HP i32 at 12 and the change i16 at 16 (above 0 healed, shown
+// rising over the character; 0 shows nothing).
+Frame HumanHeal(uint16_t id, int32_t hp, int16_t change);
 // 0x3AF, 16 bytes: the own character's carried gold i32 at 12, as it is after a purchase.
 Frame GoldSet(uint16_t id, int32_t gold);
 // 0x36A, 20 bytes: motion i16 at 12, mode u16 at 14, effect kind i32 at 16.

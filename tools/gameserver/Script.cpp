@@ -424,6 +424,22 @@ Step ParseExpect(const std::vector<std::string>& w) {
   return s;
 }
 
+// "answer-potions FILE ITEM hp=N|mp=N ..."
+Step ParseAnswerPotions(const std::vector<std::string>& w, const std::filesystem::path& folder) {
+  if (w.size() < 4 || w.size() % 2 != 0) throw std::invalid_argument("answer-potions needs a file and ITEM hp=N|mp=N pairs");
+  Step s;
+  s.kind = Step::Kind::AnswerPotions;
+  for (size_t i = 2; i < w.size(); i += 2) {
+    const std::string& worth = w[i + 1];
+    const bool mana = worth.rfind("mp=", 0) == 0;
+    if (!mana && worth.rfind("hp=", 0) != 0) throw std::invalid_argument("a potion's worth is hp=N or mp=N: " + worth);
+    s.potions.push_back({static_cast<uint16_t>(Number(w[i], 1, 0xFFFF)), mana,
+                         static_cast<int32_t>(Number(worth.substr(3), 0, 1'000'000))});
+  }
+  s.character = CharacterFromFile(w[1], folder);
+  return s;
+}
+
 Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   const std::string& verb = w[0];
   Step s;
@@ -474,6 +490,8 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
     s.account = AccountFromFile(w[1], folder);
     s.ticket = w[2];
     optionalMs(3);
+  } else if (verb == "answer-potions") {
+    s = ParseAnswerPotions(w, folder);
   } else if (verb == "print") {
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::Print;
@@ -566,12 +584,18 @@ std::string AwaitExpected(GamePeer& peer, const Step& s) {
   }
 }
 
+// Lets `span` pass; a peer with standing answers reads meanwhile, so that it answers at
+// once what the player does while the session waits.
+void Wait(GamePeer& peer, Milliseconds span) {
+  if (peer.Answering()) peer.Pump(span);
+  else std::this_thread::sleep_for(span);
+}
+
 // Not a failure when the file never comes: the session goes on as it would have.
-void HoldFor(const std::filesystem::path& file, Milliseconds ms) {
+void HoldFor(GamePeer& peer, const std::filesystem::path& file, Milliseconds ms) {
   const auto deadline = std::chrono::steady_clock::now() + ms;
   std::error_code error;
-  while (!std::filesystem::exists(file, error) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(Milliseconds(20));
+  while (!std::filesystem::exists(file, error) && std::chrono::steady_clock::now() < deadline) Wait(peer, Milliseconds(20));
 }
 
 std::string RunStep(GamePeer& peer, const Step& s) {
@@ -595,10 +619,13 @@ std::string RunStep(GamePeer& peer, const Step& s) {
     case Step::Kind::ExpectClose:
       return peer.WaitForClose(ms) ? "" : "the client did not close the connection";
     case Step::Kind::Sleep:
-      std::this_thread::sleep_for(ms);
+      Wait(peer, ms);
       return "";
     case Step::Kind::HoldFor:
-      HoldFor(s.file, ms);
+      HoldFor(peer, s.file, ms);
+      return "";
+    case Step::Kind::AnswerPotions:
+      peer.AnswerEach(kItemUseType, PotionAnswers(*s.character, s.potions));
       return "";
     case Step::Kind::Close:
       peer.Close();

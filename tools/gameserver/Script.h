@@ -104,6 +104,13 @@
 //   hold-for FILE [ms]           go on once FILE exists (relative to the script's folder),
 //                                or once ms passed without it (a driver's screenshot taken
 //                                while the client waits for the next answer)
+//   answer-potions FILE ITEM hp=N|mp=N ...   from here on, answer each item use (0x373)
+//                                of the character described in FILE as the server does,
+//                                at once, also while the session sleeps or holds: a
+//                                potion ITEM in the used inventory slot leaves one fewer
+//                                in its stack (0x182) and heals N hit points (0x18A, the
+//                                change shown over the character) or N mana (0x181);
+//                                points and stacks carry over from use to use
 //   print "text"                 write the text as a line on standard output, at once (for
 //                                a driver that waits for the session to reach a step)
 //   close                        close the connection
@@ -119,13 +126,17 @@
 #include "AccountDescription.h"
 #include "AttackRecords.h"
 #include "Framing.h"
+#include "PotionAnswers.h"
 
 namespace gameserver {
 
 class GamePeer;
 
 struct Step {
-  enum class Kind { Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, HoldFor, Close, Login, LoginTransfer, Print };
+  enum class Kind {
+    Accept, Send, SendRaw, Expect, ExpectNone, ExpectClose, Sleep, HoldFor, Close, Login, LoginTransfer, Print,
+    AnswerPotions
+  };
   Kind kind = Kind::Sleep;
   int line = 0;
   int ms = 10000;
@@ -147,6 +158,8 @@ struct Step {
   std::string ticket;                         // LoginTransfer
   std::string text;                           // Print
   std::filesystem::path file;                 // HoldFor
+  std::optional<CharacterDescription> character;  // AnswerPotions: the drinker
+  std::vector<Potion> potions;                    // AnswerPotions
 };
 
 // Parses a script whose files are looked for in `folder`; throws std::invalid_argument

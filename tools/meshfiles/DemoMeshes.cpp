@@ -118,7 +118,9 @@ pose 1 9 0 25 0
 )";
 
 // The mount skeleton "mesh\\hr01" (skin type 29): a body with a neck and head, the saddle
-// bone 5 the rider sits on, and four legs. Motion 0101 stands, 0102 walks. The saddle is
+// bone 5 the rider sits on, and four legs. Motion 0101 stands, 0102 walks, 0103 topples
+// dying onto its side (the body turned about its length and lowered until it lies on the
+// ground, the legs stretched out) and 0104 lies there dead. The saddle is
 // turned by the inverse of the rider's seat rotation (pose 2 on mount type 29: yaw -90,
 // pitch 90 + 10.31 degrees), so a rider seated on it stands upright on the mount.
 constexpr const char* kMountSkeleton = R"(# mesh\hr01
@@ -156,6 +158,27 @@ pose 2 4 0 -25 0
 pose 2 9 0 -25 0
 pose 2 6 0 25 0
 pose 2 8 0 25 0
+motion 103 4
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
+pose 2 5 90 0 -100.313
+pose 3 5 90 0 -100.313
+pose 1 1 25 0 0 0 0 -0.1
+pose 2 1 60 0 0 0 0 -0.35
+pose 3 1 90 0 0 0 0 -0.65
+pose 2 4 0 15 0
+pose 2 6 0 -15 0
+pose 3 4 0 20 0
+pose 3 6 0 -20 0
+motion 104 2
+pose 0 5 90 0 -100.313
+pose 1 5 90 0 -100.313
+pose 0 1 90 0 0 0 0 -0.65
+pose 1 1 90 0 0 0 0 -0.65
+pose 0 4 0 20 0
+pose 0 6 0 -20 0
+pose 1 4 0 20 0
+pose 1 6 0 -20 0
 )";
 
 // The body: torso on the spine, legs and arms on their bones; bone positions in the model

@@ -34,7 +34,8 @@ bool Fail(std::string& error, int line, const std::string& what) {
 struct MotionSource {
   int number = 0;
   uint32_t frames = 0;
-  std::map<std::pair<uint32_t, int>, std::array<float, 3>> turns;  // (frame, bone) -> angles
+  // (frame, bone) -> the three angles, then the shift from the rest place.
+  std::map<std::pair<uint32_t, int>, std::array<float, 6>> turns;
 };
 
 std::vector<uint8_t> WriteMotion(const MotionSource& m, uint32_t bones, const std::map<int, std::array<float, 3>>& rest) {
@@ -44,9 +45,10 @@ std::vector<uint8_t> WriteMotion(const MotionSource& m, uint32_t bones, const st
     for (uint32_t b = 0; b < bones; ++b) {
       const auto place = rest.find(static_cast<int>(b));
       const auto turn = m.turns.find({f, static_cast<int>(b)});
-      const std::array<float, 3> angles = turn != m.turns.end() ? turn->second : std::array<float, 3>{};
-      const Matrix key = PoseMatrix(angles[0] * kDegrees, angles[1] * kDegrees, angles[2] * kDegrees,
-                                    place != rest.end() ? place->second : std::array<float, 3>{});
+      const std::array<float, 6> pose = turn != m.turns.end() ? turn->second : std::array<float, 6>{};
+      std::array<float, 3> at = place != rest.end() ? place->second : std::array<float, 3>{};
+      for (size_t i = 0; i < at.size(); ++i) at[i] += pose[3 + i];
+      const Matrix key = PoseMatrix(pose[0] * kDegrees, pose[1] * kDegrees, pose[2] * kDegrees, at);
       for (float v : key) out.F32(v);
     }
   return out.Bytes();
@@ -85,11 +87,13 @@ bool SkeletonFromText(const std::string& text, Skeleton& skeleton, std::string& 
     } else if (word == "pose") {
       int64_t frame = 0;
       int bone = 0;
-      std::array<float, 3> angles{};
-      if (motions.empty() || !(in >> frame >> bone >> angles[0] >> angles[1] >> angles[2]) || frame < 0 ||
+      std::array<float, 6> pose{};
+      if (motions.empty() || !(in >> frame >> bone >> pose[0] >> pose[1] >> pose[2]) || frame < 0 ||
           frame >= motions.back().frames)
         return Fail(error, number, "pose needs a motion, a frame in it, a bone and three angles");
-      motions.back().turns[{static_cast<uint32_t>(frame), bone}] = angles;
+      // A shift is optional, but whole when given.
+      if (in >> pose[3] && !(in >> pose[4] >> pose[5])) return Fail(error, number, "a pose's shift needs x y z");
+      motions.back().turns[{static_cast<uint32_t>(frame), bone}] = pose;
     } else {
       return Fail(error, number, "unknown line");
     }

@@ -5,7 +5,8 @@
 //   bone <id> <parent>                      a bone (parent -1: under the root)
 //   rest <bone> <x> <y> <z>                 the bone's place relative to its parent
 //   motion <number> <frames>                starts a motion (file number 1..6056)
-//   pose <frame> <bone> <yaw> <pitch> <roll>  the bone's turn in that frame, degrees
+//   pose <frame> <bone> <yaw> <pitch> <roll> [<x> <y> <z>]  the bone's turn in that frame,
+//                                           degrees, and its shift from its rest place
 // A bone without a pose line in a frame stands at its rest place unturned.
 //
 // A body part, for a part ".msh":

@@ -66,17 +66,17 @@ std::map<int, std::string> FieldWindowCaptions() {
 
 std::map<int, uint32_t> DemoItemIcons() {
   using namespace texturefiles;
-  return {{1, kSwordIcon},        {7, kShieldIcon},        {412, kPotionIcon},  {kDemoMountItem, kMountIcon},
+  return {{1, kSwordIcon},        {7, kShieldIcon},        {kDemoLifePotionItem, kPotionIcon},  {kDemoManaPotionItem, kManaPotionIcon}, {kDemoMountItem, kMountIcon},
           {kDemoHelmItem, kHelmIcon}, {kDemoArmourItem, kArmourIcon}, {kDemoLongSwordItem, kGoldenSwordIcon},
           {kShopStoreItem, kChestIcon}};
 }
 
 void PriceDemoItems(std::vector<tables::ItemSpec>& items) {
-  const std::map<int, int32_t> prices = {{1, 300}, {7, 250}, {412, 40}, {kDemoHelmItem, 180}, {kDemoArmourItem, 420}};
+  const std::map<int, int32_t> prices = {{1, 300}, {7, 250}, {kDemoLifePotionItem, 40}, {kDemoManaPotionItem, 40}, {kDemoHelmItem, 180}, {kDemoArmourItem, 420}};
   for (tables::ItemSpec& item : items)
     if (const auto price = prices.find(item.index); price != prices.end()) item.price = price->second;
   for (tables::ItemSpec& item : items) {
-    if (item.index == 412) item.name = "Poção de vida";
+    if (item.index == kDemoLifePotionItem) item.name = "Poção de vida";
     if (item.index == kDemoHelmItem) item.name = "Elmo de ferro";
     if (item.index == kDemoArmourItem) item.name = "Armadura de placas";
     if (item.index == 1) item.name = "Espada curta";
@@ -93,7 +93,8 @@ void GiveDemoSwordsTheirReach(std::vector<tables::ItemSpec>& items) {
 std::vector<tables::HelpSpec> DemoItemHelp() {
   return {{1, {{0xFFFFFF, "Uma espada simples de aço."}}},
           {7, {{0xFFFFFF, "Madeira de carvalho com aro de ferro."}}},
-          {412, {{0x80FF80, "Recupera 100 pontos de vida."}, {0xFFFFFF, "Tecla Q: beber."}}},
+          {kDemoLifePotionItem, {{0x80FF80, "Recupera 100 pontos de vida."}, {0xFFFFFF, "Tecla Q: beber."}}},
+          {kDemoManaPotionItem, {{0x80C0FF, "Recupera 50 pontos de magia."}, {0xFFFFFF, "Tecla W: beber."}}},
           {kDemoLongSwordItem, {{0xCC9900, "Forjada nas minas de Velmora."}}}};
 }
 

@@ -380,8 +380,8 @@ constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
-// on a mount; the
-// mount skin 29 (rows are its animations) stands and walks; skin 2 has no rows.
+// on a mount; the mount skin 29 (rows are its animations: 0 stand, 1 walk, 2 dying, 3 dead),
+// which the demo's golem wears too, stands, walks and falls; skin 2 has no rows.
 std::vector<MotionBlock> DemoMotions() {
   auto row = [](int32_t animation, int32_t frameTime) {
     Motion m;
@@ -398,11 +398,16 @@ std::vector<MotionBlock> DemoMotions() {
   MotionBlock mount{29, std::vector<Motion>(56, row(0, 60))};
   mount.motions[2] = row(1, 40);
   mount.motions[3] = row(1, 30);
+  // A monster struck to nothing topples over half a second and lies there.
+  mount.motions[11] = row(2, 120);
+  mount.motions[12] = row(3, 200);
   return {knight, mount, {2, {}}};
 }
 constexpr float kDemoHouseX = 70, kDemoHouseZ = 47;  // field-local
 constexpr int32_t kDemoBrazierType = 506;  // also the number of its flame mesh
 constexpr int32_t kStartFlashMesh = 703;    // the flash of a character arriving
+// An item's use kind (its effect code 38): 1 is drunk from the inventory.
+constexpr int16_t kUseKindCode = 38, kDrinkUse = 1;
 
 terrain::FieldObjectSpec DemoHouse() {
   terrain::FieldSpec field = DemoField();
@@ -542,13 +547,13 @@ std::vector<uint8_t> DemoMixList() {
   std::vector<tables::MixRecipeSpec> recipes(4);
   recipes[0] = {1, {0, 0, 0}, 7, {{43, 1}}, 960, {{0, 1}, {1, 1}}, 500};
   recipes[1] = {2, {0, 0, 0}, 1, {}, 960, {{0, 7}}, 1000};
-  recipes[2] = {3, {67, 13, 13}, 412, {}, 960, {{0, 1}}, 0};
+  recipes[2] = {3, {67, 13, 13}, kDemoLifePotionItem, {}, 960, {{0, 1}}, 0};
   recipes[3] = {4, {67, 13, 13}, 1, {}, 960, {{0, 7}, {1, 1}}, 2500};
   tables::MixCategorySpec potions;
   potions.index = 1;
   potions.nameEntry = 310;
   potions.amount = 3;
-  potions.templateIndex = 412;
+  potions.templateIndex = kDemoLifePotionItem;
   return tables::WriteMixList(recipes, {potions});
 }
 
@@ -595,7 +600,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       // The ferryman's destinations: the title and the three columns' captions.
       {378, "Destinos"}, {380, "Posição"}, {379, "Destino"}, {381, "Custo"},
   };
-  // The demo character's items: a sword, a shield and a stack of potions, each with its
+  // The demo character's items: a sword, a shield and stacks of life and mana potions
+  // (drunk by the use of kind 1), each with its
   // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
   // helmet and armour drawn as parts, the sword and shield held as static meshes, and a
   // mount whose model item (2362 - 2045) is of class 28 (mount skin 29), pictured by the
@@ -609,9 +615,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[1].name = "Escudo";
   items[1].mesh = kDemoShieldMesh, items[1].texture = 0;
   items[1].positionMask = 128;
-  items[2].index = 412;
+  items[2].index = kDemoLifePotionItem;
   items[2].name = "Poção";
   items[2].mesh = kDemoPotionMesh, items[2].texture = 0;
+  items[2].effects = {{kUseKindCode, kDrinkUse}};
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;
@@ -629,6 +636,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[7].name = "Cavalo de guerra";
   items[7].mesh = 0, items[7].texture = 0;
   items[7].effects = {{18, 28}};
+  tables::ItemSpec manaPotion = items[2];
+  manaPotion.index = kDemoManaPotionItem;
+  manaPotion.name = "Poção de magia";
+  items.push_back(manaPotion);
   items.push_back(DemoCannonItemSpec());
   tables::ItemSpec longSword;
   longSword.index = kDemoLongSwordItem;
@@ -638,7 +649,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // A knight's sword: its class mask holds the bit of the knight's group.
   longSword.effects = {{18, 2}, {21, 1}, {2, 25}};
   items.push_back(longSword);
-  std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {412, 1}, {kDemoMountItem, 3}, {kDemoLongSwordItem, 2}};
+  std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {kDemoLifePotionItem, 1}, {kDemoManaPotionItem, 1}, {kDemoMountItem, 3},
+                                   {kDemoLongSwordItem, 2}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(2);
@@ -732,7 +744,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // walking (0102); mesh 1 is the sky dome, mesh 2 a house, mesh 3 the bounds every
   // character's view-range test reads (the house's, generous), then the knight's sword and
   // shield, the long sword and the potions' flask, 506 a brazier's flame.
-  std::vector<SkinSpec> skins = {{0, 6, 8, "mesh\\ch01"}, {29, 2, 1, "mesh\\hr01"}};
+  std::vector<SkinSpec> skins = {{0, 6, 8, "mesh\\ch01"}, {29, 4, 1, "mesh\\hr01"}};
   for (const SkinSpec& skin : DemoScenerySkins()) skins.push_back(skin);
   ok &= Save(folder, "Mesh/BoneAni4.txt", WriteSkinList(skins));
   for (const auto& [name, bytes] : meshfiles::DemoMeshFiles()) ok &= Save(folder, name, bytes);

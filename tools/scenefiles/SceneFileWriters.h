@@ -141,6 +141,8 @@ struct LoginSetup {
 // The demo knight's item indices in the made folder's item list (the sword is item 1 and
 // the shield item 7).
 inline constexpr int kDemoFaceItem = 11, kDemoHelmItem = 100, kDemoArmourItem = 101, kDemoMountItem = 2362;
+// The demo's potions: numbers the game drinks as a life and a mana potion (Q and W).
+inline constexpr int kDemoLifePotionItem = 400, kDemoManaPotionItem = 405;
 // The sword's and the shield's static meshes in "Mesh\MeshList.txt": a weapon in a hand is
 // drawn from the static mesh its item names, which must lie in 13..999 (or 2701..3000).
 inline constexpr int kDemoSwordMesh = 20, kDemoShieldMesh = 21;

@@ -117,10 +117,11 @@ void Shield(const Cell& c, uint32_t fill) {
   c.Line({0.31f, 0.44f}, {0.69f, 0.44f}, 0.06f, kGold);
 }
 
-void Potion(const Cell& c) {
+// A flask of `liquid`: red for life, blue for mana.
+void Potion(const Cell& c, uint32_t liquid) {
   c.Shape({{0.42f, 0.18f}, {0.58f, 0.18f}, {0.58f, 0.42f}, {0.42f, 0.42f}}, 0xFFB8D0E0);
   c.Shape({{0.4f, 0.12f}, {0.6f, 0.12f}, {0.6f, 0.2f}, {0.4f, 0.2f}}, kWood, 0.02f);
-  c.Dot(0.5f, 0.62f, 0.25f, 0xFFD03030);
+  c.Dot(0.5f, 0.62f, 0.25f, liquid);
   c.Dot(0.42f, 0.55f, 0.06f, 0xC0FFFFFF, 0);
 }
 
@@ -191,7 +192,8 @@ Canvas ItemIconsPicture() {
     const Cell c{canvas, static_cast<float>((icon - 1) * kItemIconCell), 0, static_cast<float>(kItemIconCell)};
     c.Plate(0xFF30302C, 0xFF807060);
     switch (icon) {
-      case kPotionIcon: Potion(c); break;
+      case kPotionIcon: Potion(c, 0xFFD03030); break;
+      case kManaPotionIcon: Potion(c, 0xFF3060E0); break;
       case kSwordIcon: Sword(c, kSteel, 0.42f); break;
       case kMountIcon: Horse(c); break;
       case kShieldIcon: Shield(c, 0xFF3050A0); break;

@@ -31,7 +31,8 @@ enum ItemIcon : uint32_t {
   kHelmIcon,
   kArmourIcon,
   kChestIcon,
-  kItemIconCount = kChestIcon
+  kManaPotionIcon,
+  kItemIconCount = kManaPotionIcon
 };
 inline constexpr uint32_t kItemIconCell = 100;
 Canvas ItemIconsPicture();

@@ -381,8 +381,6 @@ public:
   void RefreshInventoryPageTabs();
   uint32_t affectChangeTimes[32] = {};    // server time each own affect slot last changed
   uint8_t levelNoticeTable[500] = {};     // per level: 0 none, 100 the quest message, else a notice
-  SControl* topBanner = nullptr;          // the target bar keeps below it
-  float topBannerHeight = 0;
   SControl* mountBarFrame = nullptr;      // shown with MountBar
   SText* control65614 = nullptr;          // HUD hit points
   SText* hudMaxHpText = nullptr;

@@ -33,7 +33,7 @@ inline std::string Hex(std::string_view text, size_t size) {
 }
 
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
-                                 "storage 0 412 61 3\ngold 5000\n";
+                                 "storage 0 400 61 3\ngold 5000\n";
 
 class LoginRoad : public PeerRoad {
 protected:

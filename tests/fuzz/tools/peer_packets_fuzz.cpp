@@ -1,6 +1,7 @@
 // The game-server peer's readers of what the client sends: the whole input is deciphered as
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
-// data report, skill-bar slots, item move, attack, pick-up, route slice), as the text of an
+// data report, skill-bar slots, item move, attack, pick-up, route slice, an item use the
+// potion answers read), as the text of an
 // attack expectation, as the words of an attack result to send and as the description of an
 // auction page and of an order book, and as the transcript's line of each record the
 // transcript reads. A bad record is refused with a `problem`; none reads outside its body.
@@ -17,6 +18,7 @@
 #include "ItemRecords.h"
 #include "LineWords.h"
 #include "MoveRecords.h"
+#include "PotionAnswers.h"
 #include "Records.h"
 #include "TradingRecords.h"
 #include "TranscriptLine.h"
@@ -61,6 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)gameserver::AttackMismatch(frame, kEveryField);
     (void)gameserver::PickUpText(frame, problem);
     (void)gameserver::MoveSliceText(frame, problem);
+  }
+  {  // an item use, answered for a drinker whose every slot holds a potion
+    gameserver::CharacterDescription drinker;
+    for (auto& item : drinker.inventory) item = {400, {{{61, 2}}}};
+    gameserver::PotionAnswers answers(drinker, {{400, false, 100}});
+    frame.type = gameserver::kItemUseType;
+    (void)answers(frame);
+    (void)answers(frame);
   }
   for (const std::uint16_t type : {gameserver::kChatCommandType, gameserver::kEnterWorldRequestType,
                                    gameserver::kCreateCharacterType, gameserver::kZoneReportType,

@@ -107,11 +107,14 @@ void KNHuman::PlaceLabelsAs(bool statue) {
   const float s = g_UIScale;
   Show({TargetBarName, TargetBar}, 0);
   if (TargetBar != nullptr) {
-    const SControl* banner = field->topBanner;
+    // The banner at the top is the scene's target frame, its height the frame's lower edge
+    // (0 while it is hidden): the bar stands below the frame rather than across its name.
+    const SControl* banner = field->targetPanel;
+    const float bannerBottom = field->targetPanelBottom;
     TargetBar->x = (ViewWidth() - TargetBar->width) * 0.5f;
-    const bool underBanner = banner != nullptr && field->topBannerHeight > 0 &&
-                             banner->x < TargetBar->x + TargetBar->width && TargetBar->x < banner->x + banner->width;
-    TargetBar->y = underBanner ? 3 * s + field->topBannerHeight : 5 * s;
+    const bool underBanner = banner != nullptr && bannerBottom > 0 && banner->x < TargetBar->x + TargetBar->width &&
+                             TargetBar->x < banner->x + banner->width;
+    TargetBar->y = underBanner ? 3 * s + bannerBottom : 5 * s;
   }
   const bool targeted = local != nullptr && local->LastTargetId == static_cast<uint32_t>(Id) && Dying == 0;
   if (targeted && TargetBar != nullptr) TargetBar->SetVisible(1);

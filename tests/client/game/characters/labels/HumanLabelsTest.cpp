@@ -199,6 +199,34 @@ TEST_F(HumanLabels, TheNameIsCentredOnAWideBackBuffer) {
   EXPECT_FLOAT_EQ(h->NameTag->x + TextWidth(h->NameTag) / 2, 512 - 8.0f);
 }
 
+// The struck character's bar and name are placed centred at the top, below the target
+// frame while that frame is shown across them (its lower edge is the frame's height), at
+// the top while it is hidden or beside them.
+TEST_F(HumanLabels, TheTargetBarStandsBelowAShownTargetFrame) {
+  device->backBufferDesc.Width = 1024;
+  auto* frame = Add(new SPanel(-2, 358, 5, 266, 64, 0xFFFFFFFF, 4));
+  scene->targetPanel = frame;
+  const struct {
+    const char* name;
+    float frameX, bottom;
+    float barY;
+  } cases[] = {{"across the bar", 358, 69, 3 * g_UIScale + 69},
+               {"hidden", 358, 0, 5 * g_UIScale},
+               {"beside the bar", 0, 69, 5 * g_UIScale}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KNHuman* h = Seen();
+    own->LastTargetId = static_cast<uint32_t>(h->Id);
+    frame->x = c.frameX, frame->width = c.frameX > 0 ? 266.0f : 100.0f;
+    scene->targetPanelBottom = c.bottom;
+    h->PlaceLabels();
+    EXPECT_FLOAT_EQ(h->TargetBar->y, c.barY);
+    own->LastTargetId = 0;
+    h->BeginRemoval();
+  }
+  scene->targetPanel = nullptr;
+}
+
 TEST_F(HumanLabels, AMonsterOnTheHomeGroundShowsHpAndMpButNeverTheThirdBar) {
   KNHuman* h = Seen(5 * 128 + 10, 300);
   h->Id = 2000;

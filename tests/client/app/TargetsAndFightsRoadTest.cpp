@@ -1,0 +1,193 @@
+// Targets, fights and the player's own supplies in the running client under Xvfb, against
+// the game-server peer: a struck golem's red bar stands below the target frame, not across
+// its name; struck to nothing, the golem topples and lies on the ground; Q and W drink a
+// life and a mana potion, which the server answers, and the bars fill; a friend request's
+// name flashes in the friends list that the HUD menu's "Amigos" opens.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "CharacterRoad.h"
+#include "WindowPicture.h"
+
+namespace {
+
+using namespace roadtest;
+
+// The golem one cell east of Ana once the camera has settled behind her, in the 1024 x 768
+// window, and the box around it where its body shows.
+constexpr int kGolemX = 552, kGolemY = 298, kBodyBox = 140;
+// The top of the window, where the target frame and a struck character's bar stand, right
+// of the status frame.
+constexpr int kTopBand = 120, kRightOfStatus = 340;
+
+// The red outline the pointer draws around a plain monster.
+bool Outline(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40; }
+// A struck monster's bar: the red of one near the player's level, its name in white over
+// it.
+bool BarRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
+// The status frame's hit-point bar (red) and mana bar (blue), at the top left.
+bool HpRed(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+bool MpBlue(int64_t c) { return (c & 0xFF) > 0xB0 && (c >> 16 & 0xFF) < 0x60; }
+constexpr int kBarsX = 80, kHpBarY = 33, kMpBarY = 56, kBarW = 250, kBarH = 18;
+// A friend request's name in the friends list, flashing between white and this red.
+bool FlashRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
+
+// The golem's hide: the brown of the mount's picture, shaded, or lit pink while it is the
+// target (but not the pointer's red outline).
+bool Hide(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0x30 && r < 0xF0 && g > r * 4 / 10 && g < r * 85 / 100 && b < g && b > r / 5;
+}
+// The target frame's letters: white and the name's pale yellow.
+bool FrameLetters(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0; }
+
+class TargetsAndFights : public CharacterRoad {
+protected:
+  void MoveTo(int x, int y) const {
+    Output("xdotool mousemove --window " + Window() + " " + std::to_string(x) + " " + std::to_string(y));
+  }
+  // Runs the script while the pointer's place is clicked every two seconds, until the
+  // script ends; whether it passed.
+  bool ClickWhile(const std::string& steps) {
+    RunScript(steps);
+    while (!done) {
+      Output("xdotool click 1");
+      WaitFor([&] { return done.load(); }, 2s);
+    }
+    return ScriptDone() && result.ok;
+  }
+  // A picture of the screen as it is, then of the window the desktop has made 800 x 600
+  // (the field lays itself out again), when LOGIN_SCREENSHOT_DIR asks for pictures.
+  void ShootBothSizes(const std::string& name) {
+    Shoot(name);
+    if (std::getenv("LOGIN_SCREENSHOT_DIR") == nullptr) return;
+    Output("xdotool windowsize " + Window() + " 800 600");
+    WaitFor([&] { return WindowSize(client) == "800x600"; }, 10s);
+    WaitFor([] { return false; }, 2s);  // a few frames at the new size
+    Shoot(name + "-800x600");
+  }
+  void Send(const std::string& steps) {
+    RunScript(steps);
+    ASSERT_TRUE(ScriptDone()) << Log();
+    ASSERT_TRUE(result.ok) << Failures() << Log();
+  }
+  // Ana enters the open field at (2049, 2100), west of the town, beside the golem (1500),
+  // with `lines` added to her own; the pointer rests on the golem once its outline shows.
+  void EnterBesideTheGolem(const std::string& lines = "") {
+    std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+    ASSERT_NO_FATAL_FAILURE(EnterBeside(2049, 2100, "equip 6 1 27 3\n" + lines, "golem.character id=1500"));
+    ASSERT_TRUE(WaitFor([&] {
+      MoveTo(kGolemX, kGolemY);
+      return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
+    }, 90s)) << Log();
+  }
+  // The areas of the golem's hide around its place, the largest first.
+  Area GolemBody() const {
+    const Picture picture = GrabWindow(client);
+    Area body;
+    for (const Area& a : AreasOf(picture, Hide, 40))
+      if (a.CentreX() > kGolemX - kBodyBox && a.CentreX() < kGolemX + kBodyBox && a.CentreY() > kGolemY - kBodyBox &&
+          a.CentreY() < kGolemY + kBodyBox && a.pixels > body.pixels)
+        body = a;
+    return body;
+  }
+  // The struck character's bar at the top, or an empty area while none shows.
+  Area StruckBar() const {
+    const Picture picture = GrabWindow(client);
+    Area bar;
+    for (const Area& a : AreasOf(picture, BarRed, 400))
+      if (a.top < kTopBand && a.left > kRightOfStatus && a.Width() > 100 && a.pixels > bar.pixels) bar = a;
+    return bar;
+  }
+};
+
+// Ana clicks the golem and strikes it; the server answers with its damage and hit points.
+// The target frame shows the golem at the top, and the golem's own bar with its name stands
+// below the frame. Then the server brings its hit points to nothing: it topples and lies.
+TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFalls) {
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
+  ASSERT_TRUE(ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
+                         "send attack 0x39D 77 mp=90 1500:300\nsend points 1500 600 0\n"))
+      << Failures() << Log();
+  Area bar;
+  const bool barShown = WaitFor([&] { return (bar = StruckBar()).pixels > 0; }, 30s);
+  Shoot("struck");
+  ASSERT_TRUE(barShown) << Log();
+  // The target frame ends 65 units down (60 high, 5 from the top); the bar stands 3 below.
+  const std::string size = WindowSize(client);
+  const double scale = std::min(std::atoi(size.c_str()) / 965.0, std::atoi(size.c_str() + size.find('x') + 1) / 600.0);
+  EXPECT_GE(bar.top, static_cast<int>(65 * scale)) << "the bar's top, " << bar.top << ", crosses the target frame";
+  const Area standing = GolemBody();
+  ASSERT_GT(standing.pixels, 0) << Log();
+  MoveTo(20, 400);  // off the golem: its outline and name would cover its shape
+  Send("send points 1500 0 0\n");
+  const int upright = standing.bottom - standing.top;
+  Area lying;
+  EXPECT_TRUE(WaitFor([&] {
+    lying = GolemBody();
+    return lying.pixels > 0 && (lying.bottom - lying.top) * 100 < upright * 85;
+  }, 30s)) << "standing " << upright << " high, now " << lying.bottom - lying.top;
+  ShootBothSizes("felled");
+  // The server takes the fallen golem away: it sinks for ten seconds and is removed, and
+  // the target frame goes with it.
+  const auto frameText = [&] {
+    const int width = std::atoi(WindowSize(client).c_str());
+    return PixelsInWindow(client, width * 3 / 10, 5, width / 4, 45, FrameLetters);
+  };
+  ASSERT_GT(frameText(), 40) << "the frame shows the fallen golem";
+  Send("send leave 1500 1\n");
+  EXPECT_TRUE(WaitFor([&] { return frameText() < 10; }, 40s)) << frameText();
+  Shoot("gone");
+}
+
+// Q drinks the life potion and W the mana potion of Ana's bag; the server answers each use
+// with the slot and the healed points, and the status frame's bars fill.
+TEST_F(TargetsAndFights, QAndWDrinkThePotionsAndTheServersAnswerFillsTheBars) {
+  std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
+  ASSERT_NO_FATAL_FAILURE(
+      EnterBeside(2049, 2100, "equip 6 1\nitem 0 400 61 5\nitem 1 405 61 5\n", "golem.character id=1500"));
+  ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
+  FreeTheKeys();
+  const auto hp = [&] { return PixelsInWindow(client, kBarsX, kHpBarY, kBarW, kBarH, HpRed); };
+  const auto mp = [&] { return PixelsInWindow(client, kBarsX, kMpBarY, kBarW, kBarH, MpBlue); };
+  const int hpBefore = hp(), mpBefore = mp();
+  RunScript("answer-potions fighter.character 400 hp=100 405 mp=50\n"
+            "expect 0x373 60000 id=77 size=36 at=12:01000000,16:00000000\n"
+            "expect 0x373 60000 id=77 size=36 at=12:01000000,16:01000000\n");
+  Key("q");
+  EXPECT_TRUE(WaitFor([&] { return hp() > hpBefore + 200; }, 30s)) << hpBefore << " " << hp();
+  Shoot("potion-q");
+  Key("w");
+  EXPECT_TRUE(WaitFor([&] { return mp() > mpBefore + 200; }, 30s)) << mpBefore << " " << mp();
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  Key("i");
+  WaitFor([] { return false; }, 2s);
+  ShootBothSizes("potion-inventory");
+}
+
+// A player asks Ana to be her friend; the HUD menu's "Amigos" opens the friends list,
+// where the player's name flashes until it is clicked.
+TEST_F(TargetsAndFights, AFriendRequestsNameFlashesInTheListTheHudMenuOpens) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  FreeTheKeys();
+  RunScript("send friend-request 600 Lia\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  Shoot("friend-request");
+  // The menu's toggle in the top right corner opens its column of nine buttons (31.4 units
+  // square, 2.4 apart, the column 45.8 down); "Amigos" is the last.
+  Click(996, 28);
+  WaitFor([] { return false; }, 2s);
+  Shoot("friend-menu");
+  Click(996, 332);
+  WaitFor([] { return false; }, 2s);
+  Shoot("friend-list");
+  const auto red = [&] { return PixelsInWindow(client, 0, 100, 400, 500, FlashRed); };
+  EXPECT_TRUE(WaitFor([&] { return red() > 20; }, 10s)) << red();
+  EXPECT_TRUE(WaitFor([&] { return red() < 5; }, 10s)) << red();
+  ShootBothSizes("friend-list");
+}
+
+}  // namespace
