@@ -9,6 +9,7 @@
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/render/RenderDevice.h"
+#include "game/world/WorldCoordinates.h"
 #include "game/world/terrain/KNGround.h"
 
 int32_t g_ShownAreaIds[kShownAreas] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -39,15 +40,17 @@ bool PresetFor(int mode, Preset* preset) {
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
-// Block of a coordinate: truncated, negatives as 0, 32 units a block.
+// Far past the world's 128 blocks; an area key (x + z x 65536) of twice this stays an int.
+constexpr int kFarBlock = 8191;
+
+// Block of a coordinate: truncated, negatives as 0, 32 units a block, held at kFarBlock.
 int BlockOf(float v) {
-  const int i = static_cast<int>(v);
-  return (i < 0 ? 0 : i) / 32;
+  return std::min(std::max(TruncCoordinate(v), 0) / 32, kFarBlock);
 }
 
 // The fields where the active area reaches one block further at a flat pitch.
 bool InWideArea(float x, float z) {
-  const int fx = static_cast<int>(x) / 128, fz = static_cast<int>(z) / 128;
+  const int fx = TruncCoordinate(x) / 128, fz = TruncCoordinate(z) / 128;
   return (fx == 31 && fz == 31) || (fx >= 27 && fx <= 30 && fz >= 21 && fz <= 24);
 }
 

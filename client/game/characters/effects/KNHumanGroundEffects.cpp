@@ -2,7 +2,6 @@
 // it (and the shadow it allows), running dust, footprints, the glow of skin type 20 and the
 // landing of a slam.
 #include <cmath>
-#include <cstdlib>
 
 #include "game/characters/CurrentFieldScene.h"
 #include "game/characters/KNHuman.h"
@@ -17,6 +16,7 @@
 #include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/terrain/KNGround.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void KNHuman::StepSlam(uint32_t now) {
     }
   }
   for (int i = 0; i < 3 && !LowEffects(); ++i) {
-    const float r1 = static_cast<float>(std::rand() % 3 - 1), r2 = static_cast<float>(std::rand() % 3 - 1);
+    const float r1 = static_cast<float>(platform::rand() % 3 - 1), r2 = static_cast<float>(platform::rand() % 3 - 1);
     GroundBillboard(inWater ? 151 : 0, 2000, 0.8f, 0.001f, 0xFFFFFFFF, px + 0.4f * i * r2, height, pz + 0.4f * i * r1);
     DustTime = now;
   }

@@ -1,6 +1,6 @@
 // Making a distant field current behind the loading screen (a teleport), and the field
 // scene's weather and status after it.
-#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/characters/KNHuman.h"
@@ -17,6 +17,7 @@
 #include "game/ui/SControl.h"
 #include "game/ui/controls/SPanel.h"
 #include "game/world/KNCamera.h"
+#include "game/world/WorldCoordinates.h"
 #include "game/world/objects/KNObjectContainer.h"
 #include "game/world/terrain/KNGround.h"
 
@@ -70,7 +71,7 @@ void KNScene::ReloadFieldSoft(int fx, int fy) {
     const std::string terrainFile = FieldFileName("env", fx, fy, ".trn");
     const std::string objectFile = FieldFileName("env", fx, fy, ".dat");
     if (Player != nullptr)
-      BeginLoadingScreen(static_cast<int>(Player->x), static_cast<int>(Player->z));
+      BeginLoadingScreen(TruncCoordinate(Player->x), TruncCoordinate(Player->z));
     else
       BeginLoadingScreen(128 * fx + 64, 128 * fy + 64);
 
@@ -104,10 +105,12 @@ void KNScene::ReloadFieldSoft(int fx, int fy) {
 
 void KNScene::KeepPlayerInField() {
   if (Player == nullptr || Ground == nullptr) return;
-  const float x = std::clamp(Player->x, Ground->originX + 2, Ground->originX + 126);
-  const float z = std::clamp(Player->z, Ground->originZ + 2, Ground->originZ + 126);
-  Player->CellX = static_cast<int32_t>(x);
-  Player->CellZ = static_cast<int32_t>(z);
+  // fmin and fmax pass over a NaN, which std::clamp would keep: such a position ends at the
+  // far edges, inside like any other.
+  const float x = std::fmax(Ground->originX + 2, std::fmin(Player->x, Ground->originX + 126));
+  const float z = std::fmax(Ground->originZ + 2, std::fmin(Player->z, Ground->originZ + 126));
+  Player->CellX = TruncCoordinate(x);
+  Player->CellZ = TruncCoordinate(z);
   float height = GetMoveAttribute(x, z) * 0.1f;
   if (height >= 12.5f) height = 0;  // a blocked cell
   Player->SetPosition(x, height, z);

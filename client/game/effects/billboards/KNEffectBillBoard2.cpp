@@ -5,6 +5,7 @@
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/render/RenderDevice.h"
+#include "game/world/WorldCoordinates.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "platform/d3dx/D3DXMath.h"
 
@@ -32,8 +33,9 @@ int KNEffectBillBoard2::FrameMove(uint32_t) {
   if (life != 0)
     progress = static_cast<float>(age) / static_cast<float>(life);
   else if (additiveBlend == 1)
-    progress = static_cast<float>((static_cast<uint32_t>(static_cast<int>(x) + static_cast<int>(z)) + now +
-                                   InstancePhase(this, 10) * 300) % 1000) / 1000;
+    // Taken round the unsigned circle: any place gives a phase.
+    progress = static_cast<float>((static_cast<uint32_t>(TruncCoordinate(x)) + static_cast<uint32_t>(TruncCoordinate(z)) +
+                                   now + InstancePhase(this, 10) * 300) % 1000) / 1000;
   else
     progress = 0.3f;
   const float q = static_cast<float>((InstancePhase(this, 100) * 200 + now) % 5000);

@@ -1,7 +1,6 @@
 #include "game/effects/bursts/KNEffectCharge.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/meshes/EffectMeshVertices.h"
@@ -9,6 +8,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ bool FollowsCharacter(const TreeNode* node) {
 KNEffectCharge::KNEffectCharge(TreeNode* character, int32_t mode_) : start(EffectClock()), mode(mode_) {
   Target = character;
   if (character != nullptr) NodePosition(character, &x, &height, &z);
-  if (mode == 2) start += static_cast<uint32_t>(std::rand()) * 300;
-  seed = std::rand();
+  if (mode == 2) start += static_cast<uint32_t>(platform::rand()) * 300;
+  seed = platform::rand();
 }
 
 void KNEffectCharge::SetColor(uint32_t argb) { SplitArgb(argb, channels); }

@@ -1,7 +1,6 @@
 #include "game/effects/bursts/KNEffectDust.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -12,6 +11,7 @@
 #include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr uint32_t kMeshLife = 180000;
 
 KNEffectDust::KNEffectDust(const float position[3], int32_t kind_, float) : kind(kind_), start(EffectClock()) {
   x = position[0], height = position[1], z = position[2];
-  scale = static_cast<float>(std::rand() % 8) * 0.2f;
+  scale = static_cast<float>(platform::rand() % 8) * 0.2f;
   if (kind == 0) {
     for (int i = 0; i < 4; ++i)
       Puff({x, height + 6.0f, z - static_cast<float>(i + 3) * 0.02f}, 1000 + 100 * i, 0.05f,
@@ -33,7 +33,7 @@ KNEffectDust::KNEffectDust(const float position[3], int32_t kind_, float) : kind
     life = 2700;
     for (int i = 0; i < kStones; ++i) {
       StoneMesh(i);  // loaded now, drawn from the first frame
-      const auto spread = [i] { return static_cast<float>(i + std::rand() % 3 - 2) * 0.5f; };
+      const auto spread = [i] { return static_cast<float>(i + platform::rand() % 3 - 2) * 0.5f; };
       stones[i][0] = x + spread();
       stones[i][1] = height + 12 + 5.0f * static_cast<float>(i);
       stones[i][2] = z + spread();
@@ -48,7 +48,7 @@ KNMesh* KNEffectDust::StoneMesh(int i) {
 }
 
 void KNEffectDust::Puff(Point at, int32_t lifeMs, float drift, float sink) const {
-  const int r = std::rand() % 5;
+  const int r = platform::rand() % 5;
   const float across = static_cast<float>(r) * 0.1f + scale, up = static_cast<float>(r) * 0.3f + scale;
   auto* b = CreateEffect<KNEffectBillBoard>(kPuffTexture, lifeMs, across, up, across, 0.0001f, 1, 80);
   if (b == nullptr) return;

@@ -1,11 +1,10 @@
 #include "game/effects/bursts/KNEffectLevelUp.h"
 
-#include <cstdlib>
-
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/billboards/KNEffectBillBoard2.h"
 #include "game/effects/decals/KNShade.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ constexpr Scheme kSchemes[3] = {{55, 0xFF558833, 0xFF335511, 54},
                                 {56, 0xFF665566, 0xFF332833, 122}};
 constexpr float kPillarOffsets[4][2] = {{-1.0f, 0}, {0, -0.5f}, {-0.5f, 0}, {-0.5f, -0.5f}};
 
-float Jitter() { return static_cast<float>(std::rand() % 5 - 3) * 0.2f; }
+float Jitter() { return static_cast<float>(platform::rand() % 5 - 3) * 0.2f; }
 
 void AddSparks(const float p[3], uint32_t colour) {
   for (int n = 0; n < 8; ++n) {

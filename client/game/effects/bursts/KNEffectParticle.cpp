@@ -1,9 +1,9 @@
 #include "game/effects/bursts/KNEffectParticle.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
+#include "platform/Random.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {
@@ -15,17 +15,17 @@ constexpr uint32_t kRandomColours[7] = {0xFFFFFFFF, 0xFFFFAAAA, 0xFFFFFFAA, 0xFF
 // a direction on a cone around the axis.
 D3DXVECTOR3 ConeDirection(const D3DXVECTOR3& axis) {
   D3DXMATRIX turn;
-  D3DXMatrixRotationY(&turn, static_cast<float>(std::rand() % 300 + 700) * 0.001f);
+  D3DXMatrixRotationY(&turn, static_cast<float>(platform::rand() % 300 + 700) * 0.001f);
   D3DXVECTOR3 tilted, around;
   D3DXVec3TransformNormal(&tilted, &axis, &turn);
-  D3DXMatrixRotationAxis(&turn, &axis, 2 * kEffectPi * static_cast<float>(std::rand() % 365) / 365.0f);
+  D3DXMatrixRotationAxis(&turn, &axis, 2 * kEffectPi * static_cast<float>(platform::rand() % 365) / 365.0f);
   D3DXVec3TransformNormal(&around, &tilted, &turn);
   D3DXVECTOR3 direction;
   D3DXVec3Normalize(&direction, &around);
   return direction;
 }
 
-float Offset(float step) { return static_cast<float>(std::rand() % 5 - 3) * step; }
+float Offset(float step) { return static_cast<float>(platform::rand() % 5 - 3) * step; }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ KNEffectParticle::KNEffectParticle(float x_, float y_, float z_, int32_t kind_, 
       b->z = z + Offset(0.3f * spread);
     }
     b->motionBase[0] = b->x, b->motionBase[1] = b->height, b->motionBase[2] = b->z;
-    b->SetColor(randomColours != 0 ? kRandomColours[std::rand() % 7] : argb);
+    b->SetColor(randomColours != 0 ? kRandomColours[platform::rand() % 7] : argb);
     if (!LinkEffect(b)) delete b;
   }
 }

@@ -1,11 +1,10 @@
 #include "game/effects/bursts/KNEffectSpark.h"
 
-#include <cstdlib>
-
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/billboards/KNEffectBillBoard3.h"
 #include "game/effects/decals/KNShade.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ void JaggedPoints(const float from[3], const float to[3], float jitter, float po
   for (int i = 0; i < kSparkSegments - 1; ++i) {
     float* q = points[i + 1];
     Lerp(from, to, static_cast<float>(i + 1) / kSparkSegments, q);
-    for (int c = 0; c < 3; ++c) q[c] += static_cast<float>(std::rand() % 9 - 5) * kAmplitudes[i] * jitter;
+    for (int c = 0; c < 3; ++c) q[c] += static_cast<float>(platform::rand() % 9 - 5) * kAmplitudes[i] * jitter;
   }
   float* last = points[kSparkSegments];
   last[0] = to[0], last[1] = to[1], last[2] = to[2];

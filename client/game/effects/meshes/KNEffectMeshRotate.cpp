@@ -1,7 +1,6 @@
 #include "game/effects/meshes/KNEffectMeshRotate.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -11,6 +10,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void KNEffectMeshRotate::Place(float turn) {
 }
 
 bool KNEffectMeshRotate::LeaveTrail(float progress) {
-  const int r = std::rand();
+  const int r = platform::rand();
   switch (kind) {
     case 1: {
       const float q = static_cast<float>(r % 5);

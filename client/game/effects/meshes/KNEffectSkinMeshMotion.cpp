@@ -1,7 +1,6 @@
 // The frame step of the skinned-mesh effect: its start, travel and end, its colour, and the
 // ten movement types with the puffs and billboards they drop.
 #include <cmath>
-#include <cstdlib>
 
 #include "game/characters/movement/MotionTables.h"
 #include "game/effects/EffectDraw.h"
@@ -11,6 +10,7 @@
 #include "game/effects/skills/SkillPieces.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr float kSwellStart = 0.56999f;
 uint32_t PoisonTrailColour(int32_t kind) { return kPoisonTrailColour[kind >= 0 && kind < 3 ? kind : 0]; }
 
 // A jitter of -0.1 .. 0.08 on the ground plane.
-float Jitter() { return static_cast<float>(std::rand() % 10 - 5) * 0.02f; }
+float Jitter() { return static_cast<float>(platform::rand() % 10 - 5) * 0.02f; }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ void KNEffectSkinMesh::Wobble(uint32_t now, float p) {
 void KNEffectSkinMesh::Accompany(uint32_t now) {
   const auto* object = dynamic_cast<const KNObject*>(Target);
   if (object == nullptr) return;
-  const auto rand5 = static_cast<int32_t>(std::rand() % 5);
+  const auto rand5 = static_cast<int32_t>(platform::rand() % 5);
   const bool second = movementType == 7;
   const float a = CircleAngle(now) + (second ? kEffectPi / 6 : 0);
   const float h = second ? 1.9f : 2.0f, b = second ? kEffectPi / 4 : 0;
@@ -197,7 +197,7 @@ void KNEffectSkinMesh::CompanionBoards(int32_t rand5) const {
     if (kind == 4) look.colour = 0xFFAAFFEE;
   }
   if (g_HideEffects != 0) return;
-  if (discard) std::rand();
+  if (discard) platform::rand();
   const float bx = x + Jitter(), bz = z + Jitter();
   if (KNEffectBillBoard* b = AddSkillBillboard(look.texture, look.life, PieceSize(look.sx, look.sy, look.sx),
                                                look.growth, bx, height, bz)) {
@@ -209,7 +209,7 @@ void KNEffectSkinMesh::CompanionBoards(int32_t rand5) const {
 }
 
 void KNEffectSkinMesh::Smoke() const {
-  const float r = static_cast<float>(std::rand() % 5);
+  const float r = static_cast<float>(platform::rand() % 5);
   const float bx = x + Jitter(), bz = z + Jitter();
   if (KNEffectBillBoard* b =
           AddSkillBillboard(0, 1500, PieceSize(r * 0.05f + 0.02f, r * 0.1f + 0.02f, r * 0.05f + 0.02f), 0.0005f, bx,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/core/TruncInt32.h"
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/billboards/KNEffectBillBoard2.h"
 #include "game/effects/decals/KNShade.h"
@@ -38,6 +39,12 @@ int32_t ReductionLevel(int32_t live) {
   return 0;
 }
 
+// A period times the warp ratio. Periods run to 2^31 - 1 and a ratio can stretch, so the
+// product saturates; the low end stays at -(2^31 - 1), since a spin's magnitude is taken.
+int32_t WarpedPeriod(int32_t period, float ratio) {
+  return std::max(TruncInt32(static_cast<float>(period) * ratio), -INT32_MAX);
+}
+
 }  // namespace
 
 bool FxIsUprightStep(const FxStep& s, int32_t flag) {
@@ -65,12 +72,12 @@ FxStep FxWarpStep(const FxStep& step, int32_t reference, int32_t target) {
   copy.growthAcross /= x;
   copy.growthUp /= x;
   if (step.spinPeriod != 0) {
-    copy.spinPeriod = static_cast<int32_t>(static_cast<float>(step.spinPeriod) * x);
+    copy.spinPeriod = WarpedPeriod(step.spinPeriod, x);
     // A spin never stops from the warp: it keeps turning, fastest, its own way.
     if (copy.spinPeriod == 0) copy.spinPeriod = step.spinPeriod < 0 ? -1 : 1;
   }
   if (step.frameCount > 1)
-    copy.frameDuration = std::max(1, static_cast<int32_t>(static_cast<float>(step.frameDuration) * x));
+    copy.frameDuration = std::max(1, WarpedPeriod(step.frameDuration, x));
   return copy;
 }
 

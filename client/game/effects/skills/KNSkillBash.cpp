@@ -1,12 +1,11 @@
 #include "game/effects/skills/KNSkillBash.h"
 
-#include <cstdlib>
-
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/skills/KNSkillExplosion2.h"
 #include "game/effects/skills/KNSkillSpeedUp.h"
 #include "game/effects/skills/SkillPieces.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ int KNSkillBash::FrameMove(uint32_t) {
     return 1;
   }
   if (now - lastSparkTime > kSparkInterval) {
-    const float sx = 0.2f * (static_cast<float>(std::rand() % 3) - 10 * t);
-    const float sz = 0.2f * (static_cast<float>(std::rand() % 3) - 10 * t);
+    const float sx = 0.2f * (static_cast<float>(platform::rand() % 3) - 10 * t);
+    const float sz = 0.2f * (static_cast<float>(platform::rand() % 3) - 10 * t);
     const float spark[3] = {x + sx, height, z + sz};  // at the bash's own height
     CreateEffect<KNSkillSpeedUp>(spark, 1);
     lastSparkTime = now;

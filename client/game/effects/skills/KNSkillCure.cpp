@@ -1,12 +1,11 @@
 #include "game/effects/skills/KNSkillCure.h"
 
-#include <cstdlib>
-
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/bursts/KNEffectLevelUp.h"
 #include "game/effects/bursts/KNEffectParticle.h"
 #include "game/effects/skills/SkillPieces.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ int SparkleCount(float fps) {
   return fps < 10 ? 2 : fps < 25 ? 4 : 5;
 }
 float Jitter(float step) {
-  return step * static_cast<float>(std::rand() % 5 - 3);
+  return step * static_cast<float>(platform::rand() % 5 - 3);
 }
 
 }  // namespace

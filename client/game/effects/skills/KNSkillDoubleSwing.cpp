@@ -1,7 +1,6 @@
 #include "game/effects/skills/KNSkillDoubleSwing.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/decals/KNShade.h"
@@ -10,6 +9,7 @@
 #include "game/effects/skills/SkillPieces.h"
 #include "game/render/RenderDevice.h"
 #include "game/render/mesh/KNMesh.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ int KNSkillDoubleSwing::FrameMove(uint32_t) {
 
 void KNSkillDoubleSwing::SpawnTrail(uint32_t now) {
   if (kind == 3 || trailOff != 0 || now - lastTrailTime <= 100) return;
-  const float size = 0.3f + 0.2f * static_cast<float>(std::rand() % 5);
+  const float size = 0.3f + 0.2f * static_cast<float>(platform::rand() % 5);
   if (KNEffectBillBoard* b = AddSkillBillboard(0, 1000, size, 0.001f, x, height - 0.5f, z)) {
     b->anchorBottom = 1;
     b->SetColor(kLooks[kind].trailColour);

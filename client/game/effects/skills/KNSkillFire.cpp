@@ -1,11 +1,10 @@
 #include "game/effects/skills/KNSkillFire.h"
 
-#include <cstdlib>
-
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/decals/KNShade.h"
 #include "game/effects/skills/SkillPieces.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -127,7 +126,7 @@ int KNSkillFire::FrameMove(uint32_t) {
 }
 
 int KNSkillFire::SpawnFlame(uint32_t now) {
-  const float j = 0.01f * static_cast<float>(std::rand() % 5);
+  const float j = 0.01f * static_cast<float>(platform::rand() % 5);
   if (kind > 8) return 0;
   const FlameLook& look = kFlames[kind >= 0 ? kind : 0];
   auto* flame = AddSkillBillboard(look.texture, look.life, look.size, look.growth, x + j, height,

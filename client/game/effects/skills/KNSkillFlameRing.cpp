@@ -1,7 +1,6 @@
 #include "game/effects/skills/KNSkillFlameRing.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <tuple>
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
@@ -10,6 +9,7 @@
 #include "game/effects/skills/SkillPieces.h"
 #include "game/render/RenderDevice.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 int32_t g_FlameRingCount = 0;
 
@@ -24,7 +24,7 @@ constexpr int32_t kSparkMotion = 17;  // straight along the motion velocity
 
 // (rand() mod 1000) / 999: 0..1.
 float Unit() {
-  return static_cast<float>(std::rand() % 1000) / 999.0f;
+  return static_cast<float>(platform::rand() % 1000) / 999.0f;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ float KNSkillFlameRing::Ground(float px, float pz) const {
 
 void KNSkillFlameRing::AddTongue(float px, float pz, int32_t life, float width, float tall,
                                  uint32_t argb) const {
-  const int32_t texture = 62 + std::rand() % 3;
+  const int32_t texture = 62 + platform::rand() % 3;
   auto* b = AddSkillBillboard(texture, life, {width, tall, width}, 0.0002f, px, Ground(px, pz), pz);
   if (b == nullptr) return;
   b->growth[1] = 0.0012f;

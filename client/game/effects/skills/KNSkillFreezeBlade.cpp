@@ -1,7 +1,6 @@
 #include "game/effects/skills/KNSkillFreezeBlade.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -14,6 +13,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/render/mesh/KNMesh.h"
 #include "game/render/texture/TextureManager.h"
+#include "platform/Random.h"
 
 uint32_t g_FreezeBladePuffTime = 0;
 
@@ -49,7 +49,7 @@ KNSkillFreezeBlade::KNSkillFreezeBlade(const float p[3], int32_t kind_, int32_t 
   x = p[0], height = p[1], z = p[2];
   if (variant == 1) {
     meshIndex = 2818;
-    start += FxScaleTimeOffset(static_cast<uint32_t>(std::rand() % 500));
+    start += FxScaleTimeOffset(static_cast<uint32_t>(platform::rand() % 500));
     chained = 1;
     return;
   }
@@ -116,9 +116,9 @@ void KNSkillFreezeBlade::Shape(KNMesh& mesh) const {
 
 void KNSkillFreezeBlade::Puff(uint32_t now) const {
   if (now - g_FreezeBladePuffTime <= kPuffInterval) return;
-  const float size = 0.5f + 0.3f * static_cast<float>(std::rand() % 5);
-  const float dx = 0.2f * static_cast<float>(std::rand() % 10 - 5);
-  const float dz = 0.2f * static_cast<float>(std::rand() % 10 - 5);
+  const float size = 0.5f + 0.3f * static_cast<float>(platform::rand() % 5);
+  const float dx = 0.2f * static_cast<float>(platform::rand() % 10 - 5);
+  const float dz = 0.2f * static_cast<float>(platform::rand() % 10 - 5);
   if (KNEffectBillBoard* b = AddSkillBillboard(0, 1500, size, 0.001f, x + dx, height, z + dz)) {
     b->anchorBottom = 1;
     b->additiveBlend = IsRock() ? 0 : 1;  // dust is alpha-blended, frost glows

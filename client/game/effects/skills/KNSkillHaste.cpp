@@ -1,10 +1,9 @@
 #include "game/effects/skills/KNSkillHaste.h"
 
-#include <cstdlib>
-
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/skills/SkillPieces.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ KNSkillHaste::KNSkillHaste(const float p[3], int32_t kind_) : KNSkillTimer(p, 30
   const int k = kind >= 0 && kind < 5 ? kind : 0;
   if (g_HideEffects == 0) {
     for (int i = 0; i < 15; ++i) {
-      const float d = static_cast<float>(std::rand() % 5 - 3) * 0.1f;
+      const float d = static_cast<float>(platform::rand() % 5 - 3) * 0.1f;
       auto* b = AddSkillBillboard(kSparkleTexture, 2000 + 300 * i, i % 2 == 0 ? 0.1f : 0.2f, 0,
                                   p[0] + d, p[1] + 5 + d, p[2] + d);
       if (b == nullptr) continue;

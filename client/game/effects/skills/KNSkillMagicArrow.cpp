@@ -1,7 +1,6 @@
 #include "game/effects/skills/KNSkillMagicArrow.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -13,6 +12,7 @@
 #include "game/effects/skills/KNSkillFire.h"
 #include "game/effects/skills/SkillPieces.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 uint32_t g_MagicArrowTrailTime = 0;
 
@@ -126,7 +126,7 @@ void KNSkillMagicArrow::SpawnTrail() const {
   if (Drifts()) return;
   if (kind == 0) {
     for (int i = 0; i < 3; ++i) {
-      const float D = static_cast<float>(std::rand() % 5);
+      const float D = static_cast<float>(platform::rand() % 5);
       if (KNEffectBillBoard* b = AddSkillBillboard(0, 1000, 0.3f + 0.2f * D, 0.001f, x + 0.1f * D,
                                                    height - 1, z + 0.1f * D)) {
         b->anchorBottom = 1;

@@ -15,6 +15,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/render/mesh/KNMesh.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 uint32_t g_MeteorTrailTime = 0;
 
@@ -200,7 +201,7 @@ void KNSkillMeteorStorm::SpawnTrail(uint32_t now) const {
   const int n = gap < 20 ? 1 : gap < 30 ? 2 : 4;
   const int32_t noAlpha = g_RenderDevice != nullptr ? g_RenderDevice->noAlphaBlending : 0;
   for (int i = 0; i < n; ++i) {
-    const int d = std::rand() % 5;
+    const int d = platform::rand() % 5;
     const float D = static_cast<float>(d);
     const float size = 0.4f + 0.1f * D;
     if (KNEffectBillBoard* b = AddSkillBillboard(0, 1000, size, 0.001f, x + 0.01f * D,

@@ -1,12 +1,11 @@
 #include "game/effects/skills/KNSkillSlowSlash.h"
 
-#include <cstdlib>
-
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/skills/SkillPieces.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ void KNSkillSlowSlash::MoveTo(float t) {
 }
 
 void KNSkillSlowSlash::SpawnGlow() const {
-  const int r = std::rand();
+  const int r = platform::rand();
   const Glow& glow = kGlows[kind >= 0 && kind < 3 ? kind : 0];
   const float dx = 0.1f * static_cast<float>(r % 5 + 1), dz = 0.1f * static_cast<float>(r % 5);
   KNEffectBillBoard* b =

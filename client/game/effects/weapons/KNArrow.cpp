@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -13,6 +12,7 @@
 #include "game/effects/skills/SkillPieces.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/world/KNCamera.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ void KNArrow::Fly(uint32_t now, float p) {
 // A spark under the arrow each frame, and embers behind the burning kind.
 void KNArrow::Shed(float p) const {
   if (kind != 10000 && kind != 151) {
-    const float s = 0.2f * static_cast<float>(std::rand() % 5) + 0.2f;
+    const float s = 0.2f * static_cast<float>(platform::rand() % 5) + 0.2f;
     if (KNEffectBillBoard* spark =
             AddSkillBillboard(0, 1000, s, 0.001f, position[0], position[1] - 0.5f, position[2])) {
       spark->SetColor(0xFFAAAAEE);
@@ -192,7 +192,7 @@ void KNArrow::Shed(float p) const {
     }
   }
   if (meshIndex == kEmberMesh && p > 0.2f) {
-    const float s = 0.04f * static_cast<float>(std::rand() % 5) + 0.3f;
+    const float s = 0.04f * static_cast<float>(platform::rand() % 5) + 0.3f;
     if (KNEffectBillBoard* ember = AddSkillBillboard(11, 1000, s, 0.001f, position[0], position[1], position[2])) {
       ember->SetColor(0xFFAA8855);
       ember->colourCurve = 1;

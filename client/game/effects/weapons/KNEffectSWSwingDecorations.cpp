@@ -1,11 +1,11 @@
 // What a carried weapon shows around its blade besides the swing: the fire or frost aura,
 // the timed decorations of the character's states, smoke with its endless glow, and drips.
-#include <cstdlib>
 
 #include "game/effects/billboards/KNEffectBillBoard.h"
 #include "game/effects/sequences/FxSpawners.h"
 #include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -14,11 +14,11 @@ constexpr uint32_t kAuraGlowKept = 1400;  // ms a glow is moved along before a n
 constexpr int kAuraParticlesPerUpdate = 4;
 constexpr float kGlowLift = 0.2f;
 
-float Rnd5() { return static_cast<float>(std::rand() % 5); }
+float Rnd5() { return static_cast<float>(platform::rand() % 5); }
 // A fresh 0..1 random value.
-float Unit() { return static_cast<float>(std::rand()) / 32767.0f; }
+float Unit() { return static_cast<float>(platform::rand()) / static_cast<float>(platform::kRandMax); }
 // A ground jitter of -0.1 .. 0.08.
-float Jitter() { return static_cast<float>(std::rand() % 10 - 5) * 0.02f; }
+float Jitter() { return static_cast<float>(platform::rand() % 10 - 5) * 0.02f; }
 
 struct Board {
   int32_t texture, life;
@@ -75,28 +75,28 @@ void KNEffectSWSwing::EmitBladeAura(int32_t mode, uint32_t now) {
   }
   static constexpr float kAlong[] = {0.2f, 0.6f, 1.0f};
   for (int made = 0; static_cast<int32_t>(now - auraNextEmission) >= 0 && made < kAuraParticlesPerUpdate; ++made) {
-    const D3DXVECTOR3 q = a + (b - a) * kAlong[std::rand() % 3];
+    const D3DXVECTOR3 q = a + (b - a) * kAlong[platform::rand() % 3];
     if (mode == 1) {
       const float s = 0.8f + 0.4f * Unit();
       const float qz = q.z + 0.1f * Unit() - 0.05f;
       const float qx = q.x + 0.1f * Unit() - 0.05f;
       const float h = 0.5f + 0.3f * Unit();
       static constexpr int32_t kLives[] = {360, 420, 480};
-      const int32_t life = kLives[std::rand() % 3];
-      const int32_t flame = 26 + std::rand() % 7;
+      const int32_t life = kLives[platform::rand() % 3];
+      const int32_t flame = 26 + platform::rand() % 7;
       FxSpawnBillBoard(flame, life, 0.45f * s, 0.65f * s, -0.0005f, 0.0004f, 2, h, 0.05f, 3.0f, 0xFF8A3C,
                        D3DXVECTOR3(qx, q.y, qz));
       if (const float r = Unit(); r < 0.3f)
         FxSpawnBillBoard(2, 420, 0.1f, 0.1f, 0, 0, 1, 0.9f + 0.5f * Unit(), 1.0f, 6.0f, 0xFFC060, q);
       auraNextEmission += 55;
     } else {
-      const int32_t life = std::rand() % 2 != 0 ? 260 : 320;
+      const int32_t life = platform::rand() % 2 != 0 ? 260 : 320;
       const float qx = q.x + 0.16f * Unit() - 0.08f;
       const float qy = q.y + 0.3f * Unit() - 0.15f;
       FxSpawnBillBoard(231, life, 0.32f, 0.32f, 0.0012f, 0.0012f, 0, 2.0f, 1.0f, 6.0f, 0xC0ECFF,
                        D3DXVECTOR3(qx, qy, q.z));
       if (Unit() < 0.5f)
-        FxSpawnBillBoard(75 + std::rand() % 4, 520, 0.4f, 0.5f, 0.0005f, 0.0005f, 1, -(0.5f + 0.3f * Unit()), 1.0f,
+        FxSpawnBillBoard(75 + platform::rand() % 4, 520, 0.4f, 0.5f, 0.0005f, 0.0005f, 1, -(0.5f + 0.3f * Unit()), 1.0f,
                          6.0f, 0x2C5068, q);
       if (Unit() < 0.4f)
         FxSpawnBillBoard(2, 480, 0.1f, 0.1f, 0, 0, 2, -(0.8f + 0.4f * Unit()), 0.08f, 2.0f, 0xE0F4FF, q);
@@ -146,13 +146,13 @@ void KNEffectSWSwing::TimedDecorations(uint32_t now, D3DXVECTOR3& work) {
   }
   // A point at a random tenth of the blade's reach.
   auto onBlade = [this] {
-    const float d = bladeReach - static_cast<float>(std::rand() % 10) * bladeReach / 10;
+    const float d = bladeReach - static_cast<float>(platform::rand() % 10) * bladeReach / 10;
     return BladePoint(d);
   };
   if (sparkleFlag == 1 && shown && open(150)) {
     for (int i = 0; i < 3; ++i) {
       work = onBlade();
-      const float r = static_cast<float>(std::rand() % 60), s = 0.2f + 0.01f * r;
+      const float r = static_cast<float>(platform::rand() % 60), s = 0.2f + 0.01f * r;
       if (KNEffectBillBoard* b = Spawn({56, 500, s, s, s, 0.0005f, 1, 0xFF333355, 1}, work))
         b->spinAngle = r * kEffectPi / 0.1f;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "game/core/scene/KNScene.h"
 #include "game/core/scene/ObjectManager.h"
@@ -10,6 +9,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/world/KNCamera.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr int kSplashTexture = 10, kDropTexture = 9, kSplashSound = 8;
 
 const KNCamera* Camera() { return g_ObjectManager != nullptr ? g_ObjectManager->GetCamera() : nullptr; }
 
-float Spread(float at) { return at - static_cast<float>(std::rand() % 5) * 0.25f; }
+float Spread(float at) { return at - static_cast<float>(platform::rand() % 5) * 0.25f; }
 
 }  // namespace
 
@@ -33,8 +33,8 @@ KNDrop::KNDrop(float x_, float z_) : sourceX(x_), sourceZ(z_) {
   for (int i = 0; i < kDrops; ++i) {
     drops[i][0] = Spread(sourceX + 1);
     drops[i][2] = Spread(sourceZ);
-    drops[i][1] = static_cast<float>(std::rand() % 10);
-    const float speed = static_cast<float>(std::rand() % 3) * 0.08f;
+    drops[i][1] = static_cast<float>(platform::rand() % 10);
+    const float speed = static_cast<float>(platform::rand() % 3) * 0.08f;
     speeds[i] = speed == 0 ? 0.24f : speed;
   }
 }
@@ -60,7 +60,7 @@ int KNDrop::FrameMove(uint32_t now) {
         drop[1] -= f * speeds[i] * 0.5f;
         continue;
       }
-      if (std::rand() % 5 == 0) {
+      if (platform::rand() % 5 == 0) {
         Splash(drop);
         if (followed != nullptr && std::hypot(followed->x - drop[0], followed->z - drop[2]) <= kSoundDistance)
           PlayEffectSound(kSplashSound);

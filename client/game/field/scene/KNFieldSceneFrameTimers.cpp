@@ -107,7 +107,9 @@ void KNFieldScene::StepSkillCooldowns(uint32_t now) {
     SGridControl* grid = skillBarGrids[slot / 10];
     SGridControlItem* cell = grid != nullptr ? grid->GetItemByOrigin(slot % 10, 0) : nullptr;
     if (cell == nullptr) continue;
-    const float fraction = static_cast<float>(elapsed) / static_cast<float>(delay * 1000);
+    // The table's delay is any int: in milliseconds it needs 64 bits.
+    const int64_t delayMs = int64_t{delay} * 1000;
+    const float fraction = static_cast<float>(elapsed) / static_cast<float>(delayMs);
     if (skill == 103 || skill == 104 || fraction >= 1) {
       cell->cooldownFraction = 1, cell->cooldownSeconds = 0;
       continue;
@@ -115,7 +117,7 @@ void KNFieldScene::StepSkillCooldowns(uint32_t now) {
     const int icon = skill <= 104 ? 5000 + skill : skill <= 152 ? 5295 + skill : 5200 + skill;
     if (fraction > 0 && cell->GetItemData() != nullptr && cell->GetItemData()->ItemIndex == icon) {
       cell->cooldownFraction = fraction;
-      cell->cooldownSeconds = static_cast<float>((static_cast<uint32_t>(delay) * 1000 - elapsed) / 1000);
+      cell->cooldownSeconds = static_cast<float>((delayMs - elapsed) / 1000);
     }
   }
 }
@@ -129,12 +131,13 @@ void KNFieldScene::StepEventTimer(int fieldX, int fieldZ, uint32_t now) {
     timeTextState = 0;
     return;
   }
-  const int32_t remaining = serverObjectA - static_cast<int32_t>((now - serverObjectB) / 1000);
+  // The start value is the server's whole int: the countdown is taken in 64 bits.
+  const int64_t remaining = int64_t{serverObjectA} - (now - serverObjectB) / 1000;
   if (remaining <= 0) {
     clockText->SetVisible(0);
     return;
   }
-  const int32_t minutes = remaining / 60, seconds = remaining % 60;
+  const auto minutes = static_cast<int32_t>(remaining / 60), seconds = static_cast<int32_t>(remaining % 60);
   char text[32];
   std::snprintf(text, sizeof text, "%02d : %02d", minutes, seconds);
   clockText->SetText(text);

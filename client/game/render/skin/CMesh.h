@@ -58,7 +58,7 @@ public:
 
 private:
   int DrawGlowingWeapon(int weapon);
-  bool SetGlowStage(char letter);
+  void SetGlowStage(char letter);
   // The skinning draw with the bone registers; the shader and vertex processing are put
   // back whether or not the device drew.
   void DrawSkinned();

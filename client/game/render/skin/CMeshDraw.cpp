@@ -46,6 +46,12 @@ void ColourOps(RenderDevice& device, uint32_t op0, uint32_t op1) {
   device.SetTextureStageState(1, D3DTSS_COLOROP, op1);
 }
 
+// Both operation and argument: the operation a previous draw left may not read the argument.
+void AlphaFromTexture(RenderDevice& device) {
+  device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+  device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+}
+
 // Stage 1 adds the glow to the current colour, or for a 'C' texture modulates its alpha
 // and adds the colour; otherwise the alpha comes from the texture.
 void GlowColour(RenderDevice& device, char letter) {
@@ -55,8 +61,7 @@ void GlowColour(RenderDevice& device, char letter) {
     device.SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_TEXTURE);
     return;
   }
-  device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+  AlphaFromTexture(device);
   device.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   device.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADDSMOOTH);
   device.SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_CURRENT);
@@ -150,13 +155,13 @@ int CMesh::DrawGlowingWeapon(int weapon) {
   return SUCCEEDED(drawn) ? 1 : 0;
 }
 
-bool CMesh::SetGlowStage(char letter) {
+void CMesh::SetGlowStage(char letter) {
   RenderDevice& device = *g_RenderDevice;
   const bool glows = Between(glowKind, 4, 8) || (glowLevel >= 1 && owner->levelOverlay != 0);
   if (!glows) {
     device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device.SetTexture(1, nullptr);
-    return false;
+    return;
   }
   glowLevel = static_cast<int16_t>(std::min<int>(glowLevel, kMaxGlowLevel));
   const int n = glowLevel;
@@ -164,13 +169,12 @@ bool CMesh::SetGlowStage(char letter) {
   device.SetTexture(1, UseListedTexture(true, PartGlowTexture(glowKind, n, partFlag != 0), kPartTextureLife));
   if (device.lacksTextureOps != 0) {
     ColourOps(device, D3DTOP_MODULATE, D3DTOP_ADD);
-    device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    return true;
+    AlphaFromTexture(device);
+    return;
   }
   if (glowKind == 4) {
     ColourOps(device, D3DTOP_MODULATE2X, D3DTOP_MODULATE);
-    if (letter != 'C') device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    if (letter != 'C') AlphaFromTexture(device);
   } else if (Between(glowKind, 116, 125)) {
     device.SetRenderState(D3DRS_ALPHATESTENABLE, 0);
     device.SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFF8C78);
@@ -191,7 +195,6 @@ bool CMesh::SetGlowStage(char letter) {
     device.SetTextureStageState(0, D3DTSS_COLOROP, doubled ? D3DTOP_MODULATE2X : D3DTOP_MODULATE);
     if (!Between(glowKind, 5, 12)) device.SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
   }
-  return true;
 }
 
 void CMesh::SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift) {
@@ -212,7 +215,7 @@ void CMesh::SetBoneRegisters(const D3DXMATRIX& grow, const D3DXMATRIX& shift) {
 
 void CMesh::DrawPart(char letter) {
   RenderDevice& device = *g_RenderDevice;
-  const bool glowing = SetGlowStage(letter);
+  SetGlowStage(letter);
   const int weapon = HandWeapon(*this, {0, 1, 2, 4, 5, 6, 9, 10, 11, 12, 45, 46});
   if (Between(weapon, 13, 999) || Between(weapon, 2701, 3000)) {
     if (KNMesh* m = g_MeshManager != nullptr ? g_MeshManager->GetMesh(static_cast<uint32_t>(weapon), 0, kWeaponMeshLife)
@@ -225,7 +228,8 @@ void CMesh::DrawPart(char letter) {
   } else if (mesh != nullptr && mesh->vertexBuffer != nullptr && influenceCount >= 1 && influenceCount <= 4) {
     DrawSkinned();
   }
-  if (glowing && glowLevel > 0) {
+  // Put back for the next part whenever this one has a level, whether or not it glowed.
+  if (glowLevel > 0) {
     if (owner->blendFlag != 0) device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device.SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 1);
     device.SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);

@@ -71,7 +71,7 @@ void CastSkillOfWindow(KNFieldScene& field, KNHuman& player, SGridControlItem* i
   const uint16_t type = e.MaxTargets == 1 ? kPacketAttackSingle : e.MaxTargets == 2 ? kPacketAttackDouble : static_cast<uint16_t>(PacketType::Attack1);
   CastFromGrid(skill, type, static_cast<int32_t>(player.x), static_cast<int32_t>(player.z));
   field.lastAttackTime = now;
-  field.selectedTargetId = 0;
+  field.autoAttackTarget = 0;
   field.skillLastUseTime[skill] = now;
   if (toggle) field.RefreshToggleSkillIcons();
 }

@@ -1,7 +1,6 @@
 // The field-object type table: what each record type creates and where it hangs.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "game/core/scene/KNScene.h"
@@ -24,6 +23,7 @@
 #include "game/world/scenery/KNShip.h"
 #include "game/world/scenery/KNTree.h"
 #include "game/world/terrain/KNGround.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -199,9 +199,9 @@ void KNObjectContainer::Scatter(const Placement& p, int kind, int count) {
     if (kind == 7) {
       creature->SetAngleAlias(0, -kPi / 2, 0);
     } else if (!fish) {
-      creature->SetAngleAlias(0, static_cast<float>(std::rand() % 4) * kPi / 12, 0);
+      creature->SetAngleAlias(0, static_cast<float>(platform::rand() % 4) * kPi / 12, 0);
     }
-    const int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+    const int r1 = platform::rand(), r2 = platform::rand(), r3 = platform::rand();
     creature->SetPositionAlias(p.worldX + static_cast<float>(r3 % 5) * s, r.height + static_cast<float>(r2 % 10) * t,
                                p.worldZ + static_cast<float>(r1 % 5) * s);
     if (kind == 6) {

@@ -2,7 +2,6 @@
 #include "game/world/scenery/KNButterFly.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "game/core/TimerManager.h"
@@ -25,12 +24,12 @@ uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTim
 }  // namespace
 
 KNButterFly::KNButterFly(int32_t flyType, int32_t kind, KNObject* owner) : flyKind(kind) {
-  const int r = std::rand() % 100;
+  const int r = platform::rand() % 100;
   type = flyType;
   skinType = flyType == 7 ? kBeeSkin : 69;
   pathVariant = flyType == 7 ? 3 : r % 3;
   Target = owner;
-  const int texture = kind == 0 ? std::rand() % 3 : kind == 1 ? std::rand() % 2 + 3 : kind == 2 ? 2 : kind == 3 ? 5 : 6;
+  const int texture = kind == 0 ? platform::rand() % 3 : kind == 1 ? platform::rand() % 2 + 3 : kind == 2 ? 2 : kind == 3 ? 5 : 6;
   look.SetPart0(0, static_cast<uint16_t>(texture));
   swingRadius = 0.05f * static_cast<float>(r) + 0.2f;
   waveRate = 0.1f * static_cast<float>(r) + 1.0f;

@@ -2,7 +2,6 @@
 #include "game/world/scenery/KNFish.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "game/core/TimerManager.h"
@@ -10,6 +9,7 @@
 #include "game/render/RenderDevice.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/windows/options/OptionGlobals.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -25,17 +25,17 @@ uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTim
 KNFish::KNFish(int32_t fishType, int32_t kind) : fishKind(kind), serial(NextSerial(g_fishSerials, 100)) {
   type = fishType;
   skinType = 70;
-  pathVariant = std::rand() % 3;
-  scale = static_cast<float>(std::rand() % 10) * 0.1f + 1.0f;
+  pathVariant = platform::rand() % 3;
+  scale = static_cast<float>(platform::rand() % 10) * 0.1f + 1.0f;
   if (kind == 0) {
-    look.parts[0][0] = static_cast<uint16_t>(std::rand() % 3);
-    look.grades[0] = static_cast<uint8_t>(std::rand() % 3 + 7);
+    look.parts[0][0] = static_cast<uint16_t>(platform::rand() % 3);
+    look.grades[0] = static_cast<uint8_t>(platform::rand() % 3 + 7);
   } else {
     look.parts[0][0] = static_cast<uint16_t>(kind % 3);
     look.grades[0] = static_cast<uint8_t>(kind + 1);
   }
-  waveRate = static_cast<float>(std::rand() % 10) * 0.1f + 0.7f;
-  swingRadius = static_cast<float>(std::rand() % 7) * 0.5f + 3.0f;
+  waveRate = static_cast<float>(platform::rand() % 10) * 0.1f + 0.7f;
+  swingRadius = static_cast<float>(platform::rand() % 7) * 0.5f + 3.0f;
 }
 
 int32_t KNFish::PhaseOffset() const {

@@ -19,6 +19,7 @@
 #include "game/core/data/GameTables.h"
 #include "game/effects/decals/KNShade.h"
 #include "game/effects/skills/KNSkillAimDecal.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(EffectPixels, ALevelUpBurstsIntoPillarsAndSparks) {
   Place(2, 0xFFFFFFFF);
   Place(7, 0xFFFFFFFF);
   Look(false, 8);  // 8 pixels a unit, the origin at (32, 32)
-  std::srand(5);
+  platform::srand(5);
   const float at[3] = {0, -2, 0};
   CreateEffect<KNEffectLevelUp>(at, 1);
   for (TreeNode* n = scene->EffectGroup->FirstChild; n != nullptr; n = n->NextSibling) n->FrameMove(1);
@@ -199,7 +200,7 @@ TEST_F(EffectPixels, ASparkRunsJaggedFromItsStartToItsExactEnd) {
   Place(128, kRed);
   constexpr D3DCOLOR kLitRed = 0xFFFF3030;  // red added to the background
   Look(false, 16);
-  std::srand(9);
+  platform::srand(1);
   const float from[3] = {-6, 0, 0}, to[3] = {6, 2, 0};
   CreateEffect<KNEffectSpark>(from, nullptr, to, 0xFFFFFFFFu, 0u, 0, 0.5f, 0);
   const std::vector<D3DCOLOR> pixels = Frame();

@@ -42,11 +42,31 @@ protected:
     return false;
   }
   const std::array<float, 4>& Register(uint32_t r) { return device->device->State().vertexConstants[r]; }
+  // The value the call starting with `prefix` last gave between draw `after` (0: the start)
+  // and the draw after it.
+  std::optional<uint32_t> SetBeforeDraw(const std::string& prefix, int after) {
+    std::optional<uint32_t> value;
+    int draws = 0;
+    for (const std::string& call : system.Calls()) {
+      if (call.rfind("DrawIndexedPrimitive(", 0) == 0 && ++draws == after + 1) return value;
+      if (draws == after && call.rfind(prefix, 0) == 0) value = static_cast<uint32_t>(std::stoul(call.substr(prefix.size())));
+    }
+    return std::nullopt;
+  }
+  std::optional<uint32_t> StageStateAtFirstDraw(uint32_t stage, D3DTEXTURESTAGESTATETYPE type) {
+    return SetBeforeDraw("SetTextureStageState(" + std::to_string(stage) + ", " + std::to_string(type) + ", ", 0);
+  }
+  void LoadOneBonePart() {
+    folder.Write("mesh/part.msh", AsText(meshfiles::WritePartMesh(mesh_testing::Part(1, {1}))));
+    ASSERT_EQ(1, part.LoadMesh("mesh\\part.msh"));
+    part.boneMatrixRefs[0] = &identityBone;
+  }
 
   KNObject owner;
   const uint16_t look[16] = {};
   KNSkinMesh model{look, nullptr, 0, 0, nullptr, 0, 0, 0, 0};
   CMesh part;
+  const D3DXMATRIX identityBone = D3DMATRIX::Identity();
 };
 
 TEST_F(SkinPartDraw, GlowingWeaponScrollsOverItsOwnMesh) {
@@ -104,6 +124,35 @@ TEST_F(SkinPartDraw, ARefusedSkinningDrawPutsTheShaderAndStatesBack) {
   EXPECT_EQ(uint32_t{D3DCULL_CCW}, state.renderStates[D3DRS_CULLMODE]);
   EXPECT_EQ(uint32_t{D3DTOP_MODULATE}, state.stageStates[0][D3DTSS_COLOROP]);
   EXPECT_EQ(0, device->device->GetSoftwareVertexProcessing());
+}
+
+TEST_F(SkinPartDraw, GlowKind4TakesItsAlphaFromTheTextureWhateverTheLastDrawLeft) {
+  LoadOneBonePart();
+  device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);  // as a quad draw leaves it
+  device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+  system.ClearCalls();
+  part.glowKind = 4;
+  part.glowLevel = 3;
+  part.Render(0);
+  ASSERT_EQ(1u, Draws());
+  EXPECT_EQ(uint32_t{D3DTOP_SELECTARG1}, StageStateAtFirstDraw(0, D3DTSS_ALPHAOP));
+  EXPECT_EQ(uint32_t{D3DTA_TEXTURE}, StageStateAtFirstDraw(0, D3DTSS_ALPHAARG1));
+}
+
+TEST_F(SkinPartDraw, APartWithALevelPutsTheStagesBackEvenWithoutAGlow) {
+  model.levelOverlay = 0;  // no glow stage for a plain level
+  part.glowLevel = 3;
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+  device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+  lists.formatCIndex = part.textureIndex = 0;  // a 'C' texture draws without alpha testing
+  part.Render(0);
+  const d3d9::DeviceState& state = device->device->State();
+  EXPECT_EQ(uint32_t{D3DBLEND_INVSRCALPHA}, state.renderStates[D3DRS_DESTBLEND]);
+  EXPECT_EQ(1u, state.renderStates[D3DRS_ALPHATESTENABLE]);
+  EXPECT_EQ(1u, state.stageStates[1][D3DTSS_TEXCOORDINDEX]);
+  EXPECT_EQ(uint32_t{D3DTOP_DISABLE}, state.stageStates[1][D3DTSS_COLOROP]);
 }
 
 struct GlowCase {
@@ -199,14 +248,7 @@ protected:
   }
   // The value the render state was last given between the first draw and the second.
   std::optional<uint32_t> SetBeforeSecondDraw(D3DRENDERSTATETYPE state) {
-    const std::string prefix = "SetRenderState(" + std::to_string(state) + ", ";
-    std::optional<uint32_t> value;
-    int draws = 0;
-    for (const std::string& call : system.Calls()) {
-      if (call.rfind("DrawIndexedPrimitive(", 0) == 0 && ++draws == 2) return value;
-      if (draws == 1 && call.rfind(prefix, 0) == 0) value = static_cast<uint32_t>(std::stoul(call.substr(prefix.size())));
-    }
-    return std::nullopt;
+    return SetBeforeDraw("SetRenderState(" + std::to_string(state) + ", ", 1);
   }
 
   std::unique_ptr<ObjectManager> objects;

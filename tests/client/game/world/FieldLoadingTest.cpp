@@ -1,6 +1,7 @@
 // Loading a neighbouring field beside the current one, and the soft reload of a distant
 // field, over fixture fields written by the tools: the slots, the movement window's
 // blocks and origin, the tree links, the failures and what they leave.
+#include <cmath>
 #include <cstring>
 
 #include "FieldObjectWriter.h"
@@ -258,7 +259,10 @@ TEST_F(SoftReload, AMissingTerrainKeepsThePlayerInsideTheCurrentField) {
   for (const Case c : {Case{5, 5, 2049.5f, 2100.25f, 30, 2050, 2100.25f, 3.0f},
                        Case{5, 5, 2180, 2040, 124, 2174, 2050, 12.4f}, Case{5, 5, 2100, 2100, 125, 2100, 2100, 0},
                        Case{101, 16, 2100, 2100, 10, 2100, 2100, 1.0f}, Case{32, 16, 2100, 2100, 10, 2100, 2100, 1.0f},
-                       Case{-1, 16, 2100, 2100, 10, 2100, 2100, 1.0f}}) {
+                       Case{-1, 16, 2100, 2100, 10, 2100, 2100, 1.0f},
+                       // Not a number or far off: inside all the same, with defined cells.
+                       Case{5, 5, std::nanf(""), std::nanf(""), 20, 2174, 2174, 2.0f},
+                       Case{5, 5, 3e9f, -3e9f, 40, 2174, 2050, 4.0f}}) {
     SCOPED_TRACE(testing::Message() << c.fieldX << "/" << c.fieldY << " at " << c.x << ", " << c.z);
     scene->MoveWindow[static_cast<int>(c.wantZ) - 2048][static_cast<int>(c.wantX) - 2048] = c.cell;
     player.SetPosition(c.x, 7, c.z);

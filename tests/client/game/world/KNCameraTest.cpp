@@ -120,6 +120,23 @@ TEST_F(CameraTest, ActiveAreasAreTwoByTwoOrThreeByThreeInTheWideFields) {
   EXPECT_EQ(Keys().size(), 4u);
 }
 
+TEST_F(CameraTest, AFollowedPointFarOffTheWorldShowsNoneOfItsAreas) {
+  KNCamera& camera = Camera();
+  camera.SetTarget(&followed);
+  camera.yaw = 0, camera.pitch = -0.77f, camera.distance = 20;
+  for (const float far : {5e6f, 3e9f}) {
+    followed.x = followed.z = far;
+    camera.GetEye();
+    for (const int32_t key : Keys()) {
+      EXPECT_GE(key % 65536, 128) << far;
+      EXPECT_GE(key / 65536, 128) << far;
+    }
+  }
+  followed.x = followed.z = -3e9f;
+  camera.GetEye();
+  EXPECT_EQ(g_ShownAreaIds[0], Key(0, 0)) << "below zero counts as 0";
+}
+
 TEST_F(CameraTest, OctantsChooseTheWindowAndAYawOutsideTheCircleWraps) {
   KNCamera& camera = Camera();
   camera.lockMode = 2;

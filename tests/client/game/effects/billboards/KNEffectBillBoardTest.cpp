@@ -415,6 +415,17 @@ TEST_F(BillBoard, RibbonsShrinkTowardsTheirFirstPointAndFade) {
   EXPECT_EQ(r->Removed, 1);
 }
 
+TEST_F(BillBoard, AnEndlessGlowTakesItsPhaseFromItsPlaceWhereverThatIs) {
+  auto* glow = MakeEffect<KNEffectBillBoard2>(1, 0, 1.f, 1.f, 1.f, 0.f, 0);
+  glow->additiveBlend = 1;
+  for (const float at : {2e9f, -2e9f, 3e9f}) {
+    glow->x = glow->z = at;
+    glow->FrameMove(1);
+    EXPECT_GE(glow->progress, 0.f) << at;
+    EXPECT_LT(glow->progress, 1.f) << at;
+  }
+}
+
 TEST_F(BillBoard, RingsSpinAndFlashesGrowFromTheirCentre) {
   auto* ring = MakeEffect<KNEffectBillBoard2>(1, 0, 2.f, 2.f, 2.f, 0.f, -4000);
   Step(1000);  // the clock stands at 101000: a quarter turn past a whole period, backwards

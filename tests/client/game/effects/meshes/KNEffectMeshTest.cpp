@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "../EffectFixture.h"
 #include "game/characters/KNHuman.h"
@@ -15,6 +14,7 @@
 #include "game/effects/meshes/EffectMeshVertices.h"
 #include "game/effects/meshes/KNEffectMesh.h"
 #include "game/effects/meshes/KNEffectMeshRotate.h"
+#include "platform/Random.h"
 #include "platform/d3dx/D3DXMath.h"
 
 namespace {
@@ -458,7 +458,7 @@ TEST_F(ParticleEmitter, EachKindGivesItsParticlesTheirMotionAndLife) {
   const Case cases[] = {{0, {1, 2, 1}, 2.0f, 2300}, {1, {2, 3, 2}, 2.0f, 2300}, {2, {1, 1, 1}, -3.0f, 2300},
                         {3, {1, 1, 1}, 3.0f, 2300}, {4, {13, 13, 13}, 2.0f, 700},  {5, {2, 2, 2}, 5.0f, 2300}};
   for (const Case& c : cases) {
-    std::srand(7);
+    platform::srand(7);
     MakeEffect<KNEffectParticle>(10.f, 20.f, 30.f, c.kind, 3, 0.5f, 0xFF112233u, 0, 5, 2.f, 0, 1.f, 0.f, 0.f, 700u);
     std::vector<KNEffectBillBoard*> particles;
     for (TreeNode* n : Layer())
@@ -487,7 +487,7 @@ TEST_F(ParticleEmitter, EachKindGivesItsParticlesTheirMotionAndLife) {
 }
 
 TEST_F(ParticleEmitter, RandomColoursComeFromTheSevenTints) {
-  std::srand(3);
+  platform::srand(3);
   MakeEffect<KNEffectParticle>(0.f, 0.f, 0.f, 0, 20, 0.1f, 0xFF000000u, 1, 5, 1.f, 0, 0.f, 1.f, 0.f, 500u);
   for (TreeNode* n : Layer())
     if (auto* b = dynamic_cast<KNEffectBillBoard*>(n)) {

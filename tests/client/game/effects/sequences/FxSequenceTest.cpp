@@ -54,6 +54,9 @@ TEST(FxWarp, StepsInsideTheWarpedPartAreScaledAndOthersKeepTheirLife) {
       {100, 100, -3, 4, 2, 600, 120, 20, 20, -1, 1},       // -3 -> -1; 2 ms frames -> at least 1
       {100, 100, 10, 1, 80, 600, 120, 20, 20, 2, 80},
       {100, 1, 0, 1, 80, 600, 120, 20, 1, 0, 80},          // a life never below 1
+      // Stretched by 2.4, periods past 2^31 / 2.4 hold at the ends of the range.
+      {10, 100, 2'000'000'000, 4, 2'000'000'000, 125, 300, 24, 240, INT32_MAX, INT32_MAX},
+      {10, 100, -2'000'000'000, 4, 900'000'000, 125, 300, 24, 240, -INT32_MAX, INT32_MAX},
   };
   for (const Case& c : cases) {
     FxStep s{};

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "../EffectFixture.h"
 #include "game/core/data/MoveWindow.h"
@@ -15,6 +14,7 @@
 #include "game/effects/billboards/KNEffectBillBoard2.h"
 #include "game/effects/skills/KNSkillAimDecal.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -157,14 +157,14 @@ protected:
 };
 
 TEST_F(WaterDrop, StartsItsTenDropsFromTheRandomNumbersInOrder) {
-  std::srand(11);
+  platform::srand(11);
   auto* spot = MakeEffect<KNDrop>(100.f, 200.f);
-  std::srand(11);
+  platform::srand(11);
   for (int i = 0; i < KNDrop::kDrops; ++i) {
-    const float x = 101 - static_cast<float>(std::rand() % 5) * 0.25f;
-    const float z = 200 - static_cast<float>(std::rand() % 5) * 0.25f;
-    const float y = static_cast<float>(std::rand() % 10);
-    const float speed = static_cast<float>(std::rand() % 3) * 0.08f;
+    const float x = 101 - static_cast<float>(platform::rand() % 5) * 0.25f;
+    const float z = 200 - static_cast<float>(platform::rand() % 5) * 0.25f;
+    const float y = static_cast<float>(platform::rand() % 10);
+    const float speed = static_cast<float>(platform::rand() % 3) * 0.08f;
     EXPECT_FLOAT_EQ(spot->drops[i][0], x);
     EXPECT_FLOAT_EQ(spot->drops[i][2], z);
     EXPECT_FLOAT_EQ(spot->drops[i][1], y);
@@ -193,10 +193,10 @@ TEST_F(WaterDrop, DropsFreezeFarFromTheCameraAndResumeWhereTheyWere) {
 TEST_F(WaterDrop, ALandedDropSplashesOneTimeInFiveAndStaysWithoutAFollowedObject) {
   auto* spot = MakeEffect<KNDrop>(10.f, 10.f);
   for (auto& drop : spot->drops) drop[1] = 0;
-  std::srand(5);
+  platform::srand(5);
   int expected = 0;
-  for (int i = 0; i < 300; ++i) expected += std::rand() % 5 == 0;
-  std::srand(5);
+  for (int i = 0; i < 300; ++i) expected += platform::rand() % 5 == 0;
+  platform::srand(5);
   for (int frame = 0; frame < 30; ++frame) spot->FrameMove(kStartTime + static_cast<uint32_t>(frame));
   EXPECT_EQ(Splashes().size(), static_cast<size_t>(expected));
   EXPECT_NEAR(static_cast<double>(expected) / 300, 0.2, 0.07);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "SkillFixture.h"
 #include "game/effects/bursts/KNEffectParticle.h"
@@ -21,6 +20,7 @@
 #include "game/render/mesh/KNMesh.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(SkillFirstGroup, ASwingRecolouringOnlyWritesMeshesOfTheEffectsOwnLayout) 
 }
 
 TEST_F(SkillFirstGroup, AnExplosionThrowsAtMostFourRingsOfEightFiresWhereTheyCanBeSeen) {
-  std::srand(3);
+  platform::srand(3);
   auto* e = MakeEffect<KNSkillExplosion2>(at, 0, 250, 0xFFFFFFFFu, 0.5f);
   EXPECT_EQ(sounds.played, std::vector<int>{155});
   for (int ms = 0; ms <= 800; ms += 10) {
@@ -252,8 +252,8 @@ TEST_F(SkillFirstGroup, AKindTwoRockStartsARowOfSevenOneStepApart) {
 
 TEST_F(SkillFirstGroup, AFallingBladeWaitsUpTo207MsSilentlyWithoutAgeing) {
   uint32_t longest = 0;
-  for (int seed = 0; seed < 64; ++seed) {
-    std::srand(static_cast<unsigned>(seed));
+  platform::srand(5);  // one sequence: the game's generator draws alike first values from near seeds
+  for (int blade = 0; blade < 64; ++blade) {
     auto* b = MakeEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
     EXPECT_EQ(b->meshIndex, 2818);
     EXPECT_EQ(b->chained, 1);
@@ -263,7 +263,7 @@ TEST_F(SkillFirstGroup, AFallingBladeWaitsUpTo207MsSilentlyWithoutAgeing) {
   EXPECT_LE(longest, 207u);
   EXPECT_GT(longest, 150u);
   EXPECT_EQ(Count<KNEffectBillBoard2>(), 0u) << "no ring either";
-  std::srand(1);
+  platform::srand(1);
   auto* b = MakeEffect<KNSkillFreezeBlade>(at, 0, 1, 0);
   const uint32_t delay = b->start - kStartTime;
   ASSERT_GT(delay, 0u);
@@ -312,7 +312,7 @@ TEST_F(SkillFirstGroup, AFlameRingSweepsOnScheduleAndThinsOutInCrowds) {
                        {6, 60, 0, 0, 0, 2, 0}}) {
     g_FlameRingCount = c.before;
     device->measuredFrameRate = c.fps;
-    std::srand(1);
+    platform::srand(1);
     auto* ring = MakeEffect<KNSkillFlameRing>(at);
     EXPECT_EQ(Boards(211).size() + Boards(26).size(), c.helix);
     for (int ms = 0; ms <= 820; ms += 5) {

@@ -8,6 +8,7 @@
 #include "game/effects/skills/KNSkillFlameRing.h"
 #include "game/effects/skills/KNSkillJudgement.h"
 #include "game/effects/skills/KNSkillMeteorStorm.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(SkillPixels, AFlameRingAt400MsStandsItsTonguesOnItsRadiusOverItsGlow) {
   LookDown(16);
   render->measuredFrameRate = 60;
   g_FlameRingCount = 0;
-  std::srand(4);
+  platform::srand(4);
   const float at[3] = {0, 0, 0};
   CreateEffect<KNSkillFlameRing>(at);
   for (int ms = 0; ms < 400; ms += 20) {
@@ -137,7 +138,7 @@ TEST_F(SkillPixels, ALavaFireThrowsWhiteFlamesThatRise) {
   Place(7, 0xFFFFFFFF);
   Look(false, 16);  // from the front, 4 pixels a unit, the ground at row 32
   render->measuredFrameRate = 60;
-  std::srand(2);
+  platform::srand(2);
   const float at[3] = {0, 0, 0};
   CreateEffect<KNSkillFire>(at, 1, nullptr, 0xFFFFFFFFu, 0x22331100u);  // as a lava tile makes it
   for (int ms = 0; ms < 1200; ms += 16) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "../skills/SkillFixture.h"
@@ -15,6 +14,7 @@
 #include "game/effects/weapons/KNEffectSWSwing.h"
 #include "game/render/skin/KNSkinMesh.h"
 #include "game/world/KNObject.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
     trail->bladeLength = 2.0f;
     trail->bladeReach = 1.0f;
     trail->ownerKindCode = 1;
-    std::srand(7);
+    platform::srand(7);
   }
   void TearDown() override {
     Clear();
@@ -329,6 +329,56 @@ TEST_F(SwingTrail, TheAuraKeepsItsClockAndGlowMakesAtMostFourAnUpdateAndSwitches
   trail->FrameMove(1);
   EXPECT_EQ(0, trail->auraMode);
   EXPECT_FALSE(trail->auraGlow);
+}
+
+// The aura's 0..1 values come from the game's 15-bit random numbers: every size and height
+// stays in its range and the chance particles come about as often as they are meant to.
+TEST_F(SwingTrail, TheAurasRandomSizesStayInRangeAndItsChanceParticlesCome) {
+  struct Made {
+    int firstTexture, lastTexture;
+    uint32_t colour;
+    float lowHeight, highHeight;
+  };
+  auto made = [this](const Made& m) {
+    std::vector<KNEffectBillBoard*> found;
+    for (int t = m.firstTexture; t <= m.lastTexture; ++t)
+      for (KNEffectBillBoard* b : Boards(t))
+        if (PackArgb(b->channels[0], b->channels[1], b->channels[2], b->channels[3]) == m.colour) found.push_back(b);
+    for (KNEffectBillBoard* b : found) {
+      EXPECT_GE(b->motionHeight, m.lowHeight) << "texture " << b->texture;
+      EXPECT_LE(b->motionHeight, m.highHeight) << "texture " << b->texture;
+    }
+    return found.size();
+  };
+  constexpr int kUpdates = 100;
+  constexpr size_t kParticles = 1 + 4 * (kUpdates - 1);  // one on a new mode, then four an update
+  // Fire: flames of 0.8..1.2 times their size, sparks three times in ten.
+  trail->fireAuraFlag = 1;
+  for (int i = 0; i < kUpdates; ++i, Step(300)) trail->FrameMove(1);
+  const Made flame{26, 32, 0xFFFF8A3C, 0.5f, 0.8f};
+  ASSERT_EQ(kParticles, made(flame));
+  for (int t = flame.firstTexture; t <= flame.lastTexture; ++t)
+    for (KNEffectBillBoard* b : Boards(t)) {
+      EXPECT_GE(b->size[0], 0.45f * 0.8f);
+      EXPECT_LE(b->size[0], 0.45f * 1.2f);
+    }
+  const size_t sparks = made({2, 2, 0xFFFFC060, 0.9f, 1.4f});
+  EXPECT_GT(sparks, size_t{80});
+  EXPECT_LT(sparks, size_t{160});
+  // Frost: sinking flakes five times in ten, falling motes four in ten.
+  ClearPieces();
+  trail->fireAuraFlag = 0;
+  for (int i = 0; i < kUpdates; ++i, Step(300)) {
+    trail->auraKind = 4;  // a frost kind lasts while it is given
+    trail->FrameMove(1);
+  }
+  ASSERT_EQ(kParticles, BoardsOf(231, 0xFFC0ECFF));
+  const size_t flakes = made({75, 78, 0xFF2C5068, -0.8f, -0.5f});
+  EXPECT_GT(flakes, size_t{150});
+  EXPECT_LT(flakes, size_t{250});
+  const size_t motes = made({2, 2, 0xFFE0F4FF, -1.2f, -0.8f});
+  EXPECT_GT(motes, size_t{110});
+  EXPECT_LT(motes, size_t{210});
 }
 
 TEST_F(SwingTrail, RefineBoltsComeEveryHundredMsInTheDrawnKeysWithTheGradesColour) {

@@ -29,6 +29,8 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/controls/SText.h"
+#include "game/ui/grids/SGridControl.h"
+#include "game/ui/grids/SGridControlItem.h"
 #include "game/ui/layout/UIScale.h"
 #include "game/world/terrain/KNGround.h"
 #include "game/world/sky/KNSky.h"
@@ -178,10 +180,41 @@ TEST_F(FieldFrame, TheEventTimerShowsOnlyTwoDigitMinutesAndOnlyOnEventFields) {
   EXPECT_STREQ(scene->clockText->GetText(), "02 : 05");
   EXPECT_EQ(scene->clockText->visible, 1);
   EXPECT_EQ(scene->timeTextState, 1);
+  scene->serverObjectA = INT32_MIN, scene->serverObjectB = now - 2000;  // a start from a hostile record
+  Step(0);
+  EXPECT_EQ(scene->clockText->visible, 0) << "long over";
   Place(2100.5f, 2100.5f);
   Step();
   EXPECT_EQ(scene->clockText->visible, 0);
   EXPECT_EQ(scene->timeTextState, 0);
+}
+
+TEST_F(FieldFrame, ASkillsCooldownOverItsBarIconHoldsForAnyDelayOfTheTable) {
+  ASSERT_NE(scene, nullptr);
+  constexpr int kSkill = 5;
+  SkillDataEntry& row = g_SkillData[kSkill];
+  const SkillDataEntry saved = row;
+  objects->OwnCharacter.Class = 0;
+  objects->OwnCharacter.Equipment[0].ItemIndex = 1;
+  objects->OwnCharacter.LearnedSkills = 1u << kSkill;
+  std::memset(objects->SkillBar, 255, sizeof objects->SkillBar);
+  objects->SkillBar[0] = kSkill;
+  scene->RebuildSkillBar();
+  ASSERT_NE(scene->skillBarGrids[0], nullptr);
+  SGridControlItem* icon = scene->skillBarGrids[0]->GetItemByOrigin(0, 0);
+  ASSERT_NE(icon, nullptr);
+  struct Case {
+    int32_t delay;  // seconds, as the table gives it
+    float fraction, seconds;
+  } const cases[] = {{3, 0.5f, 1}, {3'000'000, 1500.0f / 3e9f, 2'999'998}};
+  for (const Case& c : cases) {
+    row.Delay = c.delay;
+    scene->skillLastUseTime[kSkill] = timer.GetServerTime() - 1500;
+    Step(0);
+    EXPECT_FLOAT_EQ(icon->cooldownFraction, c.fraction) << c.delay;
+    EXPECT_FLOAT_EQ(icon->cooldownSeconds, c.seconds) << c.delay;
+  }
+  row = saved;
 }
 
 TEST_F(FieldFrame, AnAreaNoticeIsNotRepeatedOnItsCell) {

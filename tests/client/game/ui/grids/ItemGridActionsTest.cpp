@@ -394,8 +394,12 @@ TEST_F(GridActions, SkillWindowCastsKeepTheirCooldownIntervalAndMana) {
   KNHuman* me = field->Player;
   me->Motion = 0;
   auto casts = [&] { return Sent(kPacketAttackSingle).size(); };
+  field->autoAttackTarget = 1001;
+  field->selectedTargetId = 1002;
 
   Mouse(cell, kRightPress, 0, 0);
+  EXPECT_EQ(0, field->autoAttackTarget) << "a cast ends the automatic attack";
+  EXPECT_EQ(1002, field->selectedTargetId) << "the target item record stays";
   auto sent = Sent(kPacketAttackSingle);
   ASSERT_EQ(1u, sent.size());
   EXPECT_EQ(72u, sent[0].size());
@@ -438,11 +442,12 @@ TEST_F(GridActions, SkillWindowCastsKeepTheirCooldownIntervalAndMana) {
   EXPECT_EQ(2u, casts()) << "running";
   me->Motion = 0;
   e.MaxTargets = 2;
+  field->autoAttackTarget = 1001;
   Mouse(cell, kRightPress, 0, 0);
   auto doubles = Sent(kPacketAttackDouble);
   ASSERT_EQ(1u, doubles.size());
   EXPECT_EQ(80u, doubles[0].size());
-  EXPECT_EQ(0, field->selectedTargetId);
+  EXPECT_EQ(0, field->autoAttackTarget);
 }
 
 TEST_F(GridActions, TheToggleSkillsCastFromTheirGridAndShowTheirOwnCopy) {

@@ -3,7 +3,6 @@
 // damaged or oversized file does.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include "game/world/scenery/KNSea.h"
 #include "game/world/scenery/KNShip.h"
 #include "game/world/scenery/KNTree.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -272,19 +272,20 @@ TEST_F(ContainerTest, AFireOutsideTheFieldTintsTheGroundAndLaysADecal) {
 }
 
 TEST_F(ContainerTest, CreaturesScatterInTheOrderOfTheRandomNumbers) {
-  std::srand(1234);
+  platform::srand(1234);
   KNObjectContainer& c = Load(kKindSelectServer, {At(343, 10, 20, 2), At(344, 50, 20, 2)});
-  std::srand(1234);
+  platform::srand(1234);
   std::vector<std::vector<float>> expected;
   for (int i = 0; i < 10; ++i) {
     const bool fish = i >= 5;
     if (fish) {
-      for (int k = 0; k < 6; ++k) std::rand();  // path, scale, mesh, grade, wave, swing
+      for (int k = 0; k < 6; ++k) platform::rand();  // path, scale, mesh, grade, wave, swing
     } else {
-      std::rand(), std::rand();  // r, part texture
+      platform::rand(), platform::rand();  // r, part texture
     }
-    const float angle = fish ? 0.5f : static_cast<float>(std::rand() % 4) * 3.14159265f / 12;
-    const int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+    platform::rand();  // the model's time offset
+    const float angle = fish ? 0.5f : static_cast<float>(platform::rand() % 4) * 3.14159265f / 12;
+    const int r1 = platform::rand(), r2 = platform::rand(), r3 = platform::rand();
     const float s = fish ? 0.05f : 0.1f, t = fish ? 0.02f : 0.2f, x = fish ? 50 : 10;
     expected.push_back({2048 + x + static_cast<float>(r3 % 5) * s, 2 + static_cast<float>(r2 % 10) * t,
                         2048 + 20 + static_cast<float>(r1 % 5) * s, angle});
