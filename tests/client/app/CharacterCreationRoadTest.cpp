@@ -17,6 +17,7 @@ using namespace clientprocess;
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
 constexpr int kBeastFigureX = 452, kBeastFigureY = 100;
 constexpr int kEnterX = 508, kEnterY = 725;
+constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
 constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
 // The keypad, centred: its ten digit buttons in two rows of five, then OK and change.
@@ -28,6 +29,11 @@ constexpr int kKeypadChangeX = 207 + 40, kKeypadButtonY = 183 + 12;
 // right, where the selection view shows nothing.
 int CreationPanelPixels(pid_t client) {
   return PixelsInWindow(client, 514, 35, 250, 160, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+// "Escolha uma classe" over the creation view.
+int CreationTitlePixels(pid_t client) {
+  return PixelsInWindow(client, 330, 20, 300, 24, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
 }
 
 bool White(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
@@ -74,6 +80,30 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   EXPECT_TRUE(WaitFor([&] { return !LoadingBarShown(client); }, 60s)) << "the field, past its loading screen";
   Shoot("creation-4-field");
+}
+
+// The player looks at the classes and goes back: the selected character is entered with
+// Enter as before ("Voltar" leaves nothing of the creation view holding the keys).
+TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder());
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-enter-world 2 90000\nsend enter-world ana.character\n"));
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
+  const int before = CreationPanelPixels(client);
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kCreateCardX, kCreateCardY);
+    return WaitFor([&] { return CreationTitlePixels(client) > 40; }, 4s);
+  }, 60s)) << Log();
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kBeastFigureX, kBeastFigureY);
+    return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
+  }, 60s)) << Log();
+  Shoot("back-0-class-picked");
+  Click(kCreationBackX, kCreationBackY);
+  ASSERT_TRUE(WaitFor([&] { return CreationPanelPixels(client) < before + 100; }, 30s)) << "the panel closes";
+  Shoot("back-1-selection");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
 // The keypad's digits are shuffled: the player presses buttons by place; the same places
