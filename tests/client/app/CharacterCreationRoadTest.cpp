@@ -36,6 +36,13 @@ int CreationTitlePixels(pid_t client) {
   return PixelsInWindow(client, 330, 20, 300, 24, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
 }
 
+// The gold name on the card panel's third card.
+int ThirdCardNamePixels(pid_t client) {
+  return PixelsInWindow(client, 790, 245, 180, 14, [](int64_t c) {
+    return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x90;
+  });
+}
+
 bool White(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
 
 // The loading screen's gold progress bar across the bottom.
@@ -53,8 +60,8 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   std::ofstream(folder.Path() / "valente.character")
       << "name \"Valente\"\nclass 1\nlevel 1\nequip 0 11\nequip 2 101\nhp 100 100\ntile 2048 2050\nown-id 78\n"
          "slot-code 1\nsync-mark\n";
-  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"
-                                        "send char-list roster2.txt\n"));
+  // The server answers the creation, and its new list follows the answer.
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"));
   Shoot("creation-0-list");
   const int before = CreationPanelPixels(client);
   Click(kCreateCardX, kCreateCardY);
@@ -70,8 +77,12 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
-  // The new list selects the character made last; the enter button takes it in.
-  ASSERT_TRUE(WaitFor([&] { return Count(Log(), "Character roster loaded") >= 2; }, 30s)) << Log();
+  // The new list shows the new character and selects it, the one made last; the enter
+  // button takes it in.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=3 selected=1") != std::string::npos; },
+                      30s))
+      << Log();
+  EXPECT_TRUE(WaitFor([&] { return ThirdCardNamePixels(client) > 10; }, 30s)) << "a third card with a name";
   Shoot("creation-3-new-character");
   RunScript("expect-enter-world 1 90000\nsend enter-world valente.character\n");
   Click(kEnterX, kEnterY);
@@ -164,7 +175,7 @@ TEST_F(NumericPasswordRoad, AChangeOnTheKeypadEndsWithTheScenesKeysBack) {
 
 // The player deletes the selected character: "Apagar", the question answered with Enter,
 // the confirmation typed into the delete panel and its OK. The server's answer and new list
-// leave one card.
+// (which follows the answer) leave one card.
 TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmation) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder());
   std::ofstream(folder.Path() / "roster-bia.txt")
@@ -172,7 +183,7 @@ TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmat
          "character 0 bia.character\n";
   // Ana (slot 2), the profile's slot, is selected; the request names her and carries what was typed.
   ASSERT_NO_FATAL_FAILURE(StartWithList("expect 0x211 90000 size=48 at=12:02000000,16:416E6100,32:73656E686100\n"
-                                        "send char-deleted roster-bia.txt\nsend char-list roster-bia.txt\n"));
+                                        "send char-deleted roster-bia.txt\n"));
   // The profile's slot is selected by the automatic entry a moment after the list.
   ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
   Shoot("delete-0-list");

@@ -166,6 +166,26 @@ TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
   }
 }
 
+// A server follows its answer to a creation or a deletion with the account's new list.
+TEST(Script, TheAnswerToACreationOrADeletionIsFollowedByTheAccountsList) {
+  testsupport::TempFolder folder;
+  folder.Write("account.txt", "account \"jogador\"\npassword \"senha\"\ncharacter 1 novato.character\n");
+  folder.Write("novato.character", "name \"Novato\"\nclass 2\n");
+  const auto steps =
+      ParseScript("send char-created account.txt\nsend char-deleted account.txt\nsend packet 0x110 0 00", folder.Path());
+  ASSERT_EQ(steps.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(steps[i].frame.type, i == 0 ? 0x110 : 0x112);
+    ASSERT_EQ(steps[i].followUps.size(), 1u) << i;
+    const gameserver::Frame& list = steps[i].followUps[0];
+    EXPECT_EQ(list.type, 0x1E1);
+    EXPECT_EQ(list.Size(), 3632u);
+    // Slot 1's name: the second of the first page's four names (page at 16, names at 16).
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list.body.data() + 4 + 16 + 16)), "Novato");
+  }
+  EXPECT_TRUE(steps[2].followUps.empty()) << "a packet sent as bytes is sent alone";
+}
+
 TEST(Script, ChatLookEquipmentAndItemSlotRecordsTakeTheirLayouts) {
   const auto steps = ParseScript(R"(send chat 5 "Ana" "Olá" 3
 send look 5 "0x2015 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16" "1 2 3 4 5 6 7 8" -3
