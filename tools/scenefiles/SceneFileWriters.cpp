@@ -134,8 +134,11 @@ std::vector<LayoutControl> SelectServerLayout() {
 
 std::vector<LayoutControl> SelectCharLayout() {
   std::vector<LayoutControl> c = {
-      // The selected character's information at the bottom left: captions and values.
-      Panel(1054274, 0, 30, 200, 300, 352),
+      // The selection view's frame, which the creation view hides: the selected character's
+      // information at the bottom left, captions and values, with the enter button at its
+      // foot.
+      Panel(1281, 0, 0, 0, 4, 4),
+      Panel(1054274, 1281, 30, 200, 300, 392),
       Label(5656, 1054274, 54, 4, 137, 18, 20),
       Label(5639, 1054274, 13, 53, 60, 15, 21), Label(5640, 1054274, 13, 69, 60, 15, 22),
       Label(5641, 1054274, 13, 101, 60, 15, 23), Label(5643, 1054274, 13, 117, 60, 15, 24),
@@ -150,10 +153,10 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1321, 1054274, 88, 271, 47, 15, 0), Label(1322, 1054274, 88, 287, 47, 15, 0),
       Label(1323, 1054274, 88, 303, 47, 15, 0), Label(1324, 1054274, 88, 319, 47, 15, 0),
       Panel(1377, 1054274, 200, 4, 32, 32),
-      // The scene's buttons: enter, back, and the delete button the card panel stands in for.
-      Button(4612, 0, 400, 540, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
+      // The scene's buttons: back, and the delete button the card panel stands in for.
+      Button(4612, 1054274, 70, 350, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
       Button(4615, 0, 580, 540, 95, 27, 27), Button(4616, 0, 580, 500, 95, 27, 0),
-      Panel(1281, 0, 0, 0, 4, 4), Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
+      Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
       Label(1537, 0, 330, 20, 300, 24, 28),
       // The creation panel: the class, its values and description, the name and two buttons.
       Panel(1542, 0, 514, 35, 250, 380),
@@ -429,16 +432,20 @@ terrain::FieldObjectSpec DemoBrazier() {
 }
 
 // The character scene's set at the field's corner, where the characters stand in a ring
-// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside;
+// and a raised stage under the four class figures of the creation view, which stand in a
+// row across (31.6, 31.6) at the height the scene gives them.
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
   floor.x = 4.5f, floor.z = 4.5f;
+  terrain::FieldObjectSpec classStage = floor;
+  classStage.x = 31.6f, classStage.z = 31.6f, classStage.height = 4.09f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
   brazier.x = 10, brazier.z = 2, brazier.height = 0;
-  return {floor, house, brazier};
+  return {floor, classStage, house, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -496,8 +503,9 @@ bool SaveCharacterSelection(const std::filesystem::path& folder) {
   ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
+  // The creation path rises over the ring to look down on the class figures' raised stage.
   ok &= Save(folder, "UI/CreCamAction.bin",
-             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2076, 1.7f, 2076, 0.785398f, -0.2094f}}));
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2081.1f, 1.7f, 2081.1f, 0.785398f, -1.0f}}));
   char record[96];
   std::string showcase;
   for (int mount : {0, 0, 0, kDemoMountItem}) {
@@ -789,7 +797,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
-  ok &= Save(folder, "Env/character.trn", field);
+  // Character selection's ground is never drawn; flat, it never pulls the camera's eye.
+  terrain::FieldSpec characterGround;
+  characterGround.name = "Character";
+  characterGround.fieldX = characterGround.fieldY = 16;
+  ok &= Save(folder, "Env/character.trn", terrain::WriteField(characterGround));
   // Field 13/13, where the mixing NPC of face 67 lists its recipes: the same land, open
   // on every side with no neighbour to load.
   terrain::FieldSpec crafting = DemoField();

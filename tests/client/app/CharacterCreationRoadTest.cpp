@@ -12,11 +12,12 @@ namespace {
 using namespace clientprocess;
 
 // Where things stand in the 1024 x 768 window: the card panel's "Criar personagem" button,
-// the creation view's second class figure ("Maga"), the selection's "Apagar" button, the
+// the creation view's third class figure ("Fera"), the enter button at the foot of the
+// information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
 // message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
-constexpr int kBeastFigureX = 452, kBeastFigureY = 100;
-constexpr int kEnterX = 508, kEnterY = 725;
+constexpr int kBeastFigureX = 360, kBeastFigureY = 170;
+constexpr int kEnterX = 180, kEnterY = 713;
 constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
 constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
@@ -34,6 +35,12 @@ int CreationPanelPixels(pid_t client) {
 // "Escolha uma classe" over the creation view.
 int CreationTitlePixels(pid_t client) {
   return PixelsInWindow(client, 330, 20, 300, 24, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+// The white captions of the selected character's information panel and its enter button,
+// at the bottom left.
+int InformationPixels(pid_t client) {
+  return PixelsInWindow(client, 30, 340, 300, 400, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
 }
 
 // The gold name on the card panel's third card.
@@ -104,14 +111,17 @@ TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
     Click(kCreateCardX, kCreateCardY);
     return WaitFor([&] { return CreationTitlePixels(client) > 40; }, 4s);
   }, 60s)) << Log();
+  // The creation view hides the selected character's information and the enter button.
+  EXPECT_TRUE(WaitFor([&] { return InformationPixels(client) < 20; }, 30s)) << InformationPixels(client);
+  Shoot("back-0-figures");
   ASSERT_TRUE(WaitFor([&] {
     Click(kBeastFigureX, kBeastFigureY);
     return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
   }, 60s)) << Log();
-  Shoot("back-0-class-picked");
+  Shoot("back-1-class-picked");
   Click(kCreationBackX, kCreationBackY);
   ASSERT_TRUE(WaitFor([&] { return CreationPanelPixels(client) < before + 100; }, 30s)) << "the panel closes";
-  Shoot("back-1-selection");
+  Shoot("back-2-selection");
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
