@@ -432,20 +432,18 @@ terrain::FieldObjectSpec DemoBrazier() {
 }
 
 // The character scene's set at the field's corner, where the characters stand in a ring
-// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside;
-// and a raised stage under the four class figures of the creation view, which stand in a
-// row across (31.6, 31.6) at the height the scene gives them.
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
+// (No stage under the class figures, which the scene raises to 4.09: the view after a pick
+// looks at them from below, where a stage would hide them.)
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
   floor.x = 4.5f, floor.z = 4.5f;
-  terrain::FieldObjectSpec classStage = floor;
-  classStage.x = 31.6f, classStage.z = 31.6f, classStage.height = 4.09f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
   brazier.x = 10, brazier.z = 2, brazier.height = 0;
-  return {floor, classStage, house, brazier};
+  return {floor, house, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -495,27 +493,40 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
   return ok;
 }
 
+// A class figure's items in "UI\selchar.txt" (the face is the demo knight's).
+struct ShowcaseRecordSpec {
+  int helm, armour, mount, hand5, hand6;
+};
+
 // What the character scene reads beside the set "env\character.*": its layout, its two
 // camera paths (the selection path ends at the scene's fixed view whatever it holds), the
-// four class showcase characters from the demo items and the classes' descriptions.
-bool SaveCharacterSelection(const std::filesystem::path& folder) {
+// four class showcase characters from the demo items and the classes' descriptions (class
+// 1 is the knight in the demo's texts).
+
+bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
   bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
   ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
-  // The creation path rises over the ring to look down on the class figures' raised stage.
+  // The creation path rises over the ring to look down on the class figures, whole.
   ok &= Save(folder, "UI/CreCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2081.1f, 1.7f, 2081.1f, 0.785398f, -1.0f}}));
+  // Each class its own figure: the warrior with the golden sword and the shield, the knight
+  // (class 1) as the demo knight, the beast bare-handed in its tunic, the hunter mounted.
+  const ShowcaseRecordSpec figures[4] = {{kDemoHelmItem, kDemoArmourItem, 0, 7, kDemoLongSwordItem},
+                                         {kDemoHelmItem, kDemoArmourItem, 0, 7, 1},
+                                         {0, 0, 0, 0, 0},
+                                         {kDemoHelmItem, 0, kDemoMountItem, 0, 1}};
   char record[96];
   std::string showcase;
-  for (int mount : {0, 0, 0, kDemoMountItem}) {
-    std::snprintf(record, sizeof record, "%d,%d,%d,%d,%d,%d,%d\r\n", kDemoFaceItem, kDemoHelmItem, kDemoArmourItem, mount, 7, 1, 0);
+  for (const ShowcaseRecordSpec& f : figures) {
+    std::snprintf(record, sizeof record, "%d,%d,%d,%d,%d,%d,0\r\n", kDemoFaceItem, f.helm, f.armour, f.mount, f.hand5, f.hand6);
     showcase += record;
   }
   ok &= Save(folder, "UI/selchar.txt", showcase);
   const std::pair<const char*, const char*> descriptions[] = {
       {"UI/chardescsteel.txt", "Guerreiro de aco, forte e resistente."},
-      {"UI/chardescaelith.txt", "Maga de Aelith, mestre dos elementos."},
+      {"UI/chardescaelith.txt", demo ? "Cavaleiro de Aelith, escudo e gelo." : "Maga de Aelith, mestre dos elementos."},
       {"UI/chardescbeast.txt", "Fera das florestas, rapida e feroz."},
       {"UI/chardeschunter.txt", "Cacador das planicies, certeiro a distancia."}};
   for (const auto& [name, line] : descriptions) ok &= Save(folder, name, WriteColorLines({{0xE8DCC0, line}}));
@@ -693,7 +704,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
   ok &= Save(folder, "UI/UIString.txt", WriteUIStrings(uiStrings));
-  ok &= SaveCharacterSelection(folder);
+  ok &= SaveCharacterSelection(folder, demo);
   if (login != nullptr && login->numericKeypad) {
     std::vector<LayoutControl> layout = SelectCharLayout();
     for (const LayoutControl& control : SelectCharKeypad()) layout.push_back(control);
