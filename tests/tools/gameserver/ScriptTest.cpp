@@ -137,7 +137,7 @@ std::string ShippedScript(const char* name) {
 }
 
 TEST(Script, TheShippedScriptsParse) {
-  for (const char* name : {"common-packets.txt", "enter-world.txt", "chat-and-looks.txt"}) {
+  for (const char* name : {"common-packets.txt", "enter-world.txt", "chat-and-looks.txt", "numeric-password.txt"}) {
     const std::string text = ShippedScript(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_NO_THROW(ParseScript(text, GAMESERVER_SCRIPTS)) << name;
