@@ -453,6 +453,10 @@ Step ParseStep(const std::vector<std::string>& w, const std::filesystem::path& f
   } else if (verb == "send") {
     s.kind = Step::Kind::Send;
     s.frame = SendRecord(w, folder);
+    // The answer to a creation or a deletion carries only the first page; the account's new
+    // list follows it, so that a client reading the lists shows the change.
+    if (w[1] == "char-created" || w[1] == "char-deleted")
+      s.followUps.push_back(CharacterList(AccountFromFile(w[2], folder), 0));
   } else if (verb == "send-raw") {
     NeedWords(w, 2, 2);
     s.kind = Step::Kind::SendRaw;
@@ -604,7 +608,10 @@ std::string RunStep(GamePeer& peer, const Step& s) {
     case Step::Kind::Accept:
       return peer.Accept(ms) ? "" : "no client with a valid hello";
     case Step::Kind::Send:
-      return peer.Send(s.frame) ? "" : "send failed";
+      if (!peer.Send(s.frame)) return "send failed";
+      for (const Frame& next : s.followUps)
+        if (!peer.Send(next)) return "send failed";
+      return "";
     case Step::Kind::SendRaw:
       return peer.SendBytes(s.bytes) ? "" : "send failed";
     case Step::Kind::Expect: return AwaitExpected(peer, s);

@@ -27,6 +27,9 @@
 //                                its header tick (the client's clock from then on) N
 //   send char-list FILE [page]   0x1E1 with the 16 roster slots of the account described in
 //                                FILE and the page index (0 when not given)
+//   send char-created FILE       0x110 (a creation's answer) or 0x112 (a deletion's) with the
+//   send char-deleted FILE       first roster page of the account described in FILE, then,
+//                                as a server follows them, that account's 0x1E1 list
 //   send dungeon-ready FILE      0x3DB ready check described in FILE (DungeonRecords.h)
 //   send auction-page FILE       0x3F1 auction page described in FILE (TradingRecords.h)
 //   send order-book FILE         0x3E3 platinum order book described in FILE (TradingRecords.h)
@@ -141,6 +144,7 @@ struct Step {
   int line = 0;
   int ms = 10000;
   Frame frame;                  // Send
+  std::vector<Frame> followUps; // Send: the records a server sends right after it
   std::vector<uint8_t> bytes;   // SendRaw
   uint16_t type = 0;            // Expect, ExpectNone
   std::optional<uint16_t> orType;         // Expect: a second type that also meets it

@@ -135,8 +135,11 @@ std::vector<LayoutControl> SelectServerLayout() {
 
 std::vector<LayoutControl> SelectCharLayout() {
   std::vector<LayoutControl> c = {
-      // The selected character's information at the bottom left: captions and values.
-      Panel(1054274, 0, 30, 200, 300, 352),
+      // The selection view's frame, which the creation view hides: the selected character's
+      // information at the bottom left, captions and values, with the enter button at its
+      // foot.
+      Panel(1281, 0, 0, 0, 4, 4),
+      Panel(1054274, 1281, 30, 200, 300, 392),
       Label(5656, 1054274, 54, 4, 137, 18, 20),
       Label(5639, 1054274, 13, 53, 60, 15, 21), Label(5640, 1054274, 13, 69, 60, 15, 22),
       Label(5641, 1054274, 13, 101, 60, 15, 23), Label(5643, 1054274, 13, 117, 60, 15, 24),
@@ -151,10 +154,10 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1321, 1054274, 88, 271, 47, 15, 0), Label(1322, 1054274, 88, 287, 47, 15, 0),
       Label(1323, 1054274, 88, 303, 47, 15, 0), Label(1324, 1054274, 88, 319, 47, 15, 0),
       Panel(1377, 1054274, 200, 4, 32, 32),
-      // The scene's buttons: enter, back, and the delete button the card panel stands in for.
-      Button(4612, 0, 400, 540, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
+      // The scene's buttons: back, and the delete button the card panel stands in for.
+      Button(4612, 1054274, 70, 350, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
       Button(4615, 0, 580, 540, 95, 27, 27), Button(4616, 0, 580, 500, 95, 27, 0),
-      Panel(1281, 0, 0, 0, 4, 4), Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
+      Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
       Label(1537, 0, 330, 20, 300, 24, 28),
       // The creation panel: the class, its values and description, the name and two buttons.
       Panel(1542, 0, 514, 35, 250, 380),
@@ -436,6 +439,8 @@ terrain::FieldObjectSpec DemoBrazier() {
 
 // The character scene's set at the field's corner, where the characters stand in a ring
 // around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
+// (No stage under the class figures, which the scene raises to 4.09: the view after a pick
+// looks at them from below, where a stage would hide them.)
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
@@ -494,26 +499,40 @@ bool SaveFieldTextures(const std::filesystem::path& folder) {
   return ok;
 }
 
+// A class figure's items in "UI\selchar.txt" (the face is the demo knight's).
+struct ShowcaseRecordSpec {
+  int helm, armour, mount, hand5, hand6;
+};
+
 // What the character scene reads beside the set "env\character.*": its layout, its two
 // camera paths (the selection path ends at the scene's fixed view whatever it holds), the
-// four class showcase characters from the demo items and the classes' descriptions.
-bool SaveCharacterSelection(const std::filesystem::path& folder) {
+// four class showcase characters from the demo items and the classes' descriptions (class
+// 1 is the knight in the demo's texts).
+
+bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
   bool ok = Save(folder, "UI/SelCharScene2.bin", WriteLayout(SelectCharLayout()));
   ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
+  // The creation path rises over the ring to look down on the class figures, whole.
   ok &= Save(folder, "UI/CreCamAction.bin",
-             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2076, 1.7f, 2076, 0.785398f, -0.2094f}}));
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2081.1f, 1.7f, 2081.1f, 0.785398f, -1.0f}}));
+  // Each class its own figure: the warrior with the golden sword and the shield, the knight
+  // (class 1) as the demo knight, the beast bare-handed in its tunic, the hunter mounted.
+  const ShowcaseRecordSpec figures[4] = {{kDemoHelmItem, kDemoArmourItem, 0, 7, kDemoLongSwordItem},
+                                         {kDemoHelmItem, kDemoArmourItem, 0, 7, 1},
+                                         {0, 0, 0, 0, 0},
+                                         {kDemoHelmItem, 0, kDemoMountItem, 0, 1}};
   char record[96];
   std::string showcase;
-  for (int mount : {0, 0, 0, kDemoMountItem}) {
-    std::snprintf(record, sizeof record, "%d,%d,%d,%d,%d,%d,%d\r\n", kDemoFaceItem, kDemoHelmItem, kDemoArmourItem, mount, 7, 1, 0);
+  for (const ShowcaseRecordSpec& f : figures) {
+    std::snprintf(record, sizeof record, "%d,%d,%d,%d,%d,%d,0\r\n", kDemoFaceItem, f.helm, f.armour, f.mount, f.hand5, f.hand6);
     showcase += record;
   }
   ok &= Save(folder, "UI/selchar.txt", showcase);
   const std::pair<const char*, const char*> descriptions[] = {
       {"UI/chardescsteel.txt", "Guerreiro de aco, forte e resistente."},
-      {"UI/chardescaelith.txt", "Maga de Aelith, mestre dos elementos."},
+      {"UI/chardescaelith.txt", demo ? "Cavaleiro de Aelith, escudo e gelo." : "Maga de Aelith, mestre dos elementos."},
       {"UI/chardescbeast.txt", "Fera das florestas, rapida e feroz."},
       {"UI/chardeschunter.txt", "Cacador das planicies, certeiro a distancia."}};
   for (const auto& [name, line] : descriptions) ok &= Save(folder, name, WriteColorLines({{0xE8DCC0, line}}));
@@ -702,7 +721,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/SelServerScene2.bin", std::vector<uint8_t>{});
   }
   ok &= Save(folder, "UI/UIString.txt", WriteUIStrings(uiStrings));
-  ok &= SaveCharacterSelection(folder);
+  ok &= SaveCharacterSelection(folder, demo);
   if (login != nullptr && login->numericKeypad) {
     std::vector<LayoutControl> layout = SelectCharLayout();
     for (const LayoutControl& control : SelectCharKeypad()) layout.push_back(control);
@@ -806,7 +825,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   ok &= Save(folder, "Env/Field1616.trn", field);
   ok &= Save(folder, "Env/Field1716.trn", terrain::WriteField(east));
   ok &= Save(folder, "Env/Field1626.trn", terrain::WriteField(DemoLavaField()));
-  ok &= Save(folder, "Env/character.trn", field);
+  // Character selection's ground is never drawn; flat, it never pulls the camera's eye.
+  terrain::FieldSpec characterGround;
+  characterGround.name = "Character";
+  characterGround.fieldX = characterGround.fieldY = 16;
+  ok &= Save(folder, "Env/character.trn", terrain::WriteField(characterGround));
   // Field 13/13, where the mixing NPC of face 67 lists its recipes: the same land, open
   // on every side with no neighbour to load.
   terrain::FieldSpec crafting = DemoField();

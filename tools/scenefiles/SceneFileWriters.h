@@ -45,10 +45,10 @@ LayoutControl Panel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t wi
 std::vector<LayoutControl> SelectServerLayout();
 
 // The character-selection layout "UI\SelCharScene2.bin", parents first: the information
-// panel with its captions and values, the enter, back and delete buttons, the creation
-// panel (class values, description list, name edit, create and cancel), the delete panel
-// and the name panel. No numeric keypad: the made folder's accounts have no numeric
-// password.
+// panel with its captions and values and the enter button (in frame 1281, which the
+// creation view hides), the back and delete buttons, the creation panel (class values,
+// description list, name edit, create and cancel), the delete panel and the name panel. No
+// numeric keypad unless the login asks for one (SelectCharKeypad).
 std::vector<LayoutControl> SelectCharLayout();
 // The numeric (second) password's keypad: its panel, the starred edit, the ten digit
 // buttons (captioned by the scene) and OK, close and change; placed by the scene.

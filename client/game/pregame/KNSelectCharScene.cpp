@@ -274,6 +274,9 @@ void KNSelectCharScene::PlayCameraAction(int view) {
       selectedFrame->SetVisible(SelectedIndex >= 0 ? 1 : 0);
     }
     for (uint32_t id : {4616u, 5654u, 5655u, 1537u, 1538u, 1539u, 1540u, 1541u, 1542u}) Show(c->FindControl(id), 0);
+    // The name line goes with its hidden panel: kept focused, it would take Enter for a
+    // creation and hold the selection's keys.
+    if (classNameEdit != nullptr && c->focused == classNameEdit) c->SetFocus(nullptr);
     return;
   }
   if (deleteButton != nullptr && deleteButton->visible) deleteButton->SetVisible(0);

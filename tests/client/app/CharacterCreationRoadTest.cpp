@@ -12,11 +12,13 @@ namespace {
 using namespace clientprocess;
 
 // Where things stand in the 1024 x 768 window: the card panel's "Criar personagem" button,
-// the creation view's second class figure ("Maga"), the selection's "Apagar" button, the
+// the creation view's third class figure ("Fera"), the enter button at the foot of the
+// information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
 // message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
-constexpr int kBeastFigureX = 452, kBeastFigureY = 100;
-constexpr int kEnterX = 508, kEnterY = 725;
+constexpr int kBeastFigureX = 360, kBeastFigureY = 170;
+constexpr int kEnterX = 180, kEnterY = 713;
+constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
 constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
 // The keypad, centred: its ten digit buttons in two rows of five, then OK and change.
@@ -28,6 +30,24 @@ constexpr int kKeypadChangeX = 207 + 40, kKeypadButtonY = 183 + 12;
 // right, where the selection view shows nothing.
 int CreationPanelPixels(pid_t client) {
   return PixelsInWindow(client, 514, 35, 250, 160, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+// "Escolha uma classe" over the creation view.
+int CreationTitlePixels(pid_t client) {
+  return PixelsInWindow(client, 330, 20, 300, 24, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+// The white captions of the selected character's information panel and its enter button,
+// at the bottom left.
+int InformationPixels(pid_t client) {
+  return PixelsInWindow(client, 30, 340, 300, 400, [](int64_t c) { return ColourNear(c, 0xFFFFFF) ? 1 : 0; });
+}
+
+// The gold name on the card panel's third card.
+int ThirdCardNamePixels(pid_t client) {
+  return PixelsInWindow(client, 790, 245, 180, 14, [](int64_t c) {
+    return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) < 0x90;
+  });
 }
 
 bool White(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0 && (c & 0xFF) > 0xC0; }
@@ -47,8 +67,8 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   std::ofstream(folder.Path() / "valente.character")
       << "name \"Valente\"\nclass 1\nlevel 1\nequip 0 11\nequip 2 101\nhp 100 100\ntile 2048 2050\nown-id 78\n"
          "slot-code 1\nsync-mark\n";
-  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"
-                                        "send char-list roster2.txt\n"));
+  // The server answers the creation, and its new list follows the answer.
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"));
   Shoot("creation-0-list");
   const int before = CreationPanelPixels(client);
   Click(kCreateCardX, kCreateCardY);
@@ -64,8 +84,12 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
-  // The new list selects the character made last; the enter button takes it in.
-  ASSERT_TRUE(WaitFor([&] { return Count(Log(), "Character roster loaded") >= 2; }, 30s)) << Log();
+  // The new list shows the new character and selects it, the one made last; the enter
+  // button takes it in.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=3 selected=1") != std::string::npos; },
+                      30s))
+      << Log();
+  EXPECT_TRUE(WaitFor([&] { return ThirdCardNamePixels(client) > 10; }, 30s)) << "a third card with a name";
   Shoot("creation-3-new-character");
   RunScript("expect-enter-world 1 90000\nsend enter-world valente.character\n");
   Click(kEnterX, kEnterY);
@@ -74,6 +98,33 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   EXPECT_TRUE(WaitFor([&] { return !LoadingBarShown(client); }, 60s)) << "the field, past its loading screen";
   Shoot("creation-4-field");
+}
+
+// The player looks at the classes and goes back: the selected character is entered with
+// Enter as before ("Voltar" leaves nothing of the creation view holding the keys).
+TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder());
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-enter-world 2 90000\nsend enter-world ana.character\n"));
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
+  const int before = CreationPanelPixels(client);
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kCreateCardX, kCreateCardY);
+    return WaitFor([&] { return CreationTitlePixels(client) > 40; }, 4s);
+  }, 60s)) << Log();
+  // The creation view hides the selected character's information and the enter button.
+  EXPECT_TRUE(WaitFor([&] { return InformationPixels(client) < 20; }, 30s)) << InformationPixels(client);
+  Shoot("back-0-figures");
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kBeastFigureX, kBeastFigureY);
+    return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
+  }, 60s)) << Log();
+  Shoot("back-1-class-picked");
+  Click(kCreationBackX, kCreationBackY);
+  ASSERT_TRUE(WaitFor([&] { return CreationPanelPixels(client) < before + 100; }, 30s)) << "the panel closes";
+  Shoot("back-2-selection");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
 // The keypad's digits are shuffled: the player presses buttons by place; the same places
@@ -134,7 +185,7 @@ TEST_F(NumericPasswordRoad, AChangeOnTheKeypadEndsWithTheScenesKeysBack) {
 
 // The player deletes the selected character: "Apagar", the question answered with Enter,
 // the confirmation typed into the delete panel and its OK. The server's answer and new list
-// leave one card.
+// (which follows the answer) leave one card.
 TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmation) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder());
   std::ofstream(folder.Path() / "roster-bia.txt")
@@ -142,7 +193,7 @@ TEST_F(CharacterCreationRoad, TheSelectedCharacterIsDeletedWithItsTypedConfirmat
          "character 0 bia.character\n";
   // Ana (slot 2), the profile's slot, is selected; the request names her and carries what was typed.
   ASSERT_NO_FATAL_FAILURE(StartWithList("expect 0x211 90000 size=48 at=12:02000000,16:416E6100,32:73656E686100\n"
-                                        "send char-deleted roster-bia.txt\nsend char-list roster-bia.txt\n"));
+                                        "send char-deleted roster-bia.txt\n"));
   // The profile's slot is selected by the automatic entry a moment after the list.
   ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
   Shoot("delete-0-list");

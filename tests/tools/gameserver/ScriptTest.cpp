@@ -137,7 +137,7 @@ std::string ShippedScript(const char* name) {
 }
 
 TEST(Script, TheShippedScriptsParse) {
-  for (const char* name : {"common-packets.txt", "enter-world.txt", "chat-and-looks.txt"}) {
+  for (const char* name : {"common-packets.txt", "enter-world.txt", "chat-and-looks.txt", "numeric-password.txt"}) {
     const std::string text = ShippedScript(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_NO_THROW(ParseScript(text, GAMESERVER_SCRIPTS)) << name;
@@ -164,6 +164,26 @@ TEST(Script, AWorldEntryComesFromACharacterFileBesideTheScript) {
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find("line 1: cannot read"), std::string::npos) << e.what();
   }
+}
+
+// A server follows its answer to a creation or a deletion with the account's new list.
+TEST(Script, TheAnswerToACreationOrADeletionIsFollowedByTheAccountsList) {
+  testsupport::TempFolder folder;
+  folder.Write("account.txt", "account \"jogador\"\npassword \"senha\"\ncharacter 1 novato.character\n");
+  folder.Write("novato.character", "name \"Novato\"\nclass 2\n");
+  const auto steps =
+      ParseScript("send char-created account.txt\nsend char-deleted account.txt\nsend packet 0x110 0 00", folder.Path());
+  ASSERT_EQ(steps.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(steps[i].frame.type, i == 0 ? 0x110 : 0x112);
+    ASSERT_EQ(steps[i].followUps.size(), 1u) << i;
+    const gameserver::Frame& list = steps[i].followUps[0];
+    EXPECT_EQ(list.type, 0x1E1);
+    EXPECT_EQ(list.Size(), 3632u);
+    // Slot 1's name: the second of the first page's four names (page at 16, names at 16).
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(list.body.data() + 4 + 16 + 16)), "Novato");
+  }
+  EXPECT_TRUE(steps[2].followUps.empty()) << "a packet sent as bytes is sent alone";
 }
 
 TEST(Script, ChatLookEquipmentAndItemSlotRecordsTakeTheirLayouts) {

@@ -2,6 +2,7 @@
 // and its automatic form, the creation with its name rules, the deletions, the numeric
 // keypad, the world entry, the short records it ignores, Insert's command and the
 // keep-alive.
+#include <functional>
 #include <string>
 
 #include "ImeWindow.h"
@@ -99,6 +100,43 @@ TEST_F(SelectChar, CreationChecksClassAndNameThenAsksForTheFirstFreeSlot) {
   std::memcpy(pages[0].data() + 16, "Valente", 7);
   Send(CharacterList(pages));
   EXPECT_EQ(scene.SelectedIndex, 0);  // the one made last wins
+}
+
+// Back from the creation view by either "Voltar", by Escape or by the creation's answer, the
+// name line has let the keys go: Enter is the entry of the selected character again.
+TEST_F(SelectChar, BackFromTheCreationViewEnterEntersTheSelectedCharacter) {
+  const struct {
+    const char* way;
+    std::function<void(KNSelectCharScene&)> back;
+  } ways[] = {
+      {"the panel's Voltar", [](KNSelectCharScene& s) { s.OnControlEvent(kIdCreateCancel, 0); }},
+      {"the scene's Voltar", [](KNSelectCharScene& s) { s.OnControlEvent(kIdCharBack, 0); }},
+      {"Escape", [](KNSelectCharScene& s) { s.OnChar(27, 0); }},
+      {"the creation's answer", [this](KNSelectCharScene& s) {
+         s.classNameEdit->SetEditText("Valente");
+         s.OnControlEvent(kIdCreateButton, 0);
+         Send(Packet(0x110, 920));
+       }},
+  };
+  KNSelectCharScene& scene = WithRoster(TwoCharacters());
+  NumericPasswordStage = 1;
+  for (const auto& w : ways) {
+    scene.SelectSlot(2, false);
+    scene.OnControlEvent(kIdCardCreate, 0);
+    ASSERT_EQ(scene.ControlContainer->focused, scene.classNameEdit) << w.way;
+    scene.PickedClass = 1;
+    scene.createPanel->SetVisible(1);
+    w.back(scene);
+    ASSERT_EQ(scene.ViewMode, 1) << w.way;
+    EXPECT_FALSE(scene.IsInputBlocked()) << w.way;
+    const size_t created = Sent(0x20F).size(), entered = Sent(0x213).size();
+    scene.OnChar(13, 0);
+    EXPECT_EQ(Sent(0x20F).size(), created) << w.way << ": Enter made nothing";
+    ASSERT_EQ(Sent(0x213).size(), entered + 1) << w.way;
+    EXPECT_EQ(ReadI32(Sent(0x213).back().data() + 12), 2) << w.way;
+    scene.PendingRequest = 0;  // an answer that frees the scene, e.g. a notice
+    scene.EnterRequested = 0;
+  }
 }
 
 TEST_F(SelectChar, ShortCreatedAndDeletedAnswersChangeNothing) {
