@@ -21,6 +21,8 @@ std::map<int, std::string> DemoStringTexts() {
       // skill window's trees): the shield bash's tree, the frost strike's and the thrust's.
       {246, "Vigor"}, {247, "Escudo"}, {248, "Gelo"}, {249, "Lâmina"}, {110, "Escudo"}, {111, "Gelo"},
       {112, "Lâmina"}, {243, "Lâmina"}, {245, "Fúria"},
+      // The other classes' trees, which the skill window names too.
+      {107, "Lâmina"}, {109, "Fúria"},
       {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"},
       {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
       {413, "Faltam peças deste item."}, {57, "Preço: %d"}, {74, "Nível"},

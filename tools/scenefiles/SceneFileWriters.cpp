@@ -93,6 +93,49 @@ LayoutControl List(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, 
   return {6, {id, parent, -1, 100, rows, x, y, w, rows * 18, static_cast<int32_t>(0xFF181818), 4, 1, 2}, {}};
 }
 
+// A captioned button that stands on a plate. Its own rectangle is the blended kind (-2),
+// see-through while nothing points at it: a plain one (-1) is drawn opaque whenever the
+// picture drawn before it left the alpha test off, as the plate's picture does.
+LayoutControl PlatedButton(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t text) {
+  LayoutControl button = Button(id, parent, x, y, w, h, text);
+  button.fields[2] = -2;
+  return button;
+}
+
+// Lays the plate under every plated button of a layout: the card's gold-rimmed picture at
+// the button's rectangle (id: the button's plus 1 << 24), so that its caption reads as a
+// button rather than as a label. It follows its button in the file: a parent's later
+// children are drawn first.
+std::vector<LayoutControl> WithButtonPlates(const std::vector<LayoutControl>& controls) {
+  std::vector<LayoutControl> out;
+  for (const LayoutControl& control : controls) {
+    out.push_back(control);
+    if (control.type != 2 || control.fields[2] != -2) continue;
+    const auto& f = control.fields;
+    LayoutControl plate = Panel(f[0] + (1 << 24), f[1], f[3], f[4], f[5], f[6]);
+    plate.fields[2] = -texturefiles::kButtonPlateSet;
+    plate.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
+    out.push_back(plate);
+  }
+  return out;
+}
+
+// A panel the scene looks up and moves but that the demo's set has no picture for: drawn
+// as nothing rather than as a slab.
+LayoutControl ClearPanel(int32_t id, int32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
+  LayoutControl panel = Panel(id, parent, x, y, w, h);
+  panel.fields[2] = -2;
+  panel.fields[7] = 0;
+  return panel;
+}
+
+// The scene's chat list for the rows of server notices, see-through over the set: it keeps
+// only the rows it shows, the newest last, so it needs no scroll bar (an empty list's bar
+// would stand alone on the screen).
+LayoutControl NoticeRows(int32_t x, int32_t y, int32_t w, int32_t rows) {
+  return {6, {65667, 0, -1, rows, rows, x, y, w, rows * 18, 0, 4, 1, 0}, {}};
+}
+
 LayoutControl Edit(int32_t id, int32_t parent, int32_t limit, int32_t password, int32_t x = 0, int32_t y = 0) {
   return {13, {id, parent, -2, x, y, 100, 17, static_cast<int32_t>(0xFFFFFFFF), 1, static_cast<int32_t>(0xFF101010), 1, 0,
                limit, password}, ""};
@@ -111,7 +154,7 @@ std::vector<LayoutControl> SelectServerLayout() {
   frame.fields[2] = -texturefiles::kLoginFrameSet;
   frame.fields[7] = static_cast<int32_t>(0xFFFFFFFF);
   // Each list leaves its rows (63 and 133 units wide) clear of its scroll bar.
-  return {form,
+  return WithButtonPlates({form,
           List(65542, 65537, 12, 40, 80, 8),
           List(65543, 65537, 104, 40, 160, 10),
           Button(65538, 65537, 26, 226, 95, 27, 1),
@@ -120,17 +163,17 @@ std::vector<LayoutControl> SelectServerLayout() {
           Label(65541, 65537, 100, 14, 150, 20, 4),
           Label(311, 0, 300, 10, 180, 24, 5),
           Label(312, 0, 482, 10, 180, 24, 6),
-          Panel(5635, 0, 0, 560, 965, 40),
-          Panel(5636, 0, 0, 0, 20, 600),
+          ClearPanel(5635, 0, 0, 560, 965, 40),
+          ClearPanel(5636, 0, 0, 0, 20, 600),
           frame,
           Edit(65871, 65870, 12, 0),
           Edit(65872, 65870, 11, 1),
-          Button(65873, 65870, 36, 129, 93, 20, 7),
-          Button(65874, 65870, 135, 129, 93, 20, 8),
-          Button(65875, 65870, 68, 157, 122, 22, 9),
+          PlatedButton(65873, 65870, 36, 129, 93, 20, 7),
+          PlatedButton(65874, 65870, 135, 129, 93, 20, 8),
+          PlatedButton(65875, 65870, 68, 157, 122, 22, 9),
           Label(65876, 65870, 0, 14, 255, 20, 10),
           Label(65877, 65870, 57, 51, 50, 17, 11),
-          Label(65878, 65870, 57, 73, 50, 17, 12)};
+          Label(65878, 65870, 57, 73, 50, 17, 12)});
 }
 
 std::vector<LayoutControl> SelectCharLayout() {
@@ -154,8 +197,9 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1321, 1054274, 88, 271, 47, 15, 0), Label(1322, 1054274, 88, 287, 47, 15, 0),
       Label(1323, 1054274, 88, 303, 47, 15, 0), Label(1324, 1054274, 88, 319, 47, 15, 0),
       Panel(1377, 1054274, 200, 4, 32, 32),
-      // The scene's buttons: back, and the delete button the card panel stands in for.
-      Button(4612, 1054274, 70, 350, 160, 32, 26), Button(5673, 0, 20, 20, 95, 27, 8),
+      // The scene's buttons: enter (at the information panel's foot), back, and the delete
+      // button the card panel stands in for.
+      PlatedButton(4612, 1054274, 70, 350, 160, 32, 26), PlatedButton(5673, 0, 20, 20, 95, 27, 8),
       Button(4615, 0, 580, 540, 95, 27, 27), Button(4616, 0, 580, 500, 95, 27, 0),
       Panel(1282, 0, 0, 0, 4, 4), Panel(1283, 0, 0, 0, 4, 4),
       Label(1537, 0, 330, 20, 300, 24, 28),
@@ -168,17 +212,17 @@ std::vector<LayoutControl> SelectCharLayout() {
       Label(1564, 1542, 192, 102, 44, 16, 0), Label(1565, 1542, 192, 118, 44, 16, 0),
       List(5671, 1542, 8, 159, 228, 8), Label(5665, 1542, 10, 329, 92, 17, 35),
       Edit(4626, 1542, 12, 0, 102, 329),
-      Button(1545, 1542, 20, 352, 95, 24, 36), Button(1552, 1542, 135, 352, 95, 24, 8),
+      PlatedButton(1545, 1542, 20, 352, 95, 24, 36),
+      PlatedButton(1552, 1542, 135, 352, 95, 24, 8),
       // The delete panel (the typed confirmation is hidden) and the name panel.
       Panel(65885, 0, 340, 240, 285, 120), Label(65888, 65885, 0, 14, 285, 20, 37),
       Edit(65889, 65885, 15, 1, 92, 50), Button(65886, 65885, 36, 84, 95, 24, 38), Button(65887, 65885, 154, 84, 95, 24, 8),
       Panel(1568, 0, 340, 240, 285, 120), Label(1570, 1568, 0, 14, 285, 20, 39),
       Edit(1569, 1568, 12, 0, 92, 50), Button(628, 1568, 36, 84, 95, 24, 38), Button(629, 1568, 154, 84, 95, 24, 8),
       Panel(66128, 0, 340, 240, 285, 120),
-      // The rows that server notices add to the scene's chat list, see-through, over the set.
-      {6, {65667, 0, -1, 100, 6, 340, 420, 290, 108, 0, 4, 1, 2}, {}},
+      NoticeRows(340, 420, 290, 6),
   };
-  return c;
+  return WithButtonPlates(c);
 }
 
 std::vector<LayoutControl> SelectCharKeypad() {
@@ -708,12 +752,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     uiStrings.merge(std::map<int, std::string>{{1, "Entrar"}, {2, "Sair"}, {3, "Grupos"}, {4, "Canais"}, {5, "RYNHALLOW"},
                                {6, "Online"}, {7, "Login"}, {8, "Voltar"}, {9, "Site"}, {10, "Login"},
                                {11, "Conta"}, {12, "Senha"}, {20, "Personagem"}, {21, "Nome"}, {22, "Classe"},
-                               {23, "Nivel"}, {24, "Experiencia"}, {25, "Local"}, {26, "Entrar_no_mundo"},
+                               {23, "Nível"}, {24, "Experiência"}, {25, "Local"}, {26, "Entrar_no_mundo"},
                                {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
-                               {31, "Forca"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
+                               {31, "Força"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
                                {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
                                {40, "Fechar"}, {41, "Trocar"},
-                               {236, "Digite_a_senha_numerica."}, {238, "Digite_a_nova_senha."},
+                               {236, "Digite_a_senha_numérica."}, {238, "Digite_a_nova_senha."},
                                {239, "Confirme_a_nova_senha."}});
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));
   } else {
@@ -880,7 +924,7 @@ std::string WriteMinimapData(const std::vector<MinimapPlace>& places) {
 
 bool SaveFieldTextLists(const std::string& folder) {
   // Fixed places around the demo's town on field 16/16, one of each kind.
-  const std::string places = WriteMinimapData({{2100, 2110, 1, 4, -4, "Praca"},
+  const std::string places = WriteMinimapData({{2100, 2110, 1, 4, -4, "Praça"},
                                                {2080, 2140, 2, 4, -4, "Ferreiro"},
                                                {2130, 2080, 3, 4, -4, "Portal"},
                                                {2150, 2150, 4, 4, -4, "Templo"}});

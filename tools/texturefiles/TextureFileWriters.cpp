@@ -118,13 +118,25 @@ void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, in
                 &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
 }
 
-// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443); and
-// the trading windows' item cell at (631, 209).
+// The close button's pictures (UI texture 238): plain at (11, 443), lit at (29, 443), each a
+// cross on a red plate in a gold rim, so that it reads as "close" and not as a red square;
+// and the trading windows' item cell at (631, 209).
 constexpr uint32_t kCloseButtonWidth = 672, kCloseButtonHeight = 464;
+void PaintCloseCross(std::vector<uint32_t>& pixels, int x, int y, int side, uint32_t colour) {
+  const auto put = [&](int px, int py) { pixels[static_cast<size_t>(y + py) * kCloseButtonWidth + static_cast<size_t>(x + px)] = colour; };
+  // Two strokes two pixels thick from corner to corner, inside the rim and a margin.
+  for (int i = 4; i < side - 5; ++i) {
+    put(i, i), put(i + 1, i);
+    put(side - 1 - i, i), put(side - 2 - i, i);
+  }
+}
+
 std::vector<uint32_t> CloseButtonPicture() {
   std::vector<uint32_t> pixels(kCloseButtonWidth * kCloseButtonHeight, 0);
   PaintFramed(pixels, kCloseButtonWidth, 11, 443, 17, 17, 0xFFC8A040, 0xFF602018);
+  PaintCloseCross(pixels, 11, 443, 17, kCloseCross);
   PaintFramed(pixels, kCloseButtonWidth, 29, 443, 17, 17, 0xFFFFE080, 0xFFA03020);
+  PaintCloseCross(pixels, 29, 443, 17, 0xFFFFFFFF);
   PaintFramed(pixels, kCloseButtonWidth, 631, 209, 37, 37, 0xFF806030, 0xC0181410);
   return pixels;
 }
@@ -236,13 +248,14 @@ std::vector<uint32_t> ItemIcons() {
   return pixels;
 }
 
-// The login form's frame: dark blue inside a brown rim (its labels are white), with a gold
-// band over rows 90..102, the rows the server-selection scene stretches when it cuts the
-// picture in three.
+// The login form's frame: dark blue inside a brown rim (its labels are white), with a
+// slate band over rows 90..102, the rows the server-selection scene stretches when it cuts
+// the picture in three: the remember-user row stands on it, a quiet shelf of the form
+// rather than a bright stripe that reads as a selected row.
 std::vector<uint32_t> LoginFramePicture() {
   std::vector<uint32_t> pixels = Framed(kLoginFrameWidth, kLoginFrameHeight, 0xFF604830, 0xFF283040);
   for (uint32_t y = 90; y < 103; ++y)
-    for (uint32_t x = 2; x + 2 < kLoginFrameWidth; ++x) pixels[y * kLoginFrameWidth + x] = 0xFFC8A040;
+    for (uint32_t x = 2; x + 2 < kLoginFrameWidth; ++x) pixels[y * kLoginFrameWidth + x] = kLoginFrameBand;
   return pixels;
 }
 
@@ -702,6 +715,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back({kServerFormSet, "Server form",
                   {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
+  sets.push_back({kButtonPlateSet, "Button plate", {{kCharacterPanelTexture, 36, 105, 93, 20, 0, 0}}});
   // A HUD switch shows an unlit bronze lamp while off and a lit gold one while on: a check
   // box draws entry 0 or 1. A check button draws entries 0 to 4 (normal, hover, pressed,
   // selected, disabled): the lamp lights under the pointer and while pressed, and a switch

@@ -97,6 +97,10 @@ struct NumberedModelTexture {
 // The login form's frame picture: its UI texture, its set and its size.
 inline constexpr int32_t kLoginFrameTexture = 8, kLoginFrameSet = 520;
 inline constexpr uint32_t kLoginFrameWidth = 256, kLoginFrameHeight = 192;
+// The colour of the cross on the close button's plain picture.
+inline constexpr uint32_t kCloseCross = 0xFFF0E0C0;
+// The colour of its band over rows 90..102 (the strip the scene stretches).
+inline constexpr uint32_t kLoginFrameBand = 0xFF3C4A64;
 // The server-list form's picture: a dark see-through panel in a gold rim, drawn whole from
 // its set so that the list's fade (which tints the form white) leaves it as it is.
 inline constexpr int32_t kServerFormTexture = 9, kServerFormSet = 521;
@@ -123,6 +127,9 @@ inline constexpr int32_t kPortraitSet = 541;
 // The character scene's card panel: the cards and the panel's three pieces.
 inline constexpr int32_t kCharacterPanelTexture = 309;
 inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 256;
+// The plate the pre-game scenes lay under their captioned buttons ("Login", "Entrar no
+// mundo"): the card's gold-rimmed picture, so that a caption reads as a button.
+inline constexpr int32_t kButtonPlateSet = 567;
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0,

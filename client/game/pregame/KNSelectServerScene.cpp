@@ -45,6 +45,7 @@ namespace {
 
 constexpr uint32_t kListFadeMs = 12000, kStageFadeMs = 250, kLoginEnableDelayMs = 6000;
 constexpr int kEnterSound = 102;
+constexpr int32_t kNoticeRows = 8;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
 
@@ -91,8 +92,10 @@ int KNSelectServerScene::InitializeScene() {
     platform::DeleteFile(kRestartTicketFile);
   }
   LoadLayout("UI\\SelServerScene2.txt");
-  // The rows that server notices add to the scene's chat list (65667).
-  auto* chat = new SListBox(-1, 100, 8, 0, 400, 280, 128, 0, 4, 1, 2);
+  // The rows that server notices add to the scene's chat list (65667). It keeps only the
+  // rows it shows, the newest last, and so needs no scroll bar: an empty list's bar would
+  // stand alone over the backdrop.
+  auto* chat = new SListBox(-1, kNoticeRows, kNoticeRows, 0, 400, 280, 128, 0, 4, 1, 0);
   chat->SetControlID(65667);
   ControlContainer->AddControl(chat);
   if (g_SCursor != nullptr) g_SCursor->SetVisible(0);

@@ -454,12 +454,32 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
     });
   };
   ASSERT_TRUE(WaitFor([&] { return frame() > 20000; }, 90s)) << Log();
-  // The picture's gold band (rows 90..102) is cut so that its 13 rows also fill the 24 units
-  // added under the remember-user row: about 37 rows of gold, some 8000 pixels at this
+  // The picture's slate band (rows 90..102) is cut so that its 13 rows also fill the 24
+  // units added under the remember-user row: about 37 rows, some 8000 pixels at this
   // window's scale; drawn whole the band would show about 3200. (The window's brightness
-  // lightens the gold a little.)
-  ASSERT_TRUE(WaitFor([&] { return gold() > 6000; }, 90s)) << Log();
-  EXPECT_LT(gold(), 11000);
+  // lightens it a little.) A quiet shelf under the row, not a yellow stripe that reads as a
+  // selected row.
+  const auto band = [&] {
+    return PixelsInWindow(client, 256, 192, 512, 384, [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r >= 0x34 && r <= 0x50 && g >= 0x42 && g <= 0x5E && b >= 0x5C && b <= 0x78 ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return band() > 6000; }, 90s)) << Log();
+  EXPECT_LT(band(), 11000);
+  // "Login", "Voltar" and "Site" stand on plates (dark brown in a gold rim), so that they
+  // read as buttons, not as labels on the form.
+  const auto plates = [&] {
+    return PixelsInWindow(client, 392, 284, 240, 200, [](int64_t c) { return Near(c, 0x352B21); });
+  };
+  EXPECT_TRUE(WaitFor([&] { return plates() > 3000; })) << plates();
+  // Nothing of the scene stands alone over the backdrop: no slab down the left edge or
+  // along the bottom (panels the set has no picture for), no scroll bar of the empty
+  // notice list at the left of the form.
+  const auto slab = [](int64_t c) { return Near(c, 0x242424); };
+  EXPECT_LT(PixelsInWindow(client, 14, 100, 18, 560, slab), 500);
+  EXPECT_LT(PixelsInWindow(client, 40, 736, 940, 28, slab), 2000);
+  EXPECT_LT(PixelsInWindow(client, 262, 396, 28, 140, [](int64_t c) { return Near(c, 0x374052) + Near(c, 0x6D91DA); }), 100);
   Shoot("form");
 }
 

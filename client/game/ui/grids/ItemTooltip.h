@@ -35,6 +35,10 @@ void SetTooltipRowText(SText* row, const std::string& text);
 
 // The panel's height fitted to its last row with text (row 0 when all are empty).
 void RefitTooltipPanel(KNFieldScene* scene);
+// Lays the rows that hold a text one under another in the rows' places, top down, and the
+// empty ones after them: a shop's price, always the last row, would otherwise sit under a
+// column of empty rows, and the refitted panel with it.
+void StackTooltipRows(KNFieldScene* scene);
 // Where a panel of w x h goes for a cursor at (cx, cy) on a W x H screen: flush with the
 // right edge when half of it would cross it, above the cursor in the lower half.
 struct TooltipSpot {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "game/characters/KNHuman.h"
 #include "game/core/data/GameTables.h"
@@ -197,6 +198,20 @@ void RefitTooltipPanel(KNFieldScene* scene) {
   scene->TooltipPanel->height = last->y + TextLineHeight(last->textLayers[0]) + 25;
 }
 
+void StackTooltipRows(KNFieldScene* scene) {
+  if (scene == nullptr) return;
+  // The places, whatever the interface's scale made of them; the rows with a text take the
+  // first ones in row order.
+  std::vector<float> places;
+  for (const SText* row : scene->TooltipRows)
+    if (row != nullptr) places.push_back(row->y);
+  std::sort(places.begin(), places.end());
+  size_t next = 0;
+  for (const bool written : {true, false})
+    for (SText* row : scene->TooltipRows)
+      if (row != nullptr && (row->GetText()[0] != '\0') == written) row->SetPos(row->x, places[next++]);
+}
+
 TooltipSpot TooltipPosition(float cx, float cy, float w, float h, float screenWidth, float screenHeight) {
   const float x = cx + w / 2 >= screenWidth ? screenWidth - w : cx - w / 2;
   const auto halfHeight = static_cast<float>(static_cast<uint32_t>(screenHeight) / 2);
@@ -292,6 +307,7 @@ int SGridControl::BuildItemTooltip(int32_t column, int32_t row, bool inside) {
   const int result = FillTooltip(*scene, gridItem, *item);
   // The panel was refitted to the last item's rows before these were written; fitted to
   // its own rows it is placed again, so that it never cuts its last row off.
+  StackTooltipRows(scene);
   RefitTooltipPanel(scene);
   PlaceTooltip(*panel);
   return result;

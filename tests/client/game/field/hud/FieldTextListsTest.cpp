@@ -291,7 +291,7 @@ TEST_F(FieldTextLists, MarkersShowInsideTheMapAndLabelsOnlyWhenEnlarged) {
   EXPECT_EQ(marker->visible, 1);
   EXPECT_FLOAT_EQ(marker->x, (78 + 128) * unit);
   EXPECT_EQ(label->visible, 1);
-  EXPECT_STREQ(label->GetText(), "Praca");
+  EXPECT_STREQ(label->GetText(), "Praça");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // the table, items without a list row, the clock request's pace).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ItemTooltipFixture.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/data/TextLines.h"
@@ -345,6 +348,27 @@ TEST_F(ItemTooltip, RefitFollowsTheLastRowWithText) {
   Show(530);
   RefitTooltipPanel(field);
   EXPECT_EQ(Panel()->height, field->TooltipRows[1]->y + TextLineHeight(field->TooltipRows[1]->textLayers[0]) + 25);
+}
+
+// A shop's price is always the last row: the rows with a text stand one under another from
+// the first row's place, and the panel ends under the last of them, not under a column of
+// empty rows.
+TEST_F(ItemTooltip, RowsWithATextStandOneUnderAnotherAndThePanelFitsThem) {
+  SetItem(520, "Arco", 64, {{3, 1}}, 1000);
+  Show(520, {}, kGridShop);
+  ASSERT_NE(Row(13), "");
+  std::vector<float> places, texts;
+  for (const SText* row : field->TooltipRows) {
+    places.push_back(row->y);
+    if (row->GetText()[0] != '\0') texts.push_back(row->y);
+  }
+  std::sort(places.begin(), places.end());
+  ASSERT_GE(texts.size(), 2u);
+  ASSERT_LT(texts.size(), places.size());
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_FLOAT_EQ(texts[i], places[i]) << i;
+  const SText& price = *field->TooltipRows[13];
+  EXPECT_FLOAT_EQ(Panel()->height, price.y + TextLineHeight(price.textLayers[0]) + 25);
+  EXPECT_LT(Panel()->height, places.back()) << "shorter than the rows' whole column";
 }
 
 }  // namespace
