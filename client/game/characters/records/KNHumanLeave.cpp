@@ -76,7 +76,7 @@ void KNHuman::LeavePartyList(KNFieldScene& field) {
   dropMarker();
   if (row->state != 2 && row->state != 0) return;
   row->state = row->state == 2 ? 4 : 3;
-  row->SetTextColor(kOutOfSightName);
+  row->SetNameColour(kOutOfSightName);
 }
 
 void KNHuman::ApplyLeaveKind(int32_t kind) {

@@ -111,14 +111,15 @@ SListBoxPartyItem::~SListBoxPartyItem() {
   delete hpGauge;
 }
 
+// The text is drawn in its font's colour, so the colour goes to both.
+void SListBoxPartyItem::SetNameColour(uint32_t colour) { textLayers[0].color = fonts[0].textColour = colour; }
+
 void SListBoxPartyItem::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY,
                                       int layer, int selected) {
   indexLabel->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   hpGauge->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   if (blinkName == 1) {
-    // The text is drawn in its font's colour, so the colour goes to both; the blink's
-    // white and red are drawn as they are, whatever the brightness option.
-    textLayers[0].color = fonts[0].textColour = UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000;
+    SetNameColour(UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000);
     DrawRow(layers, parentX - 4, parentY - 1, layer, selected);
     return;
   }

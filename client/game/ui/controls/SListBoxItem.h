@@ -47,6 +47,10 @@ public:
   void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
                      int selected) override;
 
+  // Draws the name in exactly `colour`: the party's own colours (the blink, the grey of a
+  // member gone out of sight) do not take the brightness option's rule.
+  void SetNameColour(uint32_t colour);
+
   int32_t memberId, secondId, partyIndex;
   int32_t blinkName = 0;
   // The member's state as the party messages keep it: 1 leaves the map dot alone; a

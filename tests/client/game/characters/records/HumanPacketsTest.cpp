@@ -12,6 +12,7 @@
 
 #include "../CharacterFixture.h"
 #include "../PartyRows.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/core/data/GameTables.h"
 #include "game/core/data/ScreenProjection.h"
 #include "game/core/data/LittleEndian.h"
@@ -30,6 +31,7 @@
 #include "game/ui/grids/SGridControlItem.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/windows/options/OptionGlobals.h"
 #include "game/ui/controls/SMessageBox.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/controls/SText.h"
@@ -172,10 +174,13 @@ TEST_F(HumanPackets, LeaveKindsMarkKillOrRemove) {
 
 // A party member's leave record: in a party of three its row turns grey by its state (a
 // row in another state keeps its colour) and its marks go; the last member ends the party.
+// The grey is exact, whatever the brightness option (70 darkens the texts that take its rule).
 TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
   SListBox* list = partyrows::MakePartyList(*scene);
   KNHuman* own = Placed(77);
   scene->Player = own;
+  const int32_t savedBrightness = g_GammaBrightness;
+  g_GammaBrightness = 70;
   const struct {
     int32_t state, greyState;
     uint32_t colour;
@@ -194,12 +199,16 @@ TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->state, row.greyState);
     EXPECT_EQ(item->TextColor(), row.colour);
+    if (row.greyState != row.state) {
+      EXPECT_EQ(item->fonts[0].textColour, row.colour) << "the grey it is drawn in";
+    }
     EXPECT_EQ(dynamic_cast<SListBoxPartyItem*>(list->GetItem(0))->state, 0) << "only the member's row";
     EXPECT_EQ(member->PartyMember, 0);
     EXPECT_EQ(member->MinimapMarker, nullptr);
     EXPECT_EQ(list->rowCount, 3);
     EXPECT_EQ(own->PartyMember, 1);
   }
+  g_GammaBrightness = savedBrightness;
   // The last member of a one-row list: the party is over for the player too.
   list->Clear();
   partyrows::AddPartyRow(*list, 703, 0);
