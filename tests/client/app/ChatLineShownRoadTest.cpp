@@ -1,10 +1,11 @@
 // The chat line as the player types in it, in the running client against the game-server
 // peer: once Enter opens it, the typed letters show in the chat's row, over the chat panel
-// that shares the row with it.
+// that shares the row with it; the chat panel's plate shows on a game started before.
 #include <string>
 
 #include "CharacterRoad.h"
 #include "ClientProcess.h"
+#include "OptionListing.h"
 
 namespace {
 
@@ -26,6 +27,19 @@ TEST_F(CharacterRoad, TheTypedLineShowsInTheChatRow) {
   EXPECT_TRUE(WaitFor([&] { return (shown = typed()) > before + 60; })) << "white pixels in the chat row: " << shown
                                                                          << ", before Enter " << before;
   Shoot("chat-line-typed");
+}
+
+// A game started before has its window size stored (1024 x 768, the third size) and runs
+// at 32 bits a pixel, where the world's alpha test once dropped every translucent plate:
+// the chat panel's row keeps its dark plate there too.
+TEST_F(CharacterRoad, TheChatPanelKeepsItsPlateInAGameStartedBefore) {
+  ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles("res_index 3\n"), Game().string()));
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna());
+  const auto plate = [](int64_t c) { return ColourNear(c, 0x1A1C24); };
+  int shown = 0;
+  EXPECT_TRUE(WaitFor([&] { return (shown = PixelsInWindow(client, 20, 680, 400, 16, plate)) > 400 * 16 / 2; }))
+      << "plate pixels in the chat row: " << shown;
+  Shoot("chat-panel-plate");
 }
 
 }  // namespace
