@@ -1,6 +1,7 @@
 // The chat line as the player types in it, in the running client against the game-server
 // peer: once Enter opens it, the typed letters show in the chat's row, over the chat panel
-// that shares the row with it; the chat panel's plate shows on a game started before.
+// that shares the row with it; it stays open after a said line; the chat panel's plate
+// shows on a game started before.
 #include <string>
 
 #include "CharacterRoad.h"
@@ -27,6 +28,25 @@ TEST_F(CharacterRoad, TheTypedLineShowsInTheChatRow) {
   EXPECT_TRUE(WaitFor([&] { return (shown = typed()) > before + 60; })) << "white pixels in the chat row: " << shown
                                                                          << ", before Enter " << before;
   Shoot("chat-line-typed");
+}
+
+// A said line leaves the chat line open, its caret blinking in the emptied line: a second
+// line typed at once, with no Enter first, goes to the server whole, none of its letters
+// taken by the field's hotkeys ("i", "c" and "m" open windows).
+TEST_F(CharacterRoad, AfterASaidLineTheLineStaysOpenAndTakesTheNextLineWhole) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
+  RunScript("expect-whisper \"oi bia\" 90000\nexpect-whisper \"vem comigo\" 90000\n");
+  Key("Return");
+  Type("oi bia");
+  Key("Return");
+  // Closed, the row would show its grey hint; open and empty, only the white caret.
+  const auto caret = [&] { return PixelsInWindow(client, kRowX, kRowY, 40, kRowH, TypedWhite); };
+  EXPECT_TRUE(WaitFor([&] { return caret() > 0; })) << "no caret in the emptied chat line";
+  Shoot("chat-line-after-a-said-line");
+  Type("vem comigo");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
 // A game started before has its window size stored (1024 x 768, the third size) and runs
