@@ -31,16 +31,6 @@ protected:
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
   }
-  // A grabbed picture kept as "NAME.png" when LOGIN_SCREENSHOT_DIR asks for pictures.
-  void Keep(const Picture& picture, const std::string& name) const {
-    const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-    if (shots == nullptr || picture.width == 0) return;
-    const std::string ppm = std::string(shots) + "/" + name + ".ppm";
-    std::ofstream(ppm, std::ios::binary) << "P6 " << picture.width << " " << picture.height << " 255\n"
-                                         << std::string(picture.rgb.begin(), picture.rgb.end());
-    Output("convert " + ppm + " " + std::string(shots) + "/" + name + ".png");
-    std::remove(ppm.c_str());
-  }
   // Sends the record until a grabbed picture passes `seen` (its effect lasts about a
   // second, which a slow grab can miss); that picture, or the last one grabbed.
   template <class Seen>
@@ -66,11 +56,11 @@ TEST_F(AreaSkillRoad, TheGolemsShieldBashOnBiaBurstsInWarmLightOverTheGolem) {
     return CountIn(p, kBashedGolemX - 45, kBashedGolemY - 120, 140, 180, WarmLight);
   };
   const Picture calm = GrabWindow(client);
-  Keep(calm, "bash-before");
+  KeepPicture(calm, "bash-before");
   const int before = warm(calm);
   const Picture burst = SendUntilSeen("send attack 0x367 1500 skill=26 500:35\n",
                                       [&](const Picture& p) { return warm(p) > before + 150; });
-  Keep(burst, "bash-on-bia");
+  KeepPicture(burst, "bash-on-bia");
   EXPECT_GT(warm(burst), before + 150) << "warm light before the bash " << before;
   Send("expect-none 0x369 2000\n");
 }

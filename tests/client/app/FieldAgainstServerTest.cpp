@@ -23,17 +23,6 @@ using namespace roadtest;
 constexpr int kGolemX = 552, kGolemY = 298;
 bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x40 && (c & 0xFF) < 0x40; }
 
-// A grabbed picture kept as "NAME.png" when LOGIN_SCREENSHOT_DIR asks for pictures.
-void Keep(const Picture& picture, const std::string& name) {
-  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
-  if (shots == nullptr || picture.width == 0) return;
-  const std::string ppm = std::string(shots) + "/" + name + ".ppm";
-  std::ofstream(ppm, std::ios::binary) << "P6 " << picture.width << " " << picture.height << " 255\n"
-                                       << std::string(picture.rgb.begin(), picture.rgb.end());
-  Output("convert " + ppm + " " + std::string(shots) + "/" + name + ".png");
-  std::remove(ppm.c_str());
-}
-
 // Ana's knight lines: her class skills 25 (bit 1) and 33 (bit 9) learned, on the first
 // two cells of her bar (the server numbers them from her class's first skill, 24).
 constexpr const char* kKnightBar = "skills 0x202\nquick 0 1\nquick 1 9\n";
@@ -182,7 +171,7 @@ TEST_F(FieldAgainstServer, TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonste
   const auto burst = [](const Picture& p) { return Glare(p, kGolemX - 80, kGolemY - 130, 160, 130); };
   const Picture calm = GrabWindow(client);
   const int before = burst(calm);
-  Keep(calm, "knight-before-cast");
+  KeepPicture(calm, "knight-before-cast");
   RunScript("expect-cast \"AttackerId=77 SkillIndex=33 Target0=1500 Damage0=-1\" 15000 id=77\n");
   Picture cast;
   // The burst shows for about a second, which a slow grab of the window can miss: cast
@@ -191,7 +180,7 @@ TEST_F(FieldAgainstServer, TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonste
     Key("2");
     WaitFor([&] { return burst(cast = GrabWindow(client)) > before + 150; }, 3s);
   }
-  Keep(cast, "knight-frost-strike");
+  KeepPicture(cast, "knight-frost-strike");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   EXPECT_GT(burst(cast), before + 150) << "glare before the cast " << before;

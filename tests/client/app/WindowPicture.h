@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -39,6 +41,17 @@ inline Picture GrabWindow(pid_t pid) { return ReadWindow(ClientWindow(pid)); }
 // A picture file (a client's screenshot) as ImageMagick reads it; width 0 when it cannot.
 inline Picture ReadPicture(const std::string& path) {
   return ReadPpm("timeout 20 convert '" + path + "' -depth 8 ppm:- 2>/dev/null");
+}
+
+// A grabbed picture kept as "NAME.png" when LOGIN_SCREENSHOT_DIR asks for pictures.
+inline void KeepPicture(const Picture& picture, const std::string& name) {
+  const char* shots = std::getenv("LOGIN_SCREENSHOT_DIR");
+  if (shots == nullptr || picture.width == 0) return;
+  const std::string ppm = std::string(shots) + "/" + name + ".ppm";
+  std::ofstream(ppm, std::ios::binary) << "P6 " << picture.width << " " << picture.height << " 255\n"
+                                       << std::string(picture.rgb.begin(), picture.rgb.end());
+  Output("convert " + ppm + " " + std::string(shots) + "/" + name + ".png");
+  std::remove(ppm.c_str());
 }
 
 // The client's own screenshot of that process (the Print key: the frame as drawn the moment
