@@ -18,7 +18,9 @@ namespace {
 
 using namespace fieldcontrols;
 
-constexpr int32_t kFrameColour = static_cast<int32_t>(0xCC1A1C24);
+// Plain (untextured, unblended) plates are opaque: the client's alpha test, left on from the
+// world, drops a plain quad whose alpha is below its reference, 221 at 32 bits a pixel.
+constexpr int32_t kFrameColour = static_cast<int32_t>(0xFF1A1C24);
 constexpr int32_t kWindowColour = static_cast<int32_t>(0xEE202838);
 constexpr int32_t kInvisible = 0;
 constexpr int32_t kTabColour = static_cast<int32_t>(0xFF34405A);
@@ -418,7 +420,7 @@ std::vector<LayoutControl> VisibleControls() {
       ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000)),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
-      PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x99101420)),
+      PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0xFF101420)),
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
       ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
       PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),

@@ -106,12 +106,7 @@ void RenderDevice::DrawColourQuad(float x, float y, float quadWidth, float quadH
     SetQuadBlendStates(D3DBLEND_INVSRCALPHA);
   else
     SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-  // A plain quad has no picture whose clear parts the alpha test should cut; left on from the
-  // world, the test's reference (221 at 32 bits a pixel) dropped every plate of alpha below it.
-  const uint32_t alphaTest = CachedRenderState(D3DRS_ALPHATESTENABLE);
-  SetRenderState(D3DRS_ALPHATESTENABLE, 0);
   DrawScratchQuad(nullptr);
-  SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
   SetRenderState(D3DRS_ALPHAREF, AdapterAlphaRef());
 }
 

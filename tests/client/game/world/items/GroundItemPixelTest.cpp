@@ -204,7 +204,7 @@ TEST_F(GroundItemPixelTest, TheFoldersPotionLiesOnTheGroundAsItsFlask) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   ASSERT_EQ(1, LoadItemList());
   Aim();
-  Place<KNItem>(412, 0, 0.5f);
+  Place<KNItem>(400, 0, 0.5f);  // the folder's life potion
   // The first frame loads the flask's mesh and texture; the second draws it.
   Frame();
   clock.ms += 250;
