@@ -143,16 +143,10 @@ TEST_F(ClientProcess, ServerSelectionDrawsItsControlsAndTheCursorFollowsTheMouse
   ASSERT_TRUE(WaitFor([&] { return ColourNear(WindowCentreColour(client), 0x3A3A3A); })) << Log();
   const long window = ClientWindow(client);
 
-  // The chat list's scroll bar stands at its left, in the bar textures' dark blue, the only
-  // thing there other than the sky.
+  // The notice list keeps only the rows it shows and has no scroll bar: at its right edge,
+  // where a bar would stand alone while the list is empty, there is only the sky.
   const int bar = PixelsInWindow(client, 260, 390, 30, 130, [](long rgb) { return !ColourNear(rgb, 0x3A3A3A); });
-  EXPECT_GT(bar, 300) << "scroll bar pixels: " << bar;
-  // Its arrows stand at both ends of the bar, in one colour, with the track between them.
-  const auto barPixel = [&](int y) { return WindowPixel(window, 276, y); };
-  const int64_t up = barPixel(408), down = barPixel(519), track = barPixel(470);
-  EXPECT_FALSE(ColourNear(up, 0x3A3A3A)) << "up arrow 0x" << std::hex << up;
-  EXPECT_TRUE(ColourNear(down, up)) << "down arrow 0x" << std::hex << down << ", up arrow 0x" << up;
-  EXPECT_FALSE(ColourNear(track, up)) << "track 0x" << std::hex << track;
+  EXPECT_EQ(bar, 0) << "pixels other than the sky at the notice list's edge: " << bar;
 
   // The cursor, a white square from the mouse's point, follows the mouse and leaves no trace.
   const struct {

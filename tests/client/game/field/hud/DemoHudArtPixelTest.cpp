@@ -135,7 +135,8 @@ TEST_F(DemoHudArtPixelTest, TheMoneyRowTheBottomBarAndTheTopEdge) {
   const Box beside_status = {340, 0, 300, 60};
   EXPECT_EQ(Count(pixels, beside_status, 0xFF000000, 8, false), 0) << "the empty field's black";
   for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(Find(kFirstPip + i).Parent, &Find(kAutoAttackPanel)) << kFirstPip + i;
-  EXPECT_EQ(Count(pixels, {0, 0, 200, 8}, 0xFF000000, 8, false), 0) << "the top-left edge";
+  // Above the status frame (its plate starts 4 down) the edge stays the empty field's.
+  EXPECT_EQ(Count(pixels, {0, 0, 200, 4}, 0xFF000000, 8, false), 0) << "the top-left edge";
 }
 
 // A merchant who sells the golden sword, the short sword and the shield, and no potion: his
