@@ -58,7 +58,22 @@ TEST_F(DestinationListRoad, APickedDestinationAsksForItsRideAndOpensNoSystemMenu
   // The third row, then "Ir": the ride of route 2 with sub-code 2, the whole record after its
   // header (whose tick the send stamps).
   RunScript("expect 0xAD9 30000 id=77 size=20 at=12:0200000002000000\n");
-  Click(kDestinationRowsX + 100, kDestinationRowsY + kPickedDestination * kDestinationRowH + kDestinationRowH / 2);
+  // The row shows it is picked before "Ir" is pressed: on a slow frame two clicks can
+  // otherwise come within one frame's look at the mouse, and the row's is lost.
+  const int rowY = kDestinationRowsY + kPickedDestination * kDestinationRowH;
+  const Picture unpicked = GrabWindow(client);
+  const auto rowChanged = [&] {
+    const Picture now = GrabWindow(client);
+    int changed = 0;
+    for (int y = rowY; y < rowY + kDestinationRowH; ++y)
+      for (int x = kDestinationRowsX; x < kDestinationRowsX + kDestinationRowsW; ++x)
+        changed += now.width > 0 && now.At(x, y) != unpicked.At(x, y);
+    return changed > 100;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kDestinationRowsX + 100, rowY + kDestinationRowH / 2);
+    return WaitFor(rowChanged, 5s);
+  }, 60s)) << "the row never showed it was picked";
   Click(kGoButtonX, kGoButtonY);
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();

@@ -587,9 +587,9 @@ TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
     Output("xdotool mousemove --window " + window + " 552 298");
     return outlined() > 40;
   }, 90s)) << Log();
-  // The first click selects: the target frame at the top shows the golem's full bar, and
-  // the golem's own bar shows over its head.
-  const auto targetFrame = [&] { return PixelsInWindow(client, 380, 0, 270, 24, PureRed); };
+  // The first click selects: under the target frame at the top the golem's full bar stands,
+  // and the golem's own bar shows over its head.
+  const auto targetFrame = [&] { return PixelsInWindow(client, 380, 60, 270, 50, PureRed); };
   const auto headBar = [&] { return PixelsInWindow(client, 495, 257, 100, 10, PureRed); };
   ASSERT_TRUE(WaitFor([&] {
     Output("xdotool click 1");
