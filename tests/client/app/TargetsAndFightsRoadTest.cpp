@@ -108,6 +108,19 @@ protected:
 // below the frame. Then the server brings its hit points to nothing: it topples and lies.
 TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFalls) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
+  // Its height standing, with the pointer off it and before a blow's number can cut its
+  // shape; then the pointer goes back onto it for the blows.
+  MoveTo(20, 400);
+  Area standing, seen;
+  ASSERT_TRUE(WaitFor([&] {
+    seen = standing;
+    standing = GolemBody();
+    return standing.pixels > 0 && standing.bottom - standing.top == seen.bottom - seen.top;
+  }, 60s)) << Log();
+  ASSERT_TRUE(WaitFor([&] {
+    MoveTo(kGolemX, kGolemY);
+    return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
+  }, 60s)) << Log();
   ASSERT_TRUE(ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
                          "send attack 0x39D 77 mp=90 1500:300\nsend points 1500 600 0\n"))
       << Failures() << Log();
@@ -119,8 +132,6 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
   const std::string size = WindowSize(client);
   const double scale = std::min(std::atoi(size.c_str()) / 965.0, std::atoi(size.c_str() + size.find('x') + 1) / 600.0);
   EXPECT_GE(bar.top, static_cast<int>(65 * scale)) << "the bar's top, " << bar.top << ", crosses the target frame";
-  const Area standing = GolemBody();
-  ASSERT_GT(standing.pixels, 0) << Log();
   MoveTo(20, 400);  // off the golem: its outline and name would cover its shape
   Send("send points 1500 0 0\n");
   const int upright = standing.bottom - standing.top;
