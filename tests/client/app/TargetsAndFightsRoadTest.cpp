@@ -170,12 +170,15 @@ TEST_F(TargetsAndFights, QAndWDrinkThePotionsAndTheServersAnswerFillsTheBars) {
   Key("q");
   EXPECT_TRUE(WaitFor([&] { return hp() > hpBefore + 200; }, 30s)) << hpBefore << " " << hp();
   Shoot("potion-q");
-  Key("w");
-  EXPECT_TRUE(WaitFor([&] { return mp() > mpBefore + 200; }, 30s)) << mpBefore << " " << mp();
+  // Pressed again while the game still refuses a use so soon after the last (its item-use
+  // guard), until the drink shows.
+  EXPECT_TRUE(WaitFor([&] {
+    Key("w");
+    return WaitFor([&] { return mp() > mpBefore + 200; }, 3s);
+  }, 30s)) << mpBefore << " " << mp();
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   Key("i");
-  WaitFor([] { return false; }, 2s);
   ShootBothSizes("potion-inventory");
 }
 
