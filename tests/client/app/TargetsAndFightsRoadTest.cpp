@@ -64,8 +64,7 @@ protected:
     Shoot(name);
     if (std::getenv("LOGIN_SCREENSHOT_DIR") == nullptr) return;
     Output("xdotool windowsize " + Window() + " 800 600");
-    WaitFor([&] { return WindowSize(client) == "800x600"; }, 10s);
-    WaitFor([] { return false; }, 2s);  // a few frames at the new size
+    WaitFor([&] { return WindowSize(client) == "800x600" && GrabWindow(client).width == 800; }, 10s);
     Shoot(name + "-800x600");
   }
   void Send(const std::string& steps) {
@@ -192,14 +191,21 @@ TEST_F(TargetsAndFights, AFriendRequestsNameFlashesInTheListTheHudMenuOpens) {
   Shoot("friend-request");
   // The menu's toggle in the top right corner opens its column of nine buttons (31.4 units
   // square, 2.4 apart, the column 45.8 down); "Amigos" is the last.
+  const Picture closed = GrabWindow(client);
+  const auto amigosShown = [&] {
+    const Picture now = GrabWindow(client);
+    int changed = 0;
+    for (int y = 318; y < 346; ++y)
+      for (int x = 982; x < 1010; ++x) changed += now.width > 0 && now.At(x, y) != closed.At(x, y);
+    return changed > 100;
+  };
   Click(996, 28);
-  WaitFor([] { return false; }, 2s);
+  ASSERT_TRUE(WaitFor(amigosShown, 30s)) << "the menu's column never showed";
   Shoot("friend-menu");
   Click(996, 332);
-  WaitFor([] { return false; }, 2s);
-  Shoot("friend-list");
   const auto red = [&] { return PixelsInWindow(client, 0, 100, 400, 500, FlashRed); };
   EXPECT_TRUE(WaitFor([&] { return red() > 20; }, 10s)) << red();
+  Shoot("friend-list");
   EXPECT_TRUE(WaitFor([&] { return red() < 5; }, 10s)) << red();
   ShootBothSizes("friend-list");
 }
