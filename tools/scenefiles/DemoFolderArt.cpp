@@ -61,6 +61,8 @@ std::map<int, std::string> FieldWindowCaptions() {
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
       // The destination window's buttons.
       {390, "Ir"}, {391, "Fechar"},
+      // The minimap's title.
+      {392, "Mapa"},
       // The party panel's title, what its header says without a party, and its leave button.
       {kPartyTitleText, "Grupo"}, {kNoPartyText, "vazio"}, {kAutoAnswerText, "Auto-aceitar"}, {kLeavePartyText, "Sair"},
   };

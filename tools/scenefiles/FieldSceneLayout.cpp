@@ -44,7 +44,8 @@ constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 // here, and the captions' texts' entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
 constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
-                  kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391;
+                  kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391,
+                  kCaptionMinimap = 392;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -475,6 +476,21 @@ std::vector<LayoutControl> VisibleControls() {
   return c;
 }
 
+// The minimap's caption and frame parts, which the client moves with the map's states. The
+// big map's box (the turned map stands in it, its corners out) carries the caption at its top
+// left and the part 5715, as wide as the caption's indent from the box's right edge, at its
+// top right: a title row of two dark plates, readable over the field the map leaves bare
+// there. The part is a plain plate (a button without a picture draws nothing); the small
+// map's parts, 5714 above it and 6136 under it, stay buttons.
+void AddMinimapCaptionAndFrame(std::vector<LayoutControl>& c) {
+  LayoutControl caption = CaptionOf(771, kMinimapPanel, 0, 0, 120, 0xFFFFE8A0, kCaptionMinimap, 1);
+  caption.fields[6] = 16;
+  caption.fields[8] = 1, caption.fields[9] = kFrameColour;  // the text's own plate
+  c.push_back(caption);
+  for (uint32_t part : {5714u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
+  c.push_back(PanelOf(5715, kMinimapPanel, 0, 0, 40, 16, kFrameColour));
+}
+
 }  // namespace
 
 // The windows of the text lists, hidden by set-up: the help window with its three lists and
@@ -504,8 +520,7 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   for (uint32_t list : {1054260u, 1054263u, 1054266u, 1054269u}) c.push_back(ListOf(list, kQuestWindow, 10, 50, 460, 280, 0));
   for (uint32_t text : {1054261u, 1054264u, 1054267u, 1054271u}) c.push_back(ListOf(text, kQuestWindow, 476, 50, 314, 280, kFrameColour));
   AddDestinationWindow(c);
-  c.push_back(TextOf(771, kMinimapPanel, 0, 0, 120, 14, 0xFFFFFFFF));
-  for (uint32_t part : {5714u, 5715u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
+  AddMinimapCaptionAndFrame(c);
   c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's

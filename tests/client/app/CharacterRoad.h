@@ -6,6 +6,7 @@
 // character the server announces.
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,12 @@ inline std::string Hex(std::string_view text, size_t size) {
     hex += pair;
   }
   return hex + std::string(2 * (size - std::min(size, text.size())), '0');
+}
+
+// The minimap composed from the made folder's field tiles: their grass, (73, 145, 73).
+inline bool MapGreen(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r >= 60 && r <= 90 && g >= 130 && g <= 160 && b >= 60 && b <= 90;
 }
 
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"

@@ -651,12 +651,6 @@ bool IconGreen(int64_t c) {
   return g > 0x80 && g > r + 0x40 && g > b + 0x30;
 }
 
-// The minimap composed from the made folder's field tiles: their grass, (73, 145, 73).
-bool MapGreen(int64_t c) {
-  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
-  return r >= 60 && r <= 90 && g >= 130 && g <= 160 && b >= 60 && b <= 90;
-}
-
 // The guild mark nginx serves: magenta.
 bool MarkMagenta(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
