@@ -41,7 +41,7 @@ protected:
     Key("m");
     ASSERT_TRUE(WaitFor([&] { return (map = middle()) > side * side / 2; }, 30s)) << map;
   }
-  // The dark plates in the big map's top half, between the window's quarter lines: the
+  // The dark plates in the window's top half, clear of its left and right fifths: the
   // title's and the frame part's, from the left.
   std::vector<Area> TopPlates() const {
     const Picture picture = GrabWindow(client);
