@@ -14,15 +14,15 @@
 namespace {
 
 // Sets an environment variable for one test and puts the old value back after it.
-class ScopedEnvironment {
+class LockTestEnvVariable {
 public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+  LockTestEnvVariable(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     Set(value);
   }
-  ~ScopedEnvironment() { Set(old_ ? old_->c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+  ~LockTestEnvVariable() { Set(old_ ? old_->c_str() : nullptr); }
+  LockTestEnvVariable(const LockTestEnvVariable&) = delete;
+  LockTestEnvVariable& operator=(const LockTestEnvVariable&) = delete;
 
 private:
   void Set(const char* value) {
@@ -36,9 +36,9 @@ private:
 class SingleInstanceLockTest : public ::testing::Test {
 protected:
   testsupport::TempFolder folder;
-  ScopedEnvironment runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
-  ScopedEnvironment display{"DISPLAY", ":7"};
-  ScopedEnvironment wayland{"WAYLAND_DISPLAY", nullptr};
+  LockTestEnvVariable runtime{"XDG_RUNTIME_DIR", folder.Path().c_str()};
+  LockTestEnvVariable display{"DISPLAY", ":7"};
+  LockTestEnvVariable wayland{"WAYLAND_DISPLAY", nullptr};
 };
 
 // Whether another process could take the lock now, from the desktop `desktop` (an X
