@@ -665,7 +665,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   };
   // The demo character's items: a sword, a shield and stacks of life and mana potions
   // (drunk by the use of kind 1), each with its
-  // picture among the item icons; and the demo knight's look: a face (class 1, skin 0), a
+  // picture among the item icons; and the demo knight's look: a face (class code 1, skin 0), a
   // helmet and armour drawn as parts, the sword and shield held as static meshes, and a
   // mount whose model item (2362 - 2045) is of class 28 (mount skin 29), pictured by the
   // third item icon.
@@ -685,8 +685,10 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   items[3].index = kDemoFaceItem;
   items[3].name = "Rosto";
   items[3].mesh = 0, items[3].texture = 0;
-  // The face's class value: group 1 (the knight's, tens digit), rank 1.
-  items[3].effects = {{18, 11}};
+  // The face's class code picks the body's skin: 1, a player's class drawn on skin 0. The
+  // wearing rules take the face's number (11) as the class value: group 1 (the knight's,
+  // tens digit), rank 1.
+  items[3].effects = {{18, 1}};
   items[4].index = kDemoHelmItem;
   items[4].name = "Elmo";
   items[4].mesh = 1, items[4].texture = 0;

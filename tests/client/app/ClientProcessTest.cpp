@@ -19,9 +19,12 @@ TEST_F(ClientProcess, RunsFramesInItsWindowAndClosesCleanly) {
   ASSERT_TRUE(WaitFor([&] { return Log().find(kFirstFrameMark) != std::string::npos; })) << Log();
 
   // A second start while the first runs ends at once and never opens the log (the first
-  // client goes on writing to it).
-  EXPECT_EQ(WaitExit(Start()), 0);
+  // client goes on writing to it); its standard error says why it did not open.
+  const fs::path secondErrors = folder.Path() / "second.err";
+  EXPECT_EQ(WaitExit(Start(secondErrors)), 0);
   EXPECT_EQ(Count(Log(), ">>> Logging system turn on."), 1u) << Log();
+  EXPECT_NE(folder.Read("second.err").find("outra cópia do jogo já está aberta"), std::string::npos)
+      << folder.Read("second.err");
 
   kill(client, SIGTERM);  // the desktop asks the program to end: a close request
   EXPECT_EQ(WaitExit(client), 0);

@@ -10,6 +10,7 @@
 #include "SceneFileWriters.h"
 #include "TextureFileWriters.h"
 #include "TempFolder.h"
+#include "game/core/Log.h"
 #include "game/core/data/CharacterRecord.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
@@ -51,14 +52,14 @@ TEST_F(DemoFolderItems, TheSwordsReachTwoCells) {
 
 // The knight is of class 1: the character window and the selection name him by the string
 // entry 121 + class. Equipment checks read the class group from the tens digit of his
-// face's class value, and the tooltip names an item's classes by the bits of its mask
+// face's number, and the tooltip names an item's classes by the bits of its mask
 // (bit n: entry 121 + n). The golden sword is his: its mask holds his group's bit.
 TEST_F(DemoFolderItems, TheGoldenSwordIsAKnightsSword) {
   CharacterRecord knight;
   knight.Class = 1;
   knight.Status.Level = 41;
   knight.Equipment[0].ItemIndex = scenefiles::kDemoFaceItem;
-  const int32_t classValue = GetItemAbility(&knight.Equipment[0], 18);
+  const int32_t classValue = knight.Equipment[0].ItemIndex;
   EXPECT_EQ(knight.Class, classValue / 10) << "the face's class group";
   ItemData sword;
   sword.ItemIndex = scenefiles::kDemoLongSwordItem;
@@ -66,6 +67,18 @@ TEST_F(DemoFolderItems, TheGoldenSwordIsAKnightsSword) {
   uint8_t flags[6] = {};
   ASSERT_EQ(1, CheckItemRequirements(flags, &sword, &knight.Status.Level, classValue, classValue));
   EXPECT_EQ(1, flags[0]) << "the knight's class may wear it";
+}
+
+// The face's class code picks the skin the knight's body is drawn on from the game's
+// table of class codes: skin 0, without the log line of a class the table lacks.
+TEST_F(DemoFolderItems, TheKnightsFaceCarriesAClassCodeTheGameKnows) {
+  ASSERT_TRUE(LogOpen());
+  ItemData face;
+  face.ItemIndex = scenefiles::kDemoFaceItem;
+  EXPECT_EQ(0, ItemClassToWeaponType(GetItemAbility(&face, kClassMask)));
+  LogClose();
+  const std::string log = folder.Read(kLogFileName);
+  EXPECT_EQ(log.find("Invalide Item Class"), std::string::npos) << log;
 }
 
 TEST_F(DemoFolderItems, EveryIconOfTheIconTableIsAnEntryOfTheIconsSet) {

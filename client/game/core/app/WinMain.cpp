@@ -1,6 +1,8 @@
 #include "game/core/app/WinMain.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/core/app/NewApp.h"
 #include "game/core/crash/CrashReport.h"
@@ -24,9 +26,17 @@ void TakeOverRestartTicket() {
 }  // namespace
 
 int WinMain() {
-  // One client per user: a second start ends at once and touches nothing.
-  auto lock = platform::SingleInstanceLock::Acquire("RYN");
-  if (!lock) return 0;
+  // One client per desktop: a second start ends at once and touches nothing (the running
+  // client's log stays as it is); only its standard error says why it did not open.
+  std::string lockProblem;
+  auto lock = platform::SingleInstanceLock::Acquire("RYN", &lockProblem);
+  if (!lock) {
+    std::fprintf(stderr, "RYN: outra cópia do jogo já está aberta nesta área de trabalho (trava %s); esta termina.\n",
+                 platform::SingleInstanceLock::PathFor("RYN").c_str());
+    return 0;
+  }
+  if (!lockProblem.empty())
+    std::fprintf(stderr, "RYN: a trava de cópia única não pôde ser usada (%s); o jogo abre sem ela.\n", lockProblem.c_str());
   GetExeDirectory();
   InstallCrashHandlers();
   TakeOverRestartTicket();

@@ -149,10 +149,15 @@ void CastFromGrid(int32_t skill, uint16_t type, int32_t x, int32_t z) {
 
 }  // namespace gridaction
 
+int32_t PlayerClassValue() {
+  const CharacterRecord* me = OwnCharacterRecord();
+  return me != nullptr ? me->Equipment[0].ItemIndex : 0;
+}
+
 bool PlayerMayEquip(const ItemData* item, int32_t slot) {
   const CharacterRecord* me = OwnCharacterRecord();
   if (me == nullptr) return false;
-  const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
+  const int32_t classValue = PlayerClassValue();
   const auto tier = static_cast<uint8_t>((me->LearnedSkills >> 30) & 1);
   return CanEquipItem(item, &me->Status.Level, slot, classValue, me->Equipment, classValue, tier);
 }

@@ -265,7 +265,7 @@ void AddAbilityRows(TooltipBuild& b, const ItemFacts& f) {
   uint8_t flags[6] = {};
   bool equipOk = false;
   if (me != nullptr) {
-    const int32_t classValue = GetItemAbility(&me->Equipment[0], 18);
+    const int32_t classValue = PlayerClassValue();
     CheckItemRequirements(flags, &b.item, &me->Status.Level, classValue, classValue);
     equipOk = PlayerMayEquip(&b.item, -1);
   }

@@ -128,5 +128,9 @@ extern SGridControlItem* g_PendingGridItem;
 
 // Whether the own character may wear the item in equipment slot `slot` (-1: any slot).
 bool PlayerMayEquip(const ItemData* item, int32_t slot);
+// The own character's class value for the wearing rules: its face's item number (tens
+// digit the class group, units digit the rank). The face's ability 18 is another thing,
+// the class code that picks the body's skin.
+int32_t PlayerClassValue();
 // Empties the cursor when it carries `item` (every item does so as it is deleted).
 void ReleaseFromCursor(SControl* item);

@@ -25,6 +25,8 @@ enum : int16_t {
   kAxe = 202,     // either hand (mask 192)
   kBanner = 300,  // a 2 x 4 block
   kRing = 400,    // equipment (mask 2), cell size code 9
+  kKnightFace = 11,    // class value 11 (group 1, rank 1), class code 1
+  kKnightBlade = 203,  // first hand, for class group 1 only
   kMount = 2340,  // never shows a count
   kSkillBook = 5010,
   kToggleSkill = 5103,
@@ -48,7 +50,8 @@ inline std::vector<tables::ItemSpec> Items() {
   return {Spec(kPotion, 11, 0, {}),         Spec(kSword, 12, 64, {{33, 1}, {18, 0xFF}}),
           Spec(kShield, 13, 128, anyClass), Spec(kAxe, 17, 192, anyClass),
           Spec(kBanner, 14, 0, {{33, 7}}),  Spec(kRing, 15, 2, {{33, 9}, {18, 0xFF}}),
-          Spec(kMount, 16, 0, {}, 3),       Spec(kSkillBook, 0, 0, {})};
+          Spec(kMount, 16, 0, {}, 3),       Spec(kSkillBook, 0, 0, {}),
+          Spec(kKnightFace, 0, 0, {{18, 1}}), Spec(kKnightBlade, 18, 64, {{18, 2}})};
 }
 
 class ItemGridFixture : public UIFixture {

@@ -295,6 +295,19 @@ TEST_F(ItemGridTest, AHandItemOnTheFirstHandAsksForTheSecondHandOnce) {
   EXPECT_EQ(2u, Sent(kPacketItemMove).size());
 }
 
+// The wearing rules take the class value from the face's number, not from its class code
+// (ability 18, which picks the body's skin): the knight's face 11 (group 1) with class code
+// 1 may wear a blade of group 1; a face of group 0 may not.
+TEST_F(ItemGridTest, TheWearingRulesTakeTheClassFromTheFacesNumber) {
+  const ItemData blade = Data(kKnightBlade);
+  objects->OwnCharacter.Equipment[0] = Data(kKnightFace);
+  EXPECT_EQ(kKnightFace, PlayerClassValue());
+  EXPECT_TRUE(PlayerMayEquip(&blade, -1));
+  EXPECT_TRUE(PlayerMayEquip(&blade, 6));
+  objects->OwnCharacter.Equipment[0] = Data(1);
+  EXPECT_FALSE(PlayerMayEquip(&blade, -1));
+}
+
 TEST_F(ItemGridTest, AGridWithoutCellsIsLoggedOnceAndHitsNothing) {
   LogOpen();
   SGridControl* grid = AddGrid(3, 0);
