@@ -1,6 +1,7 @@
 // Targets, fights and the player's own supplies in the running client under Xvfb, against
 // the game-server peer: a struck golem's red bar stands below the target frame, not across
-// its name; struck to nothing, the golem topples and lies on the ground; Q and W drink a
+// its name; the frame stands on its plate, its HP bar as long as the golem's share of its
+// hit points, its "HP / most" text over the bar; struck to nothing, the golem topples and lies on the ground; Q and W drink a
 // life and a mana potion, which the server answers, and the bars fill; a friend request's
 // name flashes in the friends list that the HUD menu's "Amigos" opens.
 #include <algorithm>
