@@ -377,7 +377,32 @@ std::vector<SetSpec> HudButtonSets(bool painted) {
   return sets;
 }
 
+// The key switches' sets: in the painted folder each entry a state's cell of the switch's
+// row; in a fixture the switch set's cells, which pixel tests tell apart.
+std::vector<SetSpec> KeySwitchSets(bool painted) {
+  std::vector<SetSpec> sets;
+  for (size_t row = 0; row < std::size(kKeySwitches); ++row) {
+    const KeySwitch& key = kKeySwitches[row];
+    if (!painted) {
+      sets.push_back(ControlSet(key.set, "Key switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+      continue;
+    }
+    SetSpec set{key.set, "Key switch", {}};
+    constexpr auto kSide = static_cast<int32_t>(kSwitchSide);
+    const auto top = static_cast<int32_t>(kKeySwitchTop) + kSide * static_cast<int32_t>(row);
+    for (const int state : kKeySwitchStates) set.entries.push_back({kHudButtonsTexture, state * kSide, top, kSide, kSide, 0, 0});
+    sets.push_back(set);
+  }
+  return sets;
+}
+
 }  // namespace
+
+int32_t SwitchSetOf(uint32_t control) {
+  for (const KeySwitch& key : kKeySwitches)
+    if (key.control == control) return key.set;
+  return kSwitchSet;
+}
 
 std::vector<uint32_t> BlobShadow(uint32_t side) {
   return Radial(side, 0x000000, [](float r) {
@@ -735,6 +760,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   sets.push_back(ClassBadgeSet());
   for (SetSpec& set : TargetFrameSets()) sets.push_back(std::move(set));
   for (SetSpec& set : HudButtonSets(painted != nullptr)) sets.push_back(std::move(set));
+  for (SetSpec& set : KeySwitchSets(painted != nullptr)) sets.push_back(std::move(set));
   if (painted) sets.push_back(PortraitSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.

@@ -113,6 +113,9 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 // The sets of the field's HUD switches (nothing while off, a lamp while on) and of the
 // character window's class badges (an entry per class from the first).
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
+// The set a HUD switch of the layout draws: the key switches' own sets (their marks in the
+// painted folder, the switch set's cells in a fixture), the switch set for any other.
+int32_t SwitchSetOf(uint32_t control);
 // The empty cell's picture the item grids draw under their free cells, one entry per cell.
 inline constexpr int32_t kItemGridCellSet = 489;
 // The sets of the HUD's small buttons, five states each: the bottom bar's switches of skill
