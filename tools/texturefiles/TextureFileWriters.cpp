@@ -384,10 +384,10 @@ std::vector<SetSpec> KeySwitchSets(bool painted) {
   for (size_t row = 0; row < std::size(kKeySwitches); ++row) {
     const KeySwitch& key = kKeySwitches[row];
     if (!painted) {
-      sets.push_back(ControlSet(key.set, "Key switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+      sets.push_back(ControlSet(key.set, "Key switch " + std::to_string(key.control), {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
       continue;
     }
-    SetSpec set{key.set, "Key switch", {}};
+    SetSpec set{key.set, "Key switch " + std::to_string(key.control), {}};
     constexpr auto kSide = static_cast<int32_t>(kSwitchSide);
     const auto top = static_cast<int32_t>(kKeySwitchTop) + kSide * static_cast<int32_t>(row);
     for (const int state : kKeySwitchStates) set.entries.push_back({kHudButtonsTexture, state * kSide, top, kSide, kSide, 0, 0});
