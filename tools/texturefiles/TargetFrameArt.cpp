@@ -45,8 +45,23 @@ Canvas TargetFramePicture() {
                    0xFF0A0B0E, 0xFF4A4236, 1);
   // The HP fill stays darker than the struck characters' bright red bar, so the two never
   // read as one; without green, the bar's magenta colour leaves it as it is.
-  PaintFill(canvas, kTargetHpFill, 0xFFD02418, 0xFF780008);
+  PaintFill(canvas, kTargetHpFill, 0xFFD80028, 0xFF780008);
   PaintFill(canvas, kTargetMpFill, 0xFF4C86E8, 0xFF1C3C92);
+  return canvas;
+}
+
+Canvas TargetFacePicture() {
+  Canvas canvas(kTargetFaceSide, kTargetFaceSide);
+  constexpr auto w = static_cast<float>(kTargetFaceWidth), h = static_cast<float>(kTargetFaceHeight);
+  canvas.Rectangle(0, 0, w, h, kTargetFaceSocket);
+  // The head: a block of grey stone, broader at the jaw, with a darker brow.
+  canvas.Polygon({{w * 0.24f, h * 0.16f}, {w * 0.76f, h * 0.16f}, {w * 0.84f, h * 0.62f}, {w * 0.72f, h * 0.9f},
+                  {w * 0.28f, h * 0.9f}, {w * 0.16f, h * 0.62f}},
+                 0xFF8A8C90, 0xFF3A3C40, 1.5f);
+  canvas.Rectangle(w * 0.26f, h * 0.32f, w * 0.48f, h * 0.08f, 0xFF55585E);
+  // Its eyes glow like embers; its mouth is a dark crack.
+  for (const float x : {0.38f, 0.62f}) canvas.Disc(w * x, h * 0.48f, w * 0.06f, 0xFFFFA030, 0xFF803010, 1);
+  canvas.Stroke({w * 0.36f, h * 0.72f}, {w * 0.64f, h * 0.72f}, 2, 0xFF2A2C30);
   return canvas;
 }
 

@@ -27,4 +27,10 @@ inline constexpr uint32_t kTargetPlateFill = 0xFF1A1C24, kTargetPlateRim = 0xFFB
 
 Canvas TargetFramePicture();
 
+// "NUI\target_face.rnt", the face the frame shows for a monster (and a player without a
+// face of their own): a stone golem's head in the cell the client cuts, 51 x 50 from the
+// top left of a 64 x 64 picture.
+inline constexpr uint32_t kTargetFaceSide = 64, kTargetFaceWidth = 51, kTargetFaceHeight = 50;
+Canvas TargetFacePicture();
+
 }  // namespace texturefiles

@@ -594,6 +594,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\portraits.rnt", PortraitsPicture());
     picture("UI\\platinum.rnt", PlatinumPicture());
     picture("UI\\hudbuttons.rnt", HudButtonsPicture());
+    picture("NUI\\target_face.rnt", TargetFacePicture());
     // Mostly clear pictures: run-length encoded, they stay small.
     for (const auto& [name, canvas] : {std::pair{"UI\\invbar.rnt", InventoryBarPicture()}, {"NUI\\skillbar.rnt", SkillBarPicture()}})
       container(name, WriteRnt(WriteTgaRle(canvas.Width(), canvas.Height(), canvas.Pixels()), error));

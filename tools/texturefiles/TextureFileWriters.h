@@ -150,8 +150,8 @@ struct UiPicture {
 // A painted folder (the demo's, `painted` not null) holds the pictures a player reads rather
 // than ones a pixel test measures: the pointer arrow (UI texture 15, sets 0 and 7), the HUD
 // menu's icon atlas "UI\zef_icons.rnt", drawn item icons, the knight's skill icons (skills
-// 26, 33 and 45, cells after the plain ones in the item-grid picture) and the further UI
-// pictures listed.
+// 26, 33 and 45, cells after the plain ones in the item-grid picture), the target frame's
+// monster face "NUI\target_face.rnt" and the further UI pictures listed.
 bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<ModelTexture>& models = {},
                       const std::vector<NumberedModelTexture>& numbered = {},
                       const std::vector<UiPicture>* painted = nullptr);
