@@ -91,12 +91,13 @@ LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, ui
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
 
-// A HUD switch the keys tick: no picture of its own, so it draws the switch set, an unlit
-// lamp while off and a lit one while on (a plain check box is a grey square in either
-// state, and one that drew nothing while off was a spot of field that took clicks).
+// A HUD switch the keys tick: it draws its own set (in the demo folder a plate marked with
+// what it turns on, lit while on) or the switch set, an unlit lamp while off and a lit one
+// while on (a plain check box is a grey square in either state, and one that drew nothing
+// while off was a spot of field that took clicks).
 LayoutControl SwitchOf(uint32_t id, int32_t x, int32_t y) {
   LayoutControl check = CheckOf(id, x, y);
-  check.fields[2] = texturefiles::kSwitchSet;
+  check.fields[2] = texturefiles::SwitchSetOf(id);
   return check;
 }
 
@@ -105,7 +106,7 @@ LayoutControl SwitchOf(uint32_t id, int32_t x, int32_t y) {
 // saw it, in any state.
 LayoutControl SwitchButtonOf(uint32_t id, int32_t x, int32_t y) {
   LayoutControl button = ButtonOf(id, 0, x, y, 14, 14);
-  button.fields[2] = texturefiles::kSwitchSet;
+  button.fields[2] = texturefiles::SwitchSetOf(id);
   return button;
 }
 

@@ -1,6 +1,7 @@
 #include "HudButtonArt.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace texturefiles {
@@ -78,6 +79,77 @@ void CrossedSwords(const Box& b, uint32_t colour) {
   b.Line({0.78f, 0.58f}, {0.58f, 0.78f}, kGuard, colour);
 }
 
+// ">>": running on by itself.
+void Chevrons(const Box& b, uint32_t colour) {
+  constexpr float kWidth = 1.6f;
+  for (const float x : {0.22f, 0.5f}) {
+    b.Line({x, 0.26f}, {x + 0.24f, 0.5f}, kWidth, colour);
+    b.Line({x + 0.24f, 0.5f}, {x, 0.74f}, kWidth, colour);
+  }
+}
+
+// An "N".
+void LetterN(const Box& b, uint32_t colour) {
+  constexpr float kWidth = 1.7f;
+  b.Line({0.3f, 0.76f}, {0.3f, 0.24f}, kWidth, colour);
+  b.Line({0.3f, 0.24f}, {0.7f, 0.76f}, kWidth, colour);
+  b.Line({0.7f, 0.76f}, {0.7f, 0.24f}, kWidth, colour);
+}
+
+// A skull: the fight against other players.
+void Skull(const Box& b, uint32_t colour, uint32_t plate) {
+  const auto [cx, cy] = b.P(0.5f, 0.44f);
+  b.canvas.Disc(cx, cy, b.w * 0.28f, colour);
+  b.canvas.Rectangle(b.x + b.w * 0.36f, b.y + b.h * 0.6f, b.w * 0.28f, b.h * 0.18f, colour);
+  for (const float u : {0.39f, 0.61f}) {
+    const auto [ex, ey] = b.P(u, 0.44f);
+    b.canvas.Disc(ex, ey, b.w * 0.08f, plate);
+  }
+}
+
+// An eye: what the display switch shows and hides.
+void Eye(const Box& b, uint32_t colour) {
+  constexpr float kWidth = 1.3f;
+  b.Line({0.18f, 0.5f}, {0.5f, 0.28f}, kWidth, colour);
+  b.Line({0.5f, 0.28f}, {0.82f, 0.5f}, kWidth, colour);
+  b.Line({0.18f, 0.5f}, {0.5f, 0.72f}, kWidth, colour);
+  b.Line({0.5f, 0.72f}, {0.82f, 0.5f}, kWidth, colour);
+  const auto [cx, cy] = b.P(0.5f, 0.5f);
+  b.canvas.Disc(cx, cy, b.w * 0.12f, colour);
+}
+
+// A speech balloon with its tail: the guild's chat.
+void Balloon(const Box& b, uint32_t colour) {
+  b.canvas.Rectangle(b.x + b.w * 0.2f, b.y + b.h * 0.24f, b.w * 0.6f, b.h * 0.38f, colour);
+  b.canvas.Polygon({b.P(0.32f, 0.6f), b.P(0.5f, 0.6f), b.P(0.3f, 0.8f)}, colour);
+}
+
+// Two figures side by side: the party.
+void TwoFigures(const Box& b, uint32_t colour) {
+  for (const float u : {0.34f, 0.66f}) {
+    const auto [hx, hy] = b.P(u, 0.34f);
+    b.canvas.Disc(hx, hy, b.w * 0.1f, colour);
+    b.canvas.Polygon({b.P(u - 0.15f, 0.78f), b.P(u - 0.1f, 0.52f), b.P(u + 0.1f, 0.52f), b.P(u + 0.15f, 0.78f)}, colour);
+  }
+}
+
+// A shield: at peace, out of the fight against other players.
+void Shield(const Box& b, uint32_t colour) {
+  b.canvas.Polygon({b.P(0.26f, 0.24f), b.P(0.74f, 0.24f), b.P(0.74f, 0.5f), b.P(0.5f, 0.8f), b.P(0.26f, 0.5f)}, colour);
+}
+
+void KeySwitchMarkOn(const Box& b, KeySwitchMark mark, const Look& look) {
+  switch (mark) {
+    case KeySwitchMark::kAutoRun: return Chevrons(b, look.mark);
+    case KeySwitchMark::kNOption: return LetterN(b, look.mark);
+    case KeySwitchMark::kPk: return Skull(b, look.mark, look.fill);
+    case KeySwitchMark::kDisplay: return Eye(b, look.mark);
+    case KeySwitchMark::kGuildChat: return Balloon(b, look.mark);
+    case KeySwitchMark::kParty: return TwoFigures(b, look.mark);
+    case KeySwitchMark::kPeace: return Shield(b, look.mark);
+  }
+}
+
 }  // namespace
 
 Canvas HudButtonsPicture() {
@@ -94,6 +166,10 @@ Canvas HudButtonsPicture() {
     const Box exchange{canvas, static_cast<float>(kExchangeWidth) * column, static_cast<float>(kExchangeTop),
                        static_cast<float>(kExchangeWidth), static_cast<float>(kExchangeHeight)};
     exchange.Plate(kExchangeLooks[state]), Arrows(exchange, kExchangeLooks[state].mark);
+    for (size_t row = 0; row < std::size(kKeySwitches); ++row) {
+      const Box key{canvas, kSide * column, static_cast<float>(kKeySwitchTop) + kSide * static_cast<float>(row), kSide, kSide};
+      key.Plate(look), KeySwitchMarkOn(key, kKeySwitches[row].mark, look);
+    }
   }
   return canvas;
 }

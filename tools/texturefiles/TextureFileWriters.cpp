@@ -14,6 +14,7 @@
 #include "DamageGlyphs.h"
 #include "GameArt.h"
 #include "HudButtonArt.h"
+#include "TargetFrameArt.h"
 #include "common/ByteWriter.h"
 
 namespace texturefiles {
@@ -342,6 +343,14 @@ SetSpec ClassBadgeSet() {
   return set;
 }
 
+// The target frame's plate and its two bars (entry 0 the fill, entry 1 the track).
+std::vector<SetSpec> TargetFrameSets() {
+  const auto entry = [](const TargetFrameRegion& r) { return std::array<int32_t, 7>{kTargetFrameTexture, r.x, r.y, r.width, r.height, 0, 0}; };
+  return {{kTargetPlateSet, "Target plate", {entry(kTargetPlate)}},
+          {kTargetHpBarSet, "Target HP bar", {entry(kTargetHpFill), entry(kTargetBarTrack)}},
+          {kTargetMpBarSet, "Target MP bar", {entry(kTargetMpFill), entry(kTargetBarTrack)}}};
+}
+
 // The HUD's small buttons: in the painted folder each state's cell of their picture; in
 // a fixture the switch's cells, which a pixel test tells apart from the bar behind them.
 std::vector<SetSpec> HudButtonSets(bool painted) {
@@ -368,7 +377,32 @@ std::vector<SetSpec> HudButtonSets(bool painted) {
   return sets;
 }
 
+// The key switches' sets: in the painted folder each entry a state's cell of the switch's
+// row; in a fixture the switch set's cells, which pixel tests tell apart.
+std::vector<SetSpec> KeySwitchSets(bool painted) {
+  std::vector<SetSpec> sets;
+  for (size_t row = 0; row < std::size(kKeySwitches); ++row) {
+    const KeySwitch& key = kKeySwitches[row];
+    if (!painted) {
+      sets.push_back(ControlSet(key.set, "Key switch " + std::to_string(key.control), {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+      continue;
+    }
+    SetSpec set{key.set, "Key switch " + std::to_string(key.control), {}};
+    constexpr auto kSide = static_cast<int32_t>(kSwitchSide);
+    const auto top = static_cast<int32_t>(kKeySwitchTop) + kSide * static_cast<int32_t>(row);
+    for (const int state : kKeySwitchStates) set.entries.push_back({kHudButtonsTexture, state * kSide, top, kSide, kSide, 0, 0});
+    sets.push_back(set);
+  }
+  return sets;
+}
+
 }  // namespace
+
+int32_t SwitchSetOf(uint32_t control) {
+  for (const KeySwitch& key : kKeySwitches)
+    if (key.control == control) return key.set;
+  return kSwitchSet;
+}
 
 std::vector<uint32_t> BlobShadow(uint32_t side) {
   return Radial(side, 0x000000, [](float r) {
@@ -560,6 +594,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
     picture("UI\\portraits.rnt", PortraitsPicture());
     picture("UI\\platinum.rnt", PlatinumPicture());
     picture("UI\\hudbuttons.rnt", HudButtonsPicture());
+    picture("NUI\\target_face.rnt", TargetFacePicture());
     // Mostly clear pictures: run-length encoded, they stay small.
     for (const auto& [name, canvas] : {std::pair{"UI\\invbar.rnt", InventoryBarPicture()}, {"NUI\\skillbar.rnt", SkillBarPicture()}})
       container(name, WriteRnt(WriteTgaRle(canvas.Width(), canvas.Height(), canvas.Pixels()), error));
@@ -576,6 +611,7 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                             error));
   container("UI\\closebutton.rnt", WriteRnt(WriteTga(kCloseButtonWidth, kCloseButtonHeight, CloseButtonPicture()), error));
   container("UI\\CommonBox.rnt", WriteRnt(WriteTga(kCommonBoxWidth, kCommonBoxHeight, CommonBoxPicture()), error));
+  picture("UI\\targetframe.rnt", TargetFramePicture());
   container("UI\\charpanel.rnt", WriteRnt(WriteTgaRle(kCharacterPanelWidth, kCharacterPanelHeight, CharacterPanelPicture()), error));
   container("UI\\minimap.rnt", WriteRnt(WriteTga(128, 128, Framed(128, 128, 0xFF204020, 0xFF408040)), error));
   container("Effect\\spark.rns", WriteRns(WriteDxtDds(32, 32, Spot(32, 0xFFC040), true), error));
@@ -623,7 +659,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                                {kMessageBoxTexture, "UI\\messagebox.rnt", 'A'},
                                {13, "UI\\minimap.rnt", 'N'},
                                {kCharacterPanelTexture, "UI\\charpanel.rnt", 'A'},
-                               {238, "UI\\closebutton.rnt", 'A'}};
+                               {238, "UI\\closebutton.rnt", 'A'},
+                               {kTargetFrameTexture, "UI\\targetframe.rnt", 'A'}};
   if (painted) {
     uiList.push_back({kCursorTexture, "UI\\cursor.rnt", 'A'});
     uiList.push_back({kPortraitTexture, "UI\\portraits.rnt", 'A'});
@@ -722,7 +759,9 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // the player cannot use shows a dark slate socket.
   sets.push_back(ControlSet(kSwitchSet, "Switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
   sets.push_back(ClassBadgeSet());
+  for (SetSpec& set : TargetFrameSets()) sets.push_back(std::move(set));
   for (SetSpec& set : HudButtonSets(painted != nullptr)) sets.push_back(std::move(set));
+  for (SetSpec& set : KeySwitchSets(painted != nullptr)) sets.push_back(std::move(set));
   if (painted) sets.push_back(PortraitSet());
   // The item grids: a picture for every skill (and its active mark), for every cell of the
   // largest grid, and a few item icons.

@@ -1,9 +1,11 @@
 // Targets, fights and the player's own supplies in the running client under Xvfb, against
 // the game-server peer: a struck golem's red bar stands below the target frame, not across
-// its name; struck to nothing, the golem topples and lies on the ground; Q and W drink a
+// its name; the frame stands on its plate, its HP bar as long as the golem's share of its
+// hit points, its "HP / most" text over the bar; struck to nothing, the golem topples and lies on the ground; Q and W drink a
 // life and a mana potion, which the server answers, and the bars fill; a friend request's
 // name flashes in the friends list that the HUD menu's "Amigos" opens.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -42,6 +44,18 @@ bool Hide(int64_t c) {
 }
 // The target frame's letters: white and the name's pale yellow.
 bool FrameLetters(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xC0; }
+// The target frame's dark plate (a near grey), and its HP bar's deep red fill.
+bool FramePlate(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return std::max({r, g, b}) < 0x40 && std::min({r, g, b}) > 0x0C && std::max({r, g, b}) - std::min({r, g, b}) < 0x14;
+}
+bool FrameHpFill(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0x60 && r > 2 * g && r > 2 * b;
+}
+// The frame's HP bar over its 251.25 units: 183.75 units long, from 23.25 to 35.25 of its
+// 60 units down.
+constexpr double kHpBarShare = 183.75 / 251.25, kHpBarTop = 23.25 / 60, kHpBarBottom = 35.25 / 60;
 
 class TargetsAndFights : public CharacterRoad {
 protected:
@@ -93,6 +107,34 @@ protected:
     return body;
   }
   // The struck character's bar at the top, or an empty area while none shows.
+  // The target frame's plate right of the status frame's (which is of the same dark), or
+  // an empty area while none shows.
+  static Area FramePlateOf(const Picture& picture) {
+    Area plate;
+    for (const Area& a : AreasOf(picture, FramePlate, 2000))
+      if (a.top < kTopBand && a.left > kRightOfStatus / 2 && a.pixels > plate.pixels) plate = a;
+    return plate;
+  }
+  // The share of the frame's width the HP bar's fill takes: from its first column with the
+  // fill to its last, whatever letters of the bar's text stand over it.
+  static double HpFillShare(const Picture& picture, const Area& plate) {
+    const int height = plate.bottom - plate.top + 1;
+    int first = -1, last = -1;
+    for (int x = plate.left; x <= plate.right; ++x)
+      for (int y = plate.top + static_cast<int>(height * kHpBarTop); y <= plate.top + static_cast<int>(height * kHpBarBottom); ++y)
+        if (FrameHpFill(picture.At(x, y))) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return first < 0 ? 0 : static_cast<double>(last - first + 1) / plate.Width();
+  }
+  // The frame's letters on its HP bar's row: the bar's "HP / most" text.
+  static int HpTextLetters(const Picture& picture, const Area& plate) {
+    const int height = plate.bottom - plate.top + 1;
+    return CountIn(picture, plate.left, plate.top + static_cast<int>(height * kHpBarTop), plate.Width(),
+                   static_cast<int>(height * (kHpBarBottom - kHpBarTop)), FrameLetters);
+  }
   Area StruckBar() const {
     const Picture picture = GrabWindow(client);
     Area bar;
@@ -131,6 +173,22 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
   const std::string size = WindowSize(client);
   const double scale = std::min(std::atoi(size.c_str()) / 965.0, std::atoi(size.c_str() + size.find('x') + 1) / 600.0);
   EXPECT_GE(bar.top, static_cast<int>(65 * scale)) << "the bar's top, " << bar.top << ", crosses the target frame";
+  // The frame stands on its plate; its HP bar's fill is as long as the golem's share of its
+  // hit points, with the "600 / 900" over it; a blow that leaves 300 shortens it to half.
+  for (const int hp : {600, 300}) {
+    if (hp != 600) Send("send points 1500 " + std::to_string(hp) + " 0\n");
+    const double expected = kHpBarShare * hp / 900;
+    Picture picture;
+    Area plate;
+    EXPECT_TRUE(WaitFor([&] {
+      picture = GrabWindow(client);
+      plate = FramePlateOf(picture);
+      return plate.pixels > 0 && std::abs(HpFillShare(picture, plate) - expected) < 0.04;
+    }, 30s)) << "plate " << plate.Width() << " wide, the fill's share " << HpFillShare(picture, plate) << ", not " << expected;
+    EXPECT_GT(plate.Width(), 200) << "the plate of the whole frame";
+    EXPECT_GT(HpTextLetters(picture, plate), 40) << "the HP text drawn over the bar";
+    Shoot("frame-" + std::to_string(hp));
+  }
   MoveTo(20, 400);  // off the golem: its outline and name would cover its shape
   Send("send points 1500 0 0\n");
   const int upright = standing.bottom - standing.top;

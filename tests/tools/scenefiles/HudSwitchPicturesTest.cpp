@@ -1,10 +1,11 @@
 // The field layout's switches and class badges draw pictures of the UI texture sets the
-// folder writer saves: a switch the keys tick shows an unlit lamp while off and a lit one
-// while on (a check button also a socket while disabled), and the character window's badge
-// shows its class's picture. Without a set a check box or
-// a panel draws its plain quad: a grey or dark square on the field.
+// folder writer saves: a switch the keys tick draws a set of its own, off and on pictures
+// that differ (a check button also a socket while disabled), in the demo folder each
+// switch's own; the character window's badge shows its class's picture. Without a set a
+// check box or a panel draws its plain quad: a grey or dark square on the field.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -24,10 +25,11 @@ struct SavedSet {
   std::vector<std::string> entries;  // "texture,x,y,width,height,..." per entry
 };
 
-// The sets of "UI\UITextureSetList.txt" by name.
-std::map<std::string, SavedSet> SavedSets() {
+// The sets of "UI\UITextureSetList.txt" by name, of a fixture's folder or the demo's.
+std::map<std::string, SavedSet> SavedSets(bool painted = false) {
   const testsupport::TempFolder folder;
-  EXPECT_TRUE(texturefiles::SaveTextureFiles(folder.Path()));
+  const std::vector<texturefiles::UiPicture> none;
+  EXPECT_TRUE(texturefiles::SaveTextureFiles(folder.Path(), {}, {}, painted ? &none : nullptr));
   const std::string text = folder.Read("UI/UITextureSetList.txt");
   std::map<std::string, SavedSet> sets;
   const std::regex head(R"(\[([^\]]+)\]\nSetIndex: (\d+)\nItemCount: (\d+)\n)");
@@ -44,6 +46,25 @@ std::map<std::string, SavedSet> SavedSets() {
   return sets;
 }
 
+// The set saved at `index`, or an empty one.
+SavedSet SetAt(const std::map<std::string, SavedSet>& sets, int index) {
+  for (const auto& [name, set] : sets)
+    if (set.index == index) return set;
+  return {};
+}
+
+// A switch's five states: a check box draws entries 0 (off) and 1 (on); a check button 0
+// to 4 (normal, hover, pressed, selected, disabled).
+void ExpectSwitchStates(const SavedSet& set, const std::string& clear, const std::string& what) {
+  ASSERT_EQ(set.entries.size(), 5u) << what << ": a check button's five states";
+  EXPECT_NE(set.entries[0], clear) << what << ": a switch that is off shows, it is no see-through cell";
+  EXPECT_NE(set.entries[0], set.entries[1]) << what << ": off and on differ";
+  EXPECT_EQ(set.entries[3], set.entries[1]) << what << ": a selected button shows the check box's on picture";
+  EXPECT_NE(set.entries[4], set.entries[0]) << what << ": a disabled button differs from one that is off";
+  EXPECT_NE(set.entries[4], set.entries[1]) << what;
+  EXPECT_NE(set.entries[4], clear) << what << ": a disabled button shows too";
+}
+
 std::string Field(const std::string& entry, int n) {
   size_t at = 0;
   for (int i = 0; i < n; ++i) at = entry.find(',', at) + 1;
@@ -56,30 +77,23 @@ TEST(HudSwitchPictures, EveryControlDrawsItsSetAndTheSetsHoldTheirStates) {
   ASSERT_EQ(sets.count("Class badges"), 1u);
   const SavedSet& switches = sets.at("Switch");
   const SavedSet& badges = sets.at("Class badges");
-  // A check box draws entries 0 (off) and 1 (on); a check button 0 to 4 (normal, hover,
-  // pressed, selected, disabled).
-  ASSERT_EQ(switches.entries.size(), 5u) << "a check button's five states";
   ASSERT_EQ(sets.count("Row highlight"), 1u);
   const std::string clear = sets.at("Row highlight").entries.at(1);  // a list row's see-through hover
-  EXPECT_NE(switches.entries[0], clear) << "a switch that is off shows, it is no see-through cell";
-  EXPECT_NE(switches.entries[0], switches.entries[1]) << "off and on differ";
-  EXPECT_EQ(switches.entries[3], switches.entries[1]) << "a selected button shows the check box's on lamp";
-  EXPECT_NE(switches.entries[4], switches.entries[0]) << "a disabled button differs from one that is off";
-  EXPECT_NE(switches.entries[4], switches.entries[1]);
-  EXPECT_NE(switches.entries[4], clear) << "a disabled button shows too";
+  ExpectSwitchStates(switches, clear, "the switch set");
   ASSERT_EQ(badges.entries.size(), 3u) << "one per class from the first";
   for (size_t i = 0; i < badges.entries.size(); ++i) {
     EXPECT_EQ(Field(badges.entries[i], 0), "7") << "cut from the item icons";
     for (size_t j = 0; j < i; ++j) EXPECT_NE(badges.entries[i], badges.entries[j]) << "each class its own badge";
   }
-  // The auto-run, N option, PK, R key display, guild chat and party switches; the four
-  // class badges.
-  const std::map<uint32_t, int> wanted = {{316, switches.index},  {307, switches.index},
-                                          {306, switches.index},  {fieldcontrols::kPkCheckBox, switches.index},
-                                          {298, switches.index},
-                                          {299, switches.index},  {5742, switches.index},
-                                          {1923, badges.index},   {1924, badges.index},
-                                          {1925, badges.index},   {1157, badges.index}};
+  // The auto-run, N option, PK, R key display, guild chat, party and peace switches, each
+  // with a set of its own; the four class badges.
+  const uint32_t keySwitches[] = {316, 307, 306, fieldcontrols::kPkCheckBox, 298, 299, 5742};
+  std::map<uint32_t, int> wanted = {{1923, badges.index}, {1924, badges.index}, {1925, badges.index}, {1157, badges.index}};
+  for (const uint32_t id : keySwitches) {
+    wanted[id] = texturefiles::SwitchSetOf(id);
+    EXPECT_NE(wanted[id], switches.index) << "switch " << id << " draws a set of its own";
+    ExpectSwitchStates(SetAt(sets, wanted[id]), clear, "switch " + std::to_string(id));
+  }
   std::map<uint32_t, int> found;
   for (const scenefiles::LayoutControl& c : scenefiles::FieldSceneLayout()) {
     const auto it = wanted.find(static_cast<uint32_t>(c.fields[kId]));
@@ -88,6 +102,20 @@ TEST(HudSwitchPictures, EveryControlDrawsItsSetAndTheSetsHoldTheirStates) {
     EXPECT_EQ(c.fields[kTexture], it->second) << "control " << it->first;
   }
   for (const auto& [id, set] : wanted) EXPECT_EQ(found[id], 1) << "control " << id << " written once";
+}
+
+// In the demo folder each key switch shows a picture of its own: no two draw the same cells.
+TEST(HudSwitchPictures, InTheDemoFolderEachKeySwitchHasItsOwnPictures) {
+  const std::map<std::string, SavedSet> sets = SavedSets(true);
+  const uint32_t keySwitches[] = {316, 307, 306, fieldcontrols::kPkCheckBox, 298, 299, 5742};
+  const std::string clear = sets.at("Row highlight").entries.at(1);
+  for (size_t i = 0; i < std::size(keySwitches); ++i) {
+    const SavedSet set = SetAt(sets, texturefiles::SwitchSetOf(keySwitches[i]));
+    ExpectSwitchStates(set, clear, "switch " + std::to_string(keySwitches[i]));
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(set.entries.at(0), SetAt(sets, texturefiles::SwitchSetOf(keySwitches[j])).entries.at(0))
+          << keySwitches[i] << " and " << keySwitches[j];
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The HUD frames set-up builds: the target frame (skinned when a skin is there, else the
 // built-in one), the two status bars with their centred text pairs, and the automatic
 // attack's switch.
+#include <iterator>
+
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/render/texture/TextureManager.h"
@@ -60,10 +62,12 @@ void KNFieldScene::BuildTargetPanel() {
         {targetMpText, 58.5f, 36, 183.75f, 12},     {targetLevelText, 58.5f, 6, 52.5f, 12},
         {targetNameText, 105, 6, 137.25f, 12}};
     PlaceScaled(targetPanel, 0, 0, 251.25f, 60);
-    for (const auto& p : places) {
-      WithoutEvents(p.part);
-      targetPanel->AddChild(p.part);
-      PlaceScaled(p.part, p.x, p.y, p.w, p.h);
+    // A child linked last is drawn first: linked from the last part back, the face and the
+    // bars are drawn before the texts that stand over them.
+    for (auto p = std::rbegin(places); p != std::rend(places); ++p) {
+      WithoutEvents(p->part);
+      targetPanel->AddChild(p->part);
+      PlaceScaled(p->part, p->x, p->y, p->w, p->h);
     }
     targetHpBar->Update();
     targetMpBar->Update();

@@ -1,6 +1,7 @@
 #include "game/windows/status/CharStateHud.h"
 
 #include <initializer_list>
+#include <iterator>
 
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SProgressBar.h"
@@ -141,10 +142,12 @@ bool ApplyTargetFrameSkin(SControlContainer* container, TargetFrameParts* parts)
       {made.levelText, 64.5f, 2.625f, 46.5f, 12},
       {made.nameText, 111, 2.625f, 127.5f, 12}};
   Place(panel, 0, 0, 251.25f, 63.2475f);
-  for (const auto& p : places) {
-    p.control->acceptsMouse = 0;
-    panel->AddChild(p.control);
-    Place(p.control, p.x, p.y, p.w, p.h);
+  // A child linked last is drawn first: linked from the last piece back, the frame's
+  // picture is drawn under the portrait and the bars, and the texts over them.
+  for (auto p = std::rbegin(places); p != std::rend(places); ++p) {
+    p->control->acceptsMouse = 0;
+    panel->AddChild(p->control);
+    Place(p->control, p->x, p->y, p->w, p->h);
   }
   made.hpBar->Update();
   made.mpBar->Update();

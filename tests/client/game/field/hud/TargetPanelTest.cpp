@@ -2,7 +2,9 @@
 // beside the status frame, nothing rewritten while unchanged, hidden when the target goes)
 // and the player menu a right click on it opens (entries, captions, the guild submenus by
 // rank, the consumed release, a pick delivered as a control event).
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "../FieldPacketsFixture.h"
 #include "Found.h"
@@ -119,6 +121,19 @@ TEST_F(TargetPanel, ShowsNameLevelAndBarsAndRewritesOnlyWhatChanged) {
   scene->RefreshTargetPanel();
   EXPECT_EQ(scene->targetNameText->TextColor(), 0xFFFF7060u);
   EXPECT_EQ(Text(scene->targetNameText), "kept");
+}
+
+// The panel's children are drawn in their list's order: the face and the bars first, the
+// texts that stand over the bars after them.
+TEST_F(TargetPanel, ItsTextsAreDrawnOverItsBars) {
+  std::vector<const TreeNode*> order;
+  for (const TreeNode* n = Panel().FirstChild; n != nullptr; n = n->NextSibling) order.push_back(n);
+  const auto at = [&](const SControl* part) { return std::find(order.begin(), order.end(), part) - order.begin(); };
+  ASSERT_EQ(order.size(), 7u);
+  EXPECT_EQ(at(scene->targetFacePanel), 0);
+  for (const SControl* bar : {static_cast<SControl*>(scene->targetHpBar), static_cast<SControl*>(scene->targetMpBar)})
+    for (const SControl* text : {scene->targetHpText, scene->targetMpText, scene->targetLevelText, scene->targetNameText})
+      EXPECT_LT(at(bar), at(text));
 }
 
 TEST_F(TargetPanel, SitsBesideTheStatusFrameInsideTheScreenAndHidesWhenTheTargetGoes) {

@@ -4,6 +4,7 @@
 // (never the shared set) and the skinned target frame.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "../../core/scene/SceneFixture.h"
 #include "../../field/TestField.h"
@@ -208,6 +209,14 @@ TEST_F(CharStateField, TheTargetFrameIsTheStatusFrameAtThreeQuarters) {
     EXPECT_EQ(static_cast<SControl*>(n)->acceptsMouse, 0);
   }
   EXPECT_EQ(children, 10);
+  // Drawn in the list's order: the frame's picture under everything, the texts over the bars.
+  std::vector<const TreeNode*> order;
+  for (const TreeNode* n = scene->targetPanel->FirstChild; n != nullptr; n = n->NextSibling) order.push_back(n);
+  const auto at = [&](const SControl* part) { return std::find(order.begin(), order.end(), part) - order.begin(); };
+  EXPECT_FLOAT_EQ(static_cast<const SControl*>(order.front())->width, 251.25f * g_UIScaleX) << "the frame's picture first";
+  for (const SControl* bar : {static_cast<SControl*>(scene->targetHpBar), static_cast<SControl*>(scene->targetMpBar)})
+    for (const SControl* text : {scene->targetHpText, scene->targetMpText, scene->targetLevelText, scene->targetNameText})
+      EXPECT_LT(at(bar), at(text));
   EXPECT_EQ(scene->targetHpBar->mode, 3);
   EXPECT_EQ(scene->targetHpBar->fillTexture, -GetCharStateSkin()->targetBarAFill);
   EXPECT_FLOAT_EQ(scene->targetMpBar->y, 43.4925f * g_UIScaleY);
