@@ -1,6 +1,7 @@
 // What character selection shows a player as it opens, at the game's two first window
 // sizes, against the game-server peer: the roster cards with their three lines clear of
-// the cards' rims.
+// the cards' rims, and the class figures of the creation view out of sight until the
+// creation view is opened.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ using namespace clientprocess;
 bool AreaGrey(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
   return r > 90 && r < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 35;
+}
+// The green of the class figures' tunics (the roster's characters wear armour), lit or in
+// the dark.
+bool TunicGreen(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return g >= r + 12 && g >= b + 12 && g >= 0x30;
 }
 // A card's dark fill (and the dark around the cards).
 bool CardFill(int64_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 75; }
@@ -76,9 +83,7 @@ protected:
 
   // Each card's third line (the area) keeps its letters above the card's bottom rim: Bia's
   // card and Ana's, selected, with the selection's frame over its rim.
-  void ExpectAreaLinesClearOfTheRims(const std::string& shot) {
-    const Picture picture = GrabWindow(client);
-    KeepPicture(picture, shot);
+  void ExpectAreaLinesClearOfTheRims(const Picture& picture) {
     const std::vector<CardBox> cards = RosterCards(picture);
     ASSERT_EQ(cards.size(), 2u);
     for (const auto& [name, card] : {std::pair{"Bia", cards[0]}, {"Ana", cards[1]}}) {
@@ -88,16 +93,36 @@ protected:
                               << ", rim from row " << rim << " (card inside rows " << card.top << ".." << card.bottom << ")";
     }
   }
+
+  // The selection view as it opens: whole card lines and no class figure in sight; then
+  // "Criar personagem" (under the cards, 484 units below the first card's top) brings the
+  // creation view, where the figures come into view as its camera arrives.
+  void ExpectTheFirstViews(const std::string& size) {
+    const Picture selection = GrabWindow(client);
+    KeepPicture(selection, "selection-" + size);
+    ASSERT_NO_FATAL_FAILURE(ExpectAreaLinesClearOfTheRims(selection));
+    EXPECT_EQ(CountIn(selection, 0, 0, selection.width, selection.height, TunicGreen), 0)
+        << "class figures stand in the selection view";
+    const std::vector<CardBox> cards = RosterCards(selection);
+    const float unit = static_cast<float>(cards[1].top - cards[0].top) / 47;
+    Click(cards[0].left + static_cast<int>(70 * unit), cards[0].top + static_cast<int>(482 * unit));
+    int figures = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const Picture creation = GrabWindow(client);
+      return (figures = CountIn(creation, 0, 0, creation.width, creation.height, TunicGreen)) > 100;
+    }, 30s)) << "the creation view shows " << figures << " pixels of the class figures";
+    KeepPicture(GrabWindow(client), "creation-" + size);
+  }
 };
 
-TEST_F(CharacterSelectionViewRoad, TheCardsAreaLinesStandClearOfTheRimsAt1024x768) {
+TEST_F(CharacterSelectionViewRoad, WholeCardLinesAndTheClassFiguresOnlyInTheCreationViewAt1024x768) {
   ASSERT_NO_FATAL_FAILURE(StartAtSize("res_index 3\n", "1024x768"));
-  ExpectAreaLinesClearOfTheRims("selection-cards-1024x768");
+  ExpectTheFirstViews("1024x768");
 }
 
-TEST_F(CharacterSelectionViewRoad, TheCardsAreaLinesStandClearOfTheRimsAt800x600) {
+TEST_F(CharacterSelectionViewRoad, WholeCardLinesAndTheClassFiguresOnlyInTheCreationViewAt800x600) {
   ASSERT_NO_FATAL_FAILURE(StartAtSize("res_index 2\ndisplay_mode 1\n", "800x600"));
-  ExpectAreaLinesClearOfTheRims("selection-cards-800x600");
+  ExpectTheFirstViews("800x600");
 }
 
 }  // namespace
