@@ -3,6 +3,7 @@
 // the cards' rims, and the class figures of the creation view out of sight until the
 // creation view is opened.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,7 @@ protected:
   }
 
   // The selection view as it opens: whole card lines and no class figure in sight; then
-  // "Criar personagem" (under the cards, 484 units below the first card's top) brings the
+  // "Criar personagem" (70 units in from the first card and 482 below its top) brings the
   // creation view, where the figures come into view as its camera arrives.
   void ExpectTheFirstViews(const std::string& size) {
     const Picture selection = GrabWindow(client);
