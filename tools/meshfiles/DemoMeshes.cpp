@@ -385,6 +385,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   StaticMesh floor;
   CheckSource(StaticMeshFromObj(kFloorObj, floor, error), error);
   files.emplace_back("Mesh/floor01.msh", WriteStaticMesh(floor));
+  // The character scene's town wall: 8 units long (x), half a unit thick, 5.6 high with a
+  // ledge along its top.
+  StaticMesh wall;
+  CheckSource(StaticMeshFromObj(BoxesObj("wall01", {{0, 0, 2.7f, 4, 0.25f, 2.7f}, {0, 0, 5.5f, 4.1f, 0.35f, 0.1f}}), wall, error), error);
+  files.emplace_back("Mesh/wall01.msh", WriteStaticMesh(wall));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
   files.emplace_back("Effect/startflash.msh", WriteStaticMesh(StartFlash()));

@@ -424,6 +424,7 @@ terrain::FieldSpec DemoLavaField() {
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
+constexpr int32_t kDemoWallType = 702;   // the wall behind the character scene's house
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
@@ -484,16 +485,21 @@ terrain::FieldObjectSpec DemoBrazier() {
 // The character scene's set at the field's corner, where the characters stand in a ring
 // around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
 // (No stage under the class figures, which the scene raises to 4.09: the view after a pick
-// looks at them from below, where a stage would hide them.)
+// looks at them from below, where a stage would hide them.) A wall across the view right
+// behind the house hides the class figures, which stand some 20 units further on, from the
+// selection view; the creation path rises over it and the view after a pick starts past it.
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
   floor.x = 4.5f, floor.z = 4.5f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
+  terrain::FieldObjectSpec wall;
+  wall.type = kDemoWallType;
+  wall.x = 15.8f, wall.z = 15.8f, wall.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
   brazier.x = 10, brazier.z = 2, brazier.height = 0;
-  return {floor, house, brazier};
+  return {floor, house, wall, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -825,7 +831,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {kDemoBrazierType, "effect\\brazier.msh"},
       {kStartFlashMesh, "effect\\startflash.msh"},
       {kDemoHouseType, "mesh\\house01.msh"},
-      {kDemoFloorType, "mesh\\floor01.msh"}};
+      {kDemoFloorType, "mesh\\floor01.msh"},
+      {kDemoWallType, "mesh\\wall01.msh"}};
   for (const auto& mesh : DemoSceneryMeshes()) meshes.push_back(mesh);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList(meshes));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));
@@ -835,6 +842,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {"mesh\\house01.rnt", "Mesh/house01.rnt", 0xFFB09070, 0xFF604830, 'N'},
       {"mesh\\roof01.rnt", "Mesh/roof01.rnt", 0xFFA03020, 0xFF501810, 'N'},
       {"mesh\\floor01.rnt", "Mesh/floor01.rnt", 0xFF8A7A5A, 0xFF5A4A3A, 'N'},
+      {"mesh\\wall01.rnt", "Mesh/wall01.rnt", 0xFF9A9080, 0xFF5E5850, 'N'},
       {"mesh\\sky01.rnt", "Mesh/sky01.rnt", 0xFF6090D0, 0xFF6090D0, 'N'},
       {"mesh\\ch010101.rnt", "Mesh/ch010101.rnt", 0xFF3050A0, 0xFF203060, 'N'},
       {"mesh\\ch010201.rnt", "Mesh/ch010201.rnt", 0xFFE0B090, 0xFF906040, 'N'},

@@ -78,12 +78,13 @@ bool Save(const std::filesystem::path& folder, const std::string& relative, cons
   return Save(folder, relative, text.data(), text.size());
 }
 
-// A picture with a border of one colour around a fill of another, so that edges show.
-std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, uint32_t fill) {
+// A picture with a border of one colour, `rim` pixels wide, around a fill of another, so
+// that edges show.
+std::vector<uint32_t> Framed(uint32_t width, uint32_t height, uint32_t border, uint32_t fill, uint32_t rim = 2) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x)
-      if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) pixels[static_cast<size_t>(y) * width + x] = border;
+      if (x < rim || y < rim || x + rim >= width || y + rim >= height) pixels[static_cast<size_t>(y) * width + x] = border;
   return pixels;
 }
 
@@ -112,8 +113,9 @@ std::vector<uint32_t> Rising(uint32_t width, uint32_t height, uint32_t rgb) {
 }
 
 // Paints a framed rectangle into a picture `width` pixels wide.
-void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill) {
-  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill);
+void PaintFramed(std::vector<uint32_t>& pixels, uint32_t width, int x, int y, int w, int h, uint32_t border, uint32_t fill,
+                 uint32_t rim = 2) {
+  const std::vector<uint32_t> cell = Framed(static_cast<uint32_t>(w), static_cast<uint32_t>(h), border, fill, rim);
   for (int row = 0; row < h; ++row)
     std::copy_n(&cell[static_cast<size_t>(row) * static_cast<size_t>(w)], w,
                 &pixels[static_cast<size_t>(y + row) * width + static_cast<size_t>(x)]);
@@ -264,13 +266,16 @@ std::vector<uint32_t> LoginFramePicture() {
 // captioned buttons and the ready check share: a card (93 x 20 at (36, 105)), a bright frame
 // for the hovered and selected card (the same size at (36, 130)) and the panel's
 // top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258).
+// The card and its frame have rims one pixel wide: the scene stretches them over 216 x 44
+// units, whose third text line reaches down to the card's bottom edge, and a wider rim ran
+// through that line's letters.
 std::vector<uint32_t> CharacterPanelPicture() {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
-  const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill) {
-    PaintFramed(pixels, kCharacterPanelWidth, x, y, w, h, border, fill);
+  const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill, uint32_t rim = 2) {
+    PaintFramed(pixels, kCharacterPanelWidth, x, y, w, h, border, fill, rim);
   };
-  paint(36, 105, 93, 20, 0xFFB08840, 0xE0302418);
-  paint(36, 130, 93, 20, 0xFFFFE080, 0x00000000);
+  paint(36, 105, 93, 20, 0xFFB08840, 0xE0302418, 1);
+  paint(36, 130, 93, 20, 0xFFFFE080, 0x00000000, 1);
   paint(258, 0, 252, 46, 0xFFC8A040, 0xE0281C14);
   paint(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
   paint(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);

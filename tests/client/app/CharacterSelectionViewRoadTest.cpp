@@ -1,0 +1,129 @@
+// What character selection shows a player as it opens, at the game's two first window
+// sizes, against the game-server peer: the roster cards with their three lines clear of
+// the cards' rims, and the class figures of the creation view out of sight until the
+// creation view is opened.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "OptionListing.h"
+#include "SelectCharRoad.h"
+#include "WindowPicture.h"
+
+namespace {
+
+using namespace clientprocess;
+
+// The grey of a card's area line.
+bool AreaGrey(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 90 && r < 200 && std::abs(r - g) < 30 && std::abs(g - b) < 35;
+}
+// The green of the class figures' tunics (the roster's characters wear armour), lit or in
+// the dark.
+bool TunicGreen(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return g >= r + 12 && g >= b + 12 && g >= 0x30;
+}
+// A card's dark fill (and the dark around the cards).
+bool CardFill(int64_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 75; }
+
+// The inside of a roster card, its rim all around it.
+struct CardBox {
+  int left, top, right, bottom;
+
+  // The first row of the bottom rim, in a column right of every text.
+  int RimTop(const Picture& picture) const {
+    const int column = right - (right - left) / 8;
+    int row = (top + bottom) / 2;
+    while (row < picture.height - 1 && CardFill(picture.At(column, row))) ++row;
+    return row;
+  }
+  // The last row of the area line's letters: the lowest row of the card's lower part with a
+  // run of the line's grey as long as a row of letter feet; the tails of y, g and the
+  // brackets under it are single strokes. Looked for down into the rim, where letters drawn
+  // over it would lie.
+  int AreaLettersBottom(const Picture& picture) const {
+    const int least = std::max(6, (right - left) / 24);
+    for (int row = RimTop(picture) + (bottom - top) / 8; row > (top + bottom) / 2; --row)
+      if (CountIn(picture, left, row, (right - left) / 2, 1, AreaGrey) >= least) return row;
+    return -1;
+  }
+};
+
+// The roster cards in the right half of the window, from the top: the dark insides, wide and
+// low, that a rim closes all around, narrower than the card panel's title and foot pieces.
+std::vector<CardBox> RosterCards(const Picture& picture) {
+  std::vector<Area> plates;
+  int widest = 0;
+  for (const Area& area : AreasOf(picture, CardFill, 500)) {
+    const int width = area.Width(), height = area.bottom - area.top + 1;
+    if (area.left > picture.width / 2 && width < picture.width / 3 && width > 3 * height &&
+        height > picture.height / 40 && area.pixels > width * height * 6 / 10)
+      plates.push_back(area), widest = std::max(widest, width);
+  }
+  std::vector<CardBox> cards;
+  for (const Area& plate : plates)
+    if (plate.Width() < widest * 9 / 10) cards.push_back({plate.left, plate.top, plate.right, plate.bottom});
+  return cards;
+}
+
+class CharacterSelectionViewRoad : public SelectCharRoad {
+protected:
+  // The client in character selection in a window of the size `listing` asks for, once the
+  // profile's slot (Ana's, the second card) is selected and both cards show.
+  void StartAtSize(const char* listing, const std::string& size) {
+    ASSERT_NO_FATAL_FAILURE(MakeFolder());
+    ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(listing), Game().string()));
+    ASSERT_NO_FATAL_FAILURE(StartWithList(""));
+    ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == size; })) << WindowSize(client);
+    ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 60s)) << Log();
+    ASSERT_TRUE(WaitFor([&] { return RosterCards(GrabWindow(client)).size() == 2; }, 30s)) << Log();
+  }
+
+  // Each card's third line (the area) keeps its letters above the card's bottom rim: Bia's
+  // card and Ana's, selected, with the selection's frame over its rim.
+  void ExpectAreaLinesClearOfTheRims(const Picture& picture) {
+    const std::vector<CardBox> cards = RosterCards(picture);
+    ASSERT_EQ(cards.size(), 2u);
+    for (const auto& [name, card] : {std::pair{"Bia", cards[0]}, {"Ana", cards[1]}}) {
+      const int letters = card.AreaLettersBottom(picture), rim = card.RimTop(picture);
+      EXPECT_GT(letters, 0) << name << ": no area line";
+      EXPECT_LT(letters, rim) << name << "'s area line runs into the rim: letters to row " << letters
+                              << ", rim from row " << rim << " (card inside rows " << card.top << ".." << card.bottom << ")";
+    }
+  }
+
+  // The selection view as it opens: whole card lines and no class figure in sight; then
+  // "Criar personagem" (70 units in from the first card and 482 below its top) brings the
+  // creation view, where the figures come into view as its camera arrives.
+  void ExpectTheFirstViews(const std::string& size) {
+    const Picture selection = GrabWindow(client);
+    KeepPicture(selection, "selection-" + size);
+    ASSERT_NO_FATAL_FAILURE(ExpectAreaLinesClearOfTheRims(selection));
+    EXPECT_EQ(CountIn(selection, 0, 0, selection.width, selection.height, TunicGreen), 0)
+        << "class figures stand in the selection view";
+    const std::vector<CardBox> cards = RosterCards(selection);
+    const float unit = static_cast<float>(cards[1].top - cards[0].top) / 47;
+    Click(cards[0].left + static_cast<int>(70 * unit), cards[0].top + static_cast<int>(482 * unit));
+    int figures = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const Picture creation = GrabWindow(client);
+      return (figures = CountIn(creation, 0, 0, creation.width, creation.height, TunicGreen)) > 100;
+    }, 30s)) << "the creation view shows " << figures << " pixels of the class figures";
+    KeepPicture(GrabWindow(client), "creation-" + size);
+  }
+};
+
+TEST_F(CharacterSelectionViewRoad, WholeCardLinesAndTheClassFiguresOnlyInTheCreationViewAt1024x768) {
+  ASSERT_NO_FATAL_FAILURE(StartAtSize("res_index 3\n", "1024x768"));
+  ExpectTheFirstViews("1024x768");
+}
+
+TEST_F(CharacterSelectionViewRoad, WholeCardLinesAndTheClassFiguresOnlyInTheCreationViewAt800x600) {
+  ASSERT_NO_FATAL_FAILURE(StartAtSize("res_index 2\ndisplay_mode 1\n", "800x600"));
+  ExpectTheFirstViews("800x600");
+}
+
+}  // namespace
