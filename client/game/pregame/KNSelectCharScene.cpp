@@ -89,13 +89,14 @@ void PlaceLabels(SControlContainer* container, const LabelPlace* rows, size_t co
     const LabelPlace& row = rows[i];
     auto* label = FindAs<SText>(container, row.id);
     if (label == nullptr) continue;
-    const float rect[4] = {row.x * stretch * g_UIScale, row.y * g_UIScale, row.w * stretch * g_UIScale, row.h * g_UIScale};
+    // In reference units: the trimmed placement scales them itself, so that a caption and
+    // its value share a row at every window size.
+    const float rect[4] = {row.x * stretch, row.y, row.w * stretch, row.h};
     if (row.mode == 1) {
       PlaceTrimmedLabel(label, rect);
     } else {
       label->alignment = row.mode;
-      label->SetPos(rect[0], rect[1]);
-      label->SetSize(rect[2], rect[3]);
+      PlaceScaled(label, rect[0], rect[1], rect[2], rect[3]);
     }
   }
 }

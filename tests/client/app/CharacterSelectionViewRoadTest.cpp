@@ -1,7 +1,7 @@
 // What character selection shows a player as it opens, at the game's two first window
 // sizes, against the game-server peer: the roster cards with their three lines clear of
-// the cards' rims, and the class figures of the creation view out of sight until the
-// creation view is opened.
+// the cards' rims, the information panel's captions beside their values, and the class
+// figures of the creation view out of sight until the creation view is opened.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -25,6 +25,11 @@ bool AreaGrey(int64_t c) {
 bool TunicGreen(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
   return g >= r + 12 && g >= b + 12 && g >= 0x30;
+}
+// The near-white of the information panel's captions and values.
+bool PanelText(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return std::min({r, g, b}) >= 160 && std::abs(r - b) < 40;
 }
 // A card's dark fill (and the dark around the cards).
 bool CardFill(int64_t c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) < 75; }
@@ -69,6 +74,24 @@ std::vector<CardBox> RosterCards(const Picture& picture) {
   return cards;
 }
 
+// The rows one text line of a column covers.
+struct TextLine {
+  int top, bottom;
+  int Middle() const { return (top + bottom) / 2; }
+};
+
+// The text lines of the glyphs, from the top: glyphs whose rows touch share a line.
+std::vector<TextLine> LinesOf(std::vector<Area> glyphs) {
+  std::sort(glyphs.begin(), glyphs.end(), [](const Area& a, const Area& b) { return a.top < b.top; });
+  std::vector<TextLine> lines;
+  for (const Area& glyph : glyphs)
+    if (!lines.empty() && glyph.top <= lines.back().bottom + 1)
+      lines.back().bottom = std::max(lines.back().bottom, glyph.bottom);
+    else
+      lines.push_back({glyph.top, glyph.bottom});
+  return lines;
+}
+
 class CharacterSelectionViewRoad : public SelectCharRoad {
 protected:
   // The client in character selection in a window of the size `listing` asks for, once the
@@ -95,6 +118,39 @@ protected:
     }
   }
 
+  // The selected character's information panel, bottom left, shows each caption (Nome,
+  // Classe, Nível, ...) on the row of its value (Ana, Maga, 42, ...). Its title is centred
+  // 147.6 units in from the panel's left; the captions are centred left of 88 units in, the
+  // values start at 96. `unit` is a layout unit in pixels.
+  void ExpectCaptionsBesideTheirValues(const Picture& picture, float unit) {
+    std::vector<Area> glyphs;
+    for (const Area& glyph : AreasOf(picture, PanelText, 2))
+      if (glyph.right < picture.width * 2 / 5 && glyph.top > picture.height / 4) glyphs.push_back(glyph);
+    ASSERT_FALSE(glyphs.empty()) << "no information panel";
+    const int titleTop = std::min_element(glyphs.begin(), glyphs.end(), [](const Area& a, const Area& b) {
+                           return a.top < b.top;
+                         })->top;
+    const std::vector<TextLine> all = LinesOf(glyphs);
+    int titleLeft = picture.width, titleRight = 0;
+    for (const Area& glyph : glyphs)
+      if (glyph.top <= all.front().bottom) titleLeft = std::min(titleLeft, glyph.left), titleRight = std::max(titleRight, glyph.right);
+    const float panelLeft = (titleLeft + titleRight) / 2.0f - 147.6f * unit;
+    const float split = panelLeft + 92 * unit, foot = titleTop + 340 * unit;
+    std::vector<Area> captions, values;
+    for (const Area& glyph : glyphs)
+      if (glyph.top > all.front().bottom && glyph.bottom < foot)
+        (glyph.CentreX() < split ? captions : values).push_back(glyph);
+    const std::vector<TextLine> captionLines = LinesOf(captions), valueLines = LinesOf(values);
+    // Nome, Classe, Nível, Experiência and Local, then the four attributes.
+    ASSERT_EQ(captionLines.size(), 9u);
+    ASSERT_EQ(valueLines.size(), 9u);
+    // Line by line, the middles at most 4 rows apart (a row of the panel is 16 units).
+    for (size_t i = 0; i < captionLines.size(); ++i)
+      EXPECT_LE(std::abs(captionLines[i].Middle() - valueLines[i].Middle()), 4)
+          << "caption line " << i << " in rows " << captionLines[i].top << ".." << captionLines[i].bottom
+          << ", its value in rows " << valueLines[i].top << ".." << valueLines[i].bottom;
+  }
+
   // The selection view as it opens: whole card lines and no class figure in sight; then
   // "Criar personagem" (70 units in from the first card and 482 below its top) brings the
   // creation view, where the figures come into view as its camera arrives.
@@ -106,6 +162,7 @@ protected:
         << "class figures stand in the selection view";
     const std::vector<CardBox> cards = RosterCards(selection);
     const float unit = static_cast<float>(cards[1].top - cards[0].top) / 47;
+    ExpectCaptionsBesideTheirValues(selection, unit);
     Click(cards[0].left + static_cast<int>(70 * unit), cards[0].top + static_cast<int>(482 * unit));
     int figures = 0;
     EXPECT_TRUE(WaitFor([&] {
