@@ -3,6 +3,7 @@
 // the HUD's status frame at the top left has the new scale's width and the bottom bar stands
 // on the new bottom edge. (A grab taken right after the window changed size can still show
 // the last frame drawn at the old size, cut to the new one.)
+#include <cmath>
 #include <string>
 
 #include "CharacterRoad.h"
