@@ -86,6 +86,16 @@ LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
   return {6, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 100, h / 16, x, y, w, h, colour, 4, 1, 2}, {}};
 }
 
+// The chat list: set-up sizes it to 60 units, the size key's first step, at which the key
+// shows 5 rows; it starts with those 5 too. One row per 16 units of its 140 here would
+// crowd 8 rows into the 60, each half a line of text high, and run them into one another.
+LayoutControl ChatList() {
+  constexpr int32_t kFirstStepRows = 5;
+  LayoutControl list = ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000));
+  list.fields[4] = kFirstStepRows;
+  return list;
+}
+
 LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
@@ -417,7 +427,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),
-      ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000)),
+      ChatList(),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
       PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0xFF101420)),
