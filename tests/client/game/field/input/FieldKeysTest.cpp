@@ -250,10 +250,15 @@ TEST_F(FieldKeys, InspectAsksForASelectedPlayerAndOtherwiseSaysWhy) {
 
 TEST_F(FieldKeys, TheChatGrowsInThreeStepsThenHides) {
   ASSERT_NE(scene->chatList, nullptr);
+  ASSERT_NE(scene->chatList->scrollBar, nullptr);
+  const SPanel& track = *scene->chatList->scrollBar->track;
   const float base = scene->chatList->height;
+  EXPECT_FLOAT_EQ(track.height, base) << "the track stands along the list, not past its foot";
+  EXPECT_FLOAT_EQ(track.width, 1.0f);
   EXPECT_EQ(Char('+'), 1);
   EXPECT_EQ(scene->chatSizeStep, 1);
   EXPECT_FLOAT_EQ(scene->chatList->height, base + 140);
+  EXPECT_FLOAT_EQ(track.height, base + 140);
   EXPECT_EQ(scene->chatList->visibleRows, 15);
   EXPECT_EQ(Char('='), 1);
   EXPECT_EQ(Char('+'), 1);
