@@ -55,10 +55,16 @@ TEST_P(CharacterRoadAtSize, AfterASaidLineTheLineStaysOpenAndTakesTheNextLineWho
   Key("Return");
   Type("oi bia");
   Key("Return");
-  // Closed, the row would show its grey hint; open and empty, only the white caret.
-  const auto caret = [&] { return PixelsInWindow(client, row.x, row.y, row.caretWidth, row.height, TypedWhite); };
-  EXPECT_TRUE(WaitFor([&] { return caret() > 0; })) << "no caret in the emptied chat line";
-  Shoot("chat-line-after-a-said-line-" + GetParam().Size());
+  // Closed, the row would show its grey hint; open and emptied, only the white caret at its
+  // start, while the sent "oi bia" reached past the caret's place. The picture kept is the
+  // frame that shows it: the caret blinks.
+  Picture shot;
+  EXPECT_TRUE(WaitFor([&] {
+    shot = GrabWindow(client);
+    return CountIn(shot, row.x, row.y, row.caretWidth, row.height, TypedWhite) > 0 &&
+           CountIn(shot, row.x + row.caretWidth, row.y, row.width - row.caretWidth, row.height, TypedWhite) == 0;
+  })) << "no caret in the emptied chat line";
+  KeepPicture(shot, "chat-line-after-a-said-line-" + GetParam().Size());
   Type("vem comigo");
   Key("Return");
   ASSERT_TRUE(ScriptDone()) << Log();
