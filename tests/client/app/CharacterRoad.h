@@ -141,8 +141,9 @@ protected:
 struct RoadWindow {
   const char* options;
   int width, height;
-  // The HUD's scale: its 965 x 600 design fitted into the window.
-  double Scale() const { return std::min(width / 965.0, height / 600.0); }
+  // The HUD's scale: its 965 x 600 design fitted into the window, at most the default
+  // interface scale (100 %); a larger window spreads the HUD's thirds apart instead.
+  double Scale() const { return std::min({1.0, width / 965.0, height / 600.0}); }
   int Scaled(double units) const { return static_cast<int>(std::lround(units * Scale())); }
   // The window's y of a design y in the lower third, which keeps its distance from the
   // bottom edge.

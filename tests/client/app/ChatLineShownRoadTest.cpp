@@ -19,7 +19,7 @@ using namespace roadtest;
 // panel under it, 20 design units high at the design's y 510.
 struct ChatRow {
   explicit ChatRow(const RoadWindow& window)
-      : y(window.FromBottom(510)), width(window.Scaled(300)), height(window.Scaled(28)),
+      : y(window.FromBottom(510)), width(window.Scaled(300)), height(window.Scaled(20)),
         caretWidth(window.Scaled(38)), plate{window.Scaled(20), y + window.Scaled(4), window.Scaled(380),
                                              window.Scaled(14)} {}
   int x = 0, y, width, height, caretWidth;
