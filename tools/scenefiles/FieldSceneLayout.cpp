@@ -520,13 +520,15 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's
   // middle and of the party list on the left, and on a 768-high screen under the
-  // inventory's money row and above the bottom bar. Their text starts 32 units in: while
-  // the chat line is open, the typing mode's badge, which the client places by the chat
-  // row's widths, stands over the pages' left edge. Listed last, they lie under the windows
+  // inventory's money row and above the bottom bar. While the chat line is open, the typing
+  // mode's badge, which the client places by the chat row's widths at the chat row's height,
+  // stands over the pages: left of their text, which starts 32 units in, where the window
+  // is wider than the design; under their last line, which ends above the chat row, where
+  // the design is scaled down to fit (800 x 600). Listed last, they lie under the windows
   // listed before them (on a small screen the quest window reaches over them).
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 32, 8, 320, 134, 0));
+    c.push_back(PanelOf(6064 + i, 0, 600, 373, 360, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 32, 4, 320, 130, 0));
   }
 }
 
