@@ -17,8 +17,8 @@ using namespace roadtest;
 
 // The chat's row, left of the channel button, at a window size: the chat line and the chat
 // panel under it, 20 design units high at the design's y 510.
-struct ChatRow {
-  explicit ChatRow(const RoadWindow& window)
+struct ChatRowPlace {
+  explicit ChatRowPlace(const RoadWindow& window)
       : y(window.FromBottom(510)), width(window.Scaled(300)), height(window.Scaled(20)),
         caretWidth(window.Scaled(38)), plate{window.Scaled(20), y + window.Scaled(4), window.Scaled(380),
                                              window.Scaled(14)} {}
@@ -34,7 +34,7 @@ bool TypedWhite(long rgb) { return (rgb >> 16 & 0xFF) > 0xE0 && (rgb >> 8 & 0xFF
 TEST_F(CharacterRoad, TheTypedLineShowsInTheChatRow) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
   // A first start opens the window at 1024 x 768.
-  const ChatRow row(kRoadWindows[0]);
+  const ChatRowPlace row(kRoadWindows[0]);
   const auto typed = [&] { return PixelsInWindow(client, row.x, row.y, row.width, row.height, TypedWhite); };
   const int before = typed();
   Key("Return");
@@ -50,7 +50,7 @@ TEST_F(CharacterRoad, TheTypedLineShowsInTheChatRow) {
 // taken by the field's hotkeys ("i", "c" and "m" open windows).
 TEST_P(CharacterRoadAtSize, AfterASaidLineTheLineStaysOpenAndTakesTheNextLineWhole) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAnaAtSize(true));
-  const ChatRow row(GetParam());
+  const ChatRowPlace row(GetParam());
   RunScript("expect-whisper \"oi bia\" 90000\nexpect-whisper \"vem comigo\" 90000\n");
   Key("Return");
   Type("oi bia");
@@ -76,7 +76,7 @@ TEST_P(CharacterRoadAtSize, AfterASaidLineTheLineStaysOpenAndTakesTheNextLineWho
 // dark plate there too.
 TEST_P(CharacterRoadAtSize, TheChatPanelKeepsItsPlateInAGameStartedBefore) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAnaAtSize());
-  const ChatRow row(GetParam());
+  const ChatRowPlace row(GetParam());
   const auto plate = [](int64_t c) { return ColourNear(c, 0x1A1C24); };
   const auto& band = row.plate;
   int shown = 0;
@@ -88,12 +88,12 @@ TEST_P(CharacterRoadAtSize, TheChatPanelKeepsItsPlateInAGameStartedBefore) {
 }
 
 // The pixel rows of a picture's area in which a colour shows: first and last, -1 for none.
-struct Band {
+struct TextBand {
   int top = -1, bottom = -1;
 };
 template <typename Matches>
-Band BandOf(const Picture& picture, int x, int y, int width, int height, Matches matches) {
-  Band band;
+TextBand TextBandOf(const Picture& picture, int x, int y, int width, int height, Matches matches) {
+  TextBand band;
   for (int row = y; row < std::min(y + height, picture.height); ++row)
     for (int column = x; column < std::min(x + width, picture.width); ++column)
       if (matches(picture.At(column, row))) {
@@ -104,11 +104,11 @@ Band BandOf(const Picture& picture, int x, int y, int width, int height, Matches
   return band;
 }
 
-bool ChatYellow(int64_t c) {
+bool SmallListYellow(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
   return r > 0x90 && g > 0x90 && b < 0x60 && std::abs(r - g) < 0x30;
 }
-bool ChatGrey(int64_t c) {
+bool SmallListGrey(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
   return std::min({r, g, b}) > 0x90 && std::max({r, g, b}) - std::min({r, g, b}) < 0x18;
 }
@@ -120,18 +120,18 @@ TEST_P(CharacterRoadAtSize, TheSmallChatListsRowsDoNotShareAPixelRow) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAnaAtSize(true));
   const RoadWindow& window = GetParam();
   // The list stands on the chat's row, 60 design units high, its scroll bar at its right.
-  const int listBottom = ChatRow(window).y - window.Scaled(4), listTop = listBottom - window.Scaled(60);
+  const int listBottom = ChatRowPlace(window).y - window.Scaled(4), listTop = listBottom - window.Scaled(60);
   const int listX = window.Scaled(4), listWidth = window.Scaled(400);
   RunScript("send chat 600 \"Bia\" \"Ol\xc3\xa1, Cavaleiro! Bem-vindo a Velmora.\" 0\n"
             "send chat 601 \"Zef\" \"O servidor de demonstra\xc3\xa7\xc3\xa3o est\xc3\xa1 aberto.\" 7\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   Picture shot;
-  Band yellow, grey;
+  TextBand yellow, grey;
   EXPECT_TRUE(WaitFor([&] {
     shot = GrabWindow(client);
-    yellow = BandOf(shot, listX, listTop, listWidth, listBottom - listTop, ChatYellow);
-    grey = BandOf(shot, listX, listTop, listWidth, listBottom - listTop, ChatGrey);
+    yellow = TextBandOf(shot, listX, listTop, listWidth, listBottom - listTop, SmallListYellow);
+    grey = TextBandOf(shot, listX, listTop, listWidth, listBottom - listTop, SmallListGrey);
     return yellow.top >= 0 && grey.top >= 0;
   })) << "yellow row at " << yellow.top << ", grey row at " << grey.top;
   KeepPicture(shot, "small-chat-list-" + window.Size());
