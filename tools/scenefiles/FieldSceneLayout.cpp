@@ -87,6 +87,16 @@ LayoutControl ListOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
   return {6, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, 100, h / 16, x, y, w, h, colour, 4, 1, 2}, {}};
 }
 
+// The chat list: set-up sizes it to 60 units, the size key's first step, at which the key
+// shows 5 rows; it starts with those 5 too. One row per 16 units of its 140 here would
+// crowd 8 rows into the 60, each half a line of text high, and run them into one another.
+LayoutControl ChatList() {
+  constexpr int32_t kFirstStepRows = 5;
+  LayoutControl list = ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000));
+  list.fields[4] = kFirstStepRows;
+  return list;
+}
+
 LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
   return {3, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, 14, 14, static_cast<int32_t>(offColour)}, {}};
 }
@@ -419,7 +429,7 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
       // The chat: its panel with the input line, the list above it, and the message log.
       PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),
-      ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000)),
+      ChatList(),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
       PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0xFF101420)),
@@ -526,13 +536,15 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
   // The interface pages greet the player at entry: low on the right, clear of the field's
   // middle and of the party list on the left, and on a 768-high screen under the
-  // inventory's money row and above the bottom bar. Their text starts 32 units in: while
-  // the chat line is open, the typing mode's badge, which the client places by the chat
-  // row's widths, stands over the pages' left edge. Listed last, they lie under the windows
+  // inventory's money row and above the bottom bar. While the chat line is open, the typing
+  // mode's badge, which the client places by the chat row's widths at the chat row's height,
+  // stands over the pages: left of their text, which starts 32 units in, where the window
+  // is wider than the design; under their last line, which ends above the chat row, where
+  // the design is scaled down to fit (800 x 600). Listed last, they lie under the windows
   // listed before them (on a small screen the quest window reaches over them).
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 377, 360, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 32, 8, 320, 134, 0));
+    c.push_back(PanelOf(6064 + i, 0, 600, 373, 360, 150, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 32, 4, 320, 130, 0));
   }
 }
 

@@ -6,6 +6,7 @@
 // character the server announces.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <thread>
 
+#include "OptionListing.h"
 #include "SelectCharRoad.h"
 #include "WindowPicture.h"
 
@@ -97,10 +99,15 @@ protected:
     std::ofstream(Game() / "ryn_login.ini") << profile;
   }
   // The client logs in and enters Ana into the field by itself, with whisper chat off when
-  // asked (the field then tells the server so); use with ASSERT_NO_FATAL_FAILURE.
-  void EnterFieldAsAna(bool whisperOff = false) {
+  // asked (the field then tells the server so), and with the option files of `options` (a
+  // listing of ryn-optionfiles) when given; use with ASSERT_NO_FATAL_FAILURE.
+  void EnterFieldAsAna(bool whisperOff = false, const char* options = nullptr) {
     Profile(true);
-    if (whisperOff) std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
+    if (options != nullptr)
+      ASSERT_TRUE(optionfiles::WriteOptionFiles(
+          optionfiles::BuildOptionFiles(std::string(options) + (whisperOff ? "chat_pvt no\n" : "")), Game().string()));
+    else if (whisperOff)
+      std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
     Install(RYN_BINARY);
     RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"
               "expect-enter-world 2 90000\nsend enter-world ana.character\n" +
@@ -133,6 +140,34 @@ protected:
     client = Start(folder.Path() / "errors.txt");
     ASSERT_TRUE(ScriptDone()) << Log();
     ASSERT_TRUE(result.ok) << Failures() << Log();
+  }
+};
+
+// A window size a road runs at, stored in the option files as a game started before stores
+// it (such a game runs at 32 bits a pixel, a first start at 16).
+struct RoadWindow {
+  const char* options;
+  int width, height;
+  // The HUD's scale: its 965 x 600 design fitted into the window, at most the default
+  // interface scale (100 %); a larger window spreads the HUD's thirds apart instead.
+  double Scale() const { return std::min({1.0, width / 965.0, height / 600.0}); }
+  int Scaled(double units) const { return static_cast<int>(std::lround(units * Scale())); }
+  // The window's y of a design y in the lower third, which keeps its distance from the
+  // bottom edge.
+  int FromBottom(double designY) const { return height - Scaled(600 - designY); }
+  std::string Size() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+inline constexpr RoadWindow kRoadWindows[] = {{"res_index 3\n", 1024, 768}, {"res_index 2\n", 800, 600}};
+inline std::string RoadWindowName(const ::testing::TestParamInfo<RoadWindow>& info) { return info.param.Size(); }
+
+// The character road at each of the road's window sizes.
+class CharacterRoadAtSize : public CharacterRoad, public ::testing::WithParamInterface<RoadWindow> {
+protected:
+  // EnterFieldAsAna in a window of the case's size; use with ASSERT_NO_FATAL_FAILURE.
+  void EnterFieldAsAnaAtSize(bool whisperOff = false) {
+    ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(whisperOff, GetParam().options));
+    std::string size;
+    ASSERT_TRUE(WaitFor([&] { return (size = WindowSize(client)) == GetParam().Size(); })) << size;
   }
 };
 

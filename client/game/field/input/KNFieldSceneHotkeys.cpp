@@ -170,7 +170,9 @@ int KNFieldScene::ToggleChatInput(int character) {
   return 1;
 }
 
-// The chat grows in three steps of 140 units, then hides; its list shows 5, 15 or 25 rows.
+// The chat grows in three steps of 140 units, then hides; its list shows 5, 15 or 25 rows,
+// the newest ones: left where the smaller list stood, its top row would show the newest
+// rows at the top of the grown list over empty rows.
 int KNFieldScene::CycleChatSize(int character) {
   if (!Is(character, "+=")) return 0;
   chatSizeStep = (chatSizeStep + 1) % 4;
@@ -179,6 +181,7 @@ int KNFieldScene::CycleChatSize(int character) {
   chatList->capacity = SListBox::kMaxRows;
   LayoutChatPanel();
   chatList->visibleRows = chatSizeStep * 10 + 5;
+  chatList->ShowNewestRows();
   const int shown = chatSizeStep == 3 ? 0 : 1;
   chatList->SetVisible(shown);
   if (SControl* frame = Control(kChatFrame)) frame->SetVisible(shown);

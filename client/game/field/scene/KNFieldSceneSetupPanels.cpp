@@ -246,11 +246,14 @@ void KNFieldScene::BuildBuffTexts() {
   }
 }
 
-// The chat list grows by the size step over the chat panel.
+// The chat list grows by the size step over the chat panel. Its scroll bar's track, a hairline
+// along the bar, follows the list's height: left at the layout's height it stood below the
+// small list, over the chat's row and the bottom bar.
 void KNFieldScene::PlaceChatList() {
   if (chatList == nullptr || control65672 == nullptr) return;
   const float height = (60.0f + 140.0f * chatSizeStep) * g_UIScaleY;
   chatList->SetSize(control65672->width, height);
+  if (chatList->scrollBar != nullptr) chatList->scrollBar->track->SetSize(1.0f, height);
   chatList->SetPos(control65672->x, control65672->y - height - 4 * g_UIScale);
   if (SControl* frame = Control(65943))
     frame->SetPos(chatList->x, chatList->y), frame->SetSize(chatList->width + ScaleVectorX(10), height);

@@ -99,6 +99,11 @@ void SListBox::Clear() {
   if (scrollBar != nullptr) scrollBar->SetMax(0);
 }
 
+void SListBox::ShowNewestRows() {
+  topRow = std::max(0, rowCount - visibleRows);
+  if (scrollBar != nullptr) scrollBar->SetValue(topRow);
+}
+
 void SListBox::SetSize(float w, float h) {
   width = listWidth = w;
   height = listHeight = h;

@@ -32,6 +32,8 @@ public:
   SListBoxItem* GetItem(int32_t index) const;
   // Deletes every row; the first shown row stays where it was.
   void Clear();
+  // Scrolls to the newest rows: the last `visibleRows` of them, or all from the first.
+  void ShowNewestRows();
   int32_t GetSelectedIndex() const { return selectedIndex; }
 
   uint8_t scrollBarKind;

@@ -330,12 +330,42 @@ TEST_F(DemoHudArtPixelTest, AQuestClickedShowsItsTextBesideTheList) {
       << "above the greeting page";
 }
 
-// While the chat line is open its typing mode's badge shows over the greeting page's left
-// margin, clear of its lines.
+// While the chat line is open its typing mode's badge shows over the greeting page's
+// margin, clear of its lines: left of them, or under the last of them.
+::testing::AssertionResult TheBadgeLeavesTheGreetingLinesClear(const KNFieldScene& scene) {
+  const Box badge = ScreenBox(*testsupport::Found(scene.ImeModeText));
+  const Box lines = ScreenBox(*testsupport::Found(scene.ControlContainer->FindControl(kGreetingList)));
+  if (lines.left >= badge.left + badge.width || lines.top + lines.height <= badge.top)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "badge at (" << badge.left << ", " << badge.top << ") " << badge.width << " x "
+                                       << badge.height << ", lines at (" << lines.left << ", " << lines.top << ") "
+                                       << lines.width << " x " << lines.height;
+}
+
 TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  const Box badge = ScreenBox(*testsupport::Found(scene->ImeModeText));
-  EXPECT_GE(ScreenBox(Find(kGreetingList)).left, badge.left + badge.width);
+  EXPECT_TRUE(TheBadgeLeavesTheGreetingLinesClear(*scene));
+}
+
+// The demo's HUD in an 800 x 600 window, narrower than the HUD's design (965 units): the
+// client draws it at the scale that fits the window.
+class DemoHudSmallWindowTest : public character_testing::DemoFieldFixture<800, 600> {
+protected:
+  scenefiles::FolderUse FolderKind() const override { return scenefiles::FolderUse::kDemo; }
+  void PrepareOwnCharacter(CharacterRecord&) override {
+    savedScale = g_UIScale;
+    g_UIScale = g_UIScaleX = g_UIScaleY = 800.0f / 965.0f;
+  }
+  void TearDown() override {
+    DemoFieldFixture::TearDown();
+    g_UIScale = g_UIScaleX = g_UIScaleY = savedScale;
+  }
+  float savedScale = 1;
+};
+
+TEST_F(DemoHudSmallWindowTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  EXPECT_TRUE(TheBadgeLeavesTheGreetingLinesClear(*scene));
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {

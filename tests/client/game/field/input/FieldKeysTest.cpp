@@ -250,10 +250,15 @@ TEST_F(FieldKeys, InspectAsksForASelectedPlayerAndOtherwiseSaysWhy) {
 
 TEST_F(FieldKeys, TheChatGrowsInThreeStepsThenHides) {
   ASSERT_NE(scene->chatList, nullptr);
+  ASSERT_NE(scene->chatList->scrollBar, nullptr);
+  const SPanel& track = *scene->chatList->scrollBar->track;
   const float base = scene->chatList->height;
+  EXPECT_FLOAT_EQ(track.height, base) << "the track stands along the list, not past its foot";
+  EXPECT_FLOAT_EQ(track.width, 1.0f);
   EXPECT_EQ(Char('+'), 1);
   EXPECT_EQ(scene->chatSizeStep, 1);
   EXPECT_FLOAT_EQ(scene->chatList->height, base + 140);
+  EXPECT_FLOAT_EQ(track.height, base + 140);
   EXPECT_EQ(scene->chatList->visibleRows, 15);
   EXPECT_EQ(Char('='), 1);
   EXPECT_EQ(Char('+'), 1);
@@ -262,6 +267,20 @@ TEST_F(FieldKeys, TheChatGrowsInThreeStepsThenHides) {
   EXPECT_EQ(Char('+'), 1);
   EXPECT_EQ(scene->chatSizeStep, 0);
   EXPECT_NE(scene->chatList->visible, 0);
+}
+
+// Twenty more lines in the small list, which shows the last 5: grown to 15 and then 25 rows,
+// the list shows its last 15 and then all its rows from the first, no empty rows under them.
+TEST_F(FieldKeys, TheGrownChatShowsItsNewestRows) {
+  SListBox& list = *scene->chatList;
+  for (int i = 0; i < 20; ++i)
+    list.AddItem(new SListBoxItem(("linha " + std::to_string(i)).c_str(), 0xFFFFFF00, 0, 0, 300, 16, 0, 1));
+  ASSERT_LE(list.rowCount, 25);
+  ASSERT_EQ(list.topRow, list.rowCount - list.visibleRows);
+  EXPECT_EQ(Char('+'), 1);
+  EXPECT_EQ(list.topRow, list.rowCount - 15);
+  EXPECT_EQ(Char('+'), 1);
+  EXPECT_EQ(list.topRow, 0);
 }
 
 TEST_F(FieldKeys, EnterCannotConfirmATradeOrDuelQuestion) {
