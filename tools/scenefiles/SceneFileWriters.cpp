@@ -424,6 +424,7 @@ terrain::FieldSpec DemoLavaField() {
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
+constexpr int32_t kDemoStageType = 702;  // the creation view's raised stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
@@ -482,18 +483,23 @@ terrain::FieldObjectSpec DemoBrazier() {
 }
 
 // The character scene's set at the field's corner, where the characters stand in a ring
-// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
-// (No stage under the class figures, which the scene raises to 4.09: the view after a pick
-// looks at them from below, where a stage would hide them.)
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside;
+// and the creation view's raised stage, turned to face its camera, under the four class
+// figures, which stand in a row across (31.6, 31.6) at the height the scene gives them
+// (4.09). The set's ground is never drawn in this scene: without the stage the figures
+// would stand over nothing.
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
   floor.x = 4.5f, floor.z = 4.5f;
+  terrain::FieldObjectSpec classStage;
+  classStage.type = kDemoStageType;
+  classStage.x = 31.6f, classStage.z = 31.6f, classStage.height = 4.09f, classStage.angle = 0.785398f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
   brazier.x = 10, brazier.z = 2, brazier.height = 0;
-  return {floor, house, brazier};
+  return {floor, classStage, house, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -558,9 +564,11 @@ bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
   ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
-  // The creation path rises over the ring to look down on the class figures, whole.
+  // The creation path moves from the ring to face the class figures' raised stage from
+  // below, as from a hall's floor, and rests where the glide toward a picked figure starts:
+  // (2072, 2072) at yaw pi/4, with the selection view's pitch.
   ok &= Save(folder, "UI/CreCamAction.bin",
-             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2081.1f, 1.7f, 2081.1f, 0.785398f, -1.0f}}));
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2072, 5.5f, 2072, 0.785398f, -0.2094f}}));
   // Each class its own figure: the warrior with the golden sword and the shield, the knight
   // (class 1) as the demo knight, the beast bare-handed in its tunic, the hunter mounted.
   const ShowcaseRecordSpec figures[4] = {{kDemoHelmItem, kDemoArmourItem, 0, 7, kDemoLongSwordItem},
@@ -823,7 +831,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {kDemoBrazierType, "effect\\brazier.msh"},
       {kStartFlashMesh, "effect\\startflash.msh"},
       {kDemoHouseType, "mesh\\house01.msh"},
-      {kDemoFloorType, "mesh\\floor01.msh"}};
+      {kDemoFloorType, "mesh\\floor01.msh"},
+      {kDemoStageType, "mesh\\stage01.msh"}};
   for (const auto& mesh : DemoSceneryMeshes()) meshes.push_back(mesh);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList(meshes));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));

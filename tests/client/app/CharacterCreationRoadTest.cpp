@@ -16,7 +16,7 @@ using namespace clientprocess;
 // information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
 // message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
-constexpr int kBeastFigureX = 360, kBeastFigureY = 170;
+constexpr int kBeastFigureX = 466, kBeastFigureY = 104;
 constexpr int kEnterX = 180, kEnterY = 713;
 constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
