@@ -130,16 +130,19 @@ TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
   EXPECT_TRUE(result.ok) << Failures() << Log();
 }
 
-// The class figures as the window shows them: the blue of their armour, greaves and
-// gauntlets (every class wears some), in areas outside the interface's corners and the
-// creation panel.
+// The class figures as the window shows them: the box around the blue of their armour,
+// greaves and gauntlets, outside the interface's corners and the creation panel.
 struct FigureBox {
   int left = 0, top = 0, right = -1, bottom = -1, pixels = 0;
   int biggestX = 0, biggestY = 0, biggest = 0;  // the middle of the biggest area
   bool operator==(const FigureBox&) const = default;
 };
 
-bool ArmourBlue(int64_t c) { return (c & 0xFF) > (c >> 16 & 0xFF) + 30 && (c & 0xFF) > 80; }
+// The figures' blue (every class wears some), dimmed by the hall's fog when they stand far.
+bool ArmourBlue(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return b > r + 14 && b > g + 6 && b > 56;
+}
 
 // The stage under the figures: warm, where the hall around it is a neutral grey (shadows too).
 bool StageColour(int64_t c) {
@@ -148,10 +151,13 @@ bool StageColour(int64_t c) {
 }
 
 // A window size the creation view is met at: the option listing that gives it (empty for
-// the made folder's own), the interface's scale there and where the card panel's "Criar
-// personagem" stands.
+// the made folder's own) or the desktop's resize of the window, the interface's scale there
+// and where the card panel's "Criar personagem" stands. Resized from 1024 x 768, the window
+// shows the whole picture at 800/1024 of its size; started at 800 x 600, the interface is
+// laid out again at its own scale, and the button stands elsewhere.
 struct CreationWindow {
   const char* options;
+  bool resized;
   int width, height;
   float scale;
   int createX, createY;
@@ -169,7 +175,7 @@ protected:
   }
   int Scaled(int v) const { return static_cast<int>(static_cast<float>(v) * w.scale); }
   std::string Shot(const char* step) const {
-    return "creation-" + std::to_string(w.width) + "x" + std::to_string(w.height) + "-" + step;
+    return "creation-" + std::to_string(w.width) + "x" + std::to_string(w.height) + (w.resized ? "-resized-" : "-") + step;
   }
   int TitlePixels() const {
     return PixelsInWindow(client, Scaled(330), Scaled(20), Scaled(300), Scaled(24), [](int64_t c) { return White(c); });
@@ -177,15 +183,17 @@ protected:
   int PanelPixels() const {
     return PixelsInWindow(client, Scaled(514), Scaled(35), Scaled(250), Scaled(160), [](int64_t c) { return White(c); });
   }
-  bool InCreationPanel(const Area& a, bool panelShown) const {
-    return panelShown && a.CentreX() >= Scaled(514) && a.CentreX() < Scaled(764) && a.CentreY() < Scaled(415);
+  // In the creation panel (its scroll bar) or reaching under it (a neighbour of the picked
+  // figure standing behind it).
+  bool UnderCreationPanel(const Area& a, bool panelShown) const {
+    return panelShown && a.right >= Scaled(514) - 2 && a.left < Scaled(764) && a.top < Scaled(415);
   }
   // The box around every figure area of the picture (the language box at the bottom left and
-  // the creation panel's scroll bar left out).
+  // what the creation panel covers left out).
   FigureBox Figures(const Picture& picture, bool panelShown) const {
     FigureBox box{picture.width, picture.height, -1, -1, 0};
     for (const Area& a : AreasOf(picture, ArmourBlue, 12)) {
-      if (a.CentreY() > picture.height * 9 / 10 || InCreationPanel(a, panelShown)) continue;
+      if (a.CentreY() > picture.height * 9 / 10 || UnderCreationPanel(a, panelShown)) continue;
       box.left = std::min(box.left, a.left), box.top = std::min(box.top, a.top);
       box.right = std::max(box.right, a.right), box.bottom = std::max(box.bottom, a.bottom);
       box.pixels += a.pixels;
@@ -226,7 +234,9 @@ TEST_P(CreationViewAtSize, TheClassFiguresStandWholeOnTheirStageBeforeAndAfterAP
   ASSERT_NO_FATAL_FAILURE(MakeSizedFolder());
   ASSERT_NO_FATAL_FAILURE(StartWithList(""));
   const std::string size = std::to_string(w.width) + "x" + std::to_string(w.height);
-  ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == size; }, 30s)) << WindowSize(client);
+  if (w.resized) Output("xdotool windowsize " + Window() + " " + std::to_string(w.width) + " " + std::to_string(w.height));
+  ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == size && GrabWindow(client).width == w.width; }, 30s))
+      << WindowSize(client);
   Shoot(Shot("0-list"));
   ASSERT_TRUE(WaitFor([&] {
     Click(w.createX, w.createY);
@@ -249,11 +259,13 @@ TEST_P(CreationViewAtSize, TheClassFiguresStandWholeOnTheirStageBeforeAndAfterAP
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CreationViewAtSize,
-                         ::testing::Values(CreationWindow{"", 1024, 768, 1.0f, kCreateCardX, kCreateCardY},
-                                           CreationWindow{"res_index 2\ndisplay_mode 1\nchat_pvt no\n", 800, 600,
-                                                          800.0f / 965, 656, 507}),
+                         ::testing::Values(CreationWindow{"", false, 1024, 768, 1.0f, kCreateCardX, kCreateCardY},
+                                           CreationWindow{"res_index 2\ndisplay_mode 1\nchat_pvt no\n", false, 800, 600,
+                                                          800.0f / 965, 656, 507},
+                                           CreationWindow{"", true, 800, 600, 800.0f / 1024, 664, 495}),
                          [](const ::testing::TestParamInfo<CreationWindow>& param) {
-                           return "Window" + std::to_string(param.param.width) + "x" + std::to_string(param.param.height);
+                           return "Window" + std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
+                                  (param.param.resized ? "Resized" : "");
                          });
 
 // The keypad's digits are shuffled: the player presses buttons by place; the same places
