@@ -424,7 +424,7 @@ terrain::FieldSpec DemoLavaField() {
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
-constexpr int32_t kDemoStageType = 702;  // the creation view's raised stage
+constexpr int32_t kDemoStageType = 703;  // the creation view's raised stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
@@ -486,7 +486,8 @@ terrain::FieldObjectSpec DemoBrazier() {
 // around (4.5, 4.5): the stage under them, the house behind them and the brazier beside;
 // and the creation view's raised stage, turned to face its camera, under the four class
 // figures, which stand in a row across (31.6, 31.6) at the height the scene gives them
-// (4.09). The set's ground is never drawn in this scene: without the stage the figures
+// (4.09), 1.5 units behind its front edge, so that a camera below its top loses little of
+// their feet. The set's ground is never drawn in this scene: without the stage the figures
 // would stand over nothing.
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
@@ -494,7 +495,7 @@ std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   floor.x = 4.5f, floor.z = 4.5f;
   terrain::FieldObjectSpec classStage;
   classStage.type = kDemoStageType;
-  classStage.x = 31.6f, classStage.z = 31.6f, classStage.height = 4.09f, classStage.angle = 0.785398f;
+  classStage.x = 34.8f, classStage.z = 34.8f, classStage.height = 4.09f, classStage.angle = 0.785398f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
@@ -565,10 +566,12 @@ bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
   // The creation path moves from the ring to face the class figures' raised stage from
-  // below, as from a hall's floor, and rests where the glide toward a picked figure starts:
-  // (2072, 2072) at yaw pi/4, with the selection view's pitch.
+  // below, as from a hall's floor, at yaw pi/4 and a shallow pitch, so that the figures
+  // stand whole in the window's upper third, under the title. It rests a little past
+  // (2072, 2072), where the glide toward a picked figure starts: its eye (9.3 units back on
+  // x and z, 2.1 high) stands past anything between the ring and the stage.
   ok &= Save(folder, "UI/CreCamAction.bin",
-             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2072, 5.5f, 2072, 0.785398f, -0.2094f}}));
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2074.5f, 5.5f, 2074.5f, 0.785398f, -0.1f}}));
   // Each class its own figure: the warrior with the golden sword and the shield, the knight
   // (class 1) as the demo knight, the beast bare-handed in its tunic, the hunter mounted.
   const ShowcaseRecordSpec figures[4] = {{kDemoHelmItem, kDemoArmourItem, 0, 7, kDemoLongSwordItem},
