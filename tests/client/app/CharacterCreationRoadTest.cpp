@@ -4,6 +4,7 @@
 // the numeric password asked on the keypad and changed; a character deleted with the typed
 // confirmation.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "OptionListing.h"
@@ -19,7 +20,7 @@ using namespace clientprocess;
 // information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
 // message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
-constexpr int kBeastFigureX = 466, kBeastFigureY = 104;
+constexpr int kBeastFigureX = 460, kBeastFigureY = 138;
 constexpr int kEnterX = 180, kEnterY = 713;
 constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
@@ -135,7 +136,11 @@ TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
 struct FigureBox {
   int left = 0, top = 0, right = -1, bottom = -1, pixels = 0;
   int biggestX = 0, biggestY = 0, biggest = 0;  // the middle of the biggest area
-  bool operator==(const FigureBox&) const = default;
+  // The same place give or take the figures' breathing.
+  bool Near(const FigureBox& o) const {
+    return std::max({std::abs(left - o.left), std::abs(top - o.top), std::abs(right - o.right),
+                     std::abs(bottom - o.bottom)}) <= 3;
+  }
 };
 
 // The figures' blue (every class wears some), dimmed by the hall's fog when they stand far.
@@ -213,16 +218,17 @@ protected:
            f.right < picture.width - 1 && f.bottom + margin + strip <= picture.height &&
            below * 2 > (f.right - f.left + 1) * strip;
   }
-  // Waits until the camera rests (two pictures alike) with the figures whole on the stage.
+  // Waits until the camera rests (the figures where the picture before had them) with the
+  // figures whole on the stage.
   bool WaitForFiguresAtRest(bool panelShown, FigureBox& figures, std::string& seen) const {
     FigureBox last;
     return WaitFor([&] {
       const Picture picture = GrabWindow(client);
       if (picture.width != w.width) return false;
       figures = Figures(picture, panelShown);
-      const bool rest = figures == last;
+      const bool whole = WholeOnTheStage(picture, figures, seen), rest = figures.Near(last);
       last = figures;
-      return rest && WholeOnTheStage(picture, figures, seen);
+      return rest && whole;
     }, 60s);
   }
 };
