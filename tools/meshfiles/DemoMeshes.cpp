@@ -29,6 +29,42 @@ f 1/1 2/2 3/3 4/4
 f 4/4 3/3 2/2 1/1
 )";
 
+// The creation view's raised stage: a block of 12 x 12 units, its top at the origin, its
+// sides 4.1 deep (it stands 4.09 high, where the scene sets the class figures), each face
+// wound both ways like the floor's.
+constexpr const char* kStageObj = R"(# stage01
+v -6 0 -6
+v 6 0 -6
+v 6 0 6
+v -6 0 6
+v -6 -4.1 -6
+v 6 -4.1 -6
+v 6 -4.1 6
+v -6 -4.1 6
+vt 0 0
+vt 3 0
+vt 3 3
+vt 0 3
+vt 3 1
+vt 0 1
+vn 0 1 0
+vn 0 0 -1
+vn 1 0 0
+vn 0 0 1
+vn -1 0 0
+usemtl floor01
+f 1/1/1 2/2/1 3/3/1 4/4/1
+f 4/4/1 3/3/1 2/2/1 1/1/1
+f 1/1/2 2/2/2 6/5/2 5/6/2
+f 5/6/2 6/5/2 2/2/2 1/1/2
+f 2/1/3 3/2/3 7/5/3 6/6/3
+f 6/6/3 7/5/3 3/2/3 2/1/3
+f 3/1/4 4/2/4 8/5/4 7/6/4
+f 7/6/4 8/5/4 4/2/4 3/1/4
+f 4/1/5 1/2/5 5/5/5 8/6/5
+f 8/6/5 5/5/5 1/2/5 4/1/5
+)";
+
 // The character skeleton, z up as the skinned models are drawn: pelvis, spine, head, legs
 // (upper, lower), arms and the two hands the weapon slots hang on (19 and 25). Motion 0101
 // stands and breathes, 0102 walks, 0103 swings the right arm, 0104 slumps dying onto its
@@ -390,6 +426,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> DemoMeshFiles() {
   StaticMesh wall;
   CheckSource(StaticMeshFromObj(BoxesObj("wall01", {{0, 0, 2.7f, 4, 0.25f, 2.7f}, {0, 0, 5.5f, 4.1f, 0.35f, 0.1f}}), wall, error), error);
   files.emplace_back("Mesh/wall01.msh", WriteStaticMesh(wall));
+  StaticMesh stage;
+  CheckSource(StaticMeshFromObj(kStageObj, stage, error), error);
+  files.emplace_back("Mesh/stage01.msh", WriteStaticMesh(stage));
   files.emplace_back("Mesh/sky.msh", WriteStaticMesh(SkyDome()));
   files.emplace_back("Effect/brazier.msh", WriteStaticMesh(Flame()));
   files.emplace_back("Effect/startflash.msh", WriteStaticMesh(StartFlash()));

@@ -425,6 +425,7 @@ terrain::FieldSpec DemoLavaField() {
 constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
 constexpr int32_t kDemoWallType = 702;   // the wall behind the character scene's house
+constexpr int32_t kDemoStageType = 703;  // the creation view's raised stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing
@@ -483,15 +484,21 @@ terrain::FieldObjectSpec DemoBrazier() {
 }
 
 // The character scene's set at the field's corner, where the characters stand in a ring
-// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside.
-// (No stage under the class figures, which the scene raises to 4.09: the view after a pick
-// looks at them from below, where a stage would hide them.) A wall across the view right
-// behind the house hides the class figures, which stand some 20 units further on, from the
-// selection view; the creation path rises over it and the view after a pick starts past it.
+// around (4.5, 4.5): the stage under them, the house behind them and the brazier beside;
+// and the creation view's raised stage, turned to face its camera, under the four class
+// figures, which stand in a row across (31.6, 31.6) at the height the scene gives them
+// (4.09), 1.5 units behind its front edge, so that a camera below its top loses little of
+// their feet. The set's ground is never drawn in this scene: without the stage the figures
+// would stand over nothing. A wall across the view right behind the house hides the class
+// figures, which stand some 20 units further on, from the selection view; the creation
+// path rests with its eye past it and the glide toward a picked figure passes over it.
 std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   terrain::FieldObjectSpec floor;
   floor.type = kDemoFloorType;
   floor.x = 4.5f, floor.z = 4.5f;
+  terrain::FieldObjectSpec classStage;
+  classStage.type = kDemoStageType;
+  classStage.x = 34.8f, classStage.z = 34.8f, classStage.height = 4.09f, classStage.angle = 0.785398f;
   terrain::FieldObjectSpec house = DemoHouse();
   house.x = 13, house.z = 14, house.height = 0, house.angle = 0.785398f;
   terrain::FieldObjectSpec wall;
@@ -499,7 +506,7 @@ std::vector<terrain::FieldObjectSpec> CharacterSetObjects() {
   wall.x = 15.8f, wall.z = 15.8f, wall.angle = 0.785398f;
   terrain::FieldObjectSpec brazier = DemoBrazier();
   brazier.x = 10, brazier.z = 2, brazier.height = 0;
-  return {floor, house, wall, brazier};
+  return {floor, classStage, house, wall, brazier};
 }
 
 // object.bin's plain masks: mask 1 a 6 x 6 block of 2 in the middle.
@@ -564,9 +571,13 @@ bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
   ok &= SaveFieldSceneLayout(folder.string());
   ok &= Save(folder, "UI/SelCamAction.bin",
              WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.35f}, {1500, 0, 2047.2f, 1.7f, 2047.2f, 0.785398f, -0.2094f}}));
-  // The creation path rises over the ring to look down on the class figures, whole.
+  // The creation path moves from the ring to face the class figures' raised stage from
+  // below, as from a hall's floor, at yaw pi/4 and a shallow pitch, so that the figures
+  // stand whole in the window's upper third, under the title. It rests a little past
+  // (2072, 2072), where the glide toward a picked figure starts: its eye (9.3 units back on
+  // x and z, 2.1 high) stands past anything between the ring and the stage.
   ok &= Save(folder, "UI/CreCamAction.bin",
-             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2081.1f, 1.7f, 2081.1f, 0.785398f, -1.0f}}));
+             WriteCameraPath({{0, 0, 2062, 0, 2062, 0.785398f, -0.3f}, {1500, 0, 2074.5f, 5.5f, 2074.5f, 0.785398f, -0.1f}}));
   // Each class its own figure: the warrior with the golden sword and the shield, the knight
   // (class 1) as the demo knight, the beast bare-handed in its tunic, the hunter mounted.
   const ShowcaseRecordSpec figures[4] = {{kDemoHelmItem, kDemoArmourItem, 0, 7, kDemoLongSwordItem},
@@ -832,7 +843,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {kStartFlashMesh, "effect\\startflash.msh"},
       {kDemoHouseType, "mesh\\house01.msh"},
       {kDemoFloorType, "mesh\\floor01.msh"},
-      {kDemoWallType, "mesh\\wall01.msh"}};
+      {kDemoWallType, "mesh\\wall01.msh"},
+      {kDemoStageType, "mesh\\stage01.msh"}};
   for (const auto& mesh : DemoSceneryMeshes()) meshes.push_back(mesh);
   ok &= Save(folder, "Mesh/MeshList.txt", WriteMeshList(meshes));
   ok &= Save(folder, "object.bin", WriteObjectBin(DemoFootprints()));

@@ -25,6 +25,14 @@ constexpr const char* kClassValues[kShowcaseClasses][4] = {
 constexpr const char* kClassDescriptions[kShowcaseClasses] = {
     "UI\\chardescsteel.txt", "UI\\chardescaelith.txt", "UI\\chardescbeast.txt", "UI\\chardeschunter.txt"};
 
+// The glide toward a picked class figure starts where the scene's rule puts it and ends
+// past the figure and to its right, looking down on the raised stage (4.09) from above the
+// heads: a path camera's eye stands 1 - 11 sin(pitch) high, 8.9 at this pitch, over
+// anything standing between the ring and the stage. The figure stands whole on the stage in
+// the left half of the window, beside the creation panel that the pick opens.
+constexpr float kGlideStart = 2072, kGlideHeight = 5.5f, kPickPitch = -0.8f;
+constexpr float kPastFigure = 3.3f, kRightOfFigure = 1.2f;  // along x and z
+
 // An item field of the file: indices outside the item list name no item.
 int ShowcaseItem(int32_t value) { return value >= 1 && value < kItemCount ? value : 0; }
 
@@ -70,8 +78,9 @@ void KNSelectCharScene::PickClass(int position) {
   for (int i = 0; i < 4; ++i)
     if (auto* label = dynamic_cast<SText*>(ControlContainer->FindControl(1562 + static_cast<uint32_t>(i))))
       label->SetText(kClassValues[position][i]);
-  CameraPath[0] = CameraPoint{0, 0, 0, 2072, 5.5f, 2072, kPi / 4, -0.2094f};
-  CameraPath[1] = CameraPoint{400, 0, 0, human->x, 1.7f, human->z, kPi / 4, -0.2094f};
+  CameraPath[0] = CameraPoint{0, 0, 0, kGlideStart, kGlideHeight, kGlideStart, kPi / 4, kPickPitch};
+  CameraPath[1] = CameraPoint{400,     0, 0, human->x + kPastFigure + kRightOfFigure, kGlideHeight,
+                              human->z + kPastFigure - kRightOfFigure, kPi / 4, kPickPitch};
   CameraPathCount = 2;
   CameraPathState = 0;
   CameraPathStart = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;

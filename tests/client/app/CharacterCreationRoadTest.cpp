@@ -1,9 +1,13 @@
 // Character selection in the running client, as a player uses it with the mouse and the
 // keys, against the game-server peer: a new character made from a class figure of the set
-// and taken into the world; the numeric password asked on the keypad and changed; a
-// character deleted with the typed confirmation.
+// and taken into the world; the class figures whole on their stage at two window sizes;
+// the numeric password asked on the keypad and changed; a character deleted with the typed
+// confirmation.
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "OptionListing.h"
 #include "SelectCharRoad.h"
 #include "WindowPicture.h"
 
@@ -16,7 +20,7 @@ using namespace clientprocess;
 // information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
 // message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
-constexpr int kBeastFigureX = 360, kBeastFigureY = 170;
+constexpr int kBeastFigureX = 460, kBeastFigureY = 138;
 constexpr int kEnterX = 180, kEnterY = 713;
 constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
@@ -126,6 +130,149 @@ TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
 }
+
+// The class figures as the window shows them: the box around the blue of their armour,
+// greaves and gauntlets, outside the interface's corners and the creation panel.
+struct FigureBox {
+  int left = 0, top = 0, right = -1, bottom = -1, pixels = 0;
+  int biggestX = 0, biggestY = 0, biggest = 0;  // the middle of the biggest area
+  // The same place give or take the figures' breathing.
+  bool Near(const FigureBox& o) const {
+    return std::max({std::abs(left - o.left), std::abs(top - o.top), std::abs(right - o.right),
+                     std::abs(bottom - o.bottom)}) <= 3;
+  }
+};
+
+// The figures' blue (every class wears some), dimmed by the hall's fog when they stand far.
+bool ArmourBlue(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return b > r + 14 && b > g + 6 && b > 56;
+}
+
+// The stage under the figures: warm, where the hall around it is a neutral grey (shadows too).
+bool StageColour(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > b + 8 && r + 4 >= g && r + g + b > 60;
+}
+
+// A window size the creation view is met at: the option listing that gives it (empty for
+// the made folder's own) or the desktop's resize of the window, the interface's scale there
+// and where the card panel's "Criar personagem" stands. Resized from 1024 x 768, the window
+// shows the whole picture at 800/1024 of its size; started at 800 x 600, the interface is
+// laid out again at its own scale, and the button stands elsewhere.
+struct CreationWindow {
+  const char* options;
+  bool resized;
+  int width, height;
+  float scale;
+  int createX, createY;
+};
+
+class CreationViewAtSize : public SelectCharRoad, public ::testing::WithParamInterface<CreationWindow> {
+protected:
+  const CreationWindow& w = GetParam();
+
+  void MakeSizedFolder() {
+    ASSERT_NO_FATAL_FAILURE(MakeFolder());
+    if (*w.options != 0) {
+      ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(w.options), Game().string()));
+    }
+  }
+  int Scaled(int v) const { return static_cast<int>(static_cast<float>(v) * w.scale); }
+  std::string Shot(const char* step) const {
+    return "creation-" + std::to_string(w.width) + "x" + std::to_string(w.height) + (w.resized ? "-resized-" : "-") + step;
+  }
+  int TitlePixels() const {
+    return PixelsInWindow(client, Scaled(330), Scaled(20), Scaled(300), Scaled(24), [](int64_t c) { return White(c); });
+  }
+  int PanelPixels() const {
+    return PixelsInWindow(client, Scaled(514), Scaled(35), Scaled(250), Scaled(160), [](int64_t c) { return White(c); });
+  }
+  // In the creation panel (its scroll bar) or reaching under it (a neighbour of the picked
+  // figure standing behind it).
+  bool UnderCreationPanel(const Area& a, bool panelShown) const {
+    return panelShown && a.right >= Scaled(514) - 2 && a.left < Scaled(764) && a.top < Scaled(415);
+  }
+  // The box around every figure area of the picture (the language box at the bottom left and
+  // what the creation panel covers left out).
+  FigureBox Figures(const Picture& picture, bool panelShown) const {
+    FigureBox box{picture.width, picture.height, -1, -1, 0};
+    for (const Area& a : AreasOf(picture, ArmourBlue, 12)) {
+      if (a.CentreY() > picture.height * 9 / 10 || UnderCreationPanel(a, panelShown)) continue;
+      box.left = std::min(box.left, a.left), box.top = std::min(box.top, a.top);
+      box.right = std::max(box.right, a.right), box.bottom = std::max(box.bottom, a.bottom);
+      box.pixels += a.pixels;
+      if (a.pixels > box.biggest) box.biggestX = a.CentreX(), box.biggestY = a.CentreY(), box.biggest = a.pixels;
+    }
+    return box;
+  }
+  // The figures stand whole (clear of the window's edges, the heads over the armour's top
+  // inside it) on the stage: its colour fills most of a strip a little below their feet.
+  bool WholeOnTheStage(const Picture& picture, const FigureBox& f, std::string& seen) const {
+    const int margin = picture.height / 25, strip = picture.height / 25;
+    const int below = CountIn(picture, f.left, f.bottom + margin, f.right - f.left + 1, strip, StageColour);
+    seen = "figures " + std::to_string(f.left) + "," + std::to_string(f.top) + " - " + std::to_string(f.right) +
+           "," + std::to_string(f.bottom) + " (" + std::to_string(f.pixels) + " px), stage below " +
+           std::to_string(below);
+    return f.pixels > picture.width * picture.height / 5000 && f.top >= margin && f.left > 0 &&
+           f.right < picture.width - 1 && f.bottom + margin + strip <= picture.height &&
+           below * 2 > (f.right - f.left + 1) * strip;
+  }
+  // Waits until the camera rests (the figures where the picture before had them) with the
+  // figures whole on the stage.
+  bool WaitForFiguresAtRest(bool panelShown, FigureBox& figures, std::string& seen) const {
+    FigureBox last;
+    return WaitFor([&] {
+      const Picture picture = GrabWindow(client);
+      if (picture.width != w.width) return false;
+      figures = Figures(picture, panelShown);
+      const bool whole = WholeOnTheStage(picture, figures, seen), rest = figures.Near(last);
+      last = figures;
+      return rest && whole;
+    }, 60s);
+  }
+};
+
+// At each window size: "Criar personagem" opens the creation view, whose class figures stand
+// whole on their raised stage; a figure picked stands whole on it too once the camera has
+// come to it, beside the creation panel.
+TEST_P(CreationViewAtSize, TheClassFiguresStandWholeOnTheirStageBeforeAndAfterAPick) {
+  ASSERT_NO_FATAL_FAILURE(MakeSizedFolder());
+  ASSERT_NO_FATAL_FAILURE(StartWithList(""));
+  const std::string size = std::to_string(w.width) + "x" + std::to_string(w.height);
+  if (w.resized) Output("xdotool windowsize " + Window() + " " + std::to_string(w.width) + " " + std::to_string(w.height));
+  ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == size && GrabWindow(client).width == w.width; }, 30s))
+      << WindowSize(client);
+  Shoot(Shot("0-list"));
+  ASSERT_TRUE(WaitFor([&] {
+    Click(w.createX, w.createY);
+    return WaitFor([&] { return TitlePixels() > 40; }, 4s);
+  }, 60s)) << "no creation view after \"Criar personagem\"\n" << Log();
+  FigureBox figures;
+  std::string seen;
+  const bool overview = WaitForFiguresAtRest(false, figures, seen);
+  Shoot(Shot("1-figures"));
+  ASSERT_TRUE(overview) << seen;
+  const int before = PanelPixels();
+  ASSERT_TRUE(WaitFor([&] {
+    Click(figures.biggestX, figures.biggestY);
+    return WaitFor([&] { return PanelPixels() > before + 200; }, 2s);
+  }, 60s)) << seen;
+  const bool picked = WaitForFiguresAtRest(true, figures, seen);
+  Shoot(Shot("2-picked"));
+  ASSERT_TRUE(picked) << seen;
+  EXPECT_LT(figures.right, Scaled(514)) << "the picked figure beside the creation panel: " << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CreationViewAtSize,
+                         ::testing::Values(CreationWindow{"", false, 1024, 768, 1.0f, kCreateCardX, kCreateCardY},
+                                           CreationWindow{"res_index 2\ndisplay_mode 1\nchat_pvt no\n", false, 800, 600,
+                                                          800.0f / 965, 656, 507},
+                                           CreationWindow{"", true, 800, 600, 800.0f / 1024, 664, 495}),
+                         [](const ::testing::TestParamInfo<CreationWindow>& param) {
+                           return "Window" + std::to_string(param.param.width) + "x" + std::to_string(param.param.height) +
+                                  (param.param.resized ? "Resized" : "");
+                         });
 
 // The keypad's digits are shuffled: the player presses buttons by place; the same places
 // give the same digits until the keypad is shuffled again (after each answer of the server).
