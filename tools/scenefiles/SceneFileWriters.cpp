@@ -424,8 +424,8 @@ terrain::FieldSpec DemoLavaField() {
 // footprint 1.
 constexpr int32_t kDemoHouseType = 700;
 constexpr int32_t kDemoFloorType = 701;  // the character scene's stage
-constexpr int32_t kDemoWallType = 702;   // the wall behind the character scene's house
-constexpr int32_t kDemoStageType = 703;  // the creation view's raised stage
+constexpr int32_t kDemoWallType = 712;   // the wall behind the character scene's house
+constexpr int32_t kDemoStageType = 713;  // the creation view's raised stage
 
 // The motions of the demo skins. Skin 0 (rows of animation actions: 0 stand, 1 walk,
 // 2 attack, 3 dying, 4 dead) stands, walks, runs, attacks and dies on foot and sits standing

@@ -19,7 +19,7 @@ using namespace roadtest;
 
 // The golem one cell east of Ana once the camera has settled behind her, in the 1024 x 768
 // window, and the box around it where its body shows.
-constexpr int kGolemX = 552, kGolemY = 298, kBodyBox = 140;
+constexpr int kGolemX = 552, kGolemY = 298, kBodyBox = 140, kHideBox = 60;
 // The top of the window, where the target frame and a struck character's bar stand, right
 // of the status frame.
 constexpr int kTopBand = 120, kRightOfStatus = 340;
@@ -97,14 +97,26 @@ protected:
     }, 90s)) << Log();
   }
   // The areas of the golem's hide around its place, the largest first.
-  Area GolemBody() const {
-    const Picture picture = GrabWindow(client);
+  // The golem's largest patch of hide in the picture, or an empty area while none shows.
+  static Area GolemBody(const Picture& picture) {
     Area body;
     for (const Area& a : AreasOf(picture, Hide, 40))
       if (a.CentreX() > kGolemX - kBodyBox && a.CentreX() < kGolemX + kBodyBox && a.CentreY() > kGolemY - kBodyBox &&
           a.CentreY() < kGolemY + kBodyBox && a.pixels > body.pixels)
         body = a;
     return body;
+  }
+  // The share of the hide pixels of either picture, around the golem, that both show: near
+  // 1 while it stands (it only breathes), low once its body lies where its legs stood.
+  static double HideOverlap(const Picture& a, const Picture& b) {
+    int both = 0, either = 0;
+    for (int y = kGolemY - kHideBox; y <= kGolemY + kHideBox; ++y)
+      for (int x = kGolemX - kHideBox; x <= kGolemX + kHideBox; ++x) {
+        const bool inA = Hide(a.At(x, y)), inB = Hide(b.At(x, y));
+        both += inA && inB;
+        either += inA || inB;
+      }
+    return either == 0 ? 1 : static_cast<double>(both) / either;
   }
   // The struck character's bar at the top, or an empty area while none shows.
   // The target frame's plate right of the status frame's (which is of the same dark), or
@@ -149,15 +161,6 @@ protected:
 // below the frame. Then the server brings its hit points to nothing: it topples and lies.
 TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFalls) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
-  // Its height standing, with the pointer off it and before a blow's number can cut its
-  // shape; then the pointer goes back onto it for the blows.
-  MoveTo(20, 400);
-  Area standing, seen;
-  ASSERT_TRUE(WaitFor([&] {
-    seen = standing;
-    standing = GolemBody();
-    return standing.pixels > 0 && standing.bottom - standing.top == seen.bottom - seen.top;
-  }, 60s)) << Log();
   ASSERT_TRUE(WaitFor([&] {
     MoveTo(kGolemX, kGolemY);
     return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
@@ -189,14 +192,26 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
     EXPECT_GT(HpTextLetters(picture, plate), 40) << "the HP text drawn over the bar";
     Shoot("frame-" + std::to_string(hp));
   }
-  MoveTo(20, 400);  // off the golem: its outline and name would cover its shape
+  // Its shape standing, with the pointer off it (its outline and name would cover its
+  // shape): the same in two pictures one after the other.
+  MoveTo(20, 400);
+  Picture upright = GrabWindow(client);
+  double overlap = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    const Picture now = GrabWindow(client);
+    overlap = HideOverlap(upright, now);
+    const bool still = GolemBody(now).pixels > 0 && overlap > 0.8;
+    upright = now;
+    return still;
+  }, 30s)) << "its hide changes from one picture to the next: " << overlap;
   Send("send points 1500 0 0\n");
-  const int upright = standing.bottom - standing.top;
-  Area lying;
+  // Its shape, not its height, tells: from this camera a body lying along the view stands as
+  // high on the screen as it did on its legs.
   EXPECT_TRUE(WaitFor([&] {
-    lying = GolemBody();
-    return lying.pixels > 0 && (lying.bottom - lying.top) * 100 < upright * 85;
-  }, 30s)) << "standing " << upright << " high, now " << lying.bottom - lying.top;
+    const Picture now = GrabWindow(client);
+    overlap = HideOverlap(upright, now);
+    return GolemBody(now).pixels > 0 && overlap < 0.4;
+  }, 30s)) << "its hide still covers " << overlap << " of where it stood";
   ShootBothSizes("felled");
   // The server takes the fallen golem away: it sinks for ten seconds and is removed, and
   // the target frame goes with it.
