@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,7 +22,8 @@ constexpr int kWalkClickX = 640, kWalkClickY = 576;
 // The process's state letter as the kernel reports it; 0 when it is gone.
 char StateOf(pid_t pid) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat{std::istreambuf_iterator<char>(file), {}};
+  std::string stat;  // one line
+  std::getline(file, stat);
   const size_t end = stat.rfind(')');  // the state follows the program's name
   return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '\0';
 }
