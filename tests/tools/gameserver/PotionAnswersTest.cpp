@@ -1,6 +1,7 @@
 // The peer's answer to a potion drunk: the stack one smaller, the points healed, kept from
 // one use to the next, and given at once, also while the session only waits.
 #include "PotionAnswers.h"
+#include "LoopbackConnect.h"
 
 #include <gtest/gtest.h>
 
@@ -115,12 +116,8 @@ TEST(PotionAnswers, ThePeerAnswersWhileItsSessionSleeps) {
   std::ofstream(folder + "/drinker.character") << kPotionDrinker;
   gameserver::ScriptResult result;
   std::thread session([&] { result = gameserver::RunScript(peer, gameserver::ParseScript(script, folder)); });
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(peer.Port());
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int fd = gameservertest::ConnectTo(peer.Port());
+  ASSERT_GE(fd, 0);
   std::vector<uint8_t> bytes{0x52, 0x59, 0x4E, 0x2E};
   const std::vector<uint8_t> use = gameserver::Encode(PotionUse(1, 0));
   bytes.insert(bytes.end(), use.begin(), use.end());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Framing.h"
+#include "LoopbackConnect.h"
 #include "TempFolder.h"
 
 namespace {
@@ -45,12 +46,8 @@ std::pair<std::string, int> Finish(Program& run) {
 }
 
 int ConnectTo(uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(port);
-  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int fd = gameservertest::ConnectTo(port);
+  EXPECT_GE(fd, 0) << "no peer on port " << port;
   return fd;
 }
 

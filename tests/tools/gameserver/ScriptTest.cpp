@@ -1,6 +1,7 @@
 #include "Script.h"
 
 #include "GamePeer.h"
+#include "LoopbackConnect.h"
 
 #include <gtest/gtest.h>
 
@@ -312,12 +313,8 @@ bool SessionOverRecords(const std::string& expectation, const std::vector<int>& 
   gameserver::GamePeer peer;
   gameserver::ScriptResult result;
   std::thread session([&] { result = gameserver::RunScript(peer, ParseScript("accept 10000\n" + expectation)); });
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(peer.Port());
-  EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  const int fd = gameservertest::ConnectTo(peer.Port());
+  EXPECT_GE(fd, 0);
   std::vector<uint8_t> bytes{0x52, 0x59, 0x4E, 0x2E};
   for (int size : sizes) {
     gameserver::Frame record;
