@@ -63,7 +63,17 @@ bool LoadingBarShown(pid_t client) {
          }) > 1000;
 }
 
-class CharacterCreationRoad : public SelectCharRoad {};
+class CharacterCreationRoad : public SelectCharRoad {
+protected:
+  // Clicks the beast rider's figure until the creation panel opens over the `before`
+  // pixels it showed (the figures come into view as the camera gets there).
+  bool PickTheBeastsClass(int before) const {
+    return WaitFor([&] {
+      Click(kBeastFigureX, kBeastFigureY);
+      return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
+    }, 60s);
+  }
+};
 
 TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersTheWorld) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder());
@@ -77,11 +87,7 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   const int before = CreationPanelPixels(client);
   Click(kCreateCardX, kCreateCardY);
   Shoot("creation-1-figures");
-  // The figures come into view as the camera gets there.
-  ASSERT_TRUE(WaitFor([&] {
-    Click(kBeastFigureX, kBeastFigureY);
-    return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
-  }, 60s)) << Log();
+  ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
   Shoot("creation-2-class-picked");
   // The name goes into the focused name line; Enter creates.
   Type("Valente");
@@ -118,10 +124,7 @@ TEST_F(CharacterCreationRoad, BackFromTheCreationViewEnterIsTheEntryAgain) {
   // The creation view hides the selected character's information and the enter button.
   EXPECT_TRUE(WaitFor([&] { return InformationPixels(client) < 20; }, 30s)) << InformationPixels(client);
   Shoot("back-0-figures");
-  ASSERT_TRUE(WaitFor([&] {
-    Click(kBeastFigureX, kBeastFigureY);
-    return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
-  }, 60s)) << Log();
+  ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
   Shoot("back-1-class-picked");
   Click(kCreationBackX, kCreationBackY);
   ASSERT_TRUE(WaitFor([&] { return CreationPanelPixels(client) < before + 100; }, 30s)) << "the panel closes";
