@@ -80,7 +80,8 @@ void KNHuman::BeginRemoval() {
                           static_cast<SControl*>(BadgeText), static_cast<SControl*>(GuildMark),
                           static_cast<SControl*>(GuildText), static_cast<SControl*>(HpBar),
                           static_cast<SControl*>(MpBar), static_cast<SControl*>(ThirdBar),
-                          static_cast<SControl*>(MinimapMarker)})
+                          static_cast<SControl*>(MinimapMarker), static_cast<SControl*>(TargetBar),
+                          static_cast<SControl*>(TargetBarName)})
     if (label != nullptr) label->SetVisible(0);
   PartyMember = 0;
   Id = -1;

@@ -144,8 +144,10 @@ int KNFieldScene::OnCreateHuman(const uint8_t* packet) {
   if (human != nullptr) {
     const int32_t marker = human->LeaveKind;
     human->LeaveKind = -1;
-    if (marker == 0) {
-      // A character about to leave is only told its boss hit points again.
+    // A character about to leave is only told its boss hit points again; one lying dead
+    // that comes back with life (a revival) is refreshed whole, or it would stay dead.
+    const bool revived = (human->Dying != 0 || human->Status.Hp <= 0) && record.Status.Hp > 0;
+    if (marker == 0 && !revived) {
       ApplyBossHitPoints(*human, record);
       if (BossHitPointFactor(record.EquipLook[13]) != 0) human->UpdateNameTag();
       MarkPartyRow(nullptr, record.ObjectId);

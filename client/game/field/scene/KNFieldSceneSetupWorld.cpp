@@ -106,7 +106,9 @@ void KNFieldScene::CreateOwnCharacter() {
   char text[32];
   std::snprintf(text, sizeof text, "%d/%d", first, second);
   fieldplacing::SetText(hpText, text);
-  // The name keeps at most 12 characters; the bytes behind it carry other values.
+  // The name keeps at most 12 characters; byte 12 behind it is the character's name hue
+  // (its tag's colour), and byte 15 carries another value.
+  human->NameHue = static_cast<uint8_t>(record->Name[12]);
   record->Name[12] = record->Name[15] = '\0';
   std::snprintf(human->Name, sizeof human->Name, "%.12s", record->Name);
   human->ApplyCharacterRecord(record);

@@ -9,6 +9,7 @@
 #include "SceneFileWriters.h"
 #include "../core/scene/SceneFixture.h"
 #include "game/characters/KNHuman.h"
+#include "game/core/data/GameTables.h"
 #include "game/core/data/LittleEndian.h"
 #include "game/core/loading/LoadingScreen.h"
 #include "game/core/net/ChatCommand.h"
@@ -165,6 +166,26 @@ TEST_F(FieldSceneTest, TheOwnGuildComesFromTheRosterPageOfTheCharacterEntered) {
   objects->SelectedSlotIndex = 255;
   scene = Enter();
   EXPECT_EQ(scene->Player->GuildId, 0);
+}
+
+// The byte behind the record's twelve name characters is the own name tag's hue: the
+// character takes it before the name is cut there.
+TEST_F(FieldSceneTest, TheOwnNameHueIsTheByteBehindTheRecordsTwelveNameCharacters) {
+  std::memcpy(record().Name, "Cavaleirosss", 12);
+  record().Name[12] = 100;
+  record().Name[13] = record().Name[14] = 0;
+  record().Name[15] = 'x';
+  KNFieldScene* scene = Enter();
+  ASSERT_NE(scene->Player, nullptr);
+  EXPECT_EQ(scene->Player->NameHue, 100);
+  EXPECT_STREQ(scene->Player->Name, "Cavaleirosss");
+  // The status display's rate line counts the hue from the plain one (75).
+  std::strcpy(g_StrDef[304], "%d %d%%");
+  scene->RefreshStatusDisplay(0);
+  const auto* rate = scene->As<SText>(65767);
+  ASSERT_NE(rate, nullptr);
+  EXPECT_EQ(std::string(rate->GetText()), "25 0%");
+  g_StrDef[304][0] = '\0';
 }
 
 TEST_F(FieldSceneTest, SetUpLaysOutTheMarkersLightsMinimapAndDescriptionLists) {

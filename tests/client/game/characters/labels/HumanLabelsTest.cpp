@@ -227,6 +227,28 @@ TEST_F(HumanLabels, TheTargetBarStandsBelowAShownTargetFrame) {
   scene->targetPanel = nullptr;
 }
 
+// A struck monster that the server takes away at once (a leave of kind 3 and above, or a
+// second leave) loses its bar at the top with its other labels: nothing places labels for
+// a removed character, so a bar left shown would stand over nothing until it is deleted.
+TEST_F(HumanLabels, AStruckMonsterTakenAwayAtOnceTakesItsTargetBarWithIt) {
+  for (const int kind : {3, 5}) {
+    SCOPED_TRACE(kind);
+    KNHuman* h = Seen();
+    h->Id = 2000, h->ClassCode = 50;  // a monster's class: players' classes show no target bar
+    own->LastTargetId = 2000;
+    h->PlaceLabels();
+    ASSERT_EQ(h->TargetBar->visible, 1);
+    ASSERT_EQ(h->TargetBarName->visible, 1);
+    auto leave = Record(0x165, 2000, 16);
+    WriteU32(leave.data() + 12, static_cast<uint32_t>(kind));
+    h->OnPacketEvent(0, leave.data());
+    EXPECT_EQ(h->Id, -1) << "removed";
+    EXPECT_EQ(h->TargetBar->visible, 0);
+    EXPECT_EQ(h->TargetBarName->visible, 0);
+    own->LastTargetId = 0;
+  }
+}
+
 TEST_F(HumanLabels, AMonsterOnTheHomeGroundShowsHpAndMpButNeverTheThirdBar) {
   KNHuman* h = Seen(5 * 128 + 10, 300);
   h->Id = 2000;

@@ -268,6 +268,31 @@ TEST_F(CreateHuman, ACharacterAboutToLeaveOnlyTakesItsBossHitPoints) {
   EXPECT_FLOAT_EQ(human->x, 2102.5f);
 }
 
+// A monster felled and told it leaves (kind 0 keeps a body in view) that the server
+// announces again with life stands up whole; announced again at 0 it stays as it lies.
+TEST_F(CreateHuman, AFelledCharacterAboutToLeaveAnnouncedWithLifeIsRevived) {
+  for (const int32_t hp : {900, 0}) {
+    SCOPED_TRACE(hp);
+    PacketCreateHuman r = Announcement(1500);
+    r.Status.Hp = r.Status.MaxHp = 900;
+    KNHuman* human = Announce(r);
+    ASSERT_NE(human, nullptr);
+    human->Status.Hp = 0;
+    human->Die();
+    auto leave = Record(0x165, 16, 1500);  // kind 0
+    human->OnPacketEvent(0, leave.data());
+    ASSERT_EQ(human->LeaveKind, 0);
+    r.Status.Hp = hp;
+    EXPECT_EQ(Announce(r), human) << "the same character, refreshed or not";
+    EXPECT_EQ(human->LeaveKind, -1);
+    EXPECT_EQ(human->Status.Hp, hp);
+    EXPECT_EQ(human->Dying, hp > 0 ? 0 : 1);
+    EXPECT_EQ(CountWithId(1500), 1);
+    human->BeginRemoval();
+    objects->RemoveNode(human);
+  }
+}
+
 TEST_F(CreateHuman, TheOwnCharacterKeepsItsAffectTimersAndSetsTheWalkTarget) {
   ASSERT_NE(scene->Player, nullptr);
   scene->Player->AffectDetails[3][5] = 42;
