@@ -147,6 +147,50 @@ protected:
     return CountIn(picture, plate.left, plate.top + static_cast<int>(height * kHpBarTop), plate.Width(),
                    static_cast<int>(height * (kHpBarBottom - kHpBarTop)), FrameLetters);
   }
+  // The golem's shape at rest, with the pointer off it (its outline and name would cover
+  // its shape): the same in two pictures one after the other.
+  Picture AtRest() {
+    MoveTo(20, 400);
+    Picture still = GrabWindow(client);
+    double overlap = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const Picture now = GrabWindow(client);
+      overlap = HideOverlap(still, now);
+      const bool resting = GolemBody(now).pixels > 0 && overlap > 0.8;
+      still = now;
+      return resting;
+    }, 30s)) << "its hide changes from one picture to the next: " << overlap;
+    return still;
+  }
+  // The server brings the golem's hit points to nothing and it lies down. Its shape, not
+  // its height, tells: from this camera a body lying along the view stands as high on the
+  // screen as it did on its legs.
+  void FellTheGolem(const Picture& upright) {
+    Send("send points 1500 0 0\n");
+    double overlap = 0;
+    EXPECT_TRUE(WaitFor([&] {
+      const Picture now = GrabWindow(client);
+      overlap = HideOverlap(upright, now);
+      return GolemBody(now).pixels > 0 && overlap < 0.4;
+    }, 30s)) << "its hide still covers " << overlap << " of where it stood";
+  }
+  // The frame's HP bar filled to `share` of the frame's width, on its plate.
+  bool FrameFilledTo(double share) {
+    return WaitFor([&] {
+      const Picture picture = GrabWindow(client);
+      const Area plate = FramePlateOf(picture);
+      return plate.pixels > 0 && std::abs(HpFillShare(picture, plate) - share) < 0.04;
+    }, 30s);
+  }
+  // Ana strikes the golem under the pointer; the server answers with 300 damage.
+  bool StrikeTheGolem() {
+    return WaitFor([&] {
+             MoveTo(kGolemX, kGolemY);
+             return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
+           }, 60s) &&
+           ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
+                      "send attack 0x39D 77 mp=90 1500:300\nsend points 1500 600 0\n");
+  }
   Area StruckBar() const {
     const Picture picture = GrabWindow(client);
     Area bar;
@@ -161,13 +205,7 @@ protected:
 // below the frame. Then the server brings its hit points to nothing: it topples and lies.
 TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFalls) {
   ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
-  ASSERT_TRUE(WaitFor([&] {
-    MoveTo(kGolemX, kGolemY);
-    return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
-  }, 60s)) << Log();
-  ASSERT_TRUE(ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
-                         "send attack 0x39D 77 mp=90 1500:300\nsend points 1500 600 0\n"))
-      << Failures() << Log();
+  ASSERT_TRUE(StrikeTheGolem()) << Failures() << Log();
   Area bar;
   const bool barShown = WaitFor([&] { return (bar = StruckBar()).pixels > 0; }, 30s);
   Shoot("struck");
@@ -192,26 +230,9 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
     EXPECT_GT(HpTextLetters(picture, plate), 40) << "the HP text drawn over the bar";
     Shoot("frame-" + std::to_string(hp));
   }
-  // Its shape standing, with the pointer off it (its outline and name would cover its
-  // shape): the same in two pictures one after the other.
-  MoveTo(20, 400);
-  Picture upright = GrabWindow(client);
-  double overlap = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    const Picture now = GrabWindow(client);
-    overlap = HideOverlap(upright, now);
-    const bool still = GolemBody(now).pixels > 0 && overlap > 0.8;
-    upright = now;
-    return still;
-  }, 30s)) << "its hide changes from one picture to the next: " << overlap;
-  Send("send points 1500 0 0\n");
-  // Its shape, not its height, tells: from this camera a body lying along the view stands as
-  // high on the screen as it did on its legs.
-  EXPECT_TRUE(WaitFor([&] {
-    const Picture now = GrabWindow(client);
-    overlap = HideOverlap(upright, now);
-    return GolemBody(now).pixels > 0 && overlap < 0.4;
-  }, 30s)) << "its hide still covers " << overlap << " of where it stood";
+  Picture upright;
+  ASSERT_NO_FATAL_FAILURE(upright = AtRest());
+  ASSERT_NO_FATAL_FAILURE(FellTheGolem(upright));
   ShootBothSizes("felled");
   // The server takes the fallen golem away: it sinks for ten seconds and is removed, and
   // the target frame goes with it.
@@ -223,6 +244,21 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
   Send("send leave 1500 1\n");
   EXPECT_TRUE(WaitFor([&] { return frameText() < 10; }, 40s)) << frameText();
   Shoot("gone");
+}
+
+// The server tells the felled golem it leaves (kind 0: its body stays until it stands) and
+// then announces it again with all its life, as a revival: the target frame shows its whole
+// bar, and Ana can strike it again.
+TEST_F(TargetsAndFights, AFelledGolemAnnouncedAgainWithLifeIsWholeAndCanBeStruck) {
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
+  ASSERT_TRUE(StrikeTheGolem()) << Failures() << Log();
+  Picture upright;
+  ASSERT_NO_FATAL_FAILURE(upright = AtRest());
+  ASSERT_NO_FATAL_FAILURE(FellTheGolem(upright));
+  Send("send leave 1500 0\nsend create-human golem.character id=1500 tile 2050 2100\n");
+  EXPECT_TRUE(FrameFilledTo(kHpBarShare)) << "the frame shows the golem's whole life";
+  EXPECT_TRUE(StrikeTheGolem()) << "the revived golem takes a blow: " << Failures() << Log();
+  ShootBothSizes("revived");
 }
 
 // Q drinks the life potion and W the mana potion of Ana's bag; the server answers each use
