@@ -191,8 +191,12 @@ protected:
            ClickWhile("expect-attack \"AttackerId=77 Target0=1500\" 30000 id=77\n"
                       "send attack 0x39D 77 mp=90 1500:300\nsend points 1500 600 0\n");
   }
-  Area StruckBar() const {
-    const Picture picture = GrabWindow(client);
+  // The target frame's letters at the top of the window.
+  static int FrameText(const Picture& picture) {
+    return CountIn(picture, picture.width * 3 / 10, 5, picture.width / 4, 45, FrameLetters);
+  }
+  Area StruckBar() const { return StruckBar(GrabWindow(client)); }
+  static Area StruckBar(const Picture& picture) {
     Area bar;
     for (const Area& a : AreasOf(picture, BarRed, 400))
       if (a.top < kTopBand && a.left > kRightOfStatus && a.Width() > 100 && a.pixels > bar.pixels) bar = a;
@@ -236,10 +240,7 @@ TEST_F(TargetsAndFights, TheStruckGolemsBarStandsBelowTheFrameAndAtNothingItFall
   ShootBothSizes("felled");
   // The server takes the fallen golem away: it sinks for ten seconds and is removed, and
   // the target frame goes with it.
-  const auto frameText = [&] {
-    const int width = std::atoi(WindowSize(client).c_str());
-    return PixelsInWindow(client, width * 3 / 10, 5, width / 4, 45, FrameLetters);
-  };
+  const auto frameText = [&] { return FrameText(GrabWindow(client)); };
   ASSERT_GT(frameText(), 40) << "the frame shows the fallen golem";
   Send("send leave 1500 1\n");
   EXPECT_TRUE(WaitFor([&] { return frameText() < 10; }, 40s)) << frameText();
@@ -259,6 +260,20 @@ TEST_F(TargetsAndFights, AFelledGolemAnnouncedAgainWithLifeIsWholeAndCanBeStruck
   EXPECT_TRUE(FrameFilledTo(kHpBarShare)) << "the frame shows the golem's whole life";
   EXPECT_TRUE(StrikeTheGolem()) << "the revived golem takes a blow: " << Failures() << Log();
   ShootBothSizes("revived");
+}
+
+// The server takes a struck golem away at once (a leave of kind 3): its bar at the top goes
+// in the same frame as the target frame, not ten seconds later over nothing.
+TEST_F(TargetsAndFights, AStruckGolemTakenAwayAtOnceTakesItsBarWithTheFrame) {
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem());
+  ASSERT_TRUE(StrikeTheGolem()) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return StruckBar().pixels > 0; }, 30s)) << Log();
+  MoveTo(20, 400);
+  Send("send leave 1500 3\n");
+  Picture picture;
+  ASSERT_TRUE(WaitFor([&] { return FrameText(picture = GrabWindow(client)) < 10; }, 30s)) << "the frame stays";
+  EXPECT_EQ(StruckBar(picture).pixels, 0) << "the bar outlives the golem";
+  Shoot("taken-away");
 }
 
 // Q drinks the life potion and W the mana potion of Ana's bag; the server answers each use
