@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CharacterRoad.h"
 #include "ClientProcess.h"
@@ -137,6 +138,92 @@ TEST_P(CharacterRoadAtSize, TheSmallChatListsRowsDoNotShareAPixelRow) {
   KeepPicture(shot, "small-chat-list-" + window.Size());
   EXPECT_LT(yellow.bottom, grey.top) << "the first row's letters reach y " << yellow.bottom << ", the second's start at y "
                                      << grey.top;
+}
+
+// The pink of the own said line's echo (0xFFFFAAAA), antialiased.
+bool EchoPink(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0xC0 && g > 0x60 && g < 0xC8 && std::abs(g - b) < 0x20 && r - g > 0x30;
+}
+
+// The rightmost column in which a colour shows, -1 for none.
+template <typename Matches>
+int RightmostOf(const Picture& picture, int x, int y, int width, int height, Matches matches) {
+  for (int column = std::min(x + width, picture.width) - 1; column >= x; --column)
+    for (int row = y; row < std::min(y + height, picture.height); ++row)
+      if (matches(picture.At(column, row))) return column;
+  return -1;
+}
+
+// A said line of 156 characters, typed as a player types it. Past what one rendered text
+// draws (about 120 bytes) the chat line still shows what is typed, its end beside the caret
+// and inside the line's box; the server gets the whole line; and the small chat list shows
+// all of it, the name and 40 bytes, then four more rows, every row left of the list's scroll
+// bar.
+TEST_P(CharacterRoadAtSize, ALongLineShowsItsEndWhileTypedAndWholeInTheChatList) {
+  ASSERT_NO_FATAL_FAILURE(EnterFieldAsAnaAtSize(true));
+  const RoadWindow& window = GetParam();
+  const ChatRowPlace row(window);
+  const std::string line =
+      "Pessoal, alguem viu o mercador perto da ponte velha? Preciso vender estas pocoes antes que a caravana "
+      "parta para o norte, e o bau da caixa de entrada encheu";
+  ASSERT_EQ(line.size(), 156u);
+  RunScript("expect-whisper \"" + line + "\" 90000\n");
+  // The line's box: 271 design units from x 8; beyond it the chat panel's empty row.
+  const int boxEnd = window.Scaled(8 + 271), rowEnd = window.Scaled(440);
+  const auto typedShown = [&](const std::string& name) {
+    Picture shot;
+    int shown = 0;
+    const bool drawn = WaitFor([&] {
+      shot = GrabWindow(client);
+      return (shown = CountIn(shot, row.x, row.y, boxEnd, row.height, TypedWhite)) > 300;
+    });
+    KeepPicture(shot, name + "-" + window.Size());
+    EXPECT_TRUE(drawn) << "white pixels in the chat line: " << shown;
+    EXPECT_LE(RightmostOf(shot, row.x, row.y, rowEnd, row.height, TypedWhite), boxEnd) << "past the line's box";
+  };
+  Key("Return");
+  Type(line.substr(0, 130));
+  typedShown("chat-line-130-typed");
+  Type(line.substr(130));
+  typedShown("chat-line-156-typed");
+  Key("Return");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+
+  // The small list stands on the chat's row, 60 design units high: five rows 12 units apart,
+  // each one's letters centred 8 units below its top. All five show the line (its rows are
+  // the newest), each seen in the middle of its letters, clear of its neighbours' tails.
+  const int listBottom = row.y - window.Scaled(4), listTop = listBottom - window.Scaled(60);
+  const int listX = window.Scaled(4), listWidth = window.Scaled(440);
+  const auto rowPixels = [&](const Picture& picture, int i) {
+    return CountIn(picture, listX, listTop + window.Scaled(12 * i + 6), listWidth, window.Scaled(4), EchoPink);
+  };
+  Picture shot;
+  std::string counts;
+  EXPECT_TRUE(WaitFor([&] {
+    shot = GrabWindow(client);
+    counts.clear();
+    bool all = true;
+    for (int i = 0; i < 5; ++i) {
+      const int n = rowPixels(shot, i);
+      counts += " " + std::to_string(n);
+      all = all && n >= 10;
+    }
+    return all;
+  }, 8s)) << "pixels of the line in the list's five rows:" << counts;
+  KeepPicture(shot, "chat-list-long-line-" + window.Size());
+  // The scroll bar's left edge: the leftmost column of its arrows' blue beside the rows.
+  const auto arrowBlue = [](int64_t c) {
+    return std::abs((c >> 16 & 0xFF) - 0x74) < 12 && std::abs((c >> 8 & 0xFF) - 0x9A) < 12 && std::abs((c & 0xFF) - 0xD4) < 12;
+  };
+  int bar = -1;
+  for (int x = listX; x < listX + listWidth && bar < 0; ++x)
+    if (CountIn(shot, x, listTop, 1, listBottom - listTop, arrowBlue) >= 4) bar = x;
+  const int rightmost = RightmostOf(shot, listX, listTop, listWidth, listBottom - listTop, EchoPink);
+  ASSERT_GT(bar, 0) << "the chat list's scroll bar";
+  EXPECT_LT(rightmost, bar) << "a row runs under the scroll bar: the rows end at x " << rightmost << ", the bar at "
+                            << bar;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, CharacterRoadAtSize, ::testing::ValuesIn(kRoadWindows), RoadWindowName);

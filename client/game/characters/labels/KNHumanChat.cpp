@@ -1,7 +1,6 @@
 // Chat records addressed to a character: a line said by it (0x333), which also shows a
 // balloon over its head, and a chat line sorted by its mark and channel (0x334).
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,10 +12,9 @@
 #include "game/core/data/TextLines.h"
 #include "game/core/net/ChatRecords.h"
 #include "game/core/net/PacketMinimumSize.h"
+#include "game/field/chat/ChatRows.h"
 #include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SListBox.h"
-#include "game/ui/controls/SListBoxItem.h"
-#include "game/ui/text/ChatRowCut.h"
 #include "game/ui/text/MultiLineText.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/UIContext.h"
@@ -24,7 +22,7 @@
 
 namespace {
 
-constexpr size_t kSaySplit = 40, kChatSplit = 55;
+constexpr int kSaySplit = 40, kChatSplit = 55;
 // Free rows above and below the lines of a grown balloon, in all.
 constexpr float kBalloonPadding = 10;
 
@@ -32,9 +30,7 @@ uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTim
 
 bool IsSwitchOn(const SButton* button) { return button != nullptr && button->selected != 0; }
 
-void AddRow(SListBox* list, const std::string& text, uint32_t color) {
-  if (list != nullptr) list->AddItem(new SListBoxItem(text.c_str(), color, 0, 0, 280, 16, 0x77777777, 1));
-}
+void AddRow(SListBox* list, const std::string& text, uint32_t color) { chatrows::Add(list, text, color, chatrows::kSplitRow); }
 
 std::string Format(const char* format, const std::string& a, const std::string& b) {
   char line[600];
@@ -43,30 +39,25 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 }
 
 // A said line: one row "[name]> text" while name and text together fit 50 bytes, else the
-// text cut after its first 40 bytes, no letter split (`ChatRowEnd`), the name before the
-// first part, the rest on a row of its own.
+// rows of `chatrows::AddRows`: the name before the text's first 40 bytes, the rest in rows of
+// 40 bytes at most.
 void AddSaidRows(SListBox* list, const std::string& name, const std::string& text, size_t skip) {
   constexpr uint32_t kWhite = 0xFFFFFFFF;
   if (name.size() + text.size() <= 50) {
     AddRow(list, Format("[%s]> %s", name, text.substr(skip)), kWhite);
     return;
   }
-  const size_t end = ChatRowEnd(text, kSaySplit);
-  const size_t first = std::min(skip, end);
-  AddRow(list, Format("[%s]> %s", name, text.substr(first, end - first)), kWhite);
-  if (end < text.size()) AddRow(list, text.substr(end), kWhite);
+  chatrows::AddRows(list, "[" + name + "]> ", text, skip, kSaySplit, kWhite);
 }
 
-// A chat line: one row while sender and line fit 55 bytes, else the line cut after its
-// first 55 bytes, no letter split (`ChatRowEnd`), then the rest.
+// A chat line: one row while sender and line fit 55 bytes, else rows of 55 bytes at most
+// (`chatrows::AddRows`).
 void AddChatRows(SListBox* list, const std::string& sender, const std::string& line, uint32_t color) {
-  if (sender.size() + line.size() <= kChatSplit) {
+  if (sender.size() + line.size() <= static_cast<size_t>(kChatSplit)) {
     AddRow(list, line, color);
     return;
   }
-  const size_t end = ChatRowEnd(line, kChatSplit);
-  AddRow(list, line.substr(0, end), color);
-  if (end < line.size()) AddRow(list, line.substr(end), color);
+  chatrows::AddRows(list, "", line, 0, kChatSplit, color);
 }
 
 // The text after one mark, or after two of them; whether there were two.

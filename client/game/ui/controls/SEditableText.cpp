@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/core/scene/ObjectManager.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/KNFont2.h"
 #include "platform/Clock.h"
 #include "game/ui/text/CharSteps.h"
+#include "game/ui/text/UIText.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/UIContext.h"
 #include "game/windows/options/OptionGlobals.h"
@@ -17,7 +21,32 @@ namespace {
 constexpr int kFieldSceneKind = 30000;
 constexpr uint32_t kFirstChannelButton = 90129;
 constexpr char kBullet = static_cast<char>(0x95);
+constexpr char kCaret = '|';
 constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// Whether a caption shows whole on the line: one rendered text holds it, and it is no wider
+// than the room (measured when there is a text renderer).
+bool ShowsWhole(std::string_view caption, float room) {
+  if (caption.size() > static_cast<size_t>(KNFont2::kMaxTextBytes)) return false;
+  const int width = MeasureTextWidth(caption);
+  return width < 0 || static_cast<float>(width) <= room;
+}
+
+// The text a line shows: the whole text while it shows whole with the caret after it, else
+// its end from the first letter on which it does (a letter is never split). The line takes
+// up to 255 bytes, but one rendered text draws 82 and none at all from 120 on, and the box
+// is narrower still: the player sees the end, where the typing goes on.
+std::string FittingTail(const std::string& text, float room) {
+  const auto fits = [&](size_t from) { return ShowsWhole(text.substr(from) + kCaret, room); };
+  if (fits(0)) return text;
+  const std::vector<size_t> starts = LetterStarts(text);
+  size_t tooLong = 0, fitting = starts.size() - 1;  // the empty end counts as fitting
+  while (fitting - tooLong > 1) {
+    const size_t middle = (tooLong + fitting) / 2;
+    (fits(starts[middle]) ? fitting : tooLong) = middle;
+  }
+  return text.substr(starts[fitting]);
+}
 
 KNFieldScene* FieldScene() {
   if (g_CurrentScene == nullptr || g_CurrentScene->Kind != kFieldSceneKind) return nullptr;
@@ -70,7 +99,8 @@ SEditableText::SEditableText(int32_t textureIndex, const char* text, int32_t max
     : SText(textureIndex, nullptr, textColor, px, py, w, h, withBackground, backgroundColor,
             style, align),
       maxLength(static_cast<uint32_t>(maximum)),
-      password(isPassword) {
+      password(isPassword),
+      fittedRoom_(TextRoom()) {
   controlType = kControlEditableText;
   std::string start(text != nullptr ? text : "");
   start.resize(std::min<size_t>(start.size(), 255));
@@ -89,19 +119,21 @@ void SEditableText::SetEditText(const char* text) {
 void SEditableText::Update() {
   std::string shown(editText);
   if (password == 1) shown.assign(shown.size(), kBullet);
-  ShowCaption(shown, 0, kWhite);
+  fittedRoom_ = TextRoom();
+  shownText_ = FittingTail(shown, fittedRoom_);
+  ShowCaption(shownText_, 0, kWhite);
 }
 
 void SEditableText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
                                   int selected) {
+  if (TextRoom() != fittedRoom_) Update();  // the box was resized: its end fits anew
   // A line that lost the focus loses a caret it still shows.
   std::string shown = GetText();
-  const bool hasCaret = !shown.empty() && shown.back() == '|' &&
-                        shown.size() == std::strlen(editText) + 1;
+  const bool hasCaret = !shown.empty() && shown.back() == kCaret && shown.size() == shownText_.size() + 1;
   const bool caretOn = focused == 1 && (platform::timeGetTime() / 530) % 2 == 1;
   if (caretOn != hasCaret) {
     if (caretOn)
-      shown += '|';
+      shown += kCaret;
     else
       shown.pop_back();
     ShowCaption(shown, 0, kWhite);

@@ -1,7 +1,10 @@
 #pragma once
 // The single-line input: a bounded edit buffer, password display, a blinking caret, and
 // the keys it reports to its listener. In the field scene it also switches the chat
-// channel from the prefixes typed at the start of the line.
+// channel from the prefixes typed at the start of the line. A line too long to show whole
+// shows its end, as much of it as fits, with the caret after it.
+#include <string>
+
 #include "game/ui/controls/SText.h"
 
 class SEditableText : public SText {
@@ -16,7 +19,8 @@ public:
   int OnKeyDownEvent(int key) override;
   int OnKeyUpEvent(int key) override;
   int OnCharEvent(int character, intptr_t lParam) override;
-  // Shows the buffer (or one bullet per byte for a password) in white.
+  // Shows the buffer (or one bullet per byte for a password) in white: the whole of it while
+  // it fits the box with the caret after it, else its last letters that do.
   void Update() override;
   // Adds or removes the caret while focused, then draws as a label.
   void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
@@ -30,6 +34,8 @@ public:
 
 private:
   size_t Limit() const;
+  std::string shownText_;  // the caption without the caret
+  float fittedRoom_;       // the room shownText_ was fitted to
   int Report(int code);
   void Backspace();
   void Append(char c);

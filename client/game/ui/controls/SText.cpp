@@ -146,6 +146,18 @@ float SText::TextLeft(float left) const {
   }
 }
 
+float SText::TextRoom() const {
+  switch (alignment) {
+    case 1:
+    case 5:
+      return width;
+    case 2:  // right-aligned, 8 units in from the right edge
+      return width - 8 * g_UIScaleX;
+    default:  // a margin on the left, which TextLeft adds
+      return width - TextLeft(0);
+  }
+}
+
 void SText::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer, int) {
   SetTextStyle(textStyle);
   const float left = parentX + x, top = parentY + y;

@@ -45,6 +45,8 @@ protected:
   // Sets layer 0's caption and renders it, with the group layers under digitGrouping 2.
   void ShowCaption(std::string_view shown, int slashedZero);
   void ShowCaption(std::string_view shown, int slashedZero, uint32_t color);
+  // The width layer 0's text has in the box, from where the alignment starts it.
+  float TextRoom() const;
 
 private:
   void SplitGroups(int slashedZero);

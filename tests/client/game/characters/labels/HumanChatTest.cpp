@@ -81,6 +81,38 @@ TEST_F(HumanChat, LongLinesKeepALetterOfSeveralBytesWhole) {
                                                              "\xE2\x80\xA6 pra\xC3\xA7" "a"}));
 }
 
+// A speaker in view saying or chatting a long line: every byte of it shows, in rows of at
+// most the line's split bytes (40 said, 55 chat) broken at blanks after the first, each row
+// short enough to be drawn whole.
+TEST_F(HumanChat, ALongLineOfASpeakerInViewShowsWholeInRowsOfItsBytes) {
+  std::string text;
+  while (text.size() < 230) text += "vamos caçar na floresta escura ";
+  text.resize(230);
+  const struct {
+    bool said;
+    std::string shown;  // the line as the rows join it: the text after the row's head
+    size_t budget;
+  } cases[] = {{true, text, 40}, {false, "[Bia] : Eu> " + text, 55}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said ? "said" : "chat");
+    scene->chatList->Clear();
+    if (c.said) Say(text);
+    else Chat(text);
+    const std::vector<std::string> rows = Rows(scene->chatList);
+    ASSERT_GT(rows.size(), 4u);
+    std::string joined = c.said ? rows[0].substr(std::string("[Ana]> ").size()) : rows[0];
+    EXPECT_EQ(joined.size(), c.budget);
+    for (size_t i = 1; i < rows.size(); ++i) {
+      joined += rows[i];
+      EXPECT_LE(rows[i].size(), c.budget) << rows[i];
+      EXPECT_TRUE(i + 1 == rows.size() || rows[i].back() == ' ') << "broken at a blank: " << rows[i];
+    }
+    EXPECT_EQ(joined, c.shown);
+    for (int i = 0; i < scene->chatList->rowCount; ++i)
+      EXPECT_EQ(scene->chatList->GetItem(i)->fonts[0].text, rows[static_cast<size_t>(i)]) << "drawn whole";
+  }
+}
+
 TEST_F(HumanChat, TheWhisperSwitchGatesSaidLines) {
   scene->whisperButtons[0]->selected = 0;
   EXPECT_EQ(Say("hi"), 1);
@@ -170,11 +202,11 @@ TEST_F(HumanChat, TextsWithoutTerminatorsAreCutAtTheirFields) {
   auto chat = LabelFixture::Chat(5, "", "", 7);
   std::fill(chat.begin() + 12, chat.begin() + 284, 'n');
   speaker->OnChatPacket(chat.data());
-  ASSERT_EQ(scene->chatList->rowCount, 4) << "two rows of each";
+  ASSERT_EQ(scene->chatList->rowCount, 12) << "the name and 40 bytes, then 215 in rows of 40; 274 bytes in rows of 55";
   // Appended rather than "[" + std::string: GCC 12 at -O2 reports a false memcpy overlap there.
   std::string cut = "[";
   cut.append(15, 'n').append("]> ");
-  EXPECT_EQ(std::string(scene->chatList->GetItem(2)->GetText()).substr(0, 19), cut);
+  EXPECT_EQ(std::string(scene->chatList->GetItem(7)->GetText()).substr(0, 19), cut);
 }
 
 }  // namespace

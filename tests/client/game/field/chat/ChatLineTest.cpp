@@ -129,9 +129,11 @@ TEST_F(ChatLine, SaidLinesAreSentEchoedAndShownInTheBubble) {
   ASSERT_EQ(Sent(0x333).size(), 2u);
   EXPECT_EQ(Sent(0x333)[1].size(), 272u);
   const std::vector<std::string> rows = ChatRows();
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[1], "[Eu]> " + std::string(39, 'a')) << "a two-byte character at byte 40 moves whole";
-  EXPECT_EQ(rows[2], longLine.substr(39));
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()),
+            (std::vector<std::string>{longLine.substr(39, 40), longLine.substr(79, 40), longLine.substr(119)}))
+      << "the rest in rows of 40 bytes";
   clock.Advance(5000);
   Say("*acena");
   EXPECT_EQ(own->ChatBalloonDuration, 10000);
@@ -141,6 +143,33 @@ TEST_F(ChatLine, SaidLinesAreSentEchoedAndShownInTheBubble) {
   Say("+setup");
   EXPECT_EQ(own->ChatBalloonTime, balloon) << "a +set line shows no bubble";
   EXPECT_EQ(Sent(0x333).size(), 4u);
+}
+
+// 156 characters said, as a player types a long line: the whole line reaches the server and
+// its echo shows all of it, the name and 40 bytes first, the rest in rows of at most 40 bytes
+// broken at blanks, each row short enough for one rendered text to draw it whole.
+TEST_F(ChatLine, ALongSaidLineIsEchoedWholeInRowsOfFortyBytes) {
+  ASSERT_NE(Found(scene), nullptr);
+  const std::string line =
+      "Pessoal, alguem viu o mercador perto da ponte velha? Preciso vender estas pocoes antes que a caravana "
+      "parta para o norte, e o bau da caixa de entrada encheu";
+  ASSERT_EQ(line.size(), 156u);
+  Say(line);
+  ASSERT_EQ(Sent(0x333).size(), 1u);
+  EXPECT_EQ(Text(Sent(0x333)[0], 16), line) << "what is sent does not change";
+  const std::vector<std::string> rows = ChatRows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0], "[Eu]> " + line.substr(0, 40));
+  std::string joined = rows[0].substr(6);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    joined += rows[i];
+    EXPECT_LE(rows[i].size(), 40u);
+    EXPECT_TRUE(i + 1 == rows.size() || rows[i].back() == ' ') << "broken at a blank";
+  }
+  EXPECT_EQ(joined, line);
+  for (int i = 0; i < scene->chatList->rowCount; ++i)
+    EXPECT_EQ(scene->chatList->GetItem(i)->fonts[0].text, rows[static_cast<size_t>(i)]) << "row " << i << " drawn whole";
 }
 
 TEST_F(ChatLine, ChannelLinesCarryTheirCodeOnlyInTheLongForm) {
@@ -158,11 +187,12 @@ TEST_F(ChatLine, ChannelLinesCarryTheirCodeOnlyInTheLongForm) {
   EXPECT_EQ(sent[1].size(), 288u);
   EXPECT_EQ(ReadU16(sent[1].data() + 284), 3);
   const std::vector<std::string> rows = ChatRows();
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], "[Eu]> oi");
   EXPECT_EQ(scene->chatList->GetItem(0)->TextColor(), 0xFF00FFFFu);
   EXPECT_EQ(rows[1], "[Eu]> " + std::string(54, 'g'));
-  EXPECT_EQ(rows[2], std::string(66, 'g'));
+  EXPECT_EQ(rows[2], std::string(55, 'g'));
+  EXPECT_EQ(rows[3], std::string(11, 'g'));
   EXPECT_STREQ(edit->GetEditText(), "");
 }
 
@@ -218,7 +248,8 @@ TEST_F(ChatLine, SlashCommandsGoOutThroughTheCommandRecordWithTheirEchoes) {
   Say("/r " + std::string(120, 'z'));
   ASSERT_EQ(Sent(0x334).size(), 1u);
   EXPECT_EQ(Sent(0x334)[0].size(), 288u);
-  EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Eu] [Resposta]> " + std::string(55, 'z'), std::string(65, 'z')}));
+  EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Eu] [Resposta]> " + std::string(55, 'z'), std::string(55, 'z'),
+                                                  std::string(10, 'z')}));
 }
 
 TEST_F(ChatLine, LocalWordsAnswerOnTheClient) {

@@ -1,5 +1,6 @@
 // The chat panel's channels and the server's chat and notice records, in the test field
 // with its chat list, channel list and message log.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/ui/controls/SEditableText.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SText.h"
+#include "game/ui/text/CharSteps.h"
 #include "Found.h"
 
 namespace {
@@ -169,6 +171,35 @@ TEST_F(ChatPanel, LongChatLinesSplitAfter43BytesKeepingATwoByteCharacterWhole) {
   EXPECT_EQ(ChatRows(), (std::vector<std::string>{"[Guilherme1]> " + std::string(42, 'd'), "\xB0\xA1tail"}));
 }
 
+// A received line of 250 bytes, Korean-style two-byte characters among words: the name and
+// the first 42 bytes (43 would split the character there), then the rest in rows of at most
+// 43 bytes, each ending at a blank and none splitting a character; joined, the rows give the
+// line, and each is drawn whole (one rendered text holds 82 bytes, none from 120 on).
+TEST_F(ChatPanel, AReceivedLineOf250BytesShowsWholeInRowsBrokenAtBlanks) {
+  ASSERT_NE(Found(scene), nullptr);
+  std::string text = "Bom dia ";
+  for (int word = 0; text.size() < 250; ++word) text += word % 2 == 0 ? "\xC7\xD1\xB1\xB9\xBE\xEE " : "palavra ";
+  text.resize(250);
+  ASSERT_EQ(Send(ChatLine("Guilherme1", text, 0)), 1);
+  const std::vector<std::string> rows = ChatRows();
+  ASSERT_GE(rows.size(), 6u);
+  const std::string head = "[Guilherme1]> ";
+  ASSERT_EQ(rows[0].substr(0, head.size()), head);
+  EXPECT_EQ(rows[0].substr(head.size()), text.substr(0, 42));
+  const std::vector<size_t> characters = LetterStarts(text);
+  std::string joined = rows[0].substr(head.size());
+  for (size_t i = 1; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_TRUE(std::binary_search(characters.begin(), characters.end(), joined.size())) << "starts inside a character";
+    EXPECT_LE(rows[i].size(), 43u);
+    EXPECT_TRUE(i + 1 == rows.size() || rows[i].back() == ' ') << "broken at a blank";
+    joined += rows[i];
+  }
+  EXPECT_EQ(joined, text);
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(scene->chatList->GetItem(static_cast<int>(i))->fonts[0].text, rows[i]) << "row " << i << " drawn whole";
+}
+
 // The cut after 43 bytes never splits a letter: a three-byte "…" there moves whole to the
 // second row (the two-byte rule alone left its first two bytes on the first row).
 TEST_F(ChatPanel, LongChatLinesKeepAThreeByteLetterWhole) {
@@ -185,18 +216,21 @@ TEST_F(ChatPanel, ShortAndUnterminatedChatRecordsAreReadOnlyAsFarAsTheyGo) {
   std::memset(shortForm.data() + 128, 'Z', 160);
   Send(shortForm);
   const std::vector<std::string> rows = ChatRows();
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "[Bob]> -" + std::string(42, 'x')) << "channel 0: the dash is not a guild mark";
-  EXPECT_EQ(rows[1], std::string(57, 'x'));
+  EXPECT_EQ(rows[1], std::string(43, 'x'));
+  EXPECT_EQ(rows[2], std::string(14, 'x'));
   // Unterminated fields stop at their own ends and the record is left as it came.
   scene->chatList->Clear();
   auto full = ChatLine("", "", 0);
   std::memset(full.data() + 12, 'N', 272);
   const std::vector<uint8_t> before = full;
   Send(full);
-  ASSERT_EQ(ChatRows().size(), 2u);
-  EXPECT_EQ(ChatRows()[0], std::string("[") + std::string(15, 'N') + "]> " + std::string(43, 'N'));
-  EXPECT_EQ(ChatRows()[1].size(), 255u - 43u);
+  const std::vector<std::string> fullRows = ChatRows();
+  ASSERT_EQ(fullRows.size(), 6u) << "43 bytes after the name, then 212 in rows of 43";
+  EXPECT_EQ(fullRows[0], std::string("[") + std::string(15, 'N') + "]> " + std::string(43, 'N'));
+  for (size_t i = 1; i < 5; ++i) EXPECT_EQ(fullRows[i], std::string(43, 'N'));
+  EXPECT_EQ(fullRows[5], std::string(40, 'N'));
   EXPECT_EQ(full, before);
   // Below the minimum nothing happens.
   scene->chatList->Clear();

@@ -1,5 +1,6 @@
 // Labels and edit lines: digit grouping, the brightness rule, blanks, password display, the
 // caret, the keys reported and the chat prefixes of the field scene.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/controls/SEditableText.h"
+#include "game/ui/text/CharSteps.h"
+#include "game/ui/text/UIText.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "platform/Clock.h"
 
@@ -95,8 +98,8 @@ TEST_F(Texts, AlignmentsPlaceTheTextInsideTheBox) {
 
 class EditLines : public Texts {
 protected:
-  SEditableText* AddEdit(int32_t maxLength = 20, int32_t password = 0) {
-    auto* edit = new SEditableText(-1, "", maxLength, password, 0xFFFFFFFF, 0, 0, 200, 20, 0,
+  SEditableText* AddEdit(int32_t maxLength = 20, int32_t password = 0, float width = 200) {
+    auto* edit = new SEditableText(-1, "", maxLength, password, 0xFFFFFFFF, 0, 0, width, 20, 0,
                                    0, 0, 0);
     edit->SetEventListener(&listener);
     ui->AddControl(edit);
@@ -136,6 +139,64 @@ TEST_F(EditLines, ALineThatLosesTheFocusLosesItsCaret) {
   ui->BuildDrawLayers();
   EXPECT_STREQ(edit->GetText(), "ab") << "no caret in the line without the focus";
   EXPECT_STREQ(other->GetText(), "|");
+}
+
+// A line longer than its box (the chat line takes 250 bytes; one rendered text draws 82 and
+// nothing from 120 on) shows its end with the caret after it: the most letters that fit the
+// box beside the caret, from a letter's start, the same with the caret's blink on and off.
+// The text typed stays whole.
+TEST_F(EditLines, ALineTooLongForItsBoxShowsItsEndAndTheCaret) {
+  // Whole pieces after dots, `bytes` long in all.
+  const auto pieces = [](const std::string& piece, size_t bytes) {
+    std::string text;
+    while (text.size() + piece.size() <= bytes) text += piece;
+    return std::string(bytes - text.size(), '.') + text;
+  };
+  const struct {
+    const char* name;
+    std::string typed;
+    float width;
+  } cases[] = {
+      {"250 bytes in the chat line's box", pieces("o bau da caixa de entrada encheu ", 246) + "fim!", 271},
+      {"UTF-8 accents", pieces("poção de cura ", 200) + "fim!", 271},
+      {"two-byte characters", pieces("\xC7\xD1\xB1\xB9 ", 200) + "\xBE\xEE", 271},
+      {"a narrow box fits fewer than 82 bytes", pieces("WWWW ", 100), 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SEditableText* edit = AddEdit(250, 0, c.width);
+    Type(edit, c.typed.c_str());
+    ASSERT_EQ(std::string(edit->GetEditText()), c.typed) << "the text typed stays whole";
+    while ((platform::timeGetTime() / 530) % 2 == 0) Wait(1);  // the caret's shown half
+    ui->BuildDrawLayers();
+    const std::string caption = edit->GetText();
+    ASSERT_GE(caption.size(), 2u);
+    ASSERT_EQ(caption.back(), '|');
+    const std::string end = caption.substr(0, caption.size() - 1);
+    const size_t from = c.typed.size() - end.size();
+    EXPECT_EQ(c.typed.substr(from), end) << "the end of the text";
+    const std::vector<size_t> letters = LetterStarts(c.typed);
+    const auto at = std::find(letters.begin(), letters.end(), from);
+    ASSERT_NE(at, letters.end()) << "starts inside a letter";
+    ASSERT_NE(at, letters.begin()) << "the whole text is shown";
+    const float room = c.width - 8;
+    EXPECT_LE(caption.size(), 82u);
+    EXPECT_LE(static_cast<float>(MeasureTextWidth(caption)), room);
+    const std::string oneMore = c.typed.substr(*(at - 1)) + "|";
+    EXPECT_TRUE(oneMore.size() > 82 || static_cast<float>(MeasureTextWidth(oneMore)) > room) << "one letter more would fit";
+    EXPECT_STREQ(edit->fonts[0].text, caption.c_str()) << "drawn whole";
+    EXPECT_GT(edit->fonts[0].lineCount, 0);
+    Wait(530);
+    ui->BuildDrawLayers();
+    EXPECT_EQ(edit->GetText(), end) << "the caret's blink does not move the text";
+    // A narrower box shows less of the end.
+    edit->SetSize(c.width / 2, 20);
+    ui->BuildDrawLayers();
+    const std::string narrower = edit->GetText();
+    EXPECT_LE(static_cast<float>(MeasureTextWidth(narrower + "|")), c.width / 2 - 8);
+    EXPECT_LT(narrower.size(), end.size());
+    EXPECT_EQ(c.typed.substr(c.typed.size() - narrower.size()), narrower);
+  }
 }
 
 TEST_F(EditLines, KeysAreReportedOnlyWhileEnabledAndFocused) {

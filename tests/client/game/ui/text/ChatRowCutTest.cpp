@@ -1,8 +1,9 @@
 // Where a chat line too long for one row is cut: after the row's bytes, moved back so that
-// no letter is split.
+// no letter is split; the rows after the first break at blanks.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/ui/text/ChatRowCut.h"
 
@@ -37,6 +38,40 @@ TEST(ChatRowCut, RowsEndAfterTheirBytesAndKeepEveryLetterWhole) {
     EXPECT_EQ(c.text.substr(0, end), c.first);
     EXPECT_EQ(c.text.substr(end), c.rest);
     EXPECT_LE(end, c.budget) << "a first row never grows past its bytes";
+  }
+}
+
+// The rows of a long line: the first a byte cut as above, each further one ending after its
+// last blank (kept, so the rows joined are the line) or cut by bytes when it has none past
+// its first byte; none splits a letter.
+TEST(ChatRowCut, ALongLineGoesIntoRowsOfItsBytesBrokenAtBlanks) {
+  const struct {
+    const char* name;
+    std::string text;
+    size_t budget;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"156 characters said, rows of 40",
+       "Pessoal, alguem viu o mercador perto da ponte velha? Preciso vender estas pocoes antes que a caravana "
+       "parta para o norte, e o bau da caixa de entrada encheu",
+       40,
+       {"Pessoal, alguem viu o mercador perto da ", "ponte velha? Preciso vender estas ",
+        "pocoes antes que a caravana parta para ", "o norte, e o bau da caixa de entrada ", "encheu"}},
+      {"the first row cuts a word, the next ones do not", "aaaa bbbb cccc dddd", 7,
+       {"aaaa bb", "bb ", "cccc ", "dddd"}},
+      {"a word longer than a row is cut by bytes", Times(20, 'x') + " yy", 8,
+       {Times(8, 'x'), Times(8, 'x'), "xxxx yy"}},
+      {"a blank opening a row is no place to break", "abcde fghijkl", 5, {"abcde", " fghi", "jkl"}},
+      {"two-byte characters by the lead-byte rule", "d\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1", 6,
+       {"d\xB0\xA1\xB0\xA1", "\xB0\xA1\xB0\xA1\xB0\xA1", "\xB0\xA1"}},
+      {"a three-byte UTF-8 letter at a further row's cut", "abcdefg\xE2\x80\xA6ij", 4,
+       {"abcd", "efg", "\xE2\x80\xA6i", "j"}},
+      {"a line that fits is one row", "curta", 40, {"curta"}},
+      {"an empty line is one empty row", "", 40, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SplitChatRows(c.text, c.budget), c.rows);
   }
 }
 
