@@ -146,13 +146,14 @@ TEST_F(NewsRefresh, RejectedIndexChangesNothing) {
 // cache lock must be taken at that moment.
 class NewsIndexLock : public NewsRefresh {
 protected:
-  // Puts a pipe at `name` in the cache and opens its other end (`mode`) once the refresh
-  // opens it; -1 when the pipe cannot be made.
-  int open_when_reached(const std::string& name, int mode) {
+  // Puts a pipe at `name` in the cache, before the refresh starts: made after, it could come
+  // too late for the refresh, which would never open it.
+  bool make_pipe(const std::string& name) {
     fs::create_directories(cache);
-    if (::mkfifo((cache / name).c_str(), 0600) != 0) return -1;
-    return ::open((cache / name).c_str(), mode | O_CLOEXEC);
+    return ::mkfifo((cache / name).c_str(), 0600) == 0;
   }
+  // Opens the pipe's other end (`mode`) once the refresh opens it.
+  int open_when_reached(const std::string& name, int mode) { return ::open((cache / name).c_str(), mode | O_CLOEXEC); }
   bool cache_locked() {
     if (!shared.cache_lock().try_lock()) return true;
     shared.cache_lock().unlock();
@@ -162,6 +163,7 @@ protected:
 
 TEST_F(NewsIndexLock, TheCachedIndexIsReadUnderTheLock) {
   const std::string index_bytes = server.publish({server.post("uma", "2025-01-01T00:00:00Z")});
+  ASSERT_TRUE(make_pipe("index.json"));
   std::thread refresh([&] { run_refresh(); });
   const int pipe = open_when_reached("index.json", O_WRONLY);
   EXPECT_GE(pipe, 0);
@@ -181,6 +183,7 @@ TEST_F(NewsIndexLock, TheCachedIndexIsReadUnderTheLock) {
 // index and the cache ends with a whole one.
 TEST_F(NewsIndexLock, TwoRefreshesWriteTheIndexOneAfterTheOther) {
   const std::string index_bytes = server.publish({server.post("uma", "2025-01-01T00:00:00Z")}, 256 * 1024);
+  ASSERT_TRUE(make_pipe("index.json.tmp"));
   std::thread first([&] { run_refresh(); });
   const int pipe = open_when_reached("index.json.tmp", O_RDONLY);
   if (pipe < 0) {
