@@ -11,27 +11,36 @@ namespace scenefiles {
 
 std::map<int, std::string> DemoStringTexts() {
   return {
-      {13, "Conexão perdida."}, {132, "Você foi desconectado."}, {1010, "Servidor em manutenção."},
-      {5, "Senha inválida."}, {10, "O navegador será aberto."}, {17, "Nome inválido."},
-      {19, "Personagem não encontrado."}, {20, "Nome já existe."}, {200, "O nome será pedido em seguida."},
-      {204, "Não foi possível apagar."},
       // The four classes; the demo knight is of class 1.
-      {121, "Guerreiro"}, {122, "Cavaleiro"}, {123, "Fera"}, {124, "Caçador"},
+      {122, "Cavaleiro"},
       // The knight's attribute and skill trees (in the character window's rows and over the
       // skill window's trees): the shield bash's tree, the frost strike's and the thrust's.
       {246, "Vigor"}, {247, "Escudo"}, {248, "Gelo"}, {249, "Lâmina"}, {110, "Escudo"}, {111, "Gelo"},
-      {112, "Lâmina"}, {243, "Lâmina"}, {245, "Fúria"},
-      // The other classes' trees, which the skill window names too.
-      {107, "Lâmina"}, {109, "Fúria"},
-      {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"},
-      {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
-      {413, "Faltam peças deste item."}, {57, "Preço: %d"}, {74, "Nível"},
+      {112, "Lâmina"},
       // A skill's tooltip: its reach, mana, power and element (by the element's name).
       {49, "Alcance: %d"}, {50, "Mana: %d"}, {51, "Poder: %d"}, {52, "Elemento: %s"}, {116, "Físico"},
       {117, "Fogo"}, {118, "Gelo"}, {119, "Raio"}, {120, "Veneno"}, {481, "Sagrado"},
       // The character window's bonus row, which the game fills with two numbers: the step of
       // the character's name code and the experience rate's share of the level, in per cent.
       {304, "%d  (%d%%)"},
+      // An attribute's plus button once the attribute stands at its cap.
+      {39, "Este atributo já está no limite."},
+      // Death: the question a left click (or the fall itself) opens, and the self-revival's
+      // on a right click with that skill on the bar.
+      {27, "Você morreu. Voltar à cidade?"}, {227, "Reviver aqui com a sua habilidade?"},
+      // A skill tried without the mana it costs.
+      {30, "Mana insuficiente."},
+      // Chat: the flood refusal, the reply's label in the echo of "/r", the shout channel's
+      // command word, and the filter switch's row.
+      {33, "Aguarde um pouco antes de falar de novo."}, {61, "resposta"}, {389, "gritar"},
+      {452, "Filtro da conversa: "}, {446, "ligado"}, {447, "desligado"},
+      // Party: an invitation's two chat rows, and a new invitation sent before answering one.
+      {62, "%s convida você para o grupo."}, {63, "Clique no convite de %s para aceitar."},
+      {156, "Responda primeiro ao convite de grupo."},
+      // The inventory and the shop: no free cell, a stack split's box and its refusal, and
+      // the question of a sale.
+      {1, "Não há espaço no inventário."}, {408, "Quantos itens separar?"}, {409, "Digite um número."},
+      {342, "Vender %s?"}, {343, "A venda não pode ser desfeita."},
   };
 }
 

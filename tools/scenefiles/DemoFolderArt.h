@@ -15,8 +15,9 @@
 
 namespace scenefiles {
 
-// String-table entries the demo words differently: accented texts, and the class of the
-// knight (class 1) named as a knight's.
+// String-table entries the demo adds to a fixture's or words differently: the class of the
+// knight (class 1) named as a knight's with its trees, and the texts a player meets in the
+// field (skill tooltips, death, chat, the party, the inventory and the shop).
 std::map<int, std::string> DemoStringTexts();
 // "UI\UIString.txt" entries of every made folder: the captions of the field's windows and menus.
 std::map<int, std::string> FieldWindowCaptions();

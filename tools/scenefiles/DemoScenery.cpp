@@ -102,7 +102,7 @@ std::vector<texturefiles::NumberedModelTexture> DemoSceneryWaterTextures() {
 tables::ItemSpec DemoCannonItemSpec() {
   tables::ItemSpec cannon;
   cannon.index = kDemoCannonItem;
-  cannon.name = "Canhao";
+  cannon.name = "Canhão";
   cannon.mesh = kDemoCannonMesh, cannon.texture = 0;
   return cannon;
 }

@@ -384,7 +384,7 @@ constexpr uint8_t kDemoLavaBase = 160;
 // Field 16/16: rolling hills, green in the hollows and brown on the tops.
 terrain::FieldSpec DemoField() {
   terrain::FieldSpec field;
-  field.name = "Rynhallow Vale";
+  field.name = "Vale de Rynhallow";
   field.fieldX = field.fieldY = 16;
   for (int row = 0; row < terrain::kTiles; ++row) {
     for (int column = 0; column < terrain::kTiles; ++column) {
@@ -405,7 +405,7 @@ terrain::FieldSpec DemoField() {
 // 170, whose tiles throw sparks, embers and fire) near its south-west corner.
 terrain::FieldSpec DemoLavaField() {
   terrain::FieldSpec field;
-  field.name = "Ember Reach";
+  field.name = "Terras de Brasa";
   field.fieldX = 16, field.fieldY = 26;
   for (int row = 0; row < terrain::kTiles; ++row)
     for (int column = 0; column < terrain::kTiles; ++column) {
@@ -591,12 +591,19 @@ bool SaveCharacterSelection(const std::filesystem::path& folder, bool demo) {
     showcase += record;
   }
   ok &= Save(folder, "UI/selchar.txt", showcase);
-  const std::pair<const char*, const char*> descriptions[] = {
-      {"UI/chardescsteel.txt", "Guerreiro de aco, forte e resistente."},
-      {"UI/chardescaelith.txt", demo ? "Cavaleiro de Aelith, escudo e gelo." : "Maga de Aelith, mestre dos elementos."},
-      {"UI/chardescbeast.txt", "Fera das florestas, rapida e feroz."},
-      {"UI/chardeschunter.txt", "Cacador das planicies, certeiro a distancia."}};
-  for (const auto& [name, line] : descriptions) ok &= Save(folder, name, WriteColorLines({{0xE8DCC0, line}}));
+  // The description list shows a row a line and never wraps one: each line fits the list's
+  // 228 units at the interface font.
+  struct Description {
+    const char *file, *first, *second;
+  };
+  const Description descriptions[] = {
+      {"UI/chardescsteel.txt", "Guerreiro de aço,", "forte e resistente."},
+      {"UI/chardescaelith.txt", demo ? "Cavaleiro de Aelith," : "Maga de Aelith,",
+       demo ? "escudo e gelo." : "mestre dos elementos."},
+      {"UI/chardescbeast.txt", "Fera das florestas,", "rápida e feroz."},
+      {"UI/chardeschunter.txt", "Caçador das planícies,", "certeiro à distância."}};
+  for (const Description& d : descriptions)
+    ok &= Save(folder, d.file, WriteColorLines({{0xE8DCC0, d.first}, {0xE8DCC0, d.second}}));
   return ok;
 }
 
@@ -646,37 +653,37 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
       {13, "Conexão perdida."},
       {132, "Você foi desconectado."},
       {1005, "Bem-vindo, %s!"},
-      {1010, "Servidor em manutencao."},
+      {1010, "Servidor em manutenção."},
       // Server selection and login.
       {2, "Voltar para a lista de servidores?"}, {3, "Conta muito curta."}, {4, "Conta muito longa."},
-      {5, "Senha invalida."}, {7, "Conectando..."}, {8, "Falha ao conectar."}, {9, "Abrir o site do jogo?"},
-      {10, "O navegador sera aberto."}, {11, "Voltar para a lista?"}, {12, "Conta ou senha incorreta."},
+      {5, "Senha inválida."}, {7, "Conectando..."}, {8, "Falha ao conectar."}, {9, "Abrir o site do jogo?"},
+      {10, "O navegador será aberto."}, {11, "Voltar para a lista?"}, {12, "Conta ou senha incorreta."},
       {22, "Sair do jogo?"}, {23, "Lendo os servidores..."}, {24, "Escolha um canal."}, {25, "Canal cheio."},
       {66, "Servidor %d"}, {68, "Servidor %d-%d"},
       // Character selection: refusals, questions, class and area names.
       {14, "Escolha um personagem ou uma classe."}, {15, "Nome muito curto."}, {16, "Nome muito longo."},
-      {17, "Nome invalido."}, {18, "Apagar este personagem?"}, {19, "Personagem nao encontrado."},
-      {20, "Nome ja existe."}, {21, "Personagem bloqueado."}, {121, "Guerreiro"}, {122, "Maga"}, {123, "Fera"},
-      {124, "Cacador"}, {125, "Rynhallow"}, {126, "Porto Azul"}, {127, "Vila Velha"}, {173, "Deserto"},
-      {321, "Montanhas"}, {149, "Apagar %s?"}, {200, "O nome sera pedido em seguida."}, {201, "%s foi apagado."},
-      {202, "Digite o nome do personagem."}, {203, "Nome diferente."}, {204, "Nao foi possivel apagar."},
+      {17, "Nome inválido."}, {18, "Apagar este personagem?"}, {19, "Personagem não encontrado."},
+      {20, "Nome já existe."}, {21, "Personagem bloqueado."}, {121, "Guerreiro"}, {122, "Maga"}, {123, "Fera"},
+      {124, "Caçador"}, {125, "Rynhallow"}, {126, "Porto Azul"}, {127, "Vila Velha"}, {173, "Deserto"},
+      {321, "Montanhas"}, {149, "Apagar %s?"}, {200, "O nome será pedido em seguida."}, {201, "%s foi apagado."},
+      {202, "Digite o nome do personagem."}, {203, "Nome diferente."}, {204, "Não foi possível apagar."},
       {205, "Personagem em uma guilda."}, {206, "Aguarde..."}, {294, "Especial"}, {1131, "Tente mais tarde."},
       // Each class's attribute and skill-tree names.
-      {242, "Vigor"}, {243, "Lamina"}, {244, "Escudo"}, {245, "Furia"},
+      {242, "Vigor"}, {243, "Lâmina"}, {244, "Escudo"}, {245, "Fúria"},
       {246, "Vigor"}, {247, "Fogo"}, {248, "Gelo"}, {249, "Luz"},
       {250, "Vigor"}, {251, "Garra"}, {252, "Instinto"}, {253, "Selva"},
       {254, "Vigor"}, {255, "Arco"}, {256, "Armadilha"}, {257, "Vento"},
       // The same trees' names over the skill window's tree columns, class by class.
-      {107, "Lamina"}, {108, "Escudo"}, {109, "Furia"}, {110, "Fogo"}, {111, "Gelo"}, {112, "Luz"},
+      {107, "Lâmina"}, {108, "Escudo"}, {109, "Fúria"}, {110, "Fogo"}, {111, "Gelo"}, {112, "Luz"},
       {113, "Garra"}, {114, "Instinto"}, {115, "Selva"}, {133, "Arco"}, {134, "Armadilha"}, {135, "Vento"},
       // The field's own notices: the safe area, the area panel, the countdowns.
-      {42, "Voce esta em uma area segura."}, {207, "Nivel recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
+      {42, "Você está em uma área segura."}, {207, "Nível recomendado: %d"}, {208, "%s"}, {211, "Velmora"},
       {223, "Enviando em %d"}, {224, "Saindo em %d"}, {225, "Voltando em %d"},
       // Item mixing: the refusals and the potion category's name.
-      {274, "Estes itens nao podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
-      {413, "Faltam pecas deste item."}, {414, "Ouro insuficiente."},
+      {274, "Estes itens não podem ser misturados."}, {310, "Poções"}, {412, "Faltam itens para a mistura."},
+      {413, "Faltam peças deste item."}, {414, "Ouro insuficiente."},
       // The item tooltip's row labels and price lines.
-      {57, "Preço: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nivel"}, {79, "Dano"}, {146, "Taxa"},
+      {57, "Preço: %d"}, {58, "Venda: %d"}, {73, "Classe"}, {74, "Nível"}, {79, "Dano"}, {146, "Taxa"},
       // The ferryman's destinations: the title and the three columns' captions.
       {378, "Destinos"}, {380, "Posição"}, {379, "Destino"}, {381, "Custo"},
   };
@@ -928,8 +935,8 @@ bool SaveCharacterSet(const std::string& folder) {
 bool SaveFieldSceneLayout(const std::string& folder) {
   // The mixing window's and the skill master's descriptions come with the layout.
   const std::string mixing = WriteColorLines({{0xFFCC00, "Mistura de itens"},
-                                              {0xFFFFFF, "Coloque os ingredientes nas celulas e pressione Misturar."},
-                                              {0x9B9B9B, "O preco da mistura aparece abaixo da receita."}});
+                                              {0xFFFFFF, "Coloque os ingredientes nas células e pressione Misturar."},
+                                              {0x9B9B9B, "O preço da mistura aparece abaixo da receita."}});
   const std::string skills = WriteColorLines({{0xFFFFFF, "Escolha uma habilidade para aprender."}});
   return Save(folder, "UI/FieldScene2.bin", WriteLayout(FieldSceneLayout())) &&
          Save(folder, "UI/mix4desc.txt", mixing) && Save(folder, "UI/descskillm.txt", skills) &&

@@ -49,10 +49,15 @@ protected:
   void SetUp() override {
     PeerRoad::SetUp();
     if (IsSkipped()) return;
-    const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
-    ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login));
+    ASSERT_NO_FATAL_FAILURE(MakeFolder(scenefiles::FolderUse::kFixture));
     std::ofstream(folder.Path() / "account.txt") << kAccount;
     std::ofstream(folder.Path() / "refused.txt") << "account \"jogador\"\npassword \"senha\"\nrefuse 0x11C\n";
+  }
+  // The game folder the tools make, logging in to the peer by itself: a fixture's, or the
+  // demo's own with its texts; use with ASSERT_NO_FATAL_FAILURE.
+  void MakeFolder(scenefiles::FolderUse use) {
+    const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
+    ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login, use));
   }
   // The system menu's dark panel in the middle of the view.
   bool SystemMenuShown() const {

@@ -36,8 +36,7 @@ protected:
   void SetUp() override {
     CharacterRoad::SetUp();
     if (IsSkipped()) return;
-    const scenefiles::LoginSetup login{nginx->base_url("status.txt"), "jogador", "senha"};
-    ASSERT_TRUE(scenefiles::MakeGameFolder(Game().string(), "127.0.0.1", &login, scenefiles::FolderUse::kDemo));
+    ASSERT_NO_FATAL_FAILURE(MakeFolder(scenefiles::FolderUse::kDemo));
     std::ofstream(folder.Path() / "ana.character") << kKnight;
   }
   // Presses `key` (again after 10 s without it: a key the field missed) until a window's
