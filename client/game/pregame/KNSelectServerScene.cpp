@@ -306,13 +306,15 @@ int KNSelectServerScene::FrameMove(uint32_t time) {
   if (LoginStage == 0) {
     FadeLoginPanels(SceneStartTime, now, kListFadeMs);
   } else if (LoginStage == 1) {
+    // The form's three buttons look alike: the back button, faded out with the others at the
+    // set-up, comes back with them (left out, it showed its plate without its caption until
+    // a mouse move updated its look).
     if (FadeStartTime == 0) {
       for (SControl* c : {static_cast<SControl*>(loginButton), static_cast<SControl*>(siteButton),
-                          static_cast<SControl*>(loginFrame)})
+                          static_cast<SControl*>(backButton), static_cast<SControl*>(loginFrame)})
         if (c != nullptr) SetAlpha(c, 0);
     } else {
-      SetColor(loginButton, 0x01010101);
-      SetColor(siteButton, 0x01010101);
+      for (SButton* button : {loginButton, siteButton, backButton}) SetColor(button, 0x01010101);
       const float t = std::min(1.0f, static_cast<float>(now - FadeStartTime) / kStageFadeMs);
       if (loginFrame != nullptr) SetColor(loginFrame, static_cast<uint32_t>(t * 255) << 24 | 0xFFFFFF);
     }

@@ -284,13 +284,12 @@ void KNSelectServerScene::BuildRememberUserPanel() {
   font.SetText(kRememberText, 0xFFFFFFFF, 0);
   const float w = static_cast<float>(font.GetTextWidth()) / g_UIScaleX + 2;
   const float x0 = 127.5f - (w + 21) / 2;
-  const auto sx = [](float v) { return v * g_UIScaleX; };
-  const auto sy = [](float v) { return v * g_UIScaleY; };
-  rememberMark = new SText(-2, "", 0xFFFFFFFF, sx(x0), sy(101), sx(15), sy(15), 0, 0, 1, 1);
-  auto* box = new SPanel(-2, sx(x0 + 2), sy(103), sx(11), sy(11), 0xFF1E1917, 4);
-  auto* border = new SPanel(-2, sx(x0), sy(101), sx(15), sy(15), 0xFF8C7C72, 4);
-  auto* label = new SText(-2, kRememberText, 0xFFFFFFFF, sx(x0 + 21), sy(101), sx(w), sy(15), 0, 0, 1, 0);
-  rememberButton = new SButton(-2, sx(x0), sy(101), sx(w + 21), sy(15), 0, 0, "");
+  // Reference units: every control scales its own rectangle by the UI scale when it is made.
+  rememberMark = new SText(-2, "", 0xFFFFFFFF, x0, 101, 15, 15, 0, 0, 1, 1);
+  auto* box = new SPanel(-2, x0 + 2, 103, 11, 11, 0xFF1E1917, 4);
+  auto* border = new SPanel(-2, x0, 101, 15, 15, 0xFF8C7C72, 4);
+  auto* label = new SText(-2, kRememberText, 0xFFFFFFFF, x0 + 21, 101, w, 15, 0, 0, 1, 0);
+  rememberButton = new SButton(-2, x0, 101, w + 21, 15, 0, 0, "");
   rememberButton->SetControlID(kIdRememberUser);
   rememberButton->SetEventListener(ControlContainer);
   for (SControl* child : {static_cast<SControl*>(rememberMark), static_cast<SControl*>(box),

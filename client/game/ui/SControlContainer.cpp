@@ -53,6 +53,17 @@ SControl* SControlContainer::GetTopControl() {
   return root;
 }
 
+bool SControlContainer::CutOffFromMouse(const SControl* control) {
+  const SControl* top = GetTopControl();
+  bool shown = true, underTop = false;
+  for (const TreeNode* node = control; node != nullptr; node = node->Parent) {
+    shown = shown && IsShownControl(node);
+    underTop = underTop || node == top;
+    if (node == root) return !shown || !underTop;
+  }
+  return false;
+}
+
 namespace {
 
 // One mouse event over a subtree, with the integer origin of the control's parent.

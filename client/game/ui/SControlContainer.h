@@ -35,6 +35,10 @@ public:
   SControl* FindControl(uint32_t id);
   // The first shown modal control of the slots, else the root.
   SControl* GetTopControl();
+  // Whether a control of this tree no longer gets mouse events: it or a parent hidden, or a
+  // shown modal control that is not its parent standing over it. False for a control that
+  // does not hang under the root.
+  bool CutOffFromMouse(const SControl* control);
   // Drops every pointer the container keeps to a control that goes away.
   void Forget(const SControl* control);
   // Refills the draw layers from the shown controls, the cursor last on layer 29.

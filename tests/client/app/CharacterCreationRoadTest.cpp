@@ -1,6 +1,7 @@
 // Character selection in the running client, as a player uses it with the mouse and the
 // keys, against the game-server peer: a new character made from a class figure of the set
-// and taken into the world; the class figures whole on their stage at two window sizes;
+// and taken into the world; a short name told and two creations that leave the card panel's
+// buttons on their plates; the class figures whole on their stage at two window sizes;
 // the numeric password asked on the keypad and changed; a character deleted with the typed
 // confirmation.
 #include <algorithm>
@@ -17,11 +18,12 @@ using namespace clientprocess;
 
 // Where things stand in the 1024 x 768 window: the card panel's "Criar personagem" button,
 // the creation view's third class figure ("Fera"), the enter button at the foot of the
-// information panel, the creation panel's "Voltar", the selection's "Apagar" button, the
-// message box's OK, the delete panel's OK.
+// information panel, the creation panel's "Criar" and "Voltar", the selection's "Apagar"
+// button, the message box's OK, the delete panel's OK.
 constexpr int kCreateCardX = 850, kCreateCardY = 634;
 constexpr int kBeastFigureX = 460, kBeastFigureY = 138;
 constexpr int kEnterX = 180, kEnterY = 713;
+constexpr int kCreationCreateX = 581, kCreationCreateY = 399;
 constexpr int kCreationBackX = 696, kCreationBackY = 399;
 constexpr int kDeleteCardX = 961, kDeleteCardY = 634;
 constexpr int kDeletePanelOkX = 432, kDeletePanelOkY = 420;
@@ -63,6 +65,36 @@ bool LoadingBarShown(pid_t client) {
          }) > 1000;
 }
 
+// The scene's notice band across the top middle, a 1024 x 768 window's pixels times
+// `scale`: most of it the band's slate blue, with the notice's white letters on it.
+bool NoticeShown(pid_t client, float scale) {
+  const Picture picture = GrabWindow(client);
+  const auto at = [scale](int v) { return static_cast<int>(static_cast<float>(v) * scale); };
+  const int x = at(300), y = at(84), w = at(420), h = at(16);
+  const int band = CountIn(picture, x, y, w, h, [](int64_t c) {
+    const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return b >= r + 25 && b >= g + 15;
+  });
+  const int letters = CountIn(picture, x, y, w, h, White);
+  return band > w * h / 2 && letters > 20;
+}
+
+// The gold rim of a card panel button's plate (its pressed and hovered looks show the plate
+// inside the rim).
+int PlateRimPixels(pid_t client, int x, int y, int w, int h) {
+  return PixelsInWindow(client, x, y, w, h, [](int64_t c) {
+    const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    return r > 0xA0 && g > 0x80 && b < 0x70 ? 1 : 0;
+  });
+}
+
+// "Criar personagem" and "Apagar" at the card panel's foot, each on its rimmed plate.
+bool CardButtonsOnPlates(pid_t client, std::string& seen) {
+  const int create = PlateRimPixels(client, 779, 620, 146, 26), remove = PlateRimPixels(client, 925, 620, 76, 26);
+  seen = "rim pixels: create " + std::to_string(create) + ", delete " + std::to_string(remove);
+  return create > 100 && remove > 50;
+}
+
 class CharacterCreationRoad : public SelectCharRoad {
 protected:
   // Clicks the beast rider's figure until the creation panel opens over the `before`
@@ -83,6 +115,9 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
          "slot-code 1\nsync-mark\n";
   // The server answers the creation, and its new list follows the answer.
   ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Valente\" 2 1 90000\nsend char-created roster2.txt\n"));
+  // The profile's slot is selected by the automatic entry a moment after the list; a creation
+  // answered before it would lose its selection to it.
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Automatic entry selects slot 2") != std::string::npos; }, 30s)) << Log();
   Shoot("creation-0-list");
   const int before = CreationPanelPixels(client);
   Click(kCreateCardX, kCreateCardY);
@@ -108,6 +143,60 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   EXPECT_TRUE(WaitFor([&] { return !LoadingBarShown(client); }, 60s)) << "the field, past its loading screen";
   Shoot("creation-4-field");
+}
+
+// The play-test's road through two creations. A three-letter name is refused with the notice
+// ("Nome muito curto.") over the creation view, by Enter and by the "Criar" button, and
+// nothing is sent; then a creation by Enter and a second one by the button. After each, the
+// card panel's "Criar personagem" and "Apagar" stand on their rimmed plates, though the
+// pointer has not passed over them since the click on "Criar personagem", which hid their
+// panel under the pressed button.
+TEST_F(CharacterCreationRoad, AShortNameIsToldAndTheCardButtonsKeepTheirPlatesThroughTwoCreations) {
+  ASSERT_NO_FATAL_FAILURE(MakeFolder());
+  std::ofstream(folder.Path() / "roster2.txt") << kSelectAccount << "character 1 rubens.character\n";
+  std::ofstream(folder.Path() / "roster3.txt")
+      << kSelectAccount << "character 1 rubens.character\ncharacter 3 rubens.character\n";
+  std::ofstream(folder.Path() / "rubens.character")
+      << "name \"Rubens\"\nclass 2\nlevel 1\nequip 0 31\nequip 2 101\nhp 100 100\ntile 2048 2050\n";
+  ASSERT_NO_FATAL_FAILURE(StartWithList("expect-create \"Rubens\" 2 1 90000\nsend char-created roster2.txt\n"
+                                        "expect-create \"Rubens\" 2 3 90000\nsend char-created roster3.txt\n"));
+  const int before = CreationPanelPixels(client);
+  Click(kCreateCardX, kCreateCardY);
+  ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
+  Type("Rui");
+  Key("Return");
+  ASSERT_TRUE(WaitFor([&] { return NoticeShown(client, 1); }, 30s)) << "no notice after Enter";
+  Shoot("short-name-0-enter");
+  // The notice goes after its two seconds; the button refuses the name again.
+  ASSERT_TRUE(WaitFor([&] { return !NoticeShown(client, 1); }, 30s));
+  Click(kCreationCreateX, kCreationCreateY);
+  ASSERT_TRUE(WaitFor([&] { return NoticeShown(client, 1); }, 30s)) << "no notice after the button";
+  Shoot("short-name-1-button");
+
+  // The keys as a player types them, one at a time.
+  Output("xdotool key --window " + Window() + " --delay 80 BackSpace BackSpace BackSpace");
+  Type("Rubens");
+  Key("Return");
+  const auto sent = [&] {
+    std::string lines;
+    for (const std::string& line : peer.Transcript()) lines += line.substr(0, 160) + "\n";
+    return lines;
+  };
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=3") != std::string::npos; }, 30s))
+      << sent() << Log();
+  std::string seen;
+  EXPECT_TRUE(WaitFor([&] { return CardButtonsOnPlates(client, seen); }, 30s)) << seen;
+  Shoot("short-name-2-created");
+  // The second creation: the name line still holds the first name.
+  Click(kCreateCardX, kCreateCardY);
+  ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
+  Click(kCreationCreateX, kCreationCreateY);
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=4") != std::string::npos; }, 30s))
+      << Log();
+  EXPECT_TRUE(WaitFor([&] { return CardButtonsOnPlates(client, seen); }, 30s)) << seen;
+  Shoot("short-name-3-created-again");
 }
 
 // The player looks at the classes and goes back: the selected character is entered with
@@ -238,7 +327,7 @@ protected:
 
 // At each window size: "Criar personagem" opens the creation view, whose class figures stand
 // whole on their raised stage; a figure picked stands whole on it too once the camera has
-// come to it, beside the creation panel.
+// come to it, beside the creation panel; a name too short is told in the notice band.
 TEST_P(CreationViewAtSize, TheClassFiguresStandWholeOnTheirStageBeforeAndAfterAPick) {
   ASSERT_NO_FATAL_FAILURE(MakeSizedFolder());
   ASSERT_NO_FATAL_FAILURE(StartWithList(""));
@@ -265,6 +354,11 @@ TEST_P(CreationViewAtSize, TheClassFiguresStandWholeOnTheirStageBeforeAndAfterAP
   Shoot(Shot("2-picked"));
   ASSERT_TRUE(picked) << seen;
   EXPECT_LT(figures.right, Scaled(514)) << "the picked figure beside the creation panel: " << seen;
+  // A name too short for a character: the notice shows over the view.
+  Type("Rui");
+  Key("Return");
+  EXPECT_TRUE(WaitFor([&] { return NoticeShown(client, w.scale); }, 30s)) << "no notice of the short name";
+  Shoot(Shot("3-short-name"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CreationViewAtSize,

@@ -1,7 +1,8 @@
 // Server selection and login in the running client under Xvfb, against the game-server
 // peer and a status document served by nginx on loopback: the automatic login into
 // character selection, a lost connection that starts a fresh server selection which reads
-// the status again and logs in again, and a refusal the player answers with Enter.
+// the status again and logs in again, a refusal the player answers with Enter, and the
+// login form's captions and rows at two window sizes.
 #include <cstdio>
 #include <algorithm>
 #include <atomic>
@@ -482,6 +483,80 @@ TEST_F(LoginRoad, TheListsShowTheirBarsThenTheFormShowsItsRememberRow) {
   EXPECT_LT(PixelsInWindow(client, 262, 396, 28, 140, [](int64_t c) { return Near(c, 0x374052) + Near(c, 0x6D91DA); }), 100);
   Shoot("form");
 }
+
+// A window size the login form is met at: the option listing that gives it and the
+// interface's scale there.
+struct FormWindow {
+  const char* options;
+  int width, height;
+  float scale;
+};
+
+class LoginFormAtSize : public LoginRoad, public ::testing::WithParamInterface<FormWindow> {
+protected:
+  const FormWindow& w = GetParam();
+  // The login frame's top left corner: centred, as tall as its picture and the 24 units
+  // added under the remember-user row.
+  int FrameLeft() const { return static_cast<int>((static_cast<float>(w.width) - 255 * w.scale) / 2); }
+  int FrameTop() const { return static_cast<int>((static_cast<float>(w.height) - 214 * w.scale) / 2); }
+  int At(float v) const { return static_cast<int>(v * w.scale); }
+  // White letters on the plate of a form button at (x, y), w x h units of the frame.
+  int CaptionPixels(int x, int y, int width, int height) const {
+    return WhitePixelsInWindow(client, FrameLeft() + At(x), FrameTop() + At(y), At(width), At(height));
+  }
+  // The first window row of the remember-user box's border (its brown grey), -1 for none.
+  int RememberBoxTop() const {
+    const Picture picture = GrabWindow(client);
+    // 0x8C7C72 as the window's brightness shows it.
+    const auto border = [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r >= 0x80 && r <= 0xB0 && g >= 0x70 && g <= 0xA0 && b >= 0x60 && b <= 0x90 && r - b >= 15 && r - b <= 45;
+    };
+    for (int row = FrameTop(); row < FrameTop() + At(214); ++row)
+      if (CountIn(picture, FrameLeft(), row, At(255), 1, border) >= At(10)) return row;
+    return -1;
+  }
+};
+
+// The form as the automatic login leaves it when the server does not answer, at each window
+// size: "Login", "Voltar" and "Site" show their captions on their plates from the first frame
+// the form shows, with no pointer move, and the remember-user row stands under the password
+// row, as far below the frame's top as the scale puts it.
+TEST_P(LoginFormAtSize, TheFormsCaptionsShowAtOnceAndTheRememberRowStandsUnderThePassword) {
+  std::ofstream(Game() / "ryn_login.ini")
+      << "save_credentials=0\nremember_user=1\nauto_login=1\nuse_direct_ip=1\nserver_ip=127.0.0.1\naccount=jogador\n";
+  if (*w.options != 0) {
+    ASSERT_TRUE(optionfiles::WriteOptionFiles(optionfiles::BuildOptionFiles(w.options), Game().string()));
+  }
+  Install(RYN_BINARY);
+  setenv("RYN_GAME_PORT", "9", 1);
+  client = Start(folder.Path() / "errors.txt");
+  const std::string size = std::to_string(w.width) + "x" + std::to_string(w.height);
+  ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == size; }, 90s)) << WindowSize(client) << Log();
+  // The frame's dark blue body once the form has faded in over the lists' place.
+  const auto body = [&] {
+    return PixelsInWindow(client, FrameLeft(), FrameTop(), At(255), At(214), [](int64_t c) {
+      const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      return r < 0x50 && g < 0x60 && b >= 0x30 && b < 0x70 && b > r ? 1 : 0;
+    });
+  };
+  ASSERT_TRUE(WaitFor([&] { return body() > At(255) * At(214) / 3; }, 90s)) << Log();
+  EXPECT_GT(CaptionPixels(36, 129, 93, 20), 20) << "\"Login\" on its plate";
+  EXPECT_GT(CaptionPixels(135, 129, 93, 20), 20) << "\"Voltar\" on its plate";
+  EXPECT_GT(CaptionPixels(68, 157, 122, 22), 10) << "\"Site\" on its plate";
+  const int boxTop = RememberBoxTop();
+  EXPECT_GE(boxTop, FrameTop() + At(73 + 17)) << "under the password row";
+  EXPECT_NEAR(boxTop, FrameTop() + At(101), 2);
+  Shoot("login-form-" + size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LoginFormAtSize,
+                         ::testing::Values(FormWindow{"", 1024, 768, 1.0f},
+                                           FormWindow{"res_index 2\ndisplay_mode 1\n", 800, 600, 800.0f / 965}),
+                         [](const ::testing::TestParamInfo<FormWindow>& param) {
+                           const FormWindow& w = param.param;
+                           return "Window" + std::to_string(w.width) + "x" + std::to_string(w.height);
+                         });
 
 }  // namespace
 

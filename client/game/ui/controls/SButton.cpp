@@ -6,6 +6,7 @@
 
 #include "game/core/net/PlaySoundIndex.h"
 #include "game/core/scene/KNScene.h"
+#include "game/ui/SControlContainer.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/text/UIText.h"
 
@@ -112,8 +113,22 @@ int SButton::Press() {
     if (clickSound == 1) PlaySoundIndex(kClickSound);
     lastClickTime = now;
     listener->OnControlEvent(controlID, kButtonClicked);
+    LetGoOutOfReach();
   }
   return 1;
+}
+
+// A click that hides the button's panel or puts a modal box over it leaves the button where
+// no release or move comes to end its press and hover: it lets go of the pointer now, or it
+// would show its pressed look (the plate without its rim) when it is next drawn, until the
+// pointer moves over it again.
+void SButton::LetGoOutOfReach() {
+  SControlContainer* container = CurrentContainer();
+  if (container == nullptr || !container->CutOffFromMouse(this)) return;
+  pressed = 0;
+  hovered = 0;
+  ShowCaptionTip(false);
+  Update();
 }
 
 int SButton::OnMouseEvent(uint32_t message, uintptr_t, int px, int py) {

@@ -44,6 +44,7 @@ private:
   bool TextOnly() const { return sprite.textureIndex == -1 || sprite.textureIndex == -2; }
   void ShowCaptionTip(bool hovered);
   int Press();
+  void LetGoOutOfReach();
   void DrawCaptionTip(UISpriteLayer* layers, float left, float top);
 };
 

@@ -101,6 +101,31 @@ TEST_F(SelectServerLayout, TheLoginFramesPictureIsCutAndItsStripStretchedUnderTh
   EXPECT_EQ(UsedSets(), used);
 }
 
+// The remember-user row lies under the password row at any scale: its controls are made in
+// reference units and scaled once, like the rows above it.
+TEST_F(SelectServerLayout, TheRememberRowStandsUnderThePasswordRow) {
+  Servers("", {1});
+  KNSelectServerScene& scene = Start();
+  const float s = 0.75f;
+  ASSERT_NE(scene.rememberButton, nullptr);
+  const SControl* passwordRow[] = {scene.passwordEdit, scene.formLabels[2]};
+  const SControl* rememberRow[] = {scene.rememberMark, scene.rememberButton};
+  for (const SControl* c : passwordRow) {
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Parent, scene.loginFrame);
+    EXPECT_FLOAT_EQ(c->y, 73 * s);
+    EXPECT_FLOAT_EQ(c->height, 17 * s);
+  }
+  EXPECT_NEAR(scene.rememberButton->x + scene.rememberButton->width / 2, 127.5f * s, 0.01f)
+      << "centred in the frame";
+  for (const SControl* c : rememberRow) {
+    EXPECT_EQ(c->Parent, scene.loginFrame);
+    EXPECT_FLOAT_EQ(c->y, 101 * s);
+    EXPECT_FLOAT_EQ(c->height, 15 * s);
+    EXPECT_GE(c->y, scene.passwordEdit->y + scene.passwordEdit->height) << "clear of the password row";
+  }
+}
+
 TEST_F(SelectServerLayout, AFrameWithoutAPictureTallEnoughIsDrawnWhole) {
   const UITextureSetEntry shortPicture{8, 0, 0, 256, 102, 0, 0};
   const int shortSet = textures->AddUITextureSet(&shortPicture, 1);

@@ -427,6 +427,24 @@ TEST_F(SelectServer, RememberUserKeepsOrClearsTheProfilesAccount) {
   EXPECT_STREQ(g_LoginProfile.Account, "");
 }
 
+// The form's three buttons come back together when a channel is entered, from its first
+// frame on and with no mouse move: the back button too (a button of alpha 0 draws neither
+// its rectangle nor its caption).
+TEST_F(SelectServer, TheFormsButtonsShowTogetherFromTheFirstFrame) {
+  Servers("http://127.0.0.1:9/status.txt", {1});
+  KNSelectServerScene& scene = Start();
+  const SButton* buttons[] = {scene.loginButton, scene.siteButton, scene.backButton};
+  for (const SButton* button : buttons) EXPECT_EQ(button->sprite.color >> 24, 0u) << button->controlID;
+  scene.channelList->selectedIndex = 0;
+  scene.OnControlEvent(kIdEnterButton, 0);
+  Run(scene, 50);
+  for (const SButton* button : buttons) {
+    SCOPED_TRACE(button->controlID);
+    EXPECT_EQ(button->visible, 1);
+    EXPECT_EQ(button->sprite.color, 0x01010101u) << "a see-through rectangle under a drawn caption";
+  }
+}
+
 TEST_F(SelectServer, EscapeAsksAndConfirmingGoesBackToTheList) {
   Servers("http://127.0.0.1:9/status.txt", {1});
   SetStrDef(2, "entry 2");

@@ -3,6 +3,7 @@
 #include "../UIFixture.h"
 #include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SCheckBox.h"
+#include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/layout/UITextureSets.h"
@@ -10,6 +11,7 @@
 #include "game/render/texture/TextureManager.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -70,6 +72,47 @@ TEST_F(Buttons, TheLookFollowsEnabledSelectedHoverAndPress) {
     b->enabled = c.enabled, b->selected = c.selected, b->hovered = c.hovered, b->pressed = c.pressed;
     b->Update();
     EXPECT_EQ(b->sprite.setEntry, c.entry);
+  }
+}
+
+// A click that takes its button out of the pointer's reach (its panel hidden, a modal box
+// shown over it) ends the press and the hover at once: no release or move comes to it, and
+// the panel shown again would show the pressed look (the plate without its rim).
+TEST_F(Buttons, AClickThatTakesTheButtonOutOfReachLetsGoOfThePointer) {
+  auto* panel = new SPanel(-2, 0, 0, 200, 100, 0, 4);
+  ui->AddControl(panel);
+  auto* button = new SButton(3, 10, 10, 40, 20, 0xFFFFFFFF, 0, nullptr);
+  panel->AddChild(button);
+  auto* box = new SPanel(-2, 300, 300, 50, 50, 0, 4);
+  box->modal = 1;
+  ui->AddControl(box);
+  ui->modalSlots[1] = box;
+  struct ActingListener : IEventListener {
+    std::function<void()> act;
+    int OnControlEvent(uint32_t, int) override {
+      act();
+      return 1;
+    }
+  } acting;
+  button->SetEventListener(&acting);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    bool letsGo;
+  } cases[] = {{"its panel hidden", [&] { panel->SetVisible(0); }, true},
+               {"a modal box shown", [&] { box->SetVisible(1); }, true},
+               {"nothing", [] {}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->SetVisible(1);
+    box->SetVisible(0);
+    Wait(1000);
+    acting.act = c.act;
+    ui->OnMouseEvent(513, 1, 21, 21);
+    EXPECT_EQ(button->pressed, c.letsGo ? 0 : 1);
+    EXPECT_EQ(button->hovered, c.letsGo ? 0 : 1);
+    EXPECT_EQ(button->sprite.setEntry, c.letsGo ? 0 : 2);
+    ui->OnMouseEvent(514, 0, 21, 21);
   }
 }
 
