@@ -190,7 +190,12 @@ TEST_F(CharacterCreationRoad, AShortNameIsToldAndTheCardButtonsKeepTheirPlatesTh
   // The second creation: the name line still holds the first name.
   Click(kCreateCardX, kCreateCardY);
   ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
-  Click(kCreationCreateX, kCreationCreateY);
+  // Clicked again while the peer has not had the request: on a heavily loaded machine the
+  // click was lost once in some twenty runs, before the window had taken the pick in.
+  ASSERT_TRUE(WaitFor([&] {
+    Click(kCreationCreateX, kCreationCreateY);
+    return WaitFor([&] { return done.load(); }, 5s);
+  }, 90s)) << Log();
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=4") != std::string::npos; }, 30s))
