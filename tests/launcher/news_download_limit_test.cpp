@@ -21,8 +21,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace launcher;
 
-// Far above every limit, and far above what the sockets on the way can hold in flight.
+// Far above every limit.
 constexpr std::uint64_t kServedBytes = 60ull << 20;
+// nginx counts the bytes it hands to the kernel, and between it and a client that stops
+// reading the socket buffers and the HTTP/2 window take in up to 32 MiB (tcp_rmem's maximum
+// on some machines, curl's window) before the client has closed. Past the first 3 MiB, more
+// than any limit, the server sends 4 MiB a second: what it counts is then what the client
+// took before it stopped, plus a trickle, on any machine. A client that read the whole body
+// would take all of it.
+constexpr const char* kSlowPastTheLimits = "limit_rate_after 3m; limit_rate 4m;";
 
 class NewsDownloadLimit : public ::testing::Test {
 protected:
@@ -63,7 +70,7 @@ protected:
 
 TEST_F(NewsDownloadLimit, OversizedIndexBodyAndCoverStopEarlyAndAreRefused) {
   const fs::path access_log = scratch / "access.log";
-  patchtest::TlsServer server(site, "access_log " + access_log.string() + ";");
+  patchtest::TlsServer server(site, "access_log " + access_log.string() + "; " + kSlowPastTheLimits);
   const fs::path cache = news::cache_folder(game);
   {
     // A remote as the news thread and the post viewer have, gone when they end: its

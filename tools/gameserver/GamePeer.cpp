@@ -62,12 +62,12 @@ GamePeer::~GamePeer() {
 bool GamePeer::Accept(Milliseconds timeout) {
   Close();
   if (!WaitReadable(listener_, static_cast<int>(timeout.count()))) {
-    Note(problems_, "no client connected");
+    NoteProblem("no client connected");
     return false;
   }
   client_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (client_ < 0) {
-    Note(problems_, std::string("accept: ") + std::strerror(errno));
+    NoteProblem(std::string("accept: ") + std::strerror(errno));
     return false;
   }
   const int on = 1;
@@ -75,7 +75,7 @@ bool GamePeer::Accept(Milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (input_.size() < 4) {
     if (ReadSome(Milliseconds(Remaining(deadline))) != Read::Data) {
-      Note(problems_, "the client sent no hello");
+      NoteProblem("the client sent no hello");
       Close();
       return false;
     }
@@ -86,19 +86,19 @@ bool GamePeer::Accept(Milliseconds timeout) {
   if (hello != kHello) {
     char line[64];
     std::snprintf(line, sizeof line, "wrong hello 0x%08X", hello);
-    Note(problems_, line);
+    NoteProblem(line);
     Close();
     return false;
   }
   input_.erase(input_.begin(), input_.begin() + 4);
-  Note(transcript_, "accept hello");
+  Transcribe("accept hello");
   return true;
 }
 
 bool GamePeer::Send(Frame frame) {
   frame.keyIndex = static_cast<uint8_t>(keys_() & 0xFF);
   if (frame.tick == 0) frame.tick = PeerTime();
-  Note(transcript_, TranscriptLine("send", frame));
+  Transcribe(TranscriptLine("send", frame));
   const std::vector<uint8_t> wire = Encode(frame);
   return SendBytes(wire);
 }
@@ -161,7 +161,7 @@ void GamePeer::Close() {
   client_ = -1;
   input_.clear();
   pending_.clear();
-  Note(transcript_, "close");
+  Transcribe("close");
 }
 
 GamePeer::Read GamePeer::ReadSome(Milliseconds timeout) {
@@ -173,7 +173,7 @@ GamePeer::Read GamePeer::ReadSome(Milliseconds timeout) {
     n = recv(client_, chunk, sizeof chunk, 0);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
-    Note(transcript_, "client closed");
+    Transcribe("client closed");
     close(client_);
     client_ = -1;
     return Read::Closed;
@@ -198,7 +198,7 @@ void GamePeer::TakeInput() {
   while (input_.size() >= kHeaderSize) {
     const size_t size = SizeOf(input_);
     if (size < kHeaderSize) {
-      Note(problems_, "packet size " + std::to_string(size) + " below the header; input dropped");
+      NoteProblem("packet size " + std::to_string(size) + " below the header; input dropped");
       input_.clear();
       break;
     }
@@ -207,10 +207,10 @@ void GamePeer::TakeInput() {
     const DecodeResult result = Decode(std::span(input_).first(size), frame);
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(size));
     if (result != DecodeResult::Ok) {
-      Note(problems_, "wrong check byte: " + Describe(frame));
+      NoteProblem("wrong check byte: " + Describe(frame));
       continue;
     }
-    Note(transcript_, TranscriptLine("recv", frame));
+    Transcribe(TranscriptLine("recv", frame));
     {
       std::lock_guard lock(mutex_);
       received_.push_back(frame);
@@ -221,9 +221,20 @@ void GamePeer::TakeInput() {
   }
 }
 
-void GamePeer::Note(std::vector<std::string>& list, std::string line) {
+void GamePeer::NoteProblem(std::string line) {
   std::lock_guard lock(mutex_);
-  list.push_back(std::move(line));
+  problems_.push_back(std::move(line));
+}
+
+void GamePeer::Transcribe(std::string line) {
+  std::lock_guard lock(mutex_);
+  if (recorder_) recorder_(line);
+  transcript_.push_back(std::move(line));
+}
+
+void GamePeer::RecordTo(Recorder record) {
+  std::lock_guard lock(mutex_);
+  recorder_ = std::move(record);
 }
 
 uint32_t GamePeer::PeerTime() const {

@@ -62,6 +62,10 @@ public:
   std::vector<std::string> Problems() const;
   // One line per packet sent and received, and per event.
   std::vector<std::string> Transcript() const;
+  // From now on hands every transcript line to `record` as well, in order, the moment it is
+  // noted (a program writes its record file as the session goes with it).
+  using Recorder = std::function<void(const std::string&)>;
+  void RecordTo(Recorder record);
 
 private:
   enum class Read { Data, Nothing, Closed };
@@ -72,7 +76,9 @@ private:
   // Decodes the complete packets of the input into the pending ones, answering those that
   // have a standing answer.
   void TakeInput();
-  void Note(std::vector<std::string>& list, std::string line);
+  void NoteProblem(std::string line);
+  // Notes a transcript line and hands it to the recorder.
+  void Transcribe(std::string line);
   uint32_t PeerTime() const;
 
   int listener_ = -1;
@@ -88,6 +94,7 @@ private:
   std::vector<Frame> received_;
   std::vector<std::string> problems_;
   std::vector<std::string> transcript_;
+  Recorder recorder_;
 };
 
 }  // namespace gameserver

@@ -119,6 +119,8 @@
 //   close                        close the connection
 //
 // Numbers are decimal or 0x-hexadecimal; '#' starts a comment; time-outs default to 10 s.
+// Every time-out and span in ms (the [ms] of a step, sleep, expect-none) is at most
+// 3 600 000 (an hour): a larger one fails the script's reading ("line N: out of range").
 #include <cstdint>
 #include <filesystem>
 #include <optional>

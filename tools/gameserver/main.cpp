@@ -1,6 +1,8 @@
 // The game-server peer as a program: gameserver [--port N] [--record FILE] SCRIPT
 // Prints "listening on 127.0.0.1:PORT" once it listens, runs the script against one
 // client and exits 0 when every step passed, 1 when one failed, 2 on bad arguments.
+// The record is written as the session goes, a line at a time, so a peer stopped by a
+// signal leaves the lines of everything it had done.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,14 +50,19 @@ int main(int argc, char** argv) {
   try {
     const auto steps =
         gameserver::ParseScript(text.str(), std::filesystem::path(scriptPath).parent_path());
+    std::ofstream out;
+    if (!record.empty()) {
+      out.open(record);
+      if (!out) {
+        std::cerr << "gameserver: cannot write " << record << "\n";
+        return 2;
+      }
+    }
     gameserver::GamePeer peer(port);
+    if (out.is_open()) peer.RecordTo([&out](const std::string& line) { out << line << std::endl; });
     std::cout << "listening on 127.0.0.1:" << peer.Port() << std::endl;
     const auto result = gameserver::RunScript(peer, steps);
-    if (!record.empty()) {
-      std::ofstream out(record);
-      for (const std::string& line : peer.Transcript()) out << line << '\n';
-      if (!out) std::cerr << "gameserver: cannot write " << record << "\n";
-    }
+    if (out.is_open() && !out) std::cerr << "gameserver: cannot write " << record << "\n";
     for (const std::string& failure : result.failures) std::cerr << "gameserver: " << failure << "\n";
     return result.ok ? 0 : 1;
   } catch (const std::exception& e) {

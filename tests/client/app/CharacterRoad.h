@@ -41,6 +41,9 @@ inline bool MapGreen(int64_t c) {
   return r >= 60 && r <= 90 && g >= 130 && g <= 160 && b >= 60 && b <= 90;
 }
 
+// The windows' dark blue as drawn over the field (the system menu's too).
+inline bool WindowBlue(int64_t c) { return ColourNear(c, 0x242D40); }
+
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                  "storage 0 400 61 3\ngold 5000\n";
 
@@ -64,8 +67,7 @@ protected:
     const std::string size = WindowSize(client);
     const int width = std::atoi(size.c_str()), height = std::atoi(size.c_str() + size.find('x') + 1);
     const int w = width * 180 / 1024, h = height * 150 / 768;
-    const auto panel = [](int64_t c) { return ColourNear(c, 0x242D40); };
-    return PixelsInWindow(client, width * 420 / 1024, height * 280 / 768, w, h, panel) > w * h * 9 / 10;
+    return PixelsInWindow(client, width * 420 / 1024, height * 280 / 768, w, h, WindowBlue) > w * h * 9 / 10;
   }
   // Escape opens the system menu once no window is open and the chat line does not hold the
   // keys (when it does, the first Escape takes them from it).

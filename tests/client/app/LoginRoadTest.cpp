@@ -779,10 +779,14 @@ std::vector<Area> SquaresOf(const Picture& picture, Matches matches) {
   return squares;
 }
 
-std::string Describe(const std::vector<Area>& areas) {
+// Where the areas lie, and their pixel counts unless left out (a tooltip passing over an
+// area changes its count).
+std::string Describe(const std::vector<Area>& areas, bool pixels = true) {
   std::ostringstream text;
-  for (const Area& a : areas)
-    text << '(' << a.left << ',' << a.top << ")-(" << a.right << ',' << a.bottom << ") " << a.pixels << "; ";
+  for (const Area& a : areas) {
+    text << '(' << a.left << ',' << a.top << ")-(" << a.right << ',' << a.bottom << ") ";
+    if (pixels) text << a.pixels << "; ";
+  }
   return text.str();
 }
 
@@ -946,12 +950,22 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
     }, 30s);
   };
   const auto blades = [&] { return AreasOf(GrabWindow(client), BladeIcon, 400); };
-  // Escape, once a window's worth at a time, until no item icon shows.
+  // Escape closes the topmost window, until no item icon and no system menu shows; what
+  // still shows comes back, empty when all closed. The next press waits until the window
+  // shows what the last one did, a window's panel or an icon gone or come: on a loaded
+  // machine a press made sooner was one too many and opened the system menu over Ana.
   const auto closeTheWindows = [&] {
-    return WaitFor([&] {
+    const auto left = [&] { return Describe(blades()) + (SystemMenuShown() ? "system menu" : ""); };
+    const auto look = [&] {
+      const Picture p = GrabWindow(client);
+      return Describe(AreasOf(p, WindowBlue, 5000), false) + "/ " + Describe(AreasOf(p, BladeIcon, 400), false);
+    };
+    for (int press = 0; press < 6 && !left().empty(); ++press) {
+      const std::string before = look();
       Key("Escape");
-      return WaitFor([&] { return blades().empty(); }, 2s);
-    }, 30s);
+      WaitFor([&] { return look() != before; }, 30s);
+    }
+    return left();
   };
   const auto goldenBlade = [&] {
     const Picture p = GrabWindow(client);
@@ -996,7 +1010,7 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   Shoot("inventory-tooltip");
   // Escape closes the shop with the inventory (the first may only take the keys from the
   // chat line); I and C open the inventory and the character window.
-  ASSERT_TRUE(closeTheWindows()) << Describe(blades());
+  ASSERT_EQ(closeTheWindows(), "");
   Key("i");
   Key("c");
   // The character window's first cell holds the helmet, pictured in red as an item without
@@ -1007,22 +1021,42 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   const Area helmet = helmets[0], stowed = shown[0];
   const double unit = (helmet.Width() - 1) / 32.0;
   const int handX = helmet.CentreX() + static_cast<int>(200 * unit), handY = helmet.CentreY();
+  // Waits until one of the blade icons (and `only` of them, when given) is centred within
+  // 20 pixels of x.
+  const auto bladesAt = [&](int x, size_t only = 0) {
+    return WaitFor([&] {
+      shown = blades();
+      return (only == 0 || shown.size() == only) &&
+             std::any_of(shown.begin(), shown.end(), [&](const Area& a) { return std::abs(a.CentreX() - x) < 20; });
+    }, 30s);
+  };
   // Taken from its cell, the sword follows the pointer to the hand's cell.
   moveTo(stowed.CentreX(), stowed.CentreY());
   Output("xdotool click 1");
   moveTo(handX, handY);
-  ASSERT_TRUE(WaitFor([&] {
-    shown = blades();
-    return std::any_of(shown.begin(), shown.end(), [&](const Area& a) { return std::abs(a.CentreX() - handX) < 40; });
-  }, 30s)) << Describe(shown) << " hand " << handX << "," << handY;
+  ASSERT_TRUE(bladesAt(handX)) << Describe(shown) << " hand " << handX << "," << handY;
   Shoot("shop-carried");
-  // Put down there: equipment slot 6 from inventory slot 0; the answer names the source first.
-  ASSERT_TRUE(clickUntil("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n")) << Failures() << Log();
+  // Put down there, once: equipment slot 6 from inventory slot 0; the answer names the source
+  // first. A grid hears a release twice, from the window at once and from the mouse's poll a
+  // frame later, at the pointer's place as the client last read it: on a loaded machine the
+  // server's answer came between the two (or between two clicks), and the second took the
+  // sword up from the hand again, to stay on the pointer with every window closed. So the
+  // pointer leaves for the bare panel right of the equipment cells, and the answer waits
+  // until the sword still carried shows there: the second release then finds no cell.
+  RunScript("expect-item-move \"0 6 1 0 0\" 30000 id=77 size=20\n");
+  Output("xdotool click 1");
+  const int awayX = handX + static_cast<int>(120 * unit);
+  moveTo(awayX, handY);
+  ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  ASSERT_TRUE(bladesAt(awayX)) << Describe(shown) << " away " << awayX << "," << handY;
   RunScript("send item-move 77 1 0 0 6\n");
   ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
+  // The answer taken, the sword shows in the hand alone (no longer in its cell nor on the
+  // pointer), and nothing but Escape changes the windows any more.
+  ASSERT_TRUE(bladesAt(handX, 1)) << Describe(shown) << " hand " << handX << "," << handY;
   // With the windows closed (they cover her) and the pointer on the water below, clear of
   // Ana, her hand shows.
-  ASSERT_TRUE(closeTheWindows()) << Describe(blades());
+  ASSERT_EQ(closeTheWindows(), "");
   moveTo(handX, handY + static_cast<int>(300 * unit));
   int golden = 0;
   const bool held = WaitFor([&] { return (golden = goldenBlade()) > bareHanded + 30; }, 30s);

@@ -21,8 +21,6 @@ constexpr const char* kKnight =
     "attributes 64 48 40 36\npoints 4 0 3\ncritical 6\nresist 10 8 12 25\nlabel 3 10\nskills 0x200204\n"
     "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
 
-// The windows' dark blue as drawn over the field.
-bool WindowBlue(int64_t c) { return ColourNear(c, 0x242D40); }
 // The skill trees' boxes, the empty slots in them, the shield bash's plate and the titles.
 bool TreeBox(int64_t c) { return ColourNear(c, 0x1E2029); }
 bool EmptySlot(int64_t c) { return ColourNear(c, 0x141820); }

@@ -1,6 +1,8 @@
 // The peer as a program: a raw client written here talks to it through a script.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,26 +11,46 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Framing.h"
 #include "LoopbackConnect.h"
 #include "TempFolder.h"
 
+extern char** environ;
+
 namespace {
 
 struct Program {
+  pid_t pid = -1;
   FILE* output = nullptr;
   uint16_t port = 0;
   std::string firstLine;
 };
 
-// Starts the program and reads the port from its first line (0 when it printed none).
-Program Start(const std::string& arguments) {
+// Starts the program, its standard output and error on one pipe, and reads the port from
+// its first line (0 when it printed none).
+Program Start(const std::vector<std::string>& arguments) {
   Program run;
-  const std::string command = std::string(GAMESERVER_PROGRAM) + " " + arguments + " 2>&1";
-  run.output = popen(command.c_str(), "r");
+  std::vector<std::string> words{GAMESERVER_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  const int spawned = posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  run.output = fdopen(pipeEnds[0], "r");
+  if (spawned != 0) run.pid = -1;
   char line[256] = {};
-  if (run.output && std::fgets(line, sizeof line, run.output)) {
+  if (run.pid > 0 && std::fgets(line, sizeof line, run.output)) {
     run.firstLine = line;
     unsigned port = 0;
     if (std::sscanf(line, "listening on 127.0.0.1:%u", &port) == 1) run.port = static_cast<uint16_t>(port);
@@ -36,13 +58,16 @@ Program Start(const std::string& arguments) {
   return run;
 }
 
-// The program's output and its exit code.
+// The program's output and how it ended: its exit code, or 128 + the signal that ended it.
 std::pair<std::string, int> Finish(Program& run) {
   std::string rest = run.firstLine;
+  if (run.output == nullptr) return {rest, -1};
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, run.output)) rest += buffer;
-  const int status = pclose(run.output);
-  return {rest, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  std::fclose(run.output);
+  int status = 0;
+  if (run.pid <= 0 || waitpid(run.pid, &status, 0) != run.pid) return {rest, -1};
+  return {rest, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
 }
 
 int ConnectTo(uint16_t port) {
@@ -72,7 +97,7 @@ TEST(GameServerProgram, RunsAScriptAndRecordsTheSession) {
   folder.Write("session.txt", "accept\nsend notice \"ola\"\nexpect 0x2BC size=140\nclose\n");
   const std::string script = (folder.Path() / "session.txt").string();
   const std::string record = (folder.Path() / "record.txt").string();
-  Program run = Start("--record " + record + " " + script);
+  Program run = Start({"--record", record, script});
   ASSERT_NE(run.port, 0);
 
   const int fd = ConnectTo(run.port);
@@ -94,11 +119,30 @@ TEST(GameServerProgram, RunsAScriptAndRecordsTheSession) {
   EXPECT_NE(lines.find("recv 0x2BC missing data (id 0, 140 bytes)"), std::string::npos) << lines;
 }
 
+// The record is written as the session goes: a peer ended by a signal in the middle of its
+// script keeps the lines of what it had done.
+TEST(GameServerProgram, APeerEndedBySigtermKeepsTheRecordsItHadWritten) {
+  testsupport::TempFolder folder;
+  folder.Write("session.txt", "accept\nsend notice \"ola\"\nexpect 0x2BC 600000\nclose\n");
+  const std::string record = (folder.Path() / "record.txt").string();
+  Program run = Start({"--record", record, (folder.Path() / "session.txt").string()});
+  ASSERT_NE(run.port, 0) << run.firstLine;
+  const int fd = ConnectTo(run.port);
+  SendAll(fd, {0x52, 0x59, 0x4E, 0x2E});
+  // The notice has arrived: the peer has recorded the hello and the notice before sending it.
+  ASSERT_EQ(ReceiveExactly(fd, 140).size(), 140u);
+  kill(run.pid, SIGTERM);
+  auto [output, code] = Finish(run);
+  close(fd);
+  EXPECT_EQ(code, 128 + SIGTERM) << output;
+  EXPECT_EQ(folder.Read("record.txt"), "accept hello\nsend 0x101 notice (id 0, 140 bytes)\n");
+}
+
 TEST(GameServerProgram, FailsOnAWrongHelloAndOnBadScripts) {
   testsupport::TempFolder folder;
   folder.Write("session.txt", "accept\nclose\n");
   const std::string script = (folder.Path() / "session.txt").string();
-  Program run = Start(script);
+  Program run = Start({script});
   ASSERT_NE(run.port, 0);
   const int fd = ConnectTo(run.port);
   SendAll(fd, {1, 2, 3, 4});
@@ -108,7 +152,7 @@ TEST(GameServerProgram, FailsOnAWrongHelloAndOnBadScripts) {
   EXPECT_NE(output.find("wrong hello 0x04030201"), std::string::npos) << output;
 
   folder.Write("session.txt", "accept\nfly\n");
-  Program bad = Start(script);
+  Program bad = Start({script});
   EXPECT_EQ(bad.port, 0) << "a bad script is refused before listening";
   auto [badOutput, badCode] = Finish(bad);
   EXPECT_EQ(badCode, 2);

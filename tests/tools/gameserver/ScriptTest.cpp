@@ -91,6 +91,8 @@ TEST(Script, NamesTheLineOfABadStep) {
       {"expect-zone-report", "line 1: wrong count of words"},
       {"print", "line 1: wrong count of words"},
       {"hold-for", "line 1: wrong count of words"},
+      {"sleep 3600001", "line 1: out of range: 3600001"},  // time-outs and spans: an hour at most
+      {"expect 0x3AE 7200000", "line 1: out of range: 7200000"},
   };
   for (const Case& c : cases) {
     try {

@@ -90,8 +90,13 @@ int SGridControl::OnLeftPress(bool inside, int32_t column, int32_t row) {
       (carried->column < 0 || carried->column > 16 || carried->row < 0 || carried->row > 16))
     return 0;
   if (!CursorEmpty() || !inside) return 0;
+  // The gate runs from the grid's last accepted press. A grid never pressed (stamp 0) has
+  // none: the server's clock may read under half a second (it starts at 0 with the client
+  // and is then the server's own, which can be as young or wrap), and the first press
+  // would be lost.
   const uint32_t now = UINow();
-  if (now - lastClickTime > kPressGateMs && !PressesIgnored(gridKind)) {
+  const bool gated = lastClickTime != 0 && now - lastClickTime <= kPressGateMs;
+  if (!gated && !PressesIgnored(gridKind)) {
     OnCellPress(column, row);
     lastClickTime = now;
   }

@@ -1,5 +1,6 @@
 // The scene tree: the walks, scene changes, removal and the two tables.
 #include <cstring>
+#include <memory>
 
 #include "SceneFixture.h"
 #include "game/core/Log.h"
@@ -215,17 +216,19 @@ TEST_F(ObjectManagerTest, ChangeSceneBuildsScenesByNumber) {
 // Two scene-changing records in one read change the scene twice before the frame ends:
 // both replaced scenes are freed by the purge after it, round after round.
 TEST_F(ObjectManagerTest, EveryReplacedSceneIsFreedByTheNextPurge) {
-  int freed = 0;
+  // The count is shared with the scenes: the one still current at the end is freed by the
+  // fixture's teardown, after this body's locals are gone.
+  const auto freed = std::make_shared<int>(0);
   class NotingScene : public KNScene {
   public:
-    explicit NotingScene(int* count) : count_(count) {}
+    explicit NotingScene(std::shared_ptr<int> count) : count_(std::move(count)) {}
     ~NotingScene() override { ++*count_; }
 
   private:
-    int* count_;
+    std::shared_ptr<int> count_;
   };
   const auto install = [&] {
-    auto* scene = new NotingScene(&freed);
+    auto* scene = new NotingScene(freed);
     objects->SetCurrentScene(scene);
     scene->InitializeScene();
     objects->Root->AddChild(scene);
@@ -242,7 +245,7 @@ TEST_F(ObjectManagerTest, EveryReplacedSceneIsFreedByTheNextPurge) {
     install();
     KNScene* current = install();
     objects->PurgeRemovedNodes();
-    EXPECT_EQ(freed, 2 * round);
+    EXPECT_EQ(*freed, 2 * round);
     EXPECT_EQ(scenesUnderRoot(), 1);
     EXPECT_EQ(g_CurrentScene, current);
     EXPECT_TRUE(objects->ReplacedScenes.empty());

@@ -110,6 +110,25 @@ TEST_F(GridActions, BuyingFindsTheFirstFreeBlockAndNumbersTheShopCell) {
   EXPECT_EQ(77, ReadU16(Sent(kPacketBuyItem).back().data() + 12)) << "the own shop names the own id";
 }
 
+// The press gate runs from a grid's last accepted press: a shop's first press buys whatever
+// the server's clock reads (under half a second after the client starts, or after a young
+// server's word), and a second within half a second of it does not.
+TEST_F(GridActions, AShopsFirstPressBuysWhateverTheServerClockReads) {
+  g_ClickedNpcId = 300;
+  field->currentInventoryGrid = Page(0);
+  for (const uint32_t serverTime : {1u, 250u, 499u}) {
+    timer.SetServerTime(serverTime);
+    SGridControl* shop = AddGrid(field, 0, kGridShop);
+    Put(shop, Data(kPotion), 0, 0);
+    const size_t bought = Sent(kPacketBuyItem).size();
+    Mouse(shop, kLeftPress, 0, 0);
+    EXPECT_EQ(bought + 1, Sent(kPacketBuyItem).size()) << "the first press at " << serverTime << " ms";
+    clock.Advance(499);
+    Mouse(shop, kLeftPress, 0, 0);
+    EXPECT_EQ(bought + 1, Sent(kPacketBuyItem).size()) << "the second, 499 ms later, at " << serverTime << " ms";
+  }
+}
+
 TEST_F(GridActions, BuyingWithFullPagesSaysSoAndSendsNothing) {
   SGridControl* shop = field->shopGrid;
   shop->gridKind = kGridShop;

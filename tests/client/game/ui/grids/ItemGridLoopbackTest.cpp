@@ -230,10 +230,9 @@ public:
         }
         break;
       case 1:
-        // Presses count once half a second of server time has passed since the last.
         if (shopGrid->GetItemAt(0, 0) != nullptr) {
           ItemActionField::At(shopGrid, 513, 0, 0);
-          if (shopGrid->lastClickTime != 0) stage = 2;
+          stage = 2;
         }
         break;
       case 2:
