@@ -190,8 +190,8 @@ TEST_F(CharacterCreationRoad, AShortNameIsToldAndTheCardButtonsKeepTheirPlatesTh
   // The second creation: the name line still holds the first name.
   Click(kCreateCardX, kCreateCardY);
   ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
-  // Clicked again while the peer has not had the request: on a heavily loaded machine the
-  // click was lost once in some twenty runs, before the window had taken the pick in.
+  // Clicked again while the peer has not had the request: on a heavily loaded machine this
+  // click went unanswered once in some twenty runs, as a player would click again then.
   ASSERT_TRUE(WaitFor([&] {
     Click(kCreationCreateX, kCreationCreateY);
     return WaitFor([&] { return done.load(); }, 5s);
