@@ -8,6 +8,7 @@
 
 #include "OptionListing.h"
 #include "SelectCharRoad.h"
+#include "WindowPicture.h"
 
 namespace {
 
