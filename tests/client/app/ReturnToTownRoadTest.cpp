@@ -2,8 +2,6 @@
 // window sizes: the server brings her hit points to 0, a left click on the field asks
 // whether to go back to town in the message box, with the demo folder's text, and its OK
 // sends the server the return (the quit message with the value 2).
-#include <fstream>
-
 #include "CharacterRoad.h"
 
 namespace {

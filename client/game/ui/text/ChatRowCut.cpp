@@ -11,6 +11,11 @@ size_t LastStartWithin(const std::vector<size_t>& starts, size_t limit) {
   return *(std::upper_bound(starts.begin(), starts.end(), limit) - 1);
 }
 
+// ChatRowEnd over the text's letter starts.
+size_t FirstRowEnd(const std::string& text, const std::vector<size_t>& starts, size_t budget) {
+  return text.size() <= budget ? text.size() : LastStartWithin(starts, budget);
+}
+
 // The end of a further row starting at `from`: after its last blank, else a byte cut; never
 // empty, so a letter longer than the budget still makes a row of its own.
 size_t NextRowEnd(const std::string& text, const std::vector<size_t>& starts, size_t from, size_t budget) {
@@ -27,12 +32,12 @@ size_t NextRowEnd(const std::string& text, const std::vector<size_t>& starts, si
 
 size_t ChatRowEnd(const std::string& text, size_t budget) {
   if (text.size() <= budget) return text.size();
-  return LastStartWithin(LetterStarts(text), budget);
+  return FirstRowEnd(text, LetterStarts(text), budget);
 }
 
 std::vector<std::string> SplitChatRows(const std::string& text, size_t budget) {
   const std::vector<size_t> starts = LetterStarts(text);
-  size_t end = ChatRowEnd(text, budget);
+  size_t end = FirstRowEnd(text, starts, budget);
   std::vector<std::string> rows{text.substr(0, end)};
   while (end < text.size()) {
     const size_t from = end;
