@@ -207,7 +207,7 @@ TEST_P(CharacterRoadAtSize, ALongLineShowsItsEndWhileTypedAndWholeInTheChatList)
     bool all = true;
     for (int i = 0; i < 5; ++i) {
       const int n = rowPixels(shot, i);
-      counts += " " + std::to_string(n);
+      counts.append(1, ' ').append(std::to_string(n));
       all = all && n >= 10;
     }
     return all;
