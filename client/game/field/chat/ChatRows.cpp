@@ -9,6 +9,14 @@
 
 namespace chatrows {
 
+namespace {
+
+// A row that goes on with a line is drawn without one blank it opens with (where the first
+// row's byte cut fell before a blank), so it stands flush with the rows above it.
+std::string_view ContinuationRow(std::string_view row) { return row.substr(!row.empty() && row.front() == ' ' ? 1 : 0); }
+
+}  // namespace
+
 void Add(SListBox* list, std::string_view text, uint32_t colour, float width) {
   if (list == nullptr) return;
   const std::string row(text);
@@ -19,7 +27,7 @@ void AddRows(SListBox* list, std::string_view head, const std::string& text, siz
              uint32_t colour) {
   const std::vector<std::string> rows = SplitChatRows(text, static_cast<size_t>(split));
   Add(list, std::string(head) + rows[0].substr(std::min(skip, rows[0].size())), colour, kSplitRow);
-  for (size_t i = 1; i < rows.size(); ++i) Add(list, rows[i], colour, kSplitRow);
+  for (size_t i = 1; i < rows.size(); ++i) Add(list, ContinuationRow(rows[i]), colour, kSplitRow);
 }
 
 void AddSplit(SListBox* list, std::string_view head, std::string_view name, const std::string& text, size_t skip,

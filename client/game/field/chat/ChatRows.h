@@ -15,8 +15,9 @@ void Add(SListBox* list, std::string_view text, uint32_t colour, float width = k
 
 // A long line in rows of at most `split` bytes (SplitChatRows: the first a byte cut, the
 // others broken at blanks), all 280 wide: the head before the first, whose first `skip`
-// bytes of the text (its channel mark) are left out. One row holds what one rendered text
-// draws, so no part of a line of up to 255 bytes is lost from view.
+// bytes of the text (its channel mark) are left out; a further row shows without one blank
+// it starts with. One row holds what one rendered text draws, so no part of a line of up to
+// 255 bytes is lost from view.
 void AddRows(SListBox* list, std::string_view head, const std::string& text, size_t skip, int split,
              uint32_t colour);
 

@@ -86,7 +86,7 @@ void KNFieldScene::PromptItemTextInput(SGridControlItem* item, int32_t column, i
 
 void KNFieldScene::SubmitItemText() {
   auto* edit = dynamic_cast<SEditableText*>(FindLayoutControl(fieldwindows::kTextInputEdit));
-  const std::string text = edit != nullptr && edit->GetText() != nullptr ? edit->GetText() : "";
+  const std::string text = edit != nullptr ? edit->GetEditText() : "";
   if (text.size() < 4) {
     ShowNoticeBar(StrDef(kShortTextEntry), 2000);
     return;

@@ -45,26 +45,22 @@ SListBox::SListBox(int32_t textureIndex, int32_t rowCapacity, int32_t shownRows,
 SListBox::~SListBox() { Clear(); }
 
 int SListBox::AddItem(SListBoxItem* row) {
-  if (rowCount < capacity) {
-    rows[rowCount] = row;
-    row->owner = this;
-    row->Tag = rowCount;
-    ++rowCount;
-    if (scrollBar != nullptr) {
-      scrollBar->SetMax(rowCount);
-      if (rowCount >= visibleRows) {
-        topRow = rowCount - visibleRows;
-        scrollBar->SetMax(rowCount);
-        scrollBar->SetValue(rowCount - visibleRows);
-      }
-    }
+  // A list at its newest rows (or showing them all) follows the new row; one scrolled up to
+  // older rows keeps showing them, or a player reading back would be thrown to the bottom.
+  const bool following = topRow >= rowCount - visibleRows;
+  const int32_t shownFirst = topRow;
+  const bool dropsOldest = rowCount >= capacity;
+  if (dropsOldest) RemoveAt(0);
+  rows[rowCount] = row;
+  row->owner = this;
+  row->Tag = rowCount++;
+  if (scrollBar != nullptr) scrollBar->SetMax(rowCount);
+  if (following && scrollBar != nullptr) {
+    ShowNewestRows();
     return 1;
   }
-  delete rows[0];
-  std::copy(rows + 1, rows + rowCount, rows);
-  rows[rowCount - 1] = row;
-  row->owner = this;
-  row->Tag = rowCount - 1;
+  // Dropping the oldest row moved every row up one place; a scrolled-up view moves with them.
+  ShowFrom(dropsOldest && !following ? std::max(shownFirst - 1, 0) : shownFirst);
   return 1;
 }
 
@@ -99,9 +95,11 @@ void SListBox::Clear() {
   if (scrollBar != nullptr) scrollBar->SetMax(0);
 }
 
-void SListBox::ShowNewestRows() {
-  topRow = std::max(0, rowCount - visibleRows);
-  if (scrollBar != nullptr) scrollBar->SetValue(topRow);
+void SListBox::ShowNewestRows() { ShowFrom(std::max(0, rowCount - visibleRows)); }
+
+void SListBox::ShowFrom(int32_t first) {
+  topRow = first;
+  if (scrollBar != nullptr) scrollBar->SetValue(first);
 }
 
 void SListBox::SetSize(float w, float h) {

@@ -25,7 +25,9 @@ public:
   // The scroll bar's value becomes the first shown row.
   int OnControlEvent(uint32_t controlId, int code) override;
 
-  // Appends a row (owned); a full list drops its oldest row first. Returns 1.
+  // Appends a row (owned); a full list drops its oldest row first. A list with a scroll bar
+  // at its newest rows (or showing all of them) shows the newest rows after it; one scrolled
+  // up keeps showing the same rows. Returns 1.
   int AddItem(SListBoxItem* row);
   int DeleteItemAt(int32_t index);
   int DeleteItem(SListBoxItem* row);
@@ -52,4 +54,6 @@ public:
 
 private:
   void RemoveAt(int32_t index);
+  // Shows the rows from `first` on, the scroll bar at the same place.
+  void ShowFrom(int32_t first);
 };

@@ -57,6 +57,8 @@ void SProgressBar::Update() {
     fillHeight = v * height / m;
 }
 
+void SProgressBar::Rescale(float) { Update(); }
+
 void SProgressBar::SetValue(int32_t v) {
   if (v == value) return;
   value = std::max(v, 0);

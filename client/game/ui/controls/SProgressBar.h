@@ -15,6 +15,9 @@ public:
 
   // Clamps the value to the maximum (a maximum below 1 becomes 1) and sizes the fill.
   void Update() override;
+  // The fill is a length of the bar's size, kept from the last value change: a rescaled bar
+  // sizes it again, or it keeps the old size's length until the value changes.
+  void Rescale(float factor) override;
   // Draws the frame as a panel, then the fill on the same layer (never culled).
   void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
                      int selected) override;

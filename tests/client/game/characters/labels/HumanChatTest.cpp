@@ -67,6 +67,11 @@ TEST_F(HumanChat, LongSaidLinesSplitAfterFortyBytesOnACharacterBoundary) {
   Say(wide);
   EXPECT_EQ(Rows(scene->chatList),
             (std::vector<std::string>{"[Abcdef]> " + std::string(39, 'y'), "\x82\xA0" + std::string(9, 'z')}));
+
+  // The cut falls before a blank: the second row shows without it.
+  scene->chatList->Clear();
+  Say(std::string(40, 'x') + " procuro grupo");
+  EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{"[Abcdef]> " + std::string(40, 'x'), "procuro grupo"}));
 }
 
 // Said and chat lines are cut after their bytes, and a letter of several bytes at the cut
@@ -183,6 +188,10 @@ TEST_F(HumanChat, LongChatLinesSplitAfterFiftyFiveBytes) {
   Chat(text, 7, "Bia");
   const std::string line = "[Bia]> " + text;
   EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{line.substr(0, 55), line.substr(55)}));
+  // The cut falls before a blank: the second row shows without it (one blank only).
+  scene->chatList->Clear();
+  Chat(std::string(48, 'x') + "  procuro", 7, "Bia");
+  EXPECT_EQ(Rows(scene->chatList), (std::vector<std::string>{"[Bia]> " + std::string(48, 'x'), " procuro"}));
 }
 
 TEST_F(HumanChat, ABalloonIsSizedByItsText) {

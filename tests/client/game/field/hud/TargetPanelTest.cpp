@@ -15,6 +15,7 @@
 #include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/controls/SText.h"
+#include "game/ui/layout/UILayout.h"
 #include "game/windows/OnMenu.h"
 
 using testsupport::Found;
@@ -165,6 +166,27 @@ TEST_F(TargetPanel, SitsBesideTheStatusFrameInsideTheScreenAndHidesWhenTheTarget
   EXPECT_EQ(scene->attackLock, 0);
   EXPECT_EQ(scene->targetShownId, 0);
   EXPECT_FLOAT_EQ(scene->targetPanelBottom, 0);
+}
+
+// The options window takes the client from 1024 x 768 to 800 x 600 while a target at full
+// HP is shown: its HP bar still fills the bar and no more, inside the frame.
+TEST_F(TargetPanel, AtFullHpTheHpBarFillsItsBarInsideTheFrameAtBothScreenSizes) {
+  KNHuman* other = Someone(5, "Ana");
+  other->Status.Hp = other->Status.MaxHp;
+  Select(other);
+  SProgressBar& hp = *Found(scene->targetHpBar);
+  const auto fillsItsBar = [&] {
+    scene->RefreshTargetPanel();
+    scene->ControlContainer->BuildDrawLayers();
+    EXPECT_FLOAT_EQ(hp.fillWidth, hp.width) << "full HP";
+    EXPECT_LE(hp.fillSprite.x + hp.fillSprite.width, Panel().x + Panel().width) << "inside the frame";
+  };
+  fillsItsBar();
+  const float oldScale = g_UIScale;
+  g_UIScale = g_UIScaleX = g_UIScaleY = 800.0f / 965;
+  RelayoutForResolution(scene->ControlContainer, 1024, 768, g_UIOffsetX, g_UIOffsetY, 800, 600, g_UIScale / oldScale);
+  fillsItsBar();
+  g_UIScale = g_UIScaleX = g_UIScaleY = oldScale;
 }
 
 TEST_F(TargetPanel, AMonsterShowsTheFaceSpriteAndARightClickOpensNoMenu) {

@@ -25,6 +25,7 @@
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/controls/SText.h"
 #include "game/world/terrain/KNGround.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -366,6 +367,11 @@ TEST_F(NpcServices, AnItemTextNeedsFourBytesOfAValidNameAndThenUsesTheItem) {
   }
   EXPECT_TRUE(Sent(0x3CC).empty());
   edit->SetEditText("Lucas");
+  // The box is drawn with the caret shown: the caption is no longer the typed word.
+  ASSERT_EQ(edit->focused, 1);
+  while ((platform::timeGetTime() / 530) % 2 == 0) clock.Advance(1);
+  scene->GetControlContainer()->BuildDrawLayers();
+  ASSERT_STREQ(edit->GetText(), "Lucas|");
   scene->SubmitItemText();
   const auto sent = Sent(0x3CC);
   ASSERT_EQ(sent.size(), 1u);

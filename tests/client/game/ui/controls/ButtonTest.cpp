@@ -6,6 +6,7 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SProgressBar.h"
 #include "game/ui/UIContext.h"
+#include "game/ui/layout/UILayout.h"
 #include "game/ui/layout/UITextureSets.h"
 #include "game/core/Log.h"
 #include "game/render/texture/TextureManager.h"
@@ -247,6 +248,34 @@ TEST_F(Gauges, AVerticalGaugeShowsTheBottomOfItsEntry) {
   EXPECT_EQ(Shown(*bar).y, 8 + 60);
   EXPECT_EQ(bar->fillSprite.y, 60);
   EXPECT_EQ(textures.SetEntry(40, 0)->height, 10);
+}
+
+// A resolution change rescales the control tree: every kind of gauge, full or partly
+// filled, then draws its fill as a gauge made at the new size does.
+TEST_F(Gauges, ARescaledGaugeDrawsItsFillAsOneMadeAtItsNewSize) {
+  const auto make = [this](int32_t mode, int32_t value, float w, float h) {
+    auto* bar = new SProgressBar(40, value, 100, 0, 0, w, h, 0xFFFFFFFF, 0xFFFFFFFF, mode == 3 ? 1 : mode);
+    if (mode == 3) UseTextureSet(bar, 40, 100, 10);
+    ui->AddControl(bar);
+    return bar;
+  };
+  for (int32_t mode : {0, 1, 2, 3})
+    for (int32_t value : {100, 25})
+      for (float factor : {800.0f / 1024, 1.28f}) {
+        SProgressBar* rescaled = make(mode, value, 120, 40);
+        RescaleControl(rescaled, factor);
+        SProgressBar* made = make(mode, value, 120 * factor, 40 * factor);
+        ui->BuildDrawLayers();
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", value " << value << ", x" << factor);
+        const UISpriteRecord &got = rescaled->fillSprite, &want = made->fillSprite;
+        EXPECT_FLOAT_EQ(got.width, want.width);
+        EXPECT_FLOAT_EQ(got.height, want.height);
+        EXPECT_FLOAT_EQ(got.y, want.y);
+        EXPECT_EQ(Shown(*rescaled).width, Shown(*made).width);
+        EXPECT_EQ(Shown(*rescaled).height, Shown(*made).height);
+        delete rescaled;
+        delete made;
+      }
 }
 
 TEST_F(Buttons, AtlasIconsNeedTheAtlasAndOnlyLogWithoutIt) {

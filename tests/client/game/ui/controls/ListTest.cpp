@@ -2,6 +2,7 @@
 // drags and the wheel's search.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "../UIFixture.h"
 #include "game/core/Log.h"
@@ -61,6 +62,39 @@ TEST_F(Lists, TheScrollBarAndTheFirstRowMoveInStep) {
   list->Clear();
   EXPECT_EQ(list->topRow, 20) << "Clear keeps the first shown row";
   EXPECT_EQ(list->scrollBar->GetMax(), 0);
+}
+
+// A row added to a list showing 10 rows: at its newest rows (or with all its rows shown) the
+// list follows it; scrolled up to older rows it keeps showing them, also when a full list
+// drops its oldest row (then the shown rows stand one place higher, and the top stays at 0).
+TEST_F(Lists, ANewRowMovesTheViewOnlyOfAListAtItsNewestRows) {
+  const struct {
+    const char* what;
+    int capacity, rows, top;  // before the new row
+    int wantTop, wantFirst;   // the first shown row, counted among the rows before (the new is `rows`)
+  } cases[] = {
+      {"at its newest rows", 100, 12, 2, 3, 3},
+      {"scrolled up to the oldest", 100, 12, 0, 0, 0},
+      {"scrolled up one", 100, 12, 1, 1, 1},
+      {"fewer rows than it shows", 100, 4, 0, 0, 0},
+      {"full, at its newest rows", 12, 12, 2, 2, 3},
+      {"full, scrolled up one", 12, 12, 1, 0, 1},
+      {"full, at the oldest row, which goes", 12, 12, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SListBox* list = AddList(c.capacity, 10, 2, 0);
+    std::vector<SListBoxItem*> made;
+    for (int i = 0; i < c.rows; ++i) made.push_back(AddRow(list));
+    list->scrollBar->SetValue(c.top);  // as the wheel scrolls it
+    ASSERT_EQ(list->topRow, c.top);
+    made.push_back(AddRow(list));
+    EXPECT_EQ(list->topRow, c.wantTop);
+    EXPECT_EQ(list->GetItem(list->topRow), made[c.wantFirst]);
+    EXPECT_EQ(list->scrollBar->GetMax(), list->rowCount);
+    EXPECT_EQ(list->scrollBar->GetValue(), list->topRow);
+    delete list;
+  }
 }
 
 TEST_F(Lists, ReleasesSelectRowsOutsideTheScrollBarStrip) {
