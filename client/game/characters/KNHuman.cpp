@@ -123,7 +123,7 @@ void KNHuman::ResetState() {
   DestCellX = DestCellZ = -1;
   RouteCount = 1, RouteSegment = 47;
   LeaveKind = -1;
-  Dying = PartyMember = 0;
+  Dying = PartyMember = AwaitingRespawn = 0;
   CursorOver = AttackInterval = 0;
   // Every time stamp of the frame update, labels, attached and motion effects and combat.
   MotionStartTime = RouteStartTime = WalkHoldTime = TurnStartTime = 0;

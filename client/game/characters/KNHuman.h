@@ -319,6 +319,10 @@ public:
   uint32_t MotionStartTime = 0;
   int32_t AttackInterval = 0;  // ms; of a character other than the local player
   uint8_t Dying = 0;
+  // 1 from the own character's return to town until its hit points come back: the server
+  // answers that request in its own time, and a character that died again of its 0 HP
+  // meanwhile would ask the player the return question once more.
+  uint8_t AwaitingRespawn = 0;
   int32_t SkillMotions[4] = {-1, -1, -1, -1};
   int32_t SkillMotionIndex = -1, SkillMotionCount = 1, SkillIndex = -1, SkillSequenceOn = 0;
   float AttackReach = 0;

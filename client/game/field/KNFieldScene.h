@@ -951,6 +951,11 @@ private:
   int OnLeftPress(uintptr_t flags, const float point[3], uint32_t now);
   bool CarriesSkillIcon() const;
   void OpenQuestion(int entry, int32_t purpose);
+  // No hit points left, or dying or lying dead: the own character as the input sees it.
+  bool PlayerDead() const;
+  // Hides the shown question of a purpose about the own death once the character lives
+  // again: its answer would act on a death that is over.
+  void CloseQuestionOnceAlive(int32_t purpose);
   void StartWhisperTo(const KNHuman& player);
   // The target rules of a click attack: -1 when they let the attack go on, else the
   // click's answer (KNFieldSceneMouseAttack.cpp).

@@ -44,6 +44,9 @@ inline bool MapGreen(int64_t c) {
 // The windows' dark blue as drawn over the field (the system menu's too).
 inline bool WindowBlue(int64_t c) { return ColourNear(c, 0x242D40); }
 
+// The status frame's hit-point bar, at the top left: its red.
+inline bool HpRed(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+
 constexpr const char* kAccount = "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
                                  "storage 0 400 61 3\ngold 5000\n";
 

@@ -1,7 +1,9 @@
 // The demo's knight felled outside the town, in the running client under Xvfb at both road
 // window sizes: the server brings her hit points to 0, a left click on the field asks
 // whether to go back to town in the message box, with the demo folder's text, and its OK
-// sends the server the return (the quit message with the value 2).
+// sends the server the return (the quit message with the value 2), then the respawn
+// request. The server takes its time to answer it: the question does not come back while
+// the knight waits, nor once her hit points are back.
 #include "CharacterRoad.h"
 
 namespace {
@@ -25,6 +27,8 @@ protected:
                           Scaled(50), PureWhite);
   }
   void ClickOk() const { Click(BoxLeft() + Scaled(68), BoxTop() + Scaled(142)); }
+  // The status frame's hit-point bar, at the top left.
+  int HpPixels() const { return PixelsInWindow(client, Scaled(80), Scaled(33), Scaled(250), Scaled(18), HpRed); }
 };
 
 TEST_P(ReturnToTownRoad, ALeftClickWhileDeadAsksToGoBackToTownAndOkSendsTheReturn) {
@@ -44,10 +48,27 @@ TEST_P(ReturnToTownRoad, ALeftClickWhileDeadAsksToGoBackToTownAndOkSendsTheRetur
       << TextPixels() << " white pixels where the box's text stands\n"
       << Log();
   Shoot("return-to-town-" + GetParam().Size());
-  RunScript("expect 0x3AE 60000 at=12:02000000\n");
+  const int emptyBar = HpPixels();
+  // The respawn request goes out five seconds after the OK; the server answers it only
+  // after a longer time than the dying motion takes.
+  RunScript("expect 0x3AE 60000 at=12:02000000\nexpect 0x289 60000 size=12\n"
+            "sleep 6000\nsend points 77 400 120\n");
   ClickOk();
+  ASSERT_TRUE(WaitFor([&] { return TextPixels() <= before + 60; }, 30s)) << "the OK closes the box";
+  int most = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        most = std::max(most, TextPixels());
+        return done.load();
+      },
+      120s))
+      << Log();
   ASSERT_TRUE(ScriptDone()) << Log();
-  EXPECT_TRUE(result.ok) << Failures() << Log();
+  ASSERT_TRUE(result.ok) << Failures() << Log();
+  EXPECT_LE(most, before + 60) << "the question came back while the return waited\n" << Log();
+  ASSERT_TRUE(WaitFor([&] { return HpPixels() > emptyBar + 1000; }, 30s)) << emptyBar << " " << HpPixels();
+  EXPECT_LE(TextPixels(), before + 60) << "the living are not asked";
+  Shoot("return-to-town-alive-" + GetParam().Size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReturnToTownRoad, ::testing::ValuesIn(kRoadWindows),

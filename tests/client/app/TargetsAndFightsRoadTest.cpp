@@ -29,8 +29,7 @@ bool Outline(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x
 // A struck monster's bar: the red of one near the player's level, its name in white over
 // it.
 bool BarRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
-// The status frame's hit-point bar (red) and mana bar (blue), at the top left.
-bool HpRed(int64_t c) { return (c >> 16 & 0xFF) > 0xB0 && (c >> 8 & 0xFF) < 0x60 && (c & 0xFF) < 0x60; }
+// The status frame's mana bar (blue) under its hit-point bar, at the top left.
 bool MpBlue(int64_t c) { return (c & 0xFF) > 0xB0 && (c >> 16 & 0xFF) < 0x60; }
 constexpr int kBarsX = 80, kHpBarY = 33, kMpBarY = 56, kBarW = 250, kBarH = 18;
 // A friend request's name in the friends list, flashing between white and this red.

@@ -41,7 +41,8 @@ int KNHuman::FrameMove(uint32_t) {
   const uint32_t now = g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0;
   if (StepRemoval(now) || Removed != 0) return 1;
   PrefetchLabels(*this);
-  if (IsPlayerId(Id) && Status.Hp <= 0 && Dying == 0) {
+  if (Status.Hp > 0) AwaitingRespawn = 0;
+  if (IsPlayerId(Id) && Status.Hp <= 0 && Dying == 0 && AwaitingRespawn == 0) {
     Die();
     if (Dying != 0) return 1;
   }

@@ -87,9 +87,8 @@ int KNFieldScene::OnMouseEvent(uint32_t message, uintptr_t flags, int x, int y) 
   if (x != cursorX || y != cursorY || (flags & kButtonFlags) == 0) cursorX = x, cursorY = y, mouseX = now;
   KNHuman* p = Player;
   if (p == nullptr) return 0;
-  const bool dead = OwnHp() <= 0 || IsDead(*p);
-  if (!dead && QuestionBox != nullptr && QuestionBox->visible != 0 && QuestionBox->GetContext() == 99)
-    QuestionBox->SetVisible(0);
+  const bool dead = PlayerDead();
+  CloseQuestionOnceAlive(99);
   if (dead && OnDeadPlayerClick(message, flags, x, y)) return 1;
   if (p->Motion == 12) return 1;
   KNHuman* hovered = Targets[0];
@@ -151,6 +150,13 @@ void KNFieldScene::OpenQuestion(int entry, int32_t purpose) {
   if (QuestionBox == nullptr) return;
   QuestionBox->SetMessage(StrDef(entry), purpose, nullptr);
   QuestionBox->SetVisible(1);
+}
+
+bool KNFieldScene::PlayerDead() const { return OwnHp() <= 0 || IsDead(*Player); }
+
+void KNFieldScene::CloseQuestionOnceAlive(int32_t purpose) {
+  if (Player == nullptr || PlayerDead() || QuestionBox == nullptr) return;
+  if (QuestionBox->visible != 0 && QuestionBox->GetContext() == purpose) QuestionBox->SetVisible(0);
 }
 
 void KNFieldScene::StartWhisperTo(const KNHuman& player) {

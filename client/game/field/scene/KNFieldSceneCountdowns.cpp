@@ -140,6 +140,7 @@ bool KNFieldScene::RespawnNow() {
   delayedFlag = 0;  // a self-revival waiting behind it is given up
   if (Player != nullptr) {
     Player->Dying = 0;
+    Player->AwaitingRespawn = 1;
     Player->SetAnimation(kRespawnMotion, 0);
   }
   delayedSendState[0] = 0;

@@ -35,6 +35,7 @@ namespace {
 constexpr int kMachineSound = 6;
 constexpr uint32_t kSettleMs = 3000, kNoticeRepostMs = 180000, kRespawnWaitMs = 180000;
 constexpr uint32_t kKeepAliveMs = 250000;
+constexpr int32_t kReturnToTownQuestion = 11;
 constexpr uint32_t kNoticeRepostColour = 0xFFFFF6A6;
 
 uint32_t Now() { return g_TimerManager != nullptr ? g_TimerManager->GetServerTime() : 0; }
@@ -70,6 +71,9 @@ int KNFieldScene::FrameMove(uint32_t time) {
   if (areaPanel != nullptr && areaPanel->visible != 0 && areaPanelKind == 11 && OwnCharacterRecord() != nullptr &&
       OwnCharacterRecord()->Status.Hp > 0)
     areaPanel->SetVisible(0);
+  // The server may bring the character back while the return question is still up (a
+  // revival, or the answer to a return asked before): the question goes with the death.
+  CloseQuestionOnceAlive(kReturnToTownQuestion);
   StepHeldAttributeButtons(now);
   StepCompass();
   StepMinimapMarkers();

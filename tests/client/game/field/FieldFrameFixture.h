@@ -38,7 +38,10 @@ protected:
     g_ZoneType = 0;
     socket.Queued.clear();
   }
-  ~FieldFrame() override { std::memset(g_AttributeMap, 0, sizeof g_AttributeMap); }
+  ~FieldFrame() override {
+    std::memset(g_AttributeMap, 0, sizeof g_AttributeMap);
+    std::memset(g_AniSound, 0, sizeof g_AniSound);  // motion rows a test gave
+  }
 
   void Place(float x, float z, uint8_t attribute = 0) {
     scene->Player->x = x, scene->Player->z = z;

@@ -1,7 +1,8 @@
 // The field's frame step on a scripted clock over a recording connection: the music and
 // zone report by place, the safe-area and area notices, the sky's day cycle and forced
 // phases, the arena clock, the event timer, the settle flag, the keep-alive, and the
-// countdowns of delayed actions with their sends.
+// countdowns of delayed actions with their sends, the return to town waiting for the hit
+// points and the return question going once the player lives.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessageBox.h"
 #include "game/ui/controls/SMessagePanel.h"
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SProgressBar.h"
@@ -336,6 +338,83 @@ TEST_F(FieldFrame, TheRespawnCountdownShowsThePortalOnceAndTheQuitCountdownEndsT
   EXPECT_EQ(Notice(), "Saindo em 4");
   EXPECT_EQ(scene->RunCountdowns(timer.GetServerTime() + 5001), 1) << "the window closes";
   g_QuitRequestTime = 0;
+}
+
+// The return to town waits for the server's hit points: the character that stood up does
+// not die again of its 0 HP (nor ask again) meanwhile; once they came, a later 0 HP kills
+// it and asks as before.
+TEST_F(FieldFrame, AReturnWaitingForItsHitPointsNeitherDiesAgainNorAsksAgain) {
+  ASSERT_NE(scene, nullptr);
+  Place(2100.5f, 2100.5f);
+  KNHuman& player = *scene->Player;
+  player.visible = 1;  // in view: its motions play, each over in its next frame
+  for (int row = 0; row < kMotions; ++row) g_AniSound[player.skinType][1][row] = 1;
+  const auto live = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      clock.Advance(100);
+      objects->FrameMove(0);
+    }
+  };
+  const auto asked = [&] { return scene->QuestionBox->visible != 0 && scene->QuestionBox->GetContext() == 11; };
+  const auto hitPoints = [&](int32_t hp) {
+    objects->OwnCharacter.Status.Hp = player.Status.Hp = hp;
+  };
+  live(3);  // the field puts the own look on in its first frame, while she lives
+  hitPoints(0);
+  live(3);
+  ASSERT_EQ(player.Dying, 1);
+  ASSERT_TRUE(asked()) << "the dead are asked";
+  // The OK: the return goes out, the request follows five seconds later.
+  scene->QuestionBox->SetVisible(0);
+  scene->actionStamp3 = timer.GetServerTime();
+  scene->delayedSendState[0] = 1;
+  live(51);
+  ASSERT_EQ(Sent(0x289).size(), 1u);
+  live(60);
+  EXPECT_EQ(player.Dying, 0);
+  EXPECT_NE(player.Motion, 11);
+  EXPECT_NE(player.Motion, 12);
+  EXPECT_FALSE(asked()) << "no question while the return waits";
+
+  uint8_t points[28] = {};
+  WriteU16(points + 4, 0x181);
+  WriteU16(points + 6, 77);
+  WriteU32(points + 12, 100);
+  player.OnHpMpPacket(points);
+  live(3);
+  EXPECT_EQ(player.Dying, 0);
+  EXPECT_EQ(player.AwaitingRespawn, 0);
+  EXPECT_FALSE(asked());
+  hitPoints(0);
+  live(3);
+  EXPECT_EQ(player.Dying, 1) << "a later death is a death";
+  EXPECT_TRUE(asked());
+}
+
+// The frame step takes the return question away once the character lives (hit points and
+// not dying or lying dead); other questions keep to their own rules.
+TEST_F(FieldFrame, TheReturnQuestionGoesOnceThePlayerLives) {
+  ASSERT_NE(scene, nullptr);
+  Place(2100.5f, 2100.5f);
+  const struct {
+    int32_t hp;
+    uint8_t dying;
+    int32_t motion, purpose;
+    bool shown;
+  } cases[] = {
+      {0, 1, 12, 11, true},    {0, 0, 1, 11, true},   {100, 1, 12, 11, true}, {100, 0, 12, 11, true},
+      {100, 0, 11, 11, true},  {100, 0, 1, 11, false}, {100, 0, 14, 11, false}, {100, 0, 1, 99, true},
+  };
+  for (const auto& c : cases) {
+    objects->OwnCharacter.Status.Hp = c.hp;
+    scene->Player->Dying = c.dying;
+    scene->Player->Motion = c.motion;
+    scene->QuestionBox->SetMessage("?", c.purpose, nullptr);
+    scene->QuestionBox->SetVisible(1);
+    Step();
+    EXPECT_EQ(scene->QuestionBox->visible != 0, c.shown)
+        << "hp " << c.hp << ", dying " << int{c.dying} << ", motion " << c.motion << ", purpose " << c.purpose;
+  }
 }
 
 TEST_F(FieldFrame, TheSkill99CastIsQueuedAsA72ByteRecordOfThePlayerOnItself) {
