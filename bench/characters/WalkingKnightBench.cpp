@@ -27,7 +27,7 @@ namespace {
 // The demo's knight as the peer describes it (scripts/demo-road), with the lines a
 // character in view is announced with.
 constexpr const char* kKnight =
-    "name \"Cavaleiro\"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n"
+    "name \"Cavaleiro\"\nclass 1\nlevel 42\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 211\nequip 7 212\n"
     "hp 310 400\nmp 90 120\n";
 constexpr uint16_t kCreateHuman = 0x364;
 constexpr int kWarmUpFrames = 20;

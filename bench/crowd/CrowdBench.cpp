@@ -44,7 +44,7 @@ constexpr int kOwnTileX = 2100, kOwnTileZ = 2100;
 constexpr const char* kAccount =
     "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold 5000\n"
     "character 0 knight.character\n";
-constexpr const char* kKnightLook = "class 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\n";
+constexpr const char* kKnightLook = "class 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 211\nequip 7 212\n";
 
 // Member n of the crowd: every fourth a monster (id 1000 and above), the others players.
 bool IsMonster(int n) { return n % 4 == 3; }

@@ -10,7 +10,7 @@
 # into: the first free cell for its size, column by column (the life potions fill slot 0, the
 # golem's short sword slot 5).
 merchant_id=1600
-merchant_goods=(210 1 7 400)
+merchant_goods=(210 "$short_sword" "$oak_shield" 400)
 bought_slot=10
 # The golden sword's price in the demo's item list (the knight's gold is servers.sh's).
 golden_sword_price=1200

@@ -14,9 +14,9 @@ monster_cell=(2050 2100)
 le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
 
 # The ground-object record's body: cell x and z, the object's id (3001) and the item's
-# number (1, a short sword); then the item's three code-value pairs (none), its turn, two
-# bytes a gate reads and the drop-sound flag.
-monster_drop="$(le16 "${monster_cell[0]}")$(le16 "${monster_cell[1]}")$(le16 3001)$(le16 1)"
+# number (servers.sh's short sword); then the item's three code-value pairs (none), its
+# turn, two bytes a gate reads and the drop-sound flag.
+monster_drop="$(le16 "${monster_cell[0]}")$(le16 "${monster_cell[1]}")$(le16 3001)$(le16 "$short_sword")"
 monster_drop+="000000000000""00000001"
 
 # The peer's side, after the first hour's last notice.
@@ -53,13 +53,13 @@ hold-for "$shots/15-skill.png" 300000
 send attack 0x39D 77 skill=33 mp=80 1501:900
 send points 1501 0 0
 send leave 1501 1
-# Its drop where it fell: a short sword (item 1) as ground object 3001, with the drop's sound;
-# picked up, it comes into the cell the client named: the first free one for its size,
-# below the potions.
+# Its drop where it fell: a short sword (item ${short_sword}) as ground object 3001, with
+# the drop's sound; picked up, it comes into the cell the client named: the first free one
+# for its size, below the potions.
 send packet 0x26E 0 ${monster_drop}
 print "dropped"
 expect-pick-up "* 3001 ${monster_cell[*]}" 300000 id=77
-send item-received 77 5 1
+send item-received 77 5 ${short_sword}
 # Picked up, it leaves the ground.
 send packet 0x16F 0 $(le16 3001)0000
 print "picked"

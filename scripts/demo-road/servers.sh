@@ -130,6 +130,11 @@ wait_launcher_ready() {
 
 # The knight's gold at entry.
 knight_gold=5000
+# The item numbers of the short sword and the oak shield in the demo folder's item list
+# (scenefiles' kDemoSwordItem and kDemoShieldItem): above 40, or the character window would
+# show no sword or shield in the knight's hands.
+short_sword=211
+oak_shield=212
 
 # The peer: accepts the demo account's login, lists its knight in roster slot 0 and lets it
 # into the world (on a port of its own). Its answer to the login waits for the shot of server
@@ -141,7 +146,8 @@ start_peer() {
   local ms=$((pause * 1000))
   printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold %d\ncharacter 0 knight.character\n' "$knight_gold" \
     > "$demo/account.txt"
-  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold %d\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\n%s' "$knight_gold" \
+  printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold %d\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 %d\nequip 7 %d\nhp 310 400\nmp 90 120\n%s' \
+    "$knight_gold" "$short_sword" "$oak_shield" \
     'skills 0x200204
 experience 2210000
 value4 96
@@ -164,8 +170,8 @@ slot-code 0
 sync-mark
 ' \
     > "$demo/knight.character"
-  printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 1\nequip 7 7\nhp 80 100\ntile 2097 2104\n' \
-    > "$demo/bia.character"
+  printf 'name "Bia"\nclass 1\nlevel 39\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 %d\nequip 7 %d\nhp 80 100\ntile 2097 2104\n' \
+    "$short_sword" "$oak_shield" > "$demo/bia.character"
   printf 'name "Golem"\nlevel 30\nhp 900 900\nequip 0 317\ntile 2103 2105\n' > "$demo/golem.character"
   write_merchant "$demo"
   cat > "$demo/session.txt" <<SESSION

@@ -229,7 +229,7 @@ void FieldChatSeed(Seeds& seeds) {
 // an answer nobody asked for, and one a byte short.
 void FieldInspectSeed(Seeds& seeds) {
   const gameserver::CharacterDescription caio = gameserver::ParseCharacterDescription(
-      "name \"Caio Brandao Luz\"\nlevel 0x7FFF\nequip 0 11 18 21\nequip 1 100\nequip 2 101\nequip 3 40\n"
+      "name \"Caio Brandao\"\nlevel 0x7FFF\nequip 0 11 18 21\nequip 1 100\nequip 2 101\nequip 3 40\n"
       "equip 4 41 61 3\nequip 17 2380\n");
   gameserver::Frame shortAnswer = gameserver::InspectRecord(caio, 500, "Lobos");
   shortAnswer.body.pop_back();
@@ -654,7 +654,7 @@ void HumanPacketSeeds(Seeds& seeds) {
 // short; server transfers to good and bad channels.
 void FieldEntrySeeds(Seeds& seeds) {
   const auto character = gameserver::ParseCharacterDescription(
-      "name \"Bruna Carvalho\"\nlevel 20\nhp 300 400\nsize 900\nequip 0 11\nequip 6 1\nequip 7 7\nguild 0x1007\n"
+      "name \"Bruna Santos\"\nlevel 20\nhp 300 400\nsize 900\nequip 0 11\nequip 6 211\nequip 7 212\nguild 0x1007\n"
       "affect 0 8 31\n");
   const auto boss = gameserver::ParseCharacterDescription("name \"Golem\"\nhp 90000 90000\nequip 0 60\nequip 13 0xF791\n");
   auto& create = seeds["create_human"];
@@ -782,7 +782,7 @@ void CharacterSeeds(Seeds& seeds) {
   };
   auto& records = seeds["character_record"];
   records["demo-knight"] = record(
-      "equip 0 25 0 0 0 7\nequip 1 3501\nequip 2 30\nequip 6 1\nequip 7 7\nequip 14 2362\nequip 15 900\n");
+      "equip 0 25 0 0 0 7\nequip 1 3501\nequip 2 30\nequip 6 211\nequip 7 212\nequip 14 2362\nequip 15 900\n");
   records["store-mount-and-costume"] = record("equip 0 11\nequip 12 4160\nequip 13 786 43 12\nequip 14 3996\n");
   Bytes withLook = record("equip 0 6\nequip 1 3504\nequip 14 2387 16 39 50 0\n");
   for (uint16_t word : {0x3123, 0x0DAC, 0x1030, 0, 0, 0, 0x5001, 0x0007, 0, 0, 0, 0x2312, 0x1036, 0x4301, 0x094E, 0x0384})

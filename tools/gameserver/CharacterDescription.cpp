@@ -70,9 +70,10 @@ const std::map<std::string, Setter>& Settings() {
       {"name",
        [](CharacterDescription& c, const Line& w) {
          NeedCount(w, 2, 2);
-         if (w[1].size() > 16) throw std::invalid_argument("a name of more than 16 bytes");
+         if (w[1].size() > 12) throw std::invalid_argument("a name of more than 12 bytes");
          c.name = w[1];
        }},
+      {"hue", One(&CharacterDescription::nameHue, 0, 255)},
       {"class", One(&CharacterDescription::characterClass, 0, 255)},
       {"guild", One(&CharacterDescription::guild, 0, 0xFFFF)},
       {"gold", One(&CharacterDescription::gold, INT32_MIN, INT32_MAX)},

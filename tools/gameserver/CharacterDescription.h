@@ -2,7 +2,9 @@
 // A character as a small readable text, for the records that carry characters (the world
 // entry now; the roster and the characters in view later). One setting a line:
 //
-//   name "Ana"                 at most 16 bytes
+//   name "Ana"                 at most 12 bytes (a longer one is refused)
+//   hue 90                     the own name tag's hue, the record's byte 12 behind the
+//                              name (75, the plain one, when not given; 0 pulses red)
 //   class 3                    0..3
 //   guild 12                   guild id
 //   gold 5000
@@ -37,7 +39,8 @@
 //   sync-mark                  asks for the chat-channel synchronisation
 //   affect SLOT TYPE VALUE     affect slot 0..31: its type and remaining count
 //
-// Numbers are decimal or 0x-hexadecimal; '#' starts a comment; what is not given is 0.
+// Numbers are decimal or 0x-hexadecimal; '#' starts a comment; what is not given is 0, but
+// the hue (75) and the quick slots (255).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -63,6 +66,7 @@ struct StatusDescription {
 
 struct CharacterDescription {
   std::string name;
+  uint8_t nameHue = 75;
   uint8_t characterClass = 0;
   uint16_t guild = 0;
   int32_t gold = 0;

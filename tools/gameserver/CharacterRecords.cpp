@@ -18,7 +18,9 @@ void WriteCharacterStatus(tools::ByteWriter& out, const StatusDescription& s) {
 
 void WriteCharacterRecord(tools::ByteWriter& out, const CharacterDescription& c) {
   const size_t start = out.Size();
-  out.Text(c.name, 16).Zeros(2).U16(c.guild).U8(c.characterClass).Zeros(3);
+  // The name keeps 12 bytes: the client takes byte 12 as the own name tag's hue.
+  out.Text(c.name, 12).U8(c.nameHue).Zeros(3);
+  out.Zeros(2).U16(c.guild).U8(c.characterClass).Zeros(3);
   out.I32(c.gold).Zeros(4);
   out.U32(static_cast<uint32_t>(c.experience)).U32(static_cast<uint32_t>(c.experience >> 32));
   out.U16(c.tileX).U16(c.tileY).Zeros(48);

@@ -79,33 +79,38 @@ std::map<int, std::string> FieldWindowCaptions() {
 
 std::map<int, uint32_t> DemoItemIcons() {
   using namespace texturefiles;
-  return {{1, kSwordIcon},        {7, kShieldIcon},        {kDemoLifePotionItem, kPotionIcon},  {kDemoManaPotionItem, kManaPotionIcon}, {kDemoMountItem, kMountIcon},
-          {kDemoHelmItem, kHelmIcon}, {kDemoArmourItem, kArmourIcon}, {kDemoLongSwordItem, kGoldenSwordIcon},
+  return {{kDemoSwordItem, kSwordIcon},        {kDemoShieldItem, kShieldIcon},
+          {kDemoLifePotionItem, kPotionIcon},  {kDemoManaPotionItem, kManaPotionIcon},
+          {kDemoMountItem, kMountIcon},        {kDemoHelmItem, kHelmIcon},
+          {kDemoArmourItem, kArmourIcon},      {kDemoLongSwordItem, kGoldenSwordIcon},
           {kShopStoreItem, kChestIcon}};
 }
 
 void PriceDemoItems(std::vector<tables::ItemSpec>& items) {
-  const std::map<int, int32_t> prices = {{1, 300}, {7, 250}, {kDemoLifePotionItem, 40}, {kDemoManaPotionItem, 40}, {kDemoHelmItem, 180}, {kDemoArmourItem, 420}};
+  const std::map<int, int32_t> prices = {{kDemoSwordItem, 300},     {kDemoShieldItem, 250},
+                                         {kDemoLifePotionItem, 40}, {kDemoManaPotionItem, 40},
+                                         {kDemoHelmItem, 180},      {kDemoArmourItem, 420}};
   for (tables::ItemSpec& item : items)
     if (const auto price = prices.find(item.index); price != prices.end()) item.price = price->second;
   for (tables::ItemSpec& item : items) {
     if (item.index == kDemoLifePotionItem) item.name = "Poção de vida";
     if (item.index == kDemoHelmItem) item.name = "Elmo de ferro";
     if (item.index == kDemoArmourItem) item.name = "Armadura de placas";
-    if (item.index == 1) item.name = "Espada curta";
-    if (item.index == 7) item.name = "Escudo de carvalho";
+    if (item.index == kDemoSwordItem) item.name = "Espada curta";
+    if (item.index == kDemoShieldItem) item.name = "Escudo de carvalho";
   }
 }
 
 void GiveDemoSwordsTheirReach(std::vector<tables::ItemSpec>& items) {
   constexpr int16_t kReachCode = 27, kSwordReach = 2;
   for (tables::ItemSpec& item : items)
-    if (item.index == 1 || item.index == kDemoLongSwordItem) item.effects.emplace_back(kReachCode, kSwordReach);
+    if (item.index == kDemoSwordItem || item.index == kDemoLongSwordItem)
+      item.effects.emplace_back(kReachCode, kSwordReach);
 }
 
 std::vector<tables::HelpSpec> DemoItemHelp() {
-  return {{1, {{0xFFFFFF, "Uma espada simples de aço."}}},
-          {7, {{0xFFFFFF, "Madeira de carvalho com aro de ferro."}}},
+  return {{kDemoSwordItem, {{0xFFFFFF, "Uma espada simples de aço."}}},
+          {kDemoShieldItem, {{0xFFFFFF, "Madeira de carvalho com aro de ferro."}}},
           {kDemoLifePotionItem, {{0x80FF80, "Recupera 100 pontos de vida."}, {0xFFFFFF, "Tecla Q: beber."}}},
           {kDemoManaPotionItem, {{0x80C0FF, "Recupera 50 pontos de magia."}, {0xFFFFFF, "Tecla W: beber."}}},
           {kDemoLongSwordItem, {{0xCC9900, "Forjada nas minas de Velmora."}}}};

@@ -632,10 +632,10 @@ std::string WriteUIStrings(const std::map<int, std::string>& strings) {
 // from a sword, a sword from a shield and three potions.
 std::vector<uint8_t> DemoMixList() {
   std::vector<tables::MixRecipeSpec> recipes(4);
-  recipes[0] = {1, {0, 0, 0}, 7, {{43, 1}}, 960, {{0, 1}, {1, 1}}, 500};
-  recipes[1] = {2, {0, 0, 0}, 1, {}, 960, {{0, 7}}, 1000};
-  recipes[2] = {3, {67, 13, 13}, kDemoLifePotionItem, {}, 960, {{0, 1}}, 0};
-  recipes[3] = {4, {67, 13, 13}, 1, {}, 960, {{0, 7}, {1, 1}}, 2500};
+  recipes[0] = {1, {0, 0, 0}, kDemoShieldItem, {{43, 1}}, 960, {{0, kDemoSwordItem}, {1, 1}}, 500};
+  recipes[1] = {2, {0, 0, 0}, kDemoSwordItem, {}, 960, {{0, kDemoShieldItem}}, 1000};
+  recipes[2] = {3, {67, 13, 13}, kDemoLifePotionItem, {}, 960, {{0, kDemoSwordItem}}, 0};
+  recipes[3] = {4, {67, 13, 13}, kDemoSwordItem, {}, 960, {{0, kDemoShieldItem}, {1, 1}}, 2500};
   tables::MixCategorySpec potions;
   potions.index = 1;
   potions.nameEntry = 310;
@@ -694,11 +694,11 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // mount whose model item (2362 - 2045) is of class 28 (mount skin 29), pictured by the
   // third item icon.
   std::vector<tables::ItemSpec> items(8);
-  items[0].index = 1;
+  items[0].index = kDemoSwordItem;
   items[0].name = "Espada";
   items[0].mesh = kDemoSwordMesh, items[0].texture = 0;
   items[0].effects = {{21, 1}};
-  items[1].index = 7;
+  items[1].index = kDemoShieldItem;
   items[1].name = "Escudo";
   items[1].mesh = kDemoShieldMesh, items[1].texture = 0;
   items[1].positionMask = 128;
@@ -738,12 +738,12 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
   // A knight's sword: its class mask holds the bit of the knight's group.
   longSword.effects = {{18, 2}, {21, 1}, {2, 25}};
   items.push_back(longSword);
-  std::map<int, uint32_t> icons = {{1, 2}, {7, 2}, {kDemoLifePotionItem, 1}, {kDemoManaPotionItem, 1}, {kDemoMountItem, 3},
-                                   {kDemoLongSwordItem, 2}};
+  std::map<int, uint32_t> icons = {{kDemoSwordItem, 2},      {kDemoShieldItem, 2},     {kDemoLifePotionItem, 1},
+                                   {kDemoManaPotionItem, 1}, {kDemoMountItem, 3},      {kDemoLongSwordItem, 2}};
   std::vector<tables::ServerSpec> servers = {{0, 1, serverAddress}};
   if (login != nullptr) servers = {{0, 0, login->statusUrl}, {0, 1, serverAddress}, {0, 2, serverAddress}, {0, 3, serverAddress}};
   std::vector<tables::HelpSpec> help(2);
-  help[0].index = 1;
+  help[0].index = kDemoSwordItem;
   help[0].lines = {{0xFFFFFF, "Uma espada."}};
   help[1].index = kDemoLongSwordItem;
   help[1].lines = {{0xCC9900, "Forjada nas minas de Velmora."}};

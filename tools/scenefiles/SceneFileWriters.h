@@ -138,9 +138,11 @@ struct LoginSetup {
   bool numericKeypad = false;  // the character scene asks for the numeric password first
 };
 
-// The demo knight's item indices in the made folder's item list (the sword is item 1 and
-// the shield item 7).
+// The demo knight's item indices in the made folder's item list. His short sword and oak
+// shield lie above 40, beside the golden sword: the game shows no item numbered 40 or below
+// in a grid when the field is set up, so the character window would show empty hands.
 inline constexpr int kDemoFaceItem = 11, kDemoHelmItem = 100, kDemoArmourItem = 101, kDemoMountItem = 2362;
+inline constexpr int kDemoSwordItem = 211, kDemoShieldItem = 212;
 // The demo's potions: numbers the game drinks as a life and a mana potion (Q and W).
 inline constexpr int kDemoLifePotionItem = 400, kDemoManaPotionItem = 405;
 // The sword's and the shield's static meshes in "Mesh\MeshList.txt": a weapon in a hand is

@@ -45,7 +45,7 @@ protected:
 };
 
 TEST_F(AreaSkillRoad, TheGolemsShieldBashOnBiaBurstsInWarmLightOverTheGolem) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211\n", ""));
   Send("send create-human bia.character id=500 tile 2047 2050\n");
   // The camera has settled behind Ana once the grass fills the view above her (it swings
   // in from the sky).

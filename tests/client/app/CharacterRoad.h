@@ -141,7 +141,7 @@ protected:
     Profile(true);
     std::ofstream(Game() / "client_settings.ini") << "chat_pvt=no\n";
     std::ofstream(folder.Path() / "fighter.character")
-        << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 7\n" << weapon
+        << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\nequip 7 212\n" << weapon
         << "hp 310 400\nmp 90 120\ntile " << x << " " << y << "\nown-id 77\nslot-code 2\nsync-mark\n";
     Install(RYN_BINARY);
     RunScript("accept 90000\nlogin roster.txt 90000\nexpect 0x1E0 90000 size=16\nsend char-list roster.txt\n"

@@ -21,7 +21,7 @@ bool SaidWhite(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 
 // The plain line ("[Bia] : Ana> ...", yellow) passes the citizen switch set-up turns on; the
 // said line ("[Bia]> ...", white) passes the whisper switch and puts up her balloon.
 TEST_F(CharacterRoad, ALineFromACharacterInViewShowsInTheChatListAndHerBalloon) {
-  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 1\n", "bia.character id=500"));
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 211\n", "bia.character id=500"));
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   Key("plus");  // the chat list grows into view
   const auto chatPixels = [&](bool (*matches)(int64_t)) {

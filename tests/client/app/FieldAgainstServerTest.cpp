@@ -74,7 +74,7 @@ protected:
 // cell east of Ana, her sword of reach 3: a click selects it, the second click strikes it
 // and so does the held button, as the attack lock does.
 TEST_F(FieldAgainstServer, AClickStrikesThePlainMonsterAsTheAttackLockDoes) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 3\n", ""));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211 27 3\n", ""));
   ASSERT_TRUE(PointAtTheGolem()) << Log();
   const bool selected = SelectTheGolem();
   Shoot("plain-golem-selected");
@@ -94,7 +94,7 @@ TEST_F(FieldAgainstServer, AClickStrikesThePlainMonsterAsTheAttackLockDoes) {
 // Two cells away, within the sword's reach of 3: a click strikes the selected golem, and so
 // does the space key's lock.
 TEST_F(FieldAgainstServer, TwoCellsAwayAClickAndTheLockStrike) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 3\n", "", 2));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211 27 3\n", "", 2));
   FreeTheKeys();
   ASSERT_TRUE(PointAtTheGolem(2)) << Log();
   ASSERT_TRUE(SelectTheGolem()) << Log();
@@ -109,7 +109,7 @@ TEST_F(FieldAgainstServer, TwoCellsAwayAClickAndTheLockStrike) {
 // Skill 25 learned and on the bar, its table row all zero: "1" with the plain golem under
 // the pointer casts it, a record of 168 bytes, first unselected, then selected.
 TEST_F(FieldAgainstServer, ASkillKeyCastsOnThePlainMonsterUnderThePointer) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem(std::string("equip 6 1 27 3\n") + kKnightBar, ""));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem(std::string("equip 6 211 27 3\n") + kKnightBar, ""));
   FreeTheKeys();
   ASSERT_TRUE(PointAtTheGolem()) << Log();
   const std::string cast = "expect-cast \"AttackerId=77 SkillIndex=25\" 15000 id=77\n";
@@ -164,7 +164,7 @@ int Glare(const Picture& picture, int x, int y, int w, int h) {
 // the server reads one record of 168 bytes for the skill and the golem, and the frost burst
 // (a second long) rises in pale rays over the golem.
 TEST_F(FieldAgainstServer, TheKnightCastsFromHerBarAndTheBurstRisesOverTheMonster) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem(std::string("equip 6 1 27 3\n") + kKnightBar, ""));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem(std::string("equip 6 211 27 3\n") + kKnightBar, ""));
   FreeTheKeys();
   ASSERT_TRUE(PointAtTheGolem()) << Log();
   // Over the golem, above the sword's arc at its feet.

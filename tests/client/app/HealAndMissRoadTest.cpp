@@ -33,7 +33,7 @@ protected:
     const std::vector<uint8_t> table = tables::WriteSkillData(skills);
     std::ofstream(Game() / "SkillData.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
-    ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
+    ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211\n", ""));
     Send("send create-human bia.character id=500 tile 2047 2050\n");
     // The first screenshot; the camera may still swing in, which Shows() allows for.
     ASSERT_TRUE(WaitFor([&] { return Capture().width > 0; }, 60s)) << Log();

@@ -54,7 +54,7 @@ TEST_F(CharacterRoad, TheListComesAndTheClientEntersItsSlotByItselfIntoTheField)
 TEST_F(CharacterRoad, TheFieldShowsItsNoticeAsksForAStrangerAndClosesWithTheServer) {
   Profile(true);
   std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
-                                                      "equip 6 1\nequip 7 7\ntile 2100 2100\nown-id 77\nslot-code 2\nsync-mark\n";
+                                                      "equip 6 211\nequip 7 212\ntile 2100 2100\nown-id 77\nslot-code 2\nsync-mark\n";
   Install(RYN_BINARY);
   // A move of character 500, which the client has not seen: it asks for it.
   const std::string move = "send packet 0x366 500 " + std::string(88, '0') + "\n";
@@ -196,7 +196,7 @@ TEST_F(CharacterRoad, AnnouncedCharactersStandInTheFieldAndATransferBringsItBack
 TEST_F(CharacterRoad, TheTownIsReportedTheNightHasFirefliesAndAClosingWindowCountsDown) {
   Profile(true);
   std::ofstream(folder.Path() / "cara.character") << "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
-                                                      "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 2\n"
+                                                      "equip 6 211\nequip 7 212\nhp 310 400\nmp 90 120\ntile 2100 2100\nown-id 77\nslot-code 2\n"
                                                       "sync-mark\n";
   Install(RYN_BINARY);
   // Slot 11 of the two-hour day cycle: the night.
@@ -565,7 +565,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LoginFormAtSize,
 // the critical's "Critico!" in the red of a blow outside the skill table, and the client
 // asks for neither character (both are in view).
 TEST_F(CharacterRoad, AttackResultsOfTheServerShowTheirDamage) {
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1\n", ""));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211\n", ""));
   // The camera settles behind Ana first.
   std::this_thread::sleep_for(4s);
   const auto criticalRed = [](int64_t c) {  // 0xFF4444, not the bars' pure red
@@ -653,7 +653,7 @@ bool PureRed(int64_t c) { return (c >> 16 & 0xFF) > 0xC8 && (c >> 8 & 0xFF) < 0x
 // number rises over it.
 TEST_F(CharacterRoad, AClickStrikesTheAnnouncedMonsterAndTheServerAnswers) {
   // The sword's own pair gives it a reach of one cell.
-  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 1 27 1\n", "value4 1\n"));
+  ASSERT_NO_FATAL_FAILURE(EnterBesideTheGolem("equip 6 211 27 1\n", "value4 1\n"));
   const std::string window = std::to_string(ClientWindow(client));
   // Where the golem stands once the camera has settled behind Ana; under the pointer its
   // body is outlined in red.
@@ -800,7 +800,7 @@ TEST_F(CharacterRoad, TheMixerOfFieldThirteenListsItsRecipes) {
   std::ofstream(folder.Path() / "mixer.character") << "name \"Ferreira\"\nlevel 50\nhp 900 900\nequip 0 67\nkind 8\n";
   // In the middle of field 13/13; the mixer stands where the golem stands on field 16/16,
   // beside Ana up the screen.
-  ASSERT_NO_FATAL_FAILURE(EnterBeside(13 * 128 + 64, 1730, "equip 6 1\n", "mixer.character id=1700"));
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(13 * 128 + 64, 1730, "equip 6 211\n", "mixer.character id=1700"));
   const std::string window = std::to_string(ClientWindow(client));
   // The list's first row in the client's 1024 x 768 window: the window stands centred at
   // the top, its cells 33 pixels wide and 50 apart from (345, 132).
@@ -918,12 +918,13 @@ TEST_F(CharacterRoad, BuffIconsTheGuildMarkAndTheMinimapModesShowInTheField) {
   Shoot("buff-list");
 }
 
-// The shop road: the server announces a merchant beside Ana, who holds no sword. A click on
-// him asks for his goods, and his list opens the shop beside the inventory; the pointer over
-// the golden long sword shows its tooltip, and a press buys it: the server gives it into the
-// inventory's first cell. With the shop closed, I and C open the inventory and the character
-// window; the sword taken from its cell and put down on the empty first hand goes out as a
-// move, and the server's answer puts the golden blade in Ana's hand.
+// The shop road: the server announces a merchant beside Ana, who holds her shield and no
+// sword. A click on him asks for his goods, and his list opens the shop beside the
+// inventory; the pointer over the golden long sword shows its tooltip, and a press buys it:
+// the server gives it into the inventory's first cell. With the shop closed, I and C open the
+// inventory and the character window; the sword taken from its cell and put down on the
+// empty first hand goes out as a move, and the server's answer puts the golden blade in
+// Ana's hand.
 TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand) {
   std::ofstream(folder.Path() / "merchant.character") << "name \"Mercador\"\nlevel 10\nhp 100 100\nkind 1\nequip 0 317\n";
   ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "", "merchant.character id=1500"));
@@ -1014,11 +1015,13 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   Key("i");
   Key("c");
   // The character window's first cell holds the helmet, pictured in red as an item without
-  // its own icon; the first hand's cell lies 200 units right of it, a cell being 32.
+  // its own icon; the first hand's cell lies 200 units right of it, a cell being 32. The
+  // shield shows in the second hand's cell, under the helmet's: the bought sword is the
+  // blade farther right, in the inventory beside the character window.
   std::vector<Area> helmets;
   ASSERT_TRUE(WaitFor([&] { return !(helmets = SquaresOf(GrabWindow(client), PotionIcon)).empty(); }, 30s)) << Log();
-  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 1; }, 30s)) << Describe(shown) << Log();
-  const Area helmet = helmets[0], stowed = shown[0];
+  ASSERT_TRUE(WaitFor([&] { return (shown = blades()).size() == 2; }, 30s)) << Describe(shown) << Log();
+  const Area helmet = helmets[0], stowed = shown[0].left > shown[1].left ? shown[0] : shown[1];
   const double unit = (helmet.Width() - 1) / 32.0;
   const int handX = helmet.CentreX() + static_cast<int>(200 * unit), handY = helmet.CentreY();
   // Waits until one of the blade icons (and `only` of them, when given) is centred within
@@ -1051,9 +1054,9 @@ TEST_F(CharacterRoad, ASwordBoughtFromTheMerchantAndPutInTheHandShowsInAnasHand)
   ASSERT_TRUE(bladesAt(awayX)) << Describe(shown) << " away " << awayX << "," << handY;
   RunScript("send item-move 77 1 0 0 6\n");
   ASSERT_TRUE(ScriptDone() && result.ok) << Failures() << Log();
-  // The answer taken, the sword shows in the hand alone (no longer in its cell nor on the
-  // pointer), and nothing but Escape changes the windows any more.
-  ASSERT_TRUE(bladesAt(handX, 1)) << Describe(shown) << " hand " << handX << "," << handY;
+  // The answer taken, the sword shows in the hand, beside the shield alone (no longer in its
+  // cell nor on the pointer), and nothing but Escape changes the windows any more.
+  ASSERT_TRUE(bladesAt(handX, 2)) << Describe(shown) << " hand " << handX << "," << handY;
   // With the windows closed (they cover her) and the pointer on the water below, clear of
   // Ana, her hand shows.
   ASSERT_EQ(closeTheWindows(), "");

@@ -13,7 +13,7 @@ inline constexpr const char* kSelectAccount =
     "account \"jogador\"\npassword \"senha\"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
     "character 0 bia.character\ncharacter 2 ana.character\n";
 inline constexpr const char* kSelectAna = "name \"Ana\"\nclass 1\nlevel 41\nequip 0 11\nequip 1 100\nequip 2 101\n"
-                                          "equip 6 1\nequip 7 7\nattributes 40 12 8 5\nhp 310 400\nmp 90 120\n"
+                                          "equip 6 211\nequip 7 212\nattributes 40 12 8 5\nhp 310 400\nmp 90 120\n"
                                           "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
 inline constexpr const char* kSelectBia = "name \"Bia\"\nclass 1\nlevel 9\nhp 120 120\nequip 0 11\nequip 2 101\ntile 2100 2100\n";
 

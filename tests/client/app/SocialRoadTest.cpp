@@ -34,7 +34,7 @@ protected:
   // Ana enters at (2048, 2050) and the server announces Bia (player 500) on the cell east
   // of her; returns once the field is built. Use with ASSERT_NO_FATAL_FAILURE.
   void EnterBesideBia(const std::string& bia = "bia.character") {
-    ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 1\n", bia + " id=500"));
+    ASSERT_NO_FATAL_FAILURE(EnterBeside(2048, 2050, "equip 6 211\n", bia + " id=500"));
     ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   }
   // Whether the mount's icon (a square of its picture's brown, 0x9A6127) shows in a cell:

@@ -1,8 +1,9 @@
 // The status frame, the character and skill windows of the demo's knight as the player reads
 // them in the running client under Xvfb: the frame's box shows the knight's portrait with her
-// label over it, the character window (C) stands whole over the chat, and the
-// skill window (S) shows the knight's three skill trees side by side, each titled, each
-// learned skill in its own tree's box, the places of the others as empty slots.
+// label over it, the character window (C) stands whole over the chat with her sword and
+// shield in their cells, and the skill window (S) shows the knight's three skill trees side
+// by side, each titled, each learned skill in its own tree's box, the places of the others as
+// empty slots.
 #include <algorithm>
 #include <fstream>
 
@@ -17,7 +18,7 @@ using namespace roadtest;
 // her bar (26 in the first tree, 33 in the second, 45 in the third).
 constexpr const char* kKnight =
     "name \"Ana\"\nclass 1\nlevel 42\nexperience 2210000\nequip 0 11\nequip 1 100\nequip 2 101\n"
-    "equip 6 1\nequip 7 7\nhp 310 400\nmp 90 120\nvalue4 96\nvalue8 85\nfigures 52 18 34\nsize 40\n"
+    "equip 6 211\nequip 7 212\nhp 310 400\nmp 90 120\nvalue4 96\nvalue8 85\nfigures 52 18 34\nsize 40\n"
     "attributes 64 48 40 36\npoints 4 0 3\ncritical 6\nresist 10 8 12 25\nlabel 3 10\nskills 0x200204\n"
     "tile 2048 2050\nown-id 77\nslot-code 2\nsync-mark\n";
 
@@ -25,6 +26,9 @@ constexpr const char* kKnight =
 bool TreeBox(int64_t c) { return ColourNear(c, 0x1E2029); }
 bool EmptySlot(int64_t c) { return ColourNear(c, 0x141820); }
 bool ShieldBashPlate(int64_t c) { return ColourNear(c, 0x742713); }
+// The sword's steel and the shield's blue as the character window draws their icons.
+bool SwordSteel(int64_t c) { return ColourNear(c, 0xFBFBFF); }
+bool ShieldBlue(int64_t c) { return ColourNear(c, 0x3A61AE); }
 // The helm's steel and the label's letters: near white.
 bool Light(int64_t c) { return std::min({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) > 180; }
 bool TitleGold(int64_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 180 && (c & 0xFF) < 190; }
@@ -76,6 +80,16 @@ TEST_F(StatusWindowsRoad, ThePortraitShowsUnderItsLabelAndTheCharacterWindowStan
   const int blue = CountIn(picture, window.left + 2, window.bottom - strip, 6, strip - 2, WindowBlue);
   EXPECT_GE(blue, 6 * (strip - 2) * 9 / 10) << "window " << window.left << "," << window.top << " to " << window.right
                                             << "," << window.bottom;
+  // Her hands in their cells of the window (520 units high): the first hand's at (210, 40),
+  // the second's at (10, 80), each 32 units square. Items numbered 40 or below never show
+  // there, so these cells would stay empty for such a sword and shield.
+  const double unit = (window.bottom - window.top + 1) / 520.0;
+  const auto cell = [&](int x, int y, bool (*matches)(int64_t)) {
+    const auto at = [&](int units) { return static_cast<int>(units * unit); };
+    return CountIn(picture, window.left + at(x), window.top + at(y), at(32), at(32), matches);
+  };
+  EXPECT_GT(cell(210, 40, SwordSteel), 20) << "the sword in the first hand's cell";
+  EXPECT_GT(cell(10, 80, ShieldBlue), 80) << "the shield in the second hand's cell";
 }
 
 TEST_F(StatusWindowsRoad, TheSkillWindowShowsTheKnightsTreesWithTheirSkills) {

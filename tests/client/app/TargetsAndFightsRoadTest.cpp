@@ -89,7 +89,7 @@ protected:
   // with `lines` added to her own; the pointer rests on the golem once its outline shows.
   void EnterBesideTheGolem(const std::string& lines = "") {
     std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
-    ASSERT_NO_FATAL_FAILURE(EnterBeside(2049, 2100, "equip 6 1 27 3\n" + lines, "golem.character id=1500"));
+    ASSERT_NO_FATAL_FAILURE(EnterBeside(2049, 2100, "equip 6 211 27 3\n" + lines, "golem.character id=1500"));
     ASSERT_TRUE(WaitFor([&] {
       MoveTo(kGolemX, kGolemY);
       return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;
@@ -280,7 +280,7 @@ TEST_F(TargetsAndFights, AStruckGolemTakenAwayAtOnceTakesItsBarWithTheFrame) {
 TEST_F(TargetsAndFights, QAndWDrinkThePotionsAndTheServersAnswerFillsTheBars) {
   std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
   ASSERT_NO_FATAL_FAILURE(
-      EnterBeside(2049, 2100, "equip 6 1\nitem 0 400 61 5\nitem 1 405 61 5\n", "golem.character id=1500"));
+      EnterBeside(2049, 2100, "equip 6 211\nitem 0 400 61 5\nitem 1 405 61 5\n", "golem.character id=1500"));
   ASSERT_TRUE(WaitFor([&] { return Log().find(">> Init Field Scene::End") != std::string::npos; }, 90s)) << Log();
   FreeTheKeys();
   const auto hp = [&] { return PixelsInWindow(client, kBarsX, kHpBarY, kBarW, kBarH, HpRed); };

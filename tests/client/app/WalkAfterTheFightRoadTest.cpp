@@ -45,7 +45,7 @@ protected:
 // with a sword of reach 3, beside the golem.
 void WalkAfterTheFight::EnterBesideTheGolem() {
   std::ofstream(folder.Path() / "golem.character") << "name \"Golem\"\nlevel 30\nhp 900 900\nequip 0 317\n";
-  ASSERT_NO_FATAL_FAILURE(EnterBeside(2049, 2100, "equip 6 1 27 3\n", "golem.character id=1500"));
+  ASSERT_NO_FATAL_FAILURE(EnterBeside(2049, 2100, "equip 6 211 27 3\n", "golem.character id=1500"));
   ASSERT_TRUE(WaitFor([&] {
     MoveTo(kGolemX, kGolemY);
     return PixelsInWindow(client, kGolemX - 60, kGolemY - 60, 120, 120, Outline) > 40;

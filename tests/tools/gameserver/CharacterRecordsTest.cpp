@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "CharacterDescription.h"
 #include "HumanRecords.h"
@@ -76,6 +77,22 @@ TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
   for (const Field& f : fields) EXPECT_EQ(At(frame, f.offset, f.width), f.value) << f.offset;
 }
 
+// The name keeps twelve bytes and the byte behind them is the own name tag's hue: the plain
+// 75 unless the description gives another (0 would pulse red through the whole road).
+TEST(CharacterRecords, TheNameHueIsTheByteBehindTheTwelveNameBytes) {
+  struct Case {
+    const char* description;
+    uint32_t hue;
+  };
+  for (const Case& c : {Case{"name \"Cavaleirosss\"\n", 75}, Case{"name \"Cavaleirosss\"\nhue 120\n", 120},
+                        Case{"name \"Cavaleirosss\"\nhue 0\n", 0}}) {
+    const auto frame = gameserver::EnterWorldResult(ParseCharacterDescription(c.description));
+    const std::string name(frame.body.begin() + 4, frame.body.begin() + 16);
+    EXPECT_EQ(name, "Cavaleirosss") << c.description;
+    EXPECT_EQ(At(frame, 16 + 12, 4), c.hue) << c.description << "(the hue, then zeros)";
+  }
+}
+
 // A player announced into view carries the label pair the client shows under the name (and,
 // for the own character, in the status frame): announced again after a portal, the own
 // character keeps the label its world entry gave.
@@ -92,7 +109,8 @@ TEST(CharacterRecords, BadDescriptionsNameTheirLine) {
   };
   const Case cases[] = {
       {"name Ana\nrace elf", "line 2: unknown setting: race"},
-      {"name ABCDEFGHIJKLMNOPQ", "line 1: a name of more than 16 bytes"},
+      {"name ABCDEFGHIJKLM", "line 1: a name of more than 12 bytes"},
+      {"hue 256", "line 1: out of range: 256"},
       {"equip 18 5", "line 1: out of range: 18"},
       {"item 0 5 61", "line 1: an effect code without its value"},
       {"quick 20 1", "line 1: out of range: 20"},

@@ -23,7 +23,7 @@ namespace {
 
 using gameserver::Frame;
 
-constexpr const char* kPotionDrinker = "name \"Ana\"\nhp 310 400\nmp 90 120\nitem 0 400 61 2\nitem 1 405 61 5\nitem 2 1\nown-id 77\n";
+constexpr const char* kPotionDrinker = "name \"Ana\"\nhp 310 400\nmp 90 120\nitem 0 400 61 2\nitem 1 405 61 5\nitem 2 211\nown-id 77\n";
 
 Frame PotionUse(int32_t kind, int32_t slot) {
   Frame use;

@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(DemoFolderItems, TheSwordsReachTwoCells) {
-  for (const int sword : {1, scenefiles::kDemoLongSwordItem}) {
+  for (const int sword : {scenefiles::kDemoSwordItem, scenefiles::kDemoLongSwordItem}) {
     SCOPED_TRACE(sword);
     ItemData item;
     item.ItemIndex = static_cast<int16_t>(sword);

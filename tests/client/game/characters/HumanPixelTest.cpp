@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint32_t kWidth = 320, kHeight = 240;
 constexpr uint32_t kBlack = 0xFF000000;
-constexpr int16_t kSword = 1, kShield = 7;  // the demo items
+constexpr int16_t kSword = scenefiles::kDemoSwordItem, kShield = scenefiles::kDemoShieldItem;
 // Each weapon covers more pixels than this at the test's camera, on foot and mounted.
 constexpr int kWeaponPixels = 40;
 

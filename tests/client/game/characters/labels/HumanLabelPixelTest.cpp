@@ -313,7 +313,7 @@ TEST_F(HumanLabelPixelTest, ASwordTheServerDropsLiesBesideTheKnight) {
   WriteU16(drop.body.data() + 2, static_cast<uint16_t>(cellZ - 1));
   WriteU16(drop.body.data() + 4, 3001);
   ItemData sword;
-  sword.ItemIndex = 1;  // the demo sword
+  sword.ItemIndex = scenefiles::kDemoSwordItem;
   EncodeItemData(sword, drop.body.data() + 6);
   drop.body[14] = 1;  // a quarter turn
   ASSERT_EQ(scene->OnPacketEvent(0x26E, Plain(drop).data()), 1);

@@ -215,14 +215,14 @@ TEST_F(HumanEquipment, ThePeersCharacterDescriptionGivesTheLookItNames) {
   Ability(11, 18, 1);
   Item(100, 1, 0);
   Item(101, 1, 2);
-  Item(1, 1, 0, 3);
-  Item(7, 1, 0);
+  Item(211, 1, 0, 3);
+  Item(212, 1, 0);
   Item(317, 0, 0);
   Ability(317, 18, 28);
   tools::ByteWriter bytes;
   gameserver::WriteCharacterRecord(bytes, gameserver::ParseCharacterDescription(
-                                              "equip 0 11\nequip 1 100\nequip 2 101\nequip 6 1 43 12\n"
-                                              "equip 7 7\nequip 14 2362 16 39 50 0\nequip 15 900\n"));
+                                              "equip 0 11\nequip 1 100\nequip 2 101\nequip 6 211 43 12\n"
+                                              "equip 7 212\nequip 14 2362 16 39 50 0\nequip 15 900\n"));
   ASSERT_EQ(bytes.Bytes().size(), size_t{kCharacterRecordSize});
   const CharacterRecord record = DecodeCharacterRecord(bytes.Bytes().data());
   Item(900, 0, 7, 2);

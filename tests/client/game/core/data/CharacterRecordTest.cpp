@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -49,6 +50,7 @@ TEST(CharacterRecordTest, FieldsSitAtTheirOffsets) {
   WriteU16(p.data() + 12, 2048);
   WriteU16(p.data() + 14, 2050);
   uint8_t* r = p.data() + 16;
+  std::memcpy(r, "AnaDeSouzaLima16", 16);  // all 16 bytes: no terminator
   WriteU16(r + 18, 12);
   r[20] = 3;
   WriteU32(r + 24, 5000);
@@ -88,6 +90,7 @@ TEST(CharacterRecordTest, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(e->TileX, 2048);
   EXPECT_EQ(e->TileY, 2050);
   const CharacterRecord& c = e->Record;
+  EXPECT_EQ(c.NameText(), "AnaDeSouzaLima16");
   EXPECT_EQ(c.GuildId, 12);
   EXPECT_EQ(c.Class, 3);
   EXPECT_EQ(c.Gold, 5000);

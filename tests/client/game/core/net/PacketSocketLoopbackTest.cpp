@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "CharacterDescription.h"
@@ -186,7 +187,8 @@ TEST_F(LoopbackTest, AScriptedSessionChecksWhatTheClientSends) {
 // the player data the description names.
 TEST_F(LoopbackTest, AWorldEntryFromADescriptionBecomesThePlayerData) {
   const auto ana = gameserver::ParseCharacterDescription(R"(
-    name "AnaDeSouzaLima16"   # all 16 bytes: no terminator on the wire
+    name "AnaDeSouzaLi"       # all 12 bytes: no terminator before the hue
+    hue 90
     class 2
     gold 5000
     level 41
@@ -213,7 +215,8 @@ TEST_F(LoopbackTest, AWorldEntryFromADescriptionBecomesThePlayerData) {
   ObjectManager objects;
   ASSERT_TRUE(ApplyEnterWorldResult(*entry, objects));
   const CharacterRecord& own = objects.OwnCharacter;
-  EXPECT_EQ(own.NameText(), "AnaDeSouzaLima16");
+  EXPECT_EQ(std::string_view(own.Name, 12), "AnaDeSouzaLi");
+  EXPECT_EQ(own.Name[12], 90) << "the own name tag's hue, behind the name";
   EXPECT_EQ(own.Class, 2);
   EXPECT_EQ(own.Gold, 5000);
   EXPECT_EQ(own.Status.Level, 41);

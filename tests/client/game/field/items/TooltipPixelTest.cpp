@@ -32,7 +32,7 @@ namespace {
 
 constexpr uint32_t kWidth = 800, kHeight = 600;
 constexpr float kStart = 2100.5f;
-constexpr int16_t kSword = 1, kSkillIcon = 5010;
+constexpr int16_t kSword = scenefiles::kDemoSwordItem, kSkillIcon = 5010;
 
 // Texts of the string table the two tooltips use (the demo table has none of them).
 const std::vector<std::pair<int, const char*>> kEntries = {

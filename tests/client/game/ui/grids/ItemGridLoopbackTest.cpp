@@ -219,10 +219,11 @@ public:
     switch (stage) {
       case 0:
         if (ConnectToServer("127.0.0.1") != platform::kNoSocket) {
-          // The game folder's blade (item 1) as a first-hand weapon of any class.
+          // The game folder's blade (its short sword) as a first-hand weapon of any class.
+          const ItemListEntry& blade = g_ItemList[scenefiles::kDemoSwordItem];
           ItemActionField::Define(kWeapon, 64, {{18, 0xFF}});
-          g_ItemList[kWeapon].MeshIndex = g_ItemList[1].MeshIndex;
-          std::memcpy(g_ItemList[kWeapon].Name, g_ItemList[1].Name, sizeof g_ItemList[kWeapon].Name);
+          g_ItemList[kWeapon].MeshIndex = blade.MeshIndex;
+          std::memcpy(g_ItemList[kWeapon].Name, blade.Name, sizeof g_ItemList[kWeapon].Name);
           for (SGridControl* g : inventoryGrids) g->Clear();
           currentInventoryGrid = inventoryGrids[0];
           g_ClickedNpcId = 300;  // the shop's NPC, as a click on it leaves it

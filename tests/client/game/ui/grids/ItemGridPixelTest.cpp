@@ -88,9 +88,9 @@ TEST_F(ItemGridPixelTest, InventoryEquipmentAndSkillBarShowTheirCellsAndItems) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   SGridControl* page = Grid(3, 5, 20, 20, 42);
   page->PlaceItem(Item(412, 20), 0, 0);
-  page->PlaceItem(Item(7), 2, 1);
+  page->PlaceItem(Item(scenefiles::kDemoShieldItem), 2, 1);
   SGridControl* slot = Grid(1, 1, 260, 20, 42, 2);
-  slot->PlaceItem(Item(1), 0, 0);
+  slot->PlaceItem(Item(scenefiles::kDemoSwordItem), 0, 0);
   SGridControl* bar = Grid(1, 10, 20, 200, 24);
   bar->gridKind = kGridSkillBar;
   for (int c = 0; c < 4; ++c) bar->PlaceItemAsIcon(Item(static_cast<int16_t>(5010 + c)), c, 0);
@@ -128,7 +128,7 @@ TEST_F(ItemGridPixelTest, ADraggedStackFollowsThePointerAndStaysInItsCellUntilTh
   SGridControl* page = Grid(3, 5, 20, 20, 42);
   page->SetControlID(67073);
   page->PlaceItem(Item(412, 20), 0, 0);
-  page->PlaceItem(Item(7), 2, 1);
+  page->PlaceItem(Item(scenefiles::kDemoShieldItem), 2, 1);
   ui->cursor->SetVisible(1);
   page->OnMouseEvent(514, 0, 30, 30);  // a release over the stack picks it up
   ASSERT_EQ(page->items[0], ui->cursor->carried);
