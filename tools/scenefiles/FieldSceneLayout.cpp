@@ -70,6 +70,13 @@ LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32
   return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, 0}, {}};
 }
 
+// A button whose plain quad blends away: its caption alone, or nothing, shows.
+LayoutControl SeeThroughButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
+  LayoutControl button = ButtonOf(id, parent, x, y, w, h);
+  button.fields[2] = kSeeThroughText;
+  return button;
+}
+
 // A button drawn from a set of its own, a picture for each of its five states, untinted.
 LayoutControl PictureButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t set) {
   LayoutControl button = ButtonOf(id, parent, x, y, w, h);
@@ -394,9 +401,7 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   c.push_back(PictureButtonOf(65562, kInventoryWindow, 0, 0, 16, 16, texturefiles::kExchangeButtonSet));
   // The gold button: set-up lays it over the coin it draws from the inventory's picture, so
   // it is see-through itself.
-  LayoutControl gold = ButtonOf(65563, kInventoryWindow, 0, 0, 16, 16);
-  gold.fields[2] = kSeeThroughText;
-  c.push_back(gold);
+  c.push_back(SeeThroughButtonOf(65563, kInventoryWindow, 0, 0, 16, 16));
 }
 
 // The HUD and the windows, parents first.
@@ -489,17 +494,18 @@ std::vector<LayoutControl> VisibleControls() {
 
 // The minimap's caption and frame parts, which the client moves with the map's states. The
 // big map's box (the turned map stands in it, its corners out) carries the caption at its top
-// left and the part 5715, as wide as the caption's indent from the box's right edge, at its
-// top right: a title row of two dark plates, readable over the field the map leaves bare
-// there. The part is a plain plate (a button without a picture draws nothing); the small
-// map's parts, 5714 above it and 6136 under it, stay buttons.
+// left, "Mapa" on a dark plate readable over the field the map leaves bare there. The client
+// shows its zoom-out part 5715 at the box's top right in that state, but no click on it does
+// anything and M alone closes the map: it is a see-through button, for an empty plate there
+// read as a missing picture. The small map's parts, 5714 above it and 6136 under it, are
+// buttons too.
 void AddMinimapCaptionAndFrame(std::vector<LayoutControl>& c) {
   LayoutControl caption = CaptionOf(771, kMinimapPanel, 0, 0, 120, 0xFFFFE8A0, kCaptionMinimap, 1);
   caption.fields[6] = 16;
   caption.fields[8] = 1, caption.fields[9] = kFrameColour;  // the text's own plate
   c.push_back(caption);
   for (uint32_t part : {5714u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
-  c.push_back(PanelOf(5715, kMinimapPanel, 0, 0, 40, 16, kFrameColour));
+  c.push_back(SeeThroughButtonOf(5715, kMinimapPanel, 0, 0, 40, 16));
 }
 
 }  // namespace
@@ -569,8 +575,7 @@ void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow;
   c.push_back(PanelOf(kPartyPanel, 0, 4, 112, 124, kHeader + kListHeight, kWindowColour));
   c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
-  LayoutControl leave = ButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
-  leave.fields[2] = kSeeThroughText;
+  LayoutControl leave = SeeThroughButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
   leave.fields[9] = kLeavePartyText;
   c.push_back(leave);
   c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 58, 4, 60, 16, 0xFFC8B890));

@@ -811,15 +811,18 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                               {16000, 0, kSceneryViewX, 0, kSceneryViewZ, kSceneryViewYaw, -0.45f},
                               {20000, 0, 2100, 0, 2080, 0.8f, -0.45f},
                               {40000, 0, 2130, 0, 2110, 2.4f, -0.45f}}));
-  // The entry chime (102), and the sounds the field plays: swings, hits, a death, the
-  // windows' click and opening, an item taken and moved, the knight's skill and its burst,
-  // each a short tone of its own pitch; and the footsteps, two a ground kind (182 to 191).
+  // The entry chime (102), and the sounds the road plays: a character or a class figure picked
+  // and the last figure's own (57, 134), swings (21; 27 without a weapon), hits, a death, the
+  // windows' click and opening, an item taken, moved and used (41; 54 a scroll's), the
+  // knight's skills, the thrust's strike (158) and the bursts, each a short tone of its own
+  // pitch; and the footsteps, two a ground kind (182 to 191).
   std::vector<SoundSpec> sounds = {{102, "sound\\enter.wav", 2}};
   ok &= Save(folder, "sound/enter.wav", WriteToneWave(660, 250));
-  std::vector<std::tuple<int, int, int>> tones = {{6, 880, 40},    {21, 400, 180},  {31, 700, 50},  {33, 520, 120},
-                                                  {45, 980, 90},   {51, 560, 70},   {53, 330, 200}, {101, 180, 50},
-                                                  {107, 440, 90},  {113, 160, 50},  {114, 300, 120}, {159, 260, 220},
-                                                  {341, 240, 60}};
+  std::vector<std::tuple<int, int, int>> tones = {{6, 880, 40},    {21, 400, 180},  {27, 360, 150},  {31, 700, 50},
+                                                  {33, 520, 120},  {41, 620, 80},   {45, 980, 90},   {51, 560, 70},
+                                                  {53, 330, 200},  {54, 740, 110},  {57, 840, 60},   {101, 180, 50},
+                                                  {107, 440, 90},  {113, 160, 50},  {114, 300, 120}, {134, 500, 160},
+                                                  {158, 210, 140}, {159, 260, 220}, {341, 240, 60}};
   for (int step = 182; step <= 191; ++step) tones.emplace_back(step, 800 - 20 * (step - 182), 60);
   for (const auto& [number, hertz, ms] : tones) {
     const std::string file = "sound\\fx" + std::to_string(number) + ".wav";

@@ -263,12 +263,19 @@ std::vector<uint32_t> LoginFramePicture() {
 }
 
 // The small windows' skin (UI texture 309), which the character scene's card panel, the
-// captioned buttons and the ready check share: a card (93 x 20 at (36, 105)), a bright frame
-// for the hovered and selected card (the same size at (36, 130)) and the panel's
-// top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258).
+// captioned buttons, the ready check and the friends list share: a card (93 x 20 at (36, 105)),
+// a bright frame for the hovered and selected card (the same size at (36, 130)), the panel's
+// top, middle and bottom pieces (252 wide, rows 0..46, 46..110 and 110..172 at x 258) and
+// the friends list's frame (kFriendsFrame).
 // The card and its frame have rims one pixel wide: the scene stretches them over 216 x 44
 // units, whose third text line reaches down to the card's bottom edge, and a wider rim ran
 // through that line's letters.
+// The friends list's frame is a gold rim around a clear inside, at half the list's size: the
+// client draws it over the list, whose names must show through it. Its clear pixels are of
+// the rim's colour, so that the stretched rim's edges fade out in gold rather than darken.
+constexpr struct {
+  int32_t x, y, width, height;
+} kFriendsFrame = {140, 100, 54, 135};
 std::vector<uint32_t> CharacterPanelPicture() {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
   const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill, uint32_t rim = 2) {
@@ -280,6 +287,7 @@ std::vector<uint32_t> CharacterPanelPicture() {
   paint(258, 46, 252, 64, 0xE0281C14, 0xD0201810);
   paint(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
   paint(110, 51, 114, 17, 0xFF806030, 0xF0100C08);  // the trading windows' text box
+  paint(kFriendsFrame.x, kFriendsFrame.y, kFriendsFrame.width, kFriendsFrame.height, 0xFFC8A040, 0x00C8A040);
   return pixels;
 }
 
@@ -756,6 +764,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
                   {{kLoginFrameTexture, 0, 0, static_cast<int32_t>(kLoginFrameWidth), static_cast<int32_t>(kLoginFrameHeight), 0, 0}}});
   sets.push_back({kServerFormSet, "Server form",
                   {{kServerFormTexture, 0, 0, static_cast<int32_t>(kServerFormSide), static_cast<int32_t>(kServerFormSide), 0, 0}}});
+  sets.push_back({kFriendsPanelSet, "Friends list",
+                  {{kCharacterPanelTexture, kFriendsFrame.x, kFriendsFrame.y, kFriendsFrame.width, kFriendsFrame.height, 0, 0}}});
   sets.push_back(ControlSet(566, "Row highlight", {kSelectedRowCell, kHoverRowCell, kHoverRowCell}));
   sets.push_back({kButtonPlateSet, "Button plate", {{kCharacterPanelTexture, 36, 105, 93, 20, 0, 0}}});
   // A HUD switch shows an unlit bronze lamp while off and a lit gold one while on: a check

@@ -105,6 +105,9 @@ inline constexpr uint32_t kLoginFrameBand = 0xFF3C4A64;
 // its set so that the list's fade (which tints the form white) leaves it as it is.
 inline constexpr int32_t kServerFormTexture = 9, kServerFormSet = 521;
 inline constexpr uint32_t kServerFormSide = 128;
+// The friends list's picture (the set the client's friends panel lays over its list): a gold
+// rim like the folder's other panels', around a clear inside the names show through.
+inline constexpr int32_t kFriendsPanelSet = 226;
 // The message box's picture, at the box's own size: a small cell stretched over the box
 // would blur its rim into a broad dark band, and the question would seem to run past it.
 inline constexpr int32_t kMessageBoxTexture = 10;
@@ -135,7 +138,7 @@ inline constexpr uint32_t kCharacterPanelWidth = 512, kCharacterPanelHeight = 25
 inline constexpr int32_t kButtonPlateSet = 567;
 
 // The texture files of a game folder: the four lists, the set list (a frame set, the
-// minimap view set 11, the login frame 520, the server-list form 521, the glyph sets 137..144 and the sets the controls draw: cursor 0,
+// minimap view set 11, the login frame 520, the server-list form 521 and the friends list's 226, the glyph sets 137..144 and the sets the controls draw: cursor 0,
 // the party rows' health gauge 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
 // highlight 566, switch 530, class badges 531, the target frame 537..539, the HUD's small buttons 556..559, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model

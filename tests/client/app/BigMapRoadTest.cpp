@@ -1,7 +1,7 @@
 // The big map in the running client against the game-server peer, at two window sizes: M
 // twice turns the corner map into the big one in the middle of the screen, and the big
-// map's box carries its title, "Mapa" on a dark plate at its top left, and its frame part,
-// a plate of the same dark at its top right; the turned map stands between the two.
+// map's box, centred, carries its title, "Mapa" on a dark plate at its top left, alone: no
+// empty plate stands at its top right, where the client shows its zoom-out part.
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace {
 
 using namespace roadtest;
 
-// The plates of the map's title and frame part, and the title's gold letters on them.
+// The plate of the map's title, and the title's gold letters on it.
 bool MapTitlePlate(int64_t c) { return ColourNear(c, 0x1A1C24); }
 bool MapTitleGold(int64_t c) { return (c >> 16 & 0xFF) > 0xC0 && (c >> 8 & 0xFF) > 0xA8 && (c & 0xFF) < 0xC0; }
 
@@ -41,8 +41,7 @@ protected:
     Key("m");
     ASSERT_TRUE(WaitFor([&] { return (map = middle()) > side * side / 2; }, 30s)) << map;
   }
-  // The dark plates in the window's top half, clear of its left and right fifths: the
-  // title's and the frame part's, from the left.
+  // The dark plates in the window's top half, clear of its left and right fifths.
   std::vector<Area> TopPlates() const {
     const Picture picture = GrabWindow(client);
     std::vector<Area> plates;
@@ -50,18 +49,17 @@ protected:
       if (a.bottom < height / 2 && a.left > width / 5 && a.right < width * 4 / 5 && a.Width() < width / 4) plates.push_back(a);
     return plates;
   }
-  void ExpectTitleAndFrame(const std::string& shot) {
+  void ExpectTheTitleAlone(const std::string& shot) {
     std::vector<Area> plates;
-    const bool framed = WaitFor([&] { return (plates = TopPlates()).size() == 2; }, 30s);
+    const bool titled = WaitFor([&] { return !(plates = TopPlates()).empty(); }, 30s);
     Shoot(shot);
-    ASSERT_TRUE(framed) << plates.size() << " plates";
-    const Area &title = plates[0], &part = plates[1];
-    EXPECT_NEAR(title.top, part.top, 2) << "the title and the frame part head the map's box together";
-    EXPECT_LT(title.right, width / 2) << "the title stands at the box's left";
-    EXPECT_GT(part.left, width / 2) << "the frame part at its right";
-    // The box is centred: as far from the window's middle on the left (less the title's
-    // indent) as on the right.
-    EXPECT_NEAR(width / 2 - title.left, part.right - width / 2, width / 40);
+    ASSERT_TRUE(titled) << "no title";
+    ASSERT_EQ(plates.size(), 1u) << "a plate beside the title, from " << plates.back().left << " to " << plates.back().right;
+    const Area& title = plates[0];
+    // The box (482.5 units, at the interface's scale) is centred; the title stands 10 units
+    // in from its left edge.
+    const RoadWindow window{"", width, height};
+    EXPECT_NEAR(width / 2 - title.left, window.Scaled(231.25), 3) << "the title at the centred box's left";
     const Picture picture = GrabWindow(client);
     EXPECT_GT(CountIn(picture, title.left, title.top, title.Width(), title.bottom - title.top + 1, MapTitleGold), 20)
         << "the title's letters";
@@ -69,14 +67,14 @@ protected:
   int width = 0, height = 0;
 };
 
-TEST_F(BigMapRoad, TheBigMapShowsItsTitleAndFrameAt1024x768) {
+TEST_F(BigMapRoad, TheBigMapShowsItsTitleAloneAt1024x768) {
   ASSERT_NO_FATAL_FAILURE(ShowTheBigMap(3, "1024x768"));
-  ExpectTitleAndFrame("big-map-1024x768");
+  ExpectTheTitleAlone("big-map-1024x768");
 }
 
-TEST_F(BigMapRoad, TheBigMapShowsItsTitleAndFrameAt800x600) {
+TEST_F(BigMapRoad, TheBigMapShowsItsTitleAloneAt800x600) {
   ASSERT_NO_FATAL_FAILURE(ShowTheBigMap(2, "800x600"));
-  ExpectTitleAndFrame("big-map-800x600");
+  ExpectTheTitleAlone("big-map-800x600");
 }
 
 }  // namespace

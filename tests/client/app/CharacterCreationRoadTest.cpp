@@ -5,8 +5,11 @@
 // the numeric password asked on the keypad and changed; a character deleted with the typed
 // confirmation.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OptionListing.h"
 #include "SelectCharRoad.h"
@@ -105,6 +108,26 @@ protected:
       return WaitFor([&] { return CreationPanelPixels(client) > before + 200; }, 2s);
     }, 60s);
   }
+  // Waits until "Criar" takes clicks again after a creation asked before `asked`: the scene
+  // disables it for two seconds after the request and enables it again in the first frame
+  // step past them, and a press on a disabled button does nothing. A captioned button looks
+  // the same disabled, so the wait is the two seconds, then the picture the window shows and
+  // two new ones (the figures breathe, the name line's caret blinks): the frame step that
+  // drew the last began after the one before it was shown, past the two seconds.
+  bool CreateButtonEnabledAgain(std::chrono::steady_clock::time_point asked) const {
+    const auto gateOpen = asked + kCreateGate;
+    if (!WaitFor([&] { return std::chrono::steady_clock::now() > gateOpen; }, 30s)) return false;
+    std::vector<uint8_t> shown;
+    const auto newPicture = [&] {
+      Picture now = GrabWindow(client);
+      if (now.rgb.empty() || now.rgb == shown) return false;
+      shown = std::move(now.rgb);
+      return true;
+    };
+    return WaitFor(newPicture, 30s) && WaitFor(newPicture, 30s) && WaitFor(newPicture, 30s);
+  }
+  // The scene's two seconds, and a little for the millisecond clocks' rounding.
+  static constexpr std::chrono::milliseconds kCreateGate{2100};
 };
 
 TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersTheWorld) {
@@ -147,10 +170,11 @@ TEST_F(CharacterCreationRoad, AClassFigureClickedMakesANewCharacterThatEntersThe
 
 // The play-test's road through two creations. A three-letter name is refused with the notice
 // ("Nome muito curto.") over the creation view, by Enter and by the "Criar" button, and
-// nothing is sent; then a creation by Enter and a second one by the button. After each, the
-// card panel's "Criar personagem" and "Apagar" stand on their rimmed plates, though the
-// pointer has not passed over them since the click on "Criar personagem", which hid their
-// panel under the pressed button.
+// nothing is sent; then a creation by Enter and a second one by one click on the button,
+// once it takes clicks again: the server has one request for each. After each, the card
+// panel's "Criar personagem" and "Apagar" stand on their rimmed plates, though the pointer
+// has not passed over them since the click on "Criar personagem", which hid their panel
+// under the pressed button.
 TEST_F(CharacterCreationRoad, AShortNameIsToldAndTheCardButtonsKeepTheirPlatesThroughTwoCreations) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder());
   std::ofstream(folder.Path() / "roster2.txt") << kSelectAccount << "character 1 rubens.character\n";
@@ -184,22 +208,22 @@ TEST_F(CharacterCreationRoad, AShortNameIsToldAndTheCardButtonsKeepTheirPlatesTh
   };
   ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=3") != std::string::npos; }, 30s))
       << sent() << Log();
+  // The new list answers the request: it was asked before now.
+  const auto firstAsked = std::chrono::steady_clock::now();
   std::string seen;
   EXPECT_TRUE(WaitFor([&] { return CardButtonsOnPlates(client, seen); }, 30s)) << seen;
   Shoot("short-name-2-created");
-  // The second creation: the name line still holds the first name.
+  // The second creation, by one click on "Criar" once it takes clicks again: the name line
+  // still holds the first name.
   Click(kCreateCardX, kCreateCardY);
   ASSERT_TRUE(PickTheBeastsClass(before)) << Log();
-  // Clicked again while the peer has not had the request: on a heavily loaded machine this
-  // click went unanswered once in some twenty runs, as a player would click again then.
-  ASSERT_TRUE(WaitFor([&] {
-    Click(kCreationCreateX, kCreationCreateY);
-    return WaitFor([&] { return done.load(); }, 5s);
-  }, 90s)) << Log();
-  ASSERT_TRUE(ScriptDone()) << Log();
+  ASSERT_TRUE(CreateButtonEnabledAgain(firstAsked)) << "the window stopped drawing";
+  Click(kCreationCreateX, kCreationCreateY);
+  ASSERT_TRUE(ScriptDone()) << sent() << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();
   ASSERT_TRUE(WaitFor([&] { return Log().find("Character roster loaded: characters=4") != std::string::npos; }, 30s))
       << Log();
+  EXPECT_EQ(Count(sent(), "recv 0x20F create character"), 2u) << "one request a creation\n" << sent();
   EXPECT_TRUE(WaitFor([&] { return CardButtonsOnPlates(client, seen); }, 30s)) << seen;
   Shoot("short-name-3-created-again");
 }

@@ -32,8 +32,13 @@ bool BarRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x3
 // The status frame's mana bar (blue) under its hit-point bar, at the top left.
 bool MpBlue(int64_t c) { return (c & 0xFF) > 0xB0 && (c >> 16 & 0xFF) < 0x60; }
 constexpr int kBarsX = 80, kHpBarY = 33, kMpBarY = 56, kBarW = 250, kBarH = 18;
-// A friend request's name in the friends list, flashing between white and this red.
+// A friend request's name in the friends list, flashing between white and this red; the
+// list's frame, a gold rim.
 bool FlashRed(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) < 0x30 && (c & 0xFF) < 0x30; }
+bool FrameGold(int64_t c) {
+  const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+  return r > 0xC0 && g > 0x90 && g < r - 0x20 && b < 0x70;
+}
 
 // The golem's hide: the brown of the mount's picture, shaded, or lit pink while it is the
 // target (but not the pointer's red outline).
@@ -304,8 +309,8 @@ TEST_F(TargetsAndFights, QAndWDrinkThePotionsAndTheServersAnswerFillsTheBars) {
   ShootBothSizes("potion-inventory");
 }
 
-// A player asks Ana to be her friend; the HUD menu's "Amigos" opens the friends list,
-// where the player's name flashes until it is clicked.
+// A player asks Ana to be her friend; the HUD menu's "Amigos" opens the friends list, in its
+// frame, where the player's name flashes until it is clicked.
 TEST_F(TargetsAndFights, AFriendRequestsNameFlashesInTheListTheHudMenuOpens) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
   FreeTheKeys();
@@ -328,6 +333,8 @@ TEST_F(TargetsAndFights, AFriendRequestsNameFlashesInTheListTheHudMenuOpens) {
   Click(996, 332);
   const auto red = [&] { return PixelsInWindow(client, 0, 100, 400, 500, FlashRed); };
   EXPECT_TRUE(WaitFor([&] { return red() > 20; }, 10s)) << red();
+  const int goldBefore = CountIn(closed, 0, 100, 400, 500, FrameGold);
+  EXPECT_GT(PixelsInWindow(client, 0, 100, 400, 500, FrameGold), goldBefore + 300) << "the list's frame";
   Shoot("friend-list");
   EXPECT_TRUE(WaitFor([&] { return red() < 5; }, 10s)) << red();
   ShootBothSizes("friend-list");

@@ -265,10 +265,46 @@ TEST_F(Sounds, CreateSoundChecksItsArguments) {
   EXPECT_EQ(sound->BufferCount(), 2u);
 }
 
-TEST_F(Sounds, TheDemoFolderSoundPlays) {
+// The sounds the demo's roads play, each with what plays it (first to last number): the
+// demo folder must hold them all, or the client reports "Load Sound Error" and plays nothing.
+struct RoadSound {
+  int first, last;
+  const char* heard;
+};
+constexpr RoadSound kRoadSounds[] = {
+    {102, 102, "the chime of server selection and of the field's entry"},
+    {57, 57, "a character or a class figure picked, a character made"},
+    {134, 134, "the last class figure picked"},
+    {53, 53, "a button clicked, a skill bar page turned"},
+    {51, 51, "a window opened or closed: I, C, S, X, P, M, the HUD menu's, the help"},
+    {33, 33, "a notice, a chat line, a party or friend request, a refusal, an area skill's aim"},
+    {6, 6, "a house's wheel (stopped every frame none turns) and a field loaded anew"},
+    {107, 107, "the night"},
+    {114, 114, "the wind"},
+    {341, 341, "the shore"},
+    {101, 101, "the rain"},
+    {113, 113, "the snow"},
+    {182, 191, "footsteps, two a ground kind"},
+    {21, 21, "the swing of a sword"},
+    {27, 27, "a blow without a weapon: a monster's, the knight's with his sword taken off"},
+    {159, 159, "a portal: the knight arriving through one, the return to town"},
+    {31, 31, "an item moved or equipped, a skill put on the bar"},
+    {45, 45, "an item received: picked up, bought; a drop falling"},
+    {41, 41, "an item used: Q and W, a potion clicked, an item's hot key"},
+    {54, 54, "a scroll used (use kinds 11 to 13)"},
+    {158, 158, "the knight's thrust striking"},
+};
+
+// Every sound of the table loads from the demo folder, and its entry chime is the writer's
+// tone whole in each of its copies, loud enough to hear.
+TEST_F(Sounds, TheDemoFolderHoldsTheSoundsItsRoadsPlay) {
+  ASSERT_TRUE(scenefiles::MakeGameFolder(folder.Path().string(), "127.0.0.1", nullptr, scenefiles::FolderUse::kDemo));
+  ASSERT_EQ(manager.Init(g_hWnd), S_OK);
+  for (const RoadSound& road : kRoadSounds)
+    for (int number = road.first; number <= road.last; ++number)
+      EXPECT_NE(manager.GetSound(number), nullptr) << number << ": " << road.heard;
+  EXPECT_EQ(Log().find("Load Sound Error"), std::string::npos) << Log();
   const std::vector<uint8_t> wav = scenefiles::WriteToneWave(660, 250);
-  folder.Write("sound/enter.wav", std::string(wav.begin(), wav.end()));
-  Init(scenefiles::WriteSoundList({{102, "sound\\enter.wav", 2}}));
   CSound* sound = manager.GetSound(102);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->Buffer(0).Size(), 22050u / 4 * 2);
