@@ -26,6 +26,13 @@ protected:
     return PixelsInWindow(client, BoxLeft() + Scaled(8), BoxTop() + Scaled(40), Scaled(240),
                           Scaled(50), PureWhite);
   }
+  // The box's opaque plate over most of that band: the white of the letters alone could be
+  // the light of the return's portal glow around the knight.
+  static bool BoxPlate(int64_t c) { return c == 0x6D5237; }
+  bool BoxShown() const {
+    const int w = Scaled(240), h = Scaled(50);
+    return PixelsInWindow(client, BoxLeft() + Scaled(8), BoxTop() + Scaled(40), w, h, BoxPlate) > w * h / 2;
+  }
   void ClickOk() const { Click(BoxLeft() + Scaled(68), BoxTop() + Scaled(142)); }
   // The status frame's hit-point bar, at the top left.
   int HpPixels() const { return PixelsInWindow(client, Scaled(80), Scaled(33), Scaled(250), Scaled(18), HpRed); }
@@ -48,26 +55,27 @@ TEST_P(ReturnToTownRoad, ALeftClickWhileDeadAsksToGoBackToTownAndOkSendsTheRetur
       << TextPixels() << " white pixels where the box's text stands\n"
       << Log();
   Shoot("return-to-town-" + GetParam().Size());
+  ASSERT_TRUE(BoxShown()) << "the box's plate under its text";
   const int emptyBar = HpPixels();
   // The respawn request goes out five seconds after the OK; the server answers it only
   // after a longer time than the dying motion takes.
   RunScript("expect 0x3AE 60000 at=12:02000000\nexpect 0x289 60000 size=12\n"
             "sleep 6000\nsend points 77 400 120\n");
   ClickOk();
-  ASSERT_TRUE(WaitFor([&] { return TextPixels() <= before + 60; }, 30s)) << "the OK closes the box";
-  int most = 0;
+  ASSERT_TRUE(WaitFor([&] { return !BoxShown(); }, 30s)) << "the OK closes the box";
+  bool cameBack = false;
   ASSERT_TRUE(WaitFor(
       [&] {
-        most = std::max(most, TextPixels());
+        cameBack = cameBack || BoxShown();
         return done.load();
       },
       120s))
       << Log();
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
-  EXPECT_LE(most, before + 60) << "the question came back while the return waited\n" << Log();
+  EXPECT_FALSE(cameBack) << "the question came back while the return waited\n" << Log();
   ASSERT_TRUE(WaitFor([&] { return HpPixels() > emptyBar + 1000; }, 30s)) << emptyBar << " " << HpPixels();
-  EXPECT_LE(TextPixels(), before + 60) << "the living are not asked";
+  EXPECT_FALSE(BoxShown()) << "the living are not asked";
   Shoot("return-to-town-alive-" + GetParam().Size());
 }
 

@@ -137,6 +137,10 @@ void KNHuman::AnnounceDeath(uint32_t now) {
   }
   KNFieldScene* field = CurrentFieldScene();
   const bool reviveMode = field != nullptr && field->resurrectionEnabled == 1;
+  // The player may answer the return question (a click opens it while the dying motion still
+  // plays) before this motion ends: the respawn request is then counting down, and the
+  // question is not asked again.
+  const bool returnAnswered = field != nullptr && field->delayedSendState[0] == 1;
   if (IsLocalPlayer()) {
     KNScene* current = g_CurrentScene;
     if (reviveMode) {
@@ -144,7 +148,7 @@ void KNHuman::AnnounceDeath(uint32_t now) {
         current->NoticePanel->SetText("Você morreu. Aguarde um membro do grupo te ressuscitar.", 8000);
         current->NoticePanel->Show(1, 1);
       }
-    } else if (GetCellBit0() == 0 && current->QuestionBox != nullptr) {
+    } else if (GetCellBit0() == 0 && current->QuestionBox != nullptr && !returnAnswered) {
       current->QuestionBox->SetMessage(StrDef(27), 11, nullptr);
       current->QuestionBox->SetVisible(1);
     }
