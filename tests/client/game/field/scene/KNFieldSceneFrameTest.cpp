@@ -391,6 +391,25 @@ TEST_F(FieldFrame, AReturnWaitingForItsHitPointsNeitherDiesAgainNorAsksAgain) {
   EXPECT_TRUE(asked());
 }
 
+// A click can open the return question while the dying motion still plays; answered before
+// that motion ends, it is not asked again when it does.
+TEST_F(FieldFrame, AReturnAnsweredBeforeTheDyingMotionEndsIsNotAskedAgain) {
+  ASSERT_NE(scene, nullptr);
+  Place(2100.5f, 2100.5f);
+  KNHuman& player = *scene->Player;
+  player.visible = 1;
+  for (int row = 0; row < kMotions; ++row) g_AniSound[player.skinType][1][row] = 1;
+  for (int i = 0; i < 3; ++i) clock.Advance(100), objects->FrameMove(0);
+  objects->OwnCharacter.Status.Hp = player.Status.Hp = 0;
+  objects->FrameMove(0);
+  ASSERT_EQ(player.Motion, 11) << "dying";
+  scene->actionStamp3 = timer.GetServerTime();
+  scene->delayedSendState[0] = 1;
+  for (int i = 0; i < 5; ++i) clock.Advance(100), objects->FrameMove(0);
+  EXPECT_EQ(player.Motion, 12) << "lying dead";
+  EXPECT_FALSE(scene->QuestionBox->visible != 0 && scene->QuestionBox->GetContext() == 11);
+}
+
 // The frame step takes the return question away once the character lives (hit points and
 // not dying or lying dead); other questions keep to their own rules.
 TEST_F(FieldFrame, TheReturnQuestionGoesOnceThePlayerLives) {
