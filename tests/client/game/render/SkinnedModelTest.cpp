@@ -216,6 +216,30 @@ TEST_P(CrossFade, BlendsFromThePreviousPoseOverTenSteps) {
   EXPECT_FLOAT_EQ(1.25f, fresh.bones[3]->local._41);
 }
 
+// A two-frame motion loops every 8 steps, before the fade's 10 are over: the fade still
+// ends 10 steps after the switch and does not start again with the next loop.
+TEST_P(CrossFade, ATwoFrameMotionFadesOnceNotOnEveryLoop) {
+  const int32_t skin = GetParam();
+  Install({{skin, "mo01", kThreeBones, {1, 8, 2}, 4, 0}});
+  KNSkinMesh& model = Model(skin);
+  ASSERT_EQ(1, model.SetMotion(1));
+  At(model, 4 * 6 * 30);  // frame 6 of motion 1
+  ASSERT_EQ(1, model.SetMotion(2));
+  At(model, 0);
+  EXPECT_FLOAT_EQ(6.0f, model.bones[3]->local._41) << "the previous pose at the switch";
+  At(model, 8 * 30);  // the second loop's first step, still inside the fade
+  EXPECT_FLOAT_EQ(0.2f * 6, model.bones[3]->local._41);
+  struct Step {
+    uint32_t step;
+    float x;  // frame 0 stands at x 0, frame 1 at x 1
+  };
+  for (const Step& s : {Step{10, 0.5f}, Step{12, 1.0f}, Step{16, 0.0f}, Step{8 * 7 + 2, 0.5f}}) {
+    At(model, s.step * 30);
+    EXPECT_EQ(0, model.previousMotion) << s.step;
+    EXPECT_FLOAT_EQ(s.x, model.bones[3]->local._41) << s.step;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Skins, CrossFade, ::testing::Values(0, 2));
 
 TEST_F(SkinnedModel, MotionsStartOnlyWhenNewAndInRange) {
