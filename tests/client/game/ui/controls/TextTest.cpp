@@ -9,6 +9,7 @@
 #include "game/ui/UIContext.h"
 #include "game/ui/controls/SEditableText.h"
 #include "game/ui/text/CharSteps.h"
+#include "game/ui/text/MultiLineText.h"
 #include "game/ui/text/UIText.h"
 #include "game/windows/options/OptionGlobals.h"
 #include "platform/Clock.h"
@@ -79,6 +80,35 @@ TEST_F(Texts, BrightnessDarkensTextColoursAboveTheThreshold) {
     label.SetTextColor(c.in);
     EXPECT_EQ(label.TextColor(), c.out);
   }
+}
+
+// A new UI scale sets every text again: a tint given after the text (a name tag's hue, a
+// chat balloon's colour) is still the colour it is drawn in afterwards.
+TEST_F(Texts, ATintGivenAfterTheTextOutlivesARebuildOfEveryText) {
+  constexpr uint32_t kMade = 0xFFFFFFAA, kTint = 0xFFFFFF4C;
+  SText tag(-1, nullptr, kMade, 0, 0, 100, 16, 0, 0, 0, 0);
+  tag.SetText("Cavaleiro");
+  tag.SetTextColor(kTint);
+  auto* balloon = new SText(-1, nullptr, kMade, 0, 0, 60, 60, 0, 0, 0, 0);
+  balloon->SetMultiLine();
+  balloon->SetText("uma linha longa que quebra em varias");
+  balloon->SetTextColor(kTint);
+  ASSERT_GT(balloon->Lines()->LineCount(), 1u);
+  ui->AddControl(balloon);
+
+  KNFont2::RebuildAll();
+  EXPECT_EQ(tag.fonts[0].textColour, kTint);
+  ui->BuildDrawLayers();
+  const MultiLineText& lines = *balloon->Lines();
+  size_t drawnLines = 0;
+  for (int n = 0; n < kDrawLayerCount; ++n)
+    for (const UISpriteRecord* r : Layer(n))
+      for (size_t i = 0; i < lines.LineCount(); ++i)
+        if (r->font != nullptr && lines.Line(i) == r->caption) {
+          ++drawnLines;
+          EXPECT_EQ(r->font->textColour, kTint) << r->caption;
+        }
+  EXPECT_EQ(drawnLines, lines.LineCount());
 }
 
 TEST_F(Texts, AlignmentsPlaceTheTextInsideTheBox) {
