@@ -1140,6 +1140,7 @@ public:
   void ShowChannelWindow();
   void StepChannelWindow();
   void FillChannelList(const ChannelStatusReads::Documents& documents);
+  void HideReadingNotice();
   // A row of the channel list chosen: a full channel is refused, another starts the change.
   void ChooseChannelRow(int row, uint32_t now);
   // The confirmation every unlisted control runs: the built-in destinations start a ride,

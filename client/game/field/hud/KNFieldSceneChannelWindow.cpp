@@ -2,6 +2,7 @@
 // the choice of one, which the frame step's countdown carries out.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "game/field/KNFieldScene.h"
 #include "game/field/hud/ChannelStatusReads.h"
 #include "game/field/hud/ChannelWindowList.h"
+#include "game/field/hud/FieldWindowPlaces.h"
 #include "game/field/scene/FieldScenePlacing.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SMessagePanel.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -23,6 +26,7 @@ constexpr int kRowWidth = 133, kRowHeight = 18;
 constexpr int32_t kFullUsers = 500;
 constexpr int kFullEntry = 25;
 constexpr int32_t kFullNoticeMs = 4000;
+constexpr int kReadingNoticeEntry = 23;  // "reading the servers", shown without a time limit
 
 constexpr const char* kReadingRow = "Consultando os canais...";
 
@@ -32,8 +36,9 @@ int Today() { return platform::GetLocalTime().day; }
 }  // namespace
 
 // The window shows at once; while its status documents are read off the window thread, the
-// list holds one row saying so, which enters no channel.
+// list holds one row saying so, which enters no channel, and the notice bar says so too.
 void KNFieldScene::ShowChannelWindow() {
+  ShowMessage(StrDef(kReadingNoticeEntry), 0);
   auto* list = As<SListBox>(kChannelList);
   if (list == nullptr) return;
   LoadServerList();
@@ -52,6 +57,15 @@ void KNFieldScene::ShowChannelWindow() {
 
 void KNFieldScene::StepChannelWindow() {
   if (std::optional<ChannelStatusReads::Documents> documents = channelStatus.TakeIfDone()) FillChannelList(*documents);
+  if (!fieldwindows::Shown(Control(kChannelWindow))) HideReadingNotice();
+}
+
+// The reading notice has no time limit: it goes once the list is read or the window is
+// closed, unless another notice has taken its place meanwhile.
+void KNFieldScene::HideReadingNotice() {
+  if (NoticePanel != nullptr && NoticePanel->visible != 0 &&
+      std::string_view(NoticePanel->label->GetText()) == StrDef(kReadingNoticeEntry))
+    NoticePanel->Show(0, 0);
 }
 
 void KNFieldScene::FillChannelList(const ChannelStatusReads::Documents& documents) {
@@ -68,6 +82,7 @@ void KNFieldScene::FillChannelList(const ChannelStatusReads::Documents& document
     list->AddItem(new SListBoxServerItem(row.state, row.text.c_str(), 0, 0, kRowWidth, kRowHeight, row.count, 0));
     channelRowSlots[channelRowCount++] = row.slot;
   }
+  HideReadingNotice();
 }
 
 void KNFieldScene::ChooseChannelRow(int row, uint32_t now) {

@@ -48,7 +48,7 @@ enum Purpose : int32_t {
   kAmountA = 9, kAmountB = 10, kCursorItemText = 11, kStackSplit = 12,
 };
 constexpr int kDepositLabel = 136, kTradeLabel = 137, kWithdrawLabel = 138;
-constexpr int kBadAmountEntry = 34, kBadSplitEntry = 409, kBadNameEntry = 370, kChannelNoticeEntry = 23;
+constexpr int kBadAmountEntry = 34, kBadSplitEntry = 409, kBadNameEntry = 370;
 constexpr uint16_t kDepositType = 904, kWithdrawType = 903, kAmountCType = 977, kAmountAType = 3799;
 constexpr uint16_t kAmountBType = 3800, kItemSplitType = 741, kTradeType = 899;
 constexpr int kAmountSize = 16, kItemSplitSize = 24, kTradeSize = 156, kTradeGoldOffset = 148;
@@ -106,7 +106,6 @@ int KNFieldScene::OnTextInputControl(uint32_t controlId, int code, uint32_t now)
         return 1;
       }
       Hide(Control(kSystemMenu));
-      ShowMessage(StrDef(kChannelNoticeEntry), 0);
       ShowChannelWindow();
       return ConfirmDestination(now);
     case kChannelList:

@@ -281,13 +281,42 @@ TEST_F(TextInputBox, TheChannelWindowShowsItIsReadingWhileTheStatusHostHoldsItsA
   EXPECT_EQ(scene->channelRowCount, 0);
   scene->OnControlEvent(12289, 0);
   EXPECT_EQ(scene->chosenChannel, 0) << "the reading row enters nothing";
+  scene->StepChannelWindow();
+  EXPECT_TRUE(On(scene->NoticePanel) && NoticeText() == "entry 23") << "the notice says it is reading";
   http.Release();
   ASSERT_TRUE(field_testing::WaitForChannelRows(*scene, 2));
+  EXPECT_FALSE(On(scene->NoticePanel)) << "the list is read: the reading notice goes";
   auto* first = Found(dynamic_cast<SListBoxServerItem*>(list->rows[0]));
   EXPECT_STREQ(first->GetText(), "Rynhallow-1");
   EXPECT_EQ(first->userCount, 75);
   EXPECT_EQ(Found(dynamic_cast<SListBoxServerItem*>(list->rows[1]))->userCount, 600);
   std::memset(g_ServerGroupNames, 0, sizeof g_ServerGroupNames);
+}
+
+// Closed before its list is read (Escape hides the window), the window takes its reading
+// notice with it, but not a notice that has taken the bar's place meanwhile.
+TEST_F(TextInputBox, TheReadingNoticeGoesWithTheWindowClosedWhileReading) {
+  testsupport::HeldHttpServer http("75\n");
+  ASSERT_GT(http.Port(), 0);
+  folder.Write("serverlist.txt", tables::WriteServerListText({{0, 0, http.Url()}, {0, 1, "127.0.0.1"}}));
+  objects->ServerGroup = 0;
+  const struct {
+    const char* what;
+    const char* laterNotice;  // shown after the reading notice, or null
+    bool shownAfterClosing;
+  } cases[] = {{"the reading notice", nullptr, false}, {"a later notice", "entry 25", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scene->OnControlEvent(65880, 0);
+    scene->StepChannelWindow();
+    ASSERT_TRUE(On(scene->NoticePanel));
+    if (c.laterNotice != nullptr) scene->NoticePanel->SetText(c.laterNotice, 0);
+    C(12288)->SetVisible(0);
+    scene->StepChannelWindow();
+    EXPECT_EQ(On(scene->NoticePanel), c.shownAfterClosing);
+    scene->NoticePanel->Show(0, 0);
+  }
+  http.Release();
 }
 
 }  // namespace
