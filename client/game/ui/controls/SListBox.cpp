@@ -74,6 +74,8 @@ void SListBox::RemoveAt(int32_t index) {
 int SListBox::DeleteItemAt(int32_t index) {
   if (index < 0 || index >= rowCount) return 0;
   RemoveAt(index);
+  // The rows after it moved up one place; a view below the deleted row moves with them.
+  if (index < topRow) ShowFrom(topRow - 1);
   return 1;
 }
 

@@ -97,6 +97,46 @@ TEST_F(Lists, ANewRowMovesTheViewOnlyOfAListAtItsNewestRows) {
   }
 }
 
+// A deleted row above the first shown one takes the view up with the rows after it, so the
+// same rows stay in view; a row deleted in or below the view leaves the view where it is.
+TEST_F(Lists, ARowDeletedAboveTheViewKeepsTheShownRowsInView) {
+  const struct {
+    const char* what;
+    int top, deleted;
+    int wantTop, wantFirst;  // the first shown row, counted among the rows before
+  } cases[] = {
+      {"the oldest row of a list read back", 12, 0, 11, 12},
+      {"a row above the view", 12, 7, 11, 12},
+      {"the view's first row", 12, 12, 12, 13},
+      {"a row below the view", 12, 25, 12, 12},
+      {"the oldest row, shown first", 0, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SListBox* list = AddList(100, 10, 2, 0);
+    std::vector<SListBoxItem*> made;
+    for (int i = 0; i < 30; ++i) made.push_back(AddRow(list));
+    list->scrollBar->SetValue(c.top);
+    ASSERT_EQ(list->topRow, c.top);
+    EXPECT_EQ(list->DeleteItemAt(c.deleted), 1);
+    EXPECT_EQ(list->topRow, c.wantTop);
+    EXPECT_EQ(list->GetItem(list->topRow), made[c.wantFirst]);
+    EXPECT_EQ(list->scrollBar->GetValue(), list->topRow);
+    delete list;
+  }
+  // A log that trims its oldest row before each new one keeps a view read back on its rows.
+  SListBox* log = AddList(100, 10, 2, 0);
+  for (int i = 0; i < 80; ++i) AddRow(log);
+  log->scrollBar->SetValue(40);
+  SListBoxItem* read = log->GetItem(40);
+  for (int i = 0; i < 5; ++i) {
+    log->DeleteItemAt(0);
+    AddRow(log);
+  }
+  EXPECT_EQ(log->GetItem(log->topRow), read);
+  delete log;
+}
+
 TEST_F(Lists, ReleasesSelectRowsOutsideTheScrollBarStrip) {
   SListBox* list = AddList(100, 10, 2, 10);
   EXPECT_EQ(ui->OnMouseEvent(516, 2, 150, 145), 1);
