@@ -1,8 +1,9 @@
 // The field laid out again when the options window takes the running client from 1024 x 768
 // to 800 x 600, against the game-server peer: once the first frame at the new size is drawn,
 // the HUD's status frame at the top left has the new scale's width and the bottom bar stands
-// on the new bottom edge. (A grab taken right after the window changed size can still show
-// the last frame drawn at the old size, cut to the new one.)
+// on the new bottom edge. Back at 1024 x 768 when the change is not kept, the own name tag
+// still has its hue. (A grab taken right after the window changed size can still show the
+// last frame drawn at the old size, cut to the new one.)
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,10 @@ using namespace roadtest;
 
 // The HUD's plates: the status frame's and the bottom bar's.
 bool HudPlate(int64_t c) { return c == 0x1E2029; }
+// The own name tag's hue (the demo's 75, given after the tag's text): nothing else in the
+// field is drawn in it.
+bool NameHue(int64_t c) { return c == 0xFFFF56; }
+constexpr int kNameHuePixels = 5;
 // The options window's body and its rows' stripe.
 bool OptionsShade(int64_t c) {
   const int64_t r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
@@ -61,6 +66,8 @@ TEST_F(FieldResizeRoad, TheHudFollowsTheOptionsWindowFrom1024x768To800x600) {
   ASSERT_TRUE(WaitFor([&] { return HudLaidOut(picture = GrabWindow(client), 1.0); }, 60s))
       << "status frame to " << StatusFrameRight(picture) << ", bottom bar " << BottomBarShare(picture);
   KeepPicture(picture, "field-hud-1024x768");
+  ASSERT_TRUE(WaitFor([&] { return CountIn(GrabWindow(client), 0, 0, 1024, 768, NameHue) > kNameHuePixels; }, 30s))
+      << "the own name tag in its hue";
 
   // Esc's menu, "Opções", then "<" of the resolution row (800x600) and "Aplicar".
   OpenSystemMenu();
@@ -83,6 +90,13 @@ TEST_F(FieldResizeRoad, TheHudFollowsTheOptionsWindowFrom1024x768To800x600) {
   ASSERT_TRUE(WaitFor([&] { return HudLaidOut(picture = GrabWindow(client), 800.0 / 965); }, 30s))
       << "status frame to " << StatusFrameRight(picture) << ", bottom bar " << BottomBarShare(picture);
   KeepPicture(picture, "field-hud-800x600");
+  // Left unanswered, the keep question goes back to 1024 x 768 and closes the options window:
+  // every text has been set again twice, and the own name tag, no longer under the window,
+  // still shows its hue.
+  ASSERT_TRUE(WaitFor([&] { return WindowSize(client) == "1024x768"; }, 60s)) << WindowSize(client);
+  EXPECT_TRUE(WaitFor([&] { return CountIn(picture = GrabWindow(client), 0, 0, 1024, 768, NameHue) > kNameHuePixels; }, 30s))
+      << "the own name tag lost its hue when the texts were set again";
+  KeepPicture(picture, "field-name-after-resizes");
 }
 
 }  // namespace
