@@ -41,6 +41,10 @@ std::map<int, std::string> DemoStringTexts() {
       // the question of a sale.
       {1, "Não há espaço no inventário."}, {408, "Quantos itens separar?"}, {409, "Digite um número."},
       {342, "Vender %s?"}, {343, "A venda não pode ser desfeita."},
+      // The text-input box's labels: gold put into the storage, offered in a trade, taken out
+      // of the storage; and an item's text, which the game takes only as a valid name.
+      {136, "Quanto ouro guardar?"}, {137, "Quanto ouro oferecer na troca?"}, {138, "Quanto ouro retirar?"},
+      {349, "Digite um nome:"},
   };
 }
 
