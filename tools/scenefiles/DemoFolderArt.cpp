@@ -72,8 +72,8 @@ std::map<int, std::string> FieldWindowCaptions() {
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"}, {368, "Missões"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
-      // The destination window's buttons.
-      {390, "Ir"}, {391, "Fechar"},
+      // The destination window's buttons and the text-input box's.
+      {390, "Ir"}, {391, "Fechar"}, {393, "OK"}, {394, "Cancelar"},
       // The minimap's title.
       {392, "Mapa"},
       // The party panel's title, what its header says without a party, and its leave button.
