@@ -128,8 +128,11 @@ wait_launcher_ready() {
   return 1
 }
 
-# The knight's gold at entry.
+# The knight's gold at entry, and the account's gold kept in storage: a figure of its own, so
+# that the character window's stored gold does not read as the carried gold left behind by a
+# purchase.
 knight_gold=5000
+stored_gold=20000
 # The item numbers of the short sword and the oak shield in the demo folder's item list
 # (scenefiles' kDemoSwordItem and kDemoShieldItem): above 40, or the character window would
 # show no sword or shield in the knight's hands.
@@ -144,7 +147,7 @@ oak_shield=212
 # each part is done.
 start_peer() {
   local ms=$((pause * 1000))
-  printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold %d\ncharacter 0 knight.character\n' "$knight_gold" \
+  printf 'account "jogador"\npassword "senha"\nkeys 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\ngold %d\ncharacter 0 knight.character\n' "$stored_gold" \
     > "$demo/account.txt"
   printf 'name "Cavaleiro"\nclass 1\nlevel 42\ngold %d\nequip 0 11\nequip 1 100\nequip 2 101\nequip 6 %d\nequip 7 %d\nhp 310 400\nmp 90 120\n%s' \
     "$knight_gold" "$short_sword" "$oak_shield" \

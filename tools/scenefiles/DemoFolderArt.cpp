@@ -41,6 +41,10 @@ std::map<int, std::string> DemoStringTexts() {
       // the question of a sale.
       {1, "Não há espaço no inventário."}, {408, "Quantos itens separar?"}, {409, "Digite um número."},
       {342, "Vender %s?"}, {343, "A venda não pode ser desfeita."},
+      // The text-input box's labels: gold put into the storage, offered in a trade, taken out
+      // of the storage; and an item's text, which the game takes only as a valid name.
+      {136, "Quanto ouro guardar?"}, {137, "Quanto ouro oferecer na troca?"}, {138, "Quanto ouro retirar?"},
+      {349, "Digite um nome:"},
   };
 }
 
@@ -68,8 +72,8 @@ std::map<int, std::string> FieldWindowCaptions() {
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"}, {368, "Missões"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
-      // The destination window's buttons.
-      {390, "Ir"}, {391, "Fechar"},
+      // The destination window's buttons and the text-input box's.
+      {390, "Ir"}, {391, "Fechar"}, {393, "OK"}, {394, "Cancelar"},
       // The minimap's title.
       {392, "Mapa"},
       // The party panel's title, what its header says without a party, and its leave button.

@@ -45,7 +45,7 @@ constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 constexpr uint32_t kFirstCaption = 4100000;
 constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
                   kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391,
-                  kCaptionMinimap = 392;
+                  kCaptionMinimap = 392, kCaptionTextInputOk = 393, kCaptionTextInputCancel = 394;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -66,13 +66,17 @@ LayoutControl TextOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t
   return {12, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -2, x, y, w, h, static_cast<int32_t>(colour), 0, 0, 1, 1, 0}, {}};
 }
 
-LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
-  return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, 0}, {}};
+// A plain button; its caption, when it has one, is a "UI\UIString.txt" entry.
+LayoutControl ButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h, int32_t caption = 0) {
+  return {2, {static_cast<int32_t>(id), static_cast<int32_t>(parent), -1, x, y, w, h, static_cast<int32_t>(0xFF505868), 0, caption}, {}};
 }
 
-// A button whose plain quad blends away: its caption alone, or nothing, shows.
-LayoutControl SeeThroughButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h) {
-  LayoutControl button = ButtonOf(id, parent, x, y, w, h);
+// A button whose plain quad blends away: its caption alone, or nothing, shows. (A plain
+// button's quad is drawn opaque, a dark plate, whenever the picture drawn before it left the
+// alpha test off.)
+LayoutControl SeeThroughButtonOf(uint32_t id, uint32_t parent, int32_t x, int32_t y, int32_t w, int32_t h,
+                                 int32_t caption = 0) {
+  LayoutControl button = ButtonOf(id, parent, x, y, w, h, caption);
   button.fields[2] = kSeeThroughText;
   return button;
 }
@@ -445,6 +449,9 @@ std::vector<LayoutControl> VisibleControls() {
       // The HUD's switches the keys tick: automatic running, the N option, the character,
       // inventory and help windows.
       SwitchOf(316, 4, 90), SwitchOf(307, 22, 90),
+      // The text-input box, listed before the windows whose gold it asks for (the storage's
+      // and the trade's) so that it draws over them.
+      PanelOf(kTextInputBox, 0, 340, 300, 300, 100, kWindowColour),
       // The windows set-up hides, holding their grids.
       PanelOf(kInventoryWindow, 0, 700, 35, 227, 420, kWindowColour),
       PanelOf(kStorageWindow, 0, 380, 150, 220, 320, kWindowColour),
@@ -454,7 +461,6 @@ std::vector<LayoutControl> VisibleControls() {
       PanelOf(6185, 0, 300, 150, 200, 120, kWindowColour),
       PanelOf(90624, 0, 300, 150, 60, 60, kWindowColour),
       PanelOf(kSkillWindow, 0, 380, 150, 270, 396, kWindowColour),
-      PanelOf(kTextInputBox, 0, 340, 300, 300, 100, kWindowColour),
       PanelOf(kItemButtonPanel, 0, 380, 200, 256, 256, kWindowColour),
       PanelOf(kDestinationPanel, 0, 380, 200, 256, 256, kWindowColour),
       PanelOf(kReelParent, 0, 380, 200, 400, 220, kWindowColour),
@@ -607,8 +613,8 @@ void AddFieldDialogs(std::vector<LayoutControl>& c) {
   c.push_back(TextOf(65888, kTextInputBox, 12, 10, 276, 16, 0xFFFFE8A0));
   c.push_back({13, {65889, static_cast<int32_t>(kTextInputBox), -2, 12, 36, 276, 17, static_cast<int32_t>(0xFFFFFFFF), 1,
                     static_cast<int32_t>(0xFF101010), 1, 0, 20, 0}, ""});
-  c.push_back(ButtonOf(65886, kTextInputBox, 60, 68, 80, 22));
-  c.push_back(ButtonOf(65887, kTextInputBox, 160, 68, 80, 22));
+  c.push_back(SeeThroughButtonOf(65886, kTextInputBox, 60, 68, 80, 22, kCaptionTextInputOk));
+  c.push_back(SeeThroughButtonOf(65887, kTextInputBox, 160, 68, 80, 22, kCaptionTextInputCancel));
   c.push_back(PanelOf(12288, 0, 380, 200, 280, 240, kWindowColour));
   c.push_back(ListOf(12289, 12288, 10, 10, 260, 220, 0));
   // The guild chat switch and the automatic-hunting panel with its buttons and percentages.

@@ -185,7 +185,8 @@ std::vector<LayoutControl> SelectCharLayout() {
       Panel(1054274, 1281, 30, 200, 300, 392),
       Label(5656, 1054274, 54, 4, 137, 18, 20),
       Label(5639, 1054274, 13, 53, 60, 15, 21), Label(5640, 1054274, 13, 69, 60, 15, 22),
-      Label(5641, 1054274, 13, 101, 60, 15, 23), Label(5643, 1054274, 13, 117, 60, 15, 24),
+      Label(5641, 1054274, 13, 101, 60, 15, 23), Label(5642, 1054274, 118, 101, 38, 15, 42),
+      Label(5643, 1054274, 13, 117, 60, 15, 24),
       Label(5653, 1054274, 13, 136, 60, 15, 25),
       Label(1286, 1054274, 73, 53, 164, 15, 0), Label(1288, 1054274, 73, 69, 164, 15, 0),
       Label(1312, 1054274, 73, 85, 164, 15, 0), Label(1289, 1054274, 73, 101, 45, 15, 0),
@@ -782,7 +783,7 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
                                {27, "Apagar"}, {28, "Escolha_uma_classe"}, {29, "Novo_personagem"}, {30, "Classe"},
                                {31, "Força"}, {32, "Agilidade"}, {33, "Vida"}, {34, "Magia"}, {35, "Nome"},
                                {36, "Criar"}, {37, "Digite_a_senha"}, {38, "OK"}, {39, "Digite_o_nome"},
-                               {40, "Fechar"}, {41, "Trocar"},
+                               {40, "Fechar"}, {41, "Trocar"}, {42, "Ouro"},
                                {236, "Digite_a_senha_numérica."}, {238, "Digite_a_nova_senha."},
                                {239, "Confirme_a_nova_senha."}});
     ok &= Save(folder, "ryn_login.ini", WriteLoginProfile(serverAddress, *login));

@@ -1,7 +1,8 @@
 // What character selection shows a player as it opens, at the game's two first window
 // sizes, against the game-server peer: the roster cards with their three lines clear of
-// the cards' rims, the information panel's captions beside their values, and the class
-// figures of the creation view out of sight until the creation view is opened.
+// the cards' rims, the information panel's captions beside their values (the gold's after
+// the level), and the class figures of the creation view out of sight until the creation
+// view is opened.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -92,6 +93,25 @@ std::vector<TextLine> LinesOf(std::vector<Area> glyphs) {
   return lines;
 }
 
+// The columns of the words of a text line: its glyphs from the left, a word ending where
+// the next glyph starts more than `gap` pixels right of it.
+std::vector<std::pair<int, int>> WordsOn(std::vector<Area> glyphs, const TextLine& line, float gap) {
+  std::sort(glyphs.begin(), glyphs.end(), [](const Area& a, const Area& b) { return a.left < b.left; });
+  std::vector<std::pair<int, int>> words;
+  for (const Area& glyph : glyphs) {
+    if (glyph.top < line.top || glyph.bottom > line.bottom) continue;
+    if (words.empty() || glyph.left > words.back().second + gap) words.emplace_back(glyph.left, glyph.right);
+    else words.back().second = std::max(words.back().second, glyph.right);
+  }
+  return words;
+}
+
+std::string Describe(const std::vector<std::pair<int, int>>& words) {
+  std::string text;
+  for (const auto& [left, right] : words) text += std::to_string(left) + ".." + std::to_string(right) + " ";
+  return text;
+}
+
 class CharacterSelectionViewRoad : public SelectCharRoad {
 protected:
   // The client in character selection in a window of the size `listing` asks for, once the
@@ -119,9 +139,10 @@ protected:
   }
 
   // The selected character's information panel, bottom left, shows each caption (Nome,
-  // Classe, Nível, ...) on the row of its value (Ana, Maga, 42, ...). Its title is centred
-  // 147.6 units in from the panel's left; the captions are centred left of 88 units in, the
-  // values start at 96. `unit` is a layout unit in pixels.
+  // Classe, Nível, ...) on the row of its value (Ana, Maga, 42, ...), and the gold its own
+  // caption between the level and the gold. Its title is centred 147.6 units in from the
+  // panel's left; the captions are centred left of 88 units in, the values start at 96.
+  // `unit` is a layout unit in pixels.
   void ExpectCaptionsBesideTheirValues(const Picture& picture, float unit) {
     std::vector<Area> glyphs;
     for (const Area& glyph : AreasOf(picture, PanelText, 2))
@@ -149,6 +170,9 @@ protected:
       EXPECT_LE(std::abs(captionLines[i].Middle() - valueLines[i].Middle()), 4)
           << "caption line " << i << " in rows " << captionLines[i].top << ".." << captionLines[i].bottom
           << ", its value in rows " << valueLines[i].top << ".." << valueLines[i].bottom;
+    // The level's row also holds the gold, after its own caption: "42  Ouro  0".
+    const auto levelRow = WordsOn(values, valueLines[2], 6 * unit);
+    EXPECT_EQ(levelRow.size(), 3u) << "the level, the gold's caption and the gold; words in columns " << Describe(levelRow);
   }
 
   // The selection view as it opens: whole card lines and no class figure in sight; then

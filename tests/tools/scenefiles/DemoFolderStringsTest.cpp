@@ -56,6 +56,8 @@ const Meeting kMeetings[] = {
     {"item tooltips: the inventory (I), the shop's prices and the sale values beside it",
      {57, 58, 73, 74, 79, 146}},
     {"the inventory and the shop: no room, a stack's split, a sale", {1, 408, 409, 342, 343}},
+    {"the text-input box's label: the storage's gold in and out, a trade's gold, an item's text",
+     {136, 138, 137, 349}},
     {"the chat: the flood refusal, the reply's echo, the shout channel, the filter switch",
      {33, 61, 389, 452, 446, 447}},
     {"the party: Bia's invitation and an invitation sent before answering it", {62, 63, 156}},

@@ -5,9 +5,11 @@
 // small buttons of the bar and of the money row in their pictures; a merchant's shop with
 // its last cell; the character window with its equipment slots and its bonus row; a
 // skill's tooltip over the skill window; the party panel's health gauges; the quest
-// window's tabs. With RYN_SCREENSHOTS set the frames are saved as "demo-hud-art.png",
-// "demo-shop.png", "demo-character.png", "demo-skill-tooltip.png", "demo-party.png" and
-// "demo-quests.png".
+// window's tabs; the text-input box with its label and buttons. With RYN_SCREENSHOTS set
+// the frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
+// "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", and the text-input box's
+// as "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
+// "demo-storage-withdrawal.png".
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -328,6 +330,41 @@ TEST_F(DemoHudArtPixelTest, AQuestClickedShowsItsTextBesideTheList) {
   EXPECT_TRUE(Inside(ScreenBox(text), ScreenBox(*scene->questWindow)));
   EXPECT_LE(ScreenTop(scene->questWindow) + scene->questWindow->height, ScreenTop(&Find(kInterfacePage)))
       << "above the greeting page";
+}
+
+// The text-input box as each of its askers opens it: an item that needs a typed text, the
+// gold button over the storage and over the trade window, the storage's own gold button.
+// Its label says what to type, its OK and Cancel buttons show their captions (without them
+// only Enter would answer), and it draws over the window that opened it.
+TEST_F(DemoHudArtPixelTest, TheTextInputBoxShowsItsLabelAndItsButtonsOverTheWindowThatAsks) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  constexpr uint32_t kLabel = 65888, kOk = 65886, kCancel = 65887, kStorageGoldButton = 65688;
+  constexpr uint32_t kLabelGold = 0xFFFFE8A0, kCaptionWhite = 0xFFFFFFFF;
+  // The pointer waits at the window's left edge, off the box: its pale arrow is no letter.
+  scene->ControlContainer->OnMouseEvent(512, 0, 4, static_cast<int>(kHeight / 2));
+  const struct {
+    const char* asker;
+    SControl* window;
+    uint32_t button;  // 0: the item's prompt
+    const char* shot;
+  } askers[] = {{"an item's text", nullptr, 0, "demo-item-text.png"},
+                {"the gold for the storage", scene->storageWindow, kGoldButton, "demo-storage-gold.png"},
+                {"the gold for the trade", scene->tradeWindow, kGoldButton, "demo-trade-gold.png"},
+                {"the gold out of the storage", scene->storageWindow, kStorageGoldButton, "demo-storage-withdrawal.png"}};
+  for (const auto& asker : askers) {
+    SCOPED_TRACE(asker.asker);
+    if (asker.window != nullptr) asker.window->SetVisible(1);
+    if (asker.button != 0) scene->OnControlEvent(asker.button, 0);
+    else scene->PromptItemTextInput(nullptr, 0, 0);
+    ASSERT_TRUE(ShownWithParents(*testsupport::Found(scene->textInputBox)));
+    scene->ControlContainer->BuildDrawLayers();
+    const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, asker.shot);
+    EXPECT_GT(Count(pixels, ScreenBox(Find(kLabel)), kLabelGold, 60), 20) << "the label's letters";
+    for (uint32_t button : {kOk, kCancel})
+      EXPECT_GT(Count(pixels, ScreenBox(Find(button)), kCaptionWhite, 60), 10) << "the caption of " << button;
+    scene->OnControlEvent(kCancel, 0);
+    if (asker.window != nullptr) asker.window->SetVisible(0);
+  }
 }
 
 // While the chat line is open its typing mode's badge shows over the greeting page's
