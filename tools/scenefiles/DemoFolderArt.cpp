@@ -75,6 +75,9 @@ std::map<int, std::string> FieldWindowCaptions() {
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"}, {368, "Missões"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
+      // The trade window's title and the captions of its two accept switches: the player's
+      // own, and the partner's mark.
+      {384, "Troca"}, {385, "Confirmar"}, {386, "Confirmado"},
       // The destination window's buttons.
       {390, "Ir"}, {391, "Fechar"},
       // The minimap's title.
