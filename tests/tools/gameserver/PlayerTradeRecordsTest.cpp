@@ -6,18 +6,14 @@
 #include <stdexcept>
 
 #include "PlayerTradeRecords.h"
+#include "RecordValue.h"
 #include "Script.h"
 
 namespace {
 
 using gameserver::Frame;
 
-// A value of the record by its offset from the packet start.
-uint32_t At(const Frame& f, size_t offset, int width) {
-  uint32_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = v << 8 | f.body.at(offset - 12 + static_cast<size_t>(i));
-  return v;
-}
+using gameservertest::At;
 
 TEST(PlayerTradeRecords, ARequestAndAnOfferTakeTheirLayouts) {
   const auto steps = gameserver::ParseScript("send trade 77 partner=500\n"
