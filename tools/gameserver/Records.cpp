@@ -128,6 +128,15 @@ Frame ItemReceived(uint16_t id, int32_t slot, const ItemDescription& item) {
   return f;
 }
 
+Frame InventoryReload(uint16_t id, const CharacterDescription& character) {
+  tools::ByteWriter body;
+  for (const ItemDescription& item : character.inventory) WriteItem(body, item);
+  body.I32(character.gold);
+  Frame f = Make(0x185, body);
+  f.id = id;
+  return f;
+}
+
 Frame ItemMoved(uint16_t id, uint8_t srcKind, uint8_t srcSlot, uint8_t destKind, uint8_t destSlot) {
   const uint8_t slots[8] = {srcKind, srcSlot, destKind, destSlot};  // four zero bytes after them
   tools::ByteWriter body;

@@ -57,6 +57,9 @@ Frame ShopList(int32_t kind, int32_t merchant, const std::vector<ItemDescription
 // 0x171: an item given into inventory slot `slot` of the own character, 28 bytes: the slot
 // (i32) at 16, the 8-byte item at 20.
 Frame ItemReceived(uint16_t id, int32_t slot, const ItemDescription& item);
+// 0x185: the own character's whole inventory again, 528 bytes: its 64 items from 12, in
+// slot order, and its gold (i32) at 524. A trade ends with it.
+Frame InventoryReload(uint16_t id, const CharacterDescription& character);
 // 0x376, server to client: the answer to an item move, 20 bytes: source kind and slot,
 // then destination kind and slot, one byte each from 12 (the request names the
 // destination first; kinds 0 equipment, 1 inventory, 2 storage).

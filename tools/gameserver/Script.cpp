@@ -20,6 +20,7 @@
 #include "LineWords.h"
 #include "MoveRecords.h"
 #include "PartyRecords.h"
+#include "PlayerTradeRecords.h"
 #include "Records.h"
 #include "TradingRecords.h"
 
@@ -261,6 +262,17 @@ Frame InspectLine(const std::vector<std::string>& w, const std::filesystem::path
   return InspectRecord(character, id, guild);
 }
 
+// "send inventory-reload FILE [id=N]": the id defaults to the described character's own.
+Frame InventoryReloadLine(const std::vector<std::string>& w, const std::filesystem::path& folder) {
+  const CharacterDescription character = CharacterFromFile(w[2], folder);
+  uint16_t id = character.ownId;
+  if (w.size() == 4) {
+    if (w[3].rfind("id=", 0) != 0) throw std::invalid_argument("expected id=N: " + w[3]);
+    id = Id(w[3].substr(3));
+  }
+  return InventoryReload(id, character);
+}
+
 // A record described in a file; a bad description names the file.
 template <class Make>
 Frame RecordFromFile(const std::filesystem::path& path, Make make) {
@@ -273,6 +285,7 @@ Frame RecordFromFile(const std::filesystem::path& path, Make make) {
 
 Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path& folder) {
   if (w.size() > 1 && w[1] == "attack") return AttackResult(ParseAttackResult({w.begin() + 2, w.end()}));
+  if (w.size() > 1 && w[1] == "trade") return TradeRecord(ParseTrade({w.begin() + 2, w.end()}));
   NeedWords(w, 2, 12);
   if (w[1] == "create-human") {
     NeedWords(w, 3, 8);
@@ -294,6 +307,10 @@ Frame SendRecord(const std::vector<std::string>& w, const std::filesystem::path&
       frame.tick = static_cast<uint32_t>(Number(w[3].substr(5), 1, UINT32_MAX));
     }
     return frame;
+  }
+  if (w[1] == "inventory-reload") {
+    NeedWords(w, 3, 4);
+    return InventoryReloadLine(w, folder);
   }
   if (w[1] == "equipment") {
     NeedWords(w, 4, 4);

@@ -22,6 +22,13 @@
 //                                slot SLOT
 //   send item-move ID SK SS DK DS   0x376 the answer to an item move: source kind and slot,
 //                                then destination kind and slot
+//   send inventory-reload FILE [id=N]   0x185 the whole inventory and the gold of the
+//                                character described in FILE (id defaults to its own-id),
+//                                as the server sends it when a trade ends
+//   send trade ID [partner=N] [gold=G] [accepted=A] [K:ITEM[:CODE:VALUE]...]...   0x383 to
+//                                player ID: a request to trade with N while the player has
+//                                no trade, else the partner's offer: item K (0..14) of it
+//                                with up to three effect pairs, its gold and accept mark
 //   send enter-world FILE [tick=N]   0x114 for the character described in FILE (a path
 //                                relative to the script's folder; CharacterDescription.h);
 //                                its header tick (the client's clock from then on) N

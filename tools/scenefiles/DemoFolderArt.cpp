@@ -37,6 +37,13 @@ std::map<int, std::string> DemoStringTexts() {
       // Party: an invitation's two chat rows, and a new invitation sent before answering one.
       {62, "%s convida você para o grupo."}, {63, "Clique no convite de %s para aceitar."},
       {156, "Responda primeiro ao convite de grupo."},
+      // The trade another player asks for: the question (the game fills in the partner's
+      // name and level) over its second line; then the notices of a trade asked for while
+      // one is open, of a partner gone out of view before the answer, and of the accept
+      // switch clicked again within two seconds.
+      {64, "%s (nível %s) quer trocar."}, {28, "Aceitar a troca?"},
+      {35, "Você já está em uma troca."}, {37, "O parceiro da troca não está à vista."},
+      {41, "Aguarde um pouco antes de mudar a confirmação."},
       // The inventory and the shop: no free cell, a stack split's box and its refusal, and
       // the question of a sale.
       {1, "Não há espaço no inventário."}, {408, "Quantos itens separar?"}, {409, "Digite um número."},
@@ -72,6 +79,9 @@ std::map<int, std::string> FieldWindowCaptions() {
       {365, "Seu_ouro"}, {366, "Habilidades"}, {367, "Moedas"}, {368, "Missões"},
       {375, "Especiais"}, {376, "Comuns"}, {377, "Pontos_de_habilidade"},
       {370, "Menu"}, {371, "Canal"}, {372, "Sair_das_lojas"}, {373, "Sair_do_jogo"}, {374, "Voltar"},
+      // The trade window's title and the captions of its two accept switches: the player's
+      // own, and the partner's mark.
+      {384, "Troca"}, {385, "Confirmar"}, {386, "Confirmado"},
       // The destination window's buttons and the text-input box's.
       {390, "Ir"}, {391, "Fechar"}, {393, "OK"}, {394, "Cancelar"},
       // The minimap's title.

@@ -45,7 +45,8 @@ constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 constexpr uint32_t kFirstCaption = 4100000;
 constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
                   kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391,
-                  kCaptionMinimap = 392, kCaptionTextInputOk = 393, kCaptionTextInputCancel = 394;
+                  kCaptionMinimap = 392, kCaptionTextInputOk = 393, kCaptionTextInputCancel = 394,
+                  kCaptionTrade = 384, kCaptionAccept = 385, kCaptionAccepted = 386;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -320,8 +321,7 @@ void AddSkillWindow(std::vector<LayoutControl>& c) {
 }
 
 // The status display's texts in the status frame and the character window, the skill
-// window's icon grids, the experience bar's markers and segments, and the trade window's
-// gold texts and confirm buttons.
+// window's icon grids and the experience bar's markers and segments.
 void AddStatusDisplay(std::vector<LayoutControl>& c) {
   constexpr uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE8A0;
   c.push_back(TextOf(69635, kStatusBox, 80, 6, 160, 16, kGold));
@@ -338,14 +338,6 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   for (uint32_t i = 0; i < 3; ++i) c.push_back(PanelOf(65637 + i, kHudBar, 0, 56, 10, 10, static_cast<int32_t>(0xFFE0C040)));
   for (uint32_t i = 0; i < 10; ++i) c.push_back(BarOf(65655 + i, kHudBar, 0, 60 + static_cast<int32_t>(i % 2), 40, 4, 0xFFE0C040));
   AddSkillWindow(c);
-  // The trade window: both gold texts and both confirm buttons.
-  c.push_back(TextOf(619, kTradeWindow, 10, 270, 120, 16, kGold));
-  c.push_back(TextOf(603, kTradeWindow, 210, 270, 120, 16, kGold));
-  c.push_back(ButtonOf(601, kTradeWindow, 140, 270, 50, 18));
-  c.push_back(ButtonOf(617, kTradeWindow, 340, 270, 50, 18));
-  // The trade window's two name labels.
-  c.push_back(TextOf(618, kTradeWindow, 10, 4, 180, 16, kWhite));
-  c.push_back(TextOf(602, kTradeWindow, 210, 4, 180, 16, kWhite));
   // The inventory's third and fourth page tabs and their labels.
   c.push_back(ButtonOf(67078, kInventoryWindow, 120, 4, 40, 16));
   c.push_back(ButtonOf(67079, kInventoryWindow, 165, 4, 40, 16));
@@ -358,6 +350,45 @@ void AddStatusDisplay(std::vector<LayoutControl>& c) {
   // Check buttons of the K key and the R key.
   c.push_back(SwitchOf(306, 94, 90));
   c.push_back(SwitchButtonOf(298, 112, 90));
+}
+
+// The trade window (400 x 300): its title, then a half for each side under its owner's
+// name, the player's own on the left and the partner's on the right, parted by a rule:
+// the offer's cells (placed with the other grids), the offered gold with its caption and
+// the accept switch with its caption. The player's own switch (617) is the one a click
+// turns; the partner's (601) only shows the mark the partner's offer carries.
+constexpr int32_t kTradeHalf = 200, kTradeCellsTop = 48, kTradeCellStep = 36;
+
+void AddTradeWindow(std::vector<LayoutControl>& c) {
+  constexpr uint32_t kWhite = 0xFFFFFFFF, kGold = 0xFFFFE8A0, kCaption = 0xFFC8B890;
+  uint32_t id = kFirstCaption + 300;
+  c.push_back(CaptionOf(id++, kTradeWindow, 0, 6, 2 * kTradeHalf, kGold, kCaptionTrade, 1));
+  struct Side {
+    int32_t left;
+    uint32_t name, gold, accept;
+    int32_t set, caption;
+  };
+  for (const Side& side : {Side{0, 618, 619, 617, texturefiles::kSwitchSet, kCaptionAccept},
+                           Side{kTradeHalf, 602, 603, 601, texturefiles::kPartnerMarkSet, kCaptionAccepted}}) {
+    c.push_back(TextOf(side.name, kTradeWindow, side.left + 10, 26, 180, 16, kWhite));
+    c.push_back(CaptionOf(id++, kTradeWindow, side.left + 10, 238, 40, kCaption, kCaptionInventory + 1));
+    c.push_back(TextOf(side.gold, kTradeWindow, side.left + 54, 236, 120, 16, kGold));
+    c.push_back(PictureButtonOf(side.accept, kTradeWindow, side.left + 10, 264, 18, 18, side.set));
+    c.push_back(CaptionOf(id++, kTradeWindow, side.left + 34, 266, 140, kCaption, side.caption, kLeftAligned));
+  }
+  c.push_back(PanelOf(id, kTradeWindow, kTradeHalf - 1, 26, 2, 262, kFrameColour));
+}
+
+// Offer cell k of its side, in rows of five under the side's name, with the empty cell's
+// picture (the client draws no free cells of these grids). The partner's cells are the
+// grids from 8192, the player's own those from 8448.
+LayoutControl TradeOfferGrid(const GridSpec& g) {
+  const bool partners = g.id < kFirstDisplayGrid;
+  const auto k = static_cast<int32_t>(g.id - (partners ? kFirstOfferGrid : kFirstDisplayGrid));
+  LayoutControl grid =
+      GridOf(g, (partners ? kTradeHalf : 0) + 10 + kTradeCellStep * (k % 5), kTradeCellsTop + kTradeCellStep * (k / 5));
+  grid.fields[2] = texturefiles::kItemGridCellSet;
+  return grid;
 }
 
 // The destination window: its title, the captions over the list's three columns (a row
@@ -473,6 +504,7 @@ std::vector<LayoutControl> VisibleControls() {
   };
   AddItemMixWindow(c);
   AddStatusDisplay(c);
+  AddTradeWindow(c);
   AddHudMenus(c);
   AddChatChannels(c);
   // Grids: the bottom bar's cells in a row, the others in their windows.
@@ -491,6 +523,8 @@ std::vector<LayoutControl> VisibleControls() {
       c.push_back(GridOf(g, 10 + 40 * (place % 6), 40 + 40 * (place / 6)));
       c.back().fields[2] = texturefiles::kItemGridCellSet;
       ++equipment;
+    } else if (g.parent == kTradeWindow) {
+      c.push_back(TradeOfferGrid(g));
     } else {
       c.push_back(GridOf(g, 10 + (other++ % 2) * 4, 30));
     }

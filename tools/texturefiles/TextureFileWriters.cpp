@@ -773,6 +773,8 @@ bool SaveTextureFiles(const std::filesystem::path& folder, const std::vector<Mod
   // selected, disabled): the lamp lights under the pointer and while pressed, and a switch
   // the player cannot use shows a dark slate socket.
   sets.push_back(ControlSet(kSwitchSet, "Switch", {kBoxCell, kSwitchOnCell, kSwitchOnCell, kSwitchOnCell, kTrackCell}));
+  // The trade partner's mark is that lamp lit only while selected: the pointer lights nothing.
+  sets.push_back(ControlSet(kPartnerMarkSet, "Partner's mark", {kBoxCell, kBoxCell, kBoxCell, kSwitchOnCell, kTrackCell}));
   sets.push_back(ClassBadgeSet());
   for (SetSpec& set : TargetFrameSets()) sets.push_back(std::move(set));
   for (SetSpec& set : HudButtonSets(painted != nullptr)) sets.push_back(std::move(set));

@@ -116,6 +116,9 @@ inline constexpr uint32_t kMessageBoxWidth = 256, kMessageBoxHeight = 172;
 // The sets of the field's HUD switches (nothing while off, a lamp while on) and of the
 // character window's class badges (an entry per class from the first).
 inline constexpr int32_t kSwitchSet = 530, kClassBadgeSet = 531;
+// The trade partner's accept mark: the switch's lamp, lit only while the button is selected
+// (the partner accepted); the pointer over it lights nothing, as a click on it does nothing.
+inline constexpr int32_t kPartnerMarkSet = 568;
 // The set a HUD switch of the layout draws: the key switches' own sets (their marks in the
 // painted folder, the switch set's cells in a fixture), the switch set for any other.
 int32_t SwitchSetOf(uint32_t control);
@@ -140,7 +143,7 @@ inline constexpr int32_t kButtonPlateSet = 567;
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521 and the friends list's 226, the glyph sets 137..144 and the sets the controls draw: cursor 0,
 // the party rows' health gauge 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
-// highlight 566, switch 530, class badges 531, the target frame 537..539, the HUD's small buttons 556..559, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
+// highlight 566, switch 530, the trade partner's mark 568, class badges 531, the target frame 537..539, the HUD's small buttons 556..559, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model
 // textures at their numbers, and the further model textures at the free numbers after the
 // model list's first entry, in order.

@@ -167,6 +167,29 @@ struct RoadWindow {
   int FromBottom(double designY) const { return height - Scaled(600 - designY); }
   std::string Size() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
+// The message box the field centres in the window, at the HUD's scale, as the demo folder
+// draws it: the band of its two lines of text, its plate and its OK button.
+struct FieldMessageBox {
+  RoadWindow window;
+  int Scaled(double units) const { return window.Scaled(units); }
+  int Left() const { return (window.width - Scaled(256)) / 2; }
+  int Top() const { return (window.height - Scaled(152)) / 2; }
+  // The white of the letters in the band of its lines.
+  int TextPixels(pid_t client) const {
+    return PixelsInWindow(client, Left() + Scaled(8), Top() + Scaled(40), Scaled(240), Scaled(50), PureWhite);
+  }
+  // The box's opaque plate over most of that band: the white of the letters alone could be
+  // light of the field's (the return's portal glow around the knight). Its brown, 0x6D5237,
+  // is a shade off in a window of 16 bits a pixel.
+  static bool Plate(int64_t c) { return ColourNear(c, 0x6D5237); }
+  bool Shown(pid_t client) const {
+    const int w = Scaled(240), h = Scaled(50);
+    return PixelsInWindow(client, Left() + Scaled(8), Top() + Scaled(40), w, h, Plate) > w * h / 2;
+  }
+  int OkX() const { return Left() + Scaled(68); }
+  int OkY() const { return Top() + Scaled(142); }
+};
+
 inline constexpr RoadWindow kRoadWindows[] = {{"res_index 3\n", 1024, 768}, {"res_index 2\n", 800, 600}};
 inline std::string RoadWindowName(const ::testing::TestParamInfo<RoadWindow>& info) { return info.param.Size(); }
 

@@ -17,23 +17,12 @@ protected:
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(MakeFolder(scenefiles::FolderUse::kDemo));
   }
-  // The message box centred in the window, at the HUD's scale: the band of its two lines of
-  // text, and its OK button.
   int Scaled(double units) const { return GetParam().Scaled(units); }
-  int BoxLeft() const { return (GetParam().width - Scaled(256)) / 2; }
-  int BoxTop() const { return (GetParam().height - Scaled(152)) / 2; }
-  int TextPixels() const {
-    return PixelsInWindow(client, BoxLeft() + Scaled(8), BoxTop() + Scaled(40), Scaled(240),
-                          Scaled(50), PureWhite);
-  }
-  // The box's opaque plate over most of that band: the white of the letters alone could be
-  // the light of the return's portal glow around the knight.
-  static bool BoxPlate(int64_t c) { return c == 0x6D5237; }
-  bool BoxShown() const {
-    const int w = Scaled(240), h = Scaled(50);
-    return PixelsInWindow(client, BoxLeft() + Scaled(8), BoxTop() + Scaled(40), w, h, BoxPlate) > w * h / 2;
-  }
-  void ClickOk() const { Click(BoxLeft() + Scaled(68), BoxTop() + Scaled(142)); }
+  // The message box's text, its plate under the text (the white of the letters alone could
+  // be the light of the return's portal glow around the knight) and its OK button.
+  int TextPixels() const { return FieldMessageBox{GetParam()}.TextPixels(client); }
+  bool BoxShown() const { return FieldMessageBox{GetParam()}.Shown(client); }
+  void ClickOk() const { Click(FieldMessageBox{GetParam()}.OkX(), FieldMessageBox{GetParam()}.OkY()); }
   // The status frame's hit-point bar, at the top left.
   int HpPixels() const { return PixelsInWindow(client, Scaled(80), Scaled(33), Scaled(250), Scaled(18), HpRed); }
 };

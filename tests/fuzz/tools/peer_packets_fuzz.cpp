@@ -2,8 +2,8 @@
 // one packet, and its body is read as each client record the peer knows (chat line, critical-
 // data report, skill-bar slots, item move, attack, pick-up, route slice, an item use the
 // potion answers read), as the text of an
-// attack expectation, as the words of an attack result to send and as the description of an
-// auction page and of an order book, and as the transcript's line of each record the
+// attack expectation, as the words of an attack result and of a trade record to send and as
+// the description of an auction page and of an order book, and as the transcript's line of each record the
 // transcript reads. A bad record is refused with a `problem`; none reads outside its body.
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "ItemRecords.h"
 #include "LineWords.h"
 #include "MoveRecords.h"
+#include "PlayerTradeRecords.h"
 #include "PotionAnswers.h"
 #include "Records.h"
 #include "TradingRecords.h"
@@ -46,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {  // the words of a "send attack" line
     (void)gameserver::AttackResult(gameserver::ParseAttackResult(gameserver::Words(std::string(input.begin(), input.end()))));
+  } catch (const std::invalid_argument&) {
+  }
+  try {  // the words of a "send trade" line
+    (void)gameserver::TradeRecord(gameserver::ParseTrade(gameserver::Words(std::string(input.begin(), input.end()))));
   } catch (const std::invalid_argument&) {
   }
   for (const std::uint16_t type : {gameserver::kWhisperType, gameserver::kCriticalDataType,

@@ -7,17 +7,14 @@
 
 #include "CharacterDescription.h"
 #include "HumanRecords.h"
+#include "RecordValue.h"
 #include "Records.h"
 
 namespace {
 
 using gameserver::ParseCharacterDescription;
 
-uint32_t At(const gameserver::Frame& f, size_t offset, int width) {
-  uint32_t v = 0;
-  for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(f.body[offset - 12 + i]) << (8 * i);
-  return v;
-}
+using gameservertest::At;
 
 TEST(CharacterRecords, TheWorldEntryCarriesTheDescription) {
   const auto frame = gameserver::EnterWorldResult(ParseCharacterDescription(R"(

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "HumanRecords.h"
+#include "RecordValue.h"
 #include "Script.h"
 
 namespace {
@@ -17,12 +18,7 @@ Frame Only(std::string_view line) {
   return steps.empty() ? Frame{} : steps[0].frame;
 }
 
-// A body byte by its offset from the packet start.
-uint32_t At(const Frame& f, size_t offset, int width) {
-  uint32_t v = 0;
-  for (int i = width - 1; i >= 0; --i) v = v << 8 | f.body[offset - 12 + static_cast<size_t>(i)];
-  return v;
-}
+using gameservertest::At;
 
 TEST(HumanRecords, ScriptLinesBuildTheCharacterRecords) {
   const Frame move = Only("send move 500 2 -3 4 103 0x10 \"8866\"");

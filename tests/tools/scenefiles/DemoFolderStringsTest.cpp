@@ -14,6 +14,7 @@
 #include "TempFolder.h"
 #include "game/core/data/GameDataFiles.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/TextLines.h"
 #include "game/ui/controls/SMessageBox.h"
 #include "platform/Cp1252.h"
 
@@ -61,6 +62,9 @@ const Meeting kMeetings[] = {
     {"the chat: the flood refusal, the reply's echo, the shout channel, the filter switch",
      {33, 61, 389, 452, 446, 447}},
     {"the party: Bia's invitation and an invitation sent before answering it", {62, 63, 156}},
+    {"the trade: another player's question, a trade asked for in a trade, the partner out of view, "
+     "the accept switch clicked again too soon",
+     {64, 28, 35, 37, 41}},
     {"death: the return to town on a left click, the self-revival on a right click", {27, 227}},
 };
 
@@ -89,9 +93,13 @@ TEST_F(DemoFolderStrings, EveryQuestionFitsTheMessageBoxsLine) {
   // The box shows a text longer than 34 bytes on two lines cut at a byte, not a word: its
   // questions asked alone, and the second lines beneath a first.
   constexpr size_t kBoxLine = 34;
-  for (int entry : {2, 11, 18, 22, 27, 132, 227, 10, 200, 343})
+  for (int entry : {2, 11, 18, 22, 27, 132, 227, 10, 200, 343, 28})
     EXPECT_LE(std::string(StrDef(entry)).size(), kBoxLine)
         << "entry " << entry << ": " << StrDef(entry);
+  // Over a second line the question is never cut: filled with a partner of up to nine
+  // letters below level 100 it still ends inside the box.
+  const std::string trade = FillPattern(StrDef(64), {"Cavaleiro", "43"});
+  EXPECT_LE(trade.size(), kBoxLine) << trade;
 }
 
 // The words of a text: runs of letters, accented ones included, in lower case.

@@ -1,14 +1,18 @@
 // The field layout's windows as a player reads them: every number the game writes into the
 // character window has a caption beside it on its row, every text lies inside its window and
-// clear of the shop's and the inventory's grids, every caption's words are in the interface
-// strings, and the skill window keeps each class skill under its tree's title.
+// clear of the shop's, the inventory's and the trade window's grids, every caption's words
+// are in the interface strings, the skill window keeps each class skill under its tree's
+// title, and the trade window each side's offer under its owner's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "DemoFolderArt.h"
 #include "SceneFileWriters.h"
+#include "TextureFileWriters.h"
 #include "game/field/scene/FieldSceneControls.h"
 
 namespace {
@@ -56,7 +60,7 @@ TEST(FieldWindowCaptions, EveryValueOfTheCharacterWindowHasACaptionOnItsRow) {
 TEST(FieldWindowCaptions, TheWindowsTextsStayInsideTheirWindows) {
   const Layout layout;
   for (const uint32_t window : {fieldcontrols::kCharacterWindow, fieldcontrols::kInventoryWindow, fieldcontrols::kShopWindow,
-                                fieldcontrols::kSkillWindow}) {
+                                fieldcontrols::kSkillWindow, fieldcontrols::kTradeWindow}) {
     const LayoutControl& frame = layout.byId.at(static_cast<int32_t>(window));
     for (const LayoutControl& text : layout.TextsIn(window)) {
       EXPECT_GE(text.fields[kX], 0) << text.fields[kId];
@@ -68,14 +72,14 @@ TEST(FieldWindowCaptions, TheWindowsTextsStayInsideTheirWindows) {
 }
 
 // A text over an item grid's cells hides them and is cut by the items drawn over it.
-TEST(FieldWindowCaptions, TheShopsAndTheInventorysTextsClearTheirGrids) {
+TEST(FieldWindowCaptions, TheShopsTheInventorysAndTheTradesTextsClearTheirGrids) {
   constexpr uint32_t kGrid = 16;
   const Layout layout;
   const auto overlap = [](const LayoutControl& a, const LayoutControl& b) {
     return a.fields[kX] < b.fields[kX] + b.fields[kWidth] && b.fields[kX] < a.fields[kX] + a.fields[kWidth] &&
            a.fields[kY] < b.fields[kY] + b.fields[kHeight] && b.fields[kY] < a.fields[kY] + a.fields[kHeight];
   };
-  for (const uint32_t window : {fieldcontrols::kInventoryWindow, fieldcontrols::kShopWindow})
+  for (const uint32_t window : {fieldcontrols::kInventoryWindow, fieldcontrols::kShopWindow, fieldcontrols::kTradeWindow})
     for (const auto& [id, grid] : layout.byId) {
       if (grid.type != kGrid || grid.fields[kParent] != static_cast<int32_t>(window)) continue;
       for (const LayoutControl& text : layout.TextsIn(window))
@@ -113,6 +117,45 @@ TEST(FieldWindowCaptions, TheSkillWindowHoldsEachClassSkillUnderItsTreesTitle) {
     EXPECT_GE(cell.fields[kX], title.fields[kX]);
     EXPECT_LE(cell.fields[kX] + cell.fields[kWidth], title.fields[kX] + title.fields[kWidth]);
     EXPECT_GE(cell.fields[kY], title.fields[kY] + title.fields[kHeight]);
+  }
+}
+
+// The trade window's two halves: the partner's offer (the grids from 8192) in cells under the
+// partner's name (602) and the player's own (the grids from 8448) under the own name (618),
+// each cell showing the empty cell's picture; under them each side's accept switch, with its
+// caption on its row, right of it.
+TEST(FieldWindowCaptions, TheTradeWindowHoldsEachSidesOfferUnderItsOwnersName) {
+  const Layout layout;
+  const auto window = static_cast<int32_t>(fieldcontrols::kTradeWindow);
+  const int32_t windowHeight = layout.byId.at(window).fields[kHeight];
+  struct Side {
+    uint32_t name, firstGrid, grids, accept;
+  };
+  for (const Side side : {Side{602, fieldcontrols::kFirstOfferGrid, fieldcontrols::kOfferGrids, 601},
+                          Side{618, fieldcontrols::kFirstDisplayGrid, fieldcontrols::kDisplayGrids, 617}}) {
+    SCOPED_TRACE(side.name);
+    const LayoutControl& name = layout.byId.at(static_cast<int32_t>(side.name));
+    ASSERT_EQ(name.fields[kParent], window);
+    const int32_t left = name.fields[kX], right = left + name.fields[kWidth], top = name.fields[kY] + name.fields[kHeight];
+    const auto under = [&](const LayoutControl& c) {
+      return c.fields[kParent] == window && c.fields[kX] >= left && c.fields[kX] + c.fields[kWidth] <= right &&
+             c.fields[kY] >= top && c.fields[kY] + c.fields[kHeight] <= windowHeight;
+    };
+    int32_t lowest = top;
+    for (uint32_t k = 0; k < side.grids; ++k) {
+      const LayoutControl& grid = layout.byId.at(static_cast<int32_t>(side.firstGrid + k));
+      EXPECT_TRUE(under(grid)) << "grid " << side.firstGrid + k << " at " << grid.fields[kX] << "," << grid.fields[kY];
+      EXPECT_EQ(grid.fields[2], texturefiles::kItemGridCellSet) << "grid " << side.firstGrid + k;
+      lowest = std::max(lowest, grid.fields[kY] + grid.fields[kHeight]);
+    }
+    const LayoutControl& accept = layout.byId.at(static_cast<int32_t>(side.accept));
+    EXPECT_TRUE(under(accept)) << "accept switch " << side.accept;
+    EXPECT_GE(accept.fields[kY], lowest) << "the accept switch under the offer";
+    bool captioned = false;
+    for (const LayoutControl& caption : layout.TextsIn(fieldcontrols::kTradeWindow))
+      captioned |= IsCaption(caption) && under(caption) && caption.fields[kX] > accept.fields[kX] &&
+                   std::abs(caption.fields[kY] - accept.fields[kY]) <= 4;
+    EXPECT_TRUE(captioned) << "accept switch " << side.accept;
   }
 }
 

@@ -1,8 +1,10 @@
 // The field layout's switches and class badges draw pictures of the UI texture sets the
 // folder writer saves: a switch the keys tick draws a set of its own, off and on pictures
 // that differ (a check button also a socket while disabled), in the demo folder each
-// switch's own; the character window's badge shows its class's picture. Without a set a
-// check box or a panel draws its plain quad: a grey or dark square on the field.
+// switch's own; the character window's badge shows its class's picture; the trade window's
+// own accept switch draws the switch set and the partner's mark a lamp that only its
+// selected state lights. Without a set a check box or a panel draws its plain quad: a grey
+// or dark square on the field.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -89,6 +91,16 @@ TEST(HudSwitchPictures, EveryControlDrawsItsSetAndTheSetsHoldTheirStates) {
   // with a set of its own; the four class badges.
   const uint32_t keySwitches[] = {316, 307, 306, fieldcontrols::kPkCheckBox, 298, 299, 5742};
   std::map<uint32_t, int> wanted = {{1923, badges.index}, {1924, badges.index}, {1925, badges.index}, {1157, badges.index}};
+  // The trade's accept switches: a click turns the own one (617); the partner's mark (601)
+  // stays unlit under the pointer, as a click on it does nothing, and lights while selected.
+  ASSERT_EQ(sets.count("Partner's mark"), 1u);
+  const SavedSet& mark = sets.at("Partner's mark");
+  ASSERT_EQ(mark.entries.size(), 5u);
+  for (const size_t state : {0u, 1u, 2u}) EXPECT_EQ(mark.entries[state], switches.entries[0]) << "state " << state;
+  EXPECT_EQ(mark.entries[3], switches.entries[3]) << "lit while selected";
+  EXPECT_EQ(mark.entries[4], switches.entries[4]);
+  wanted[617] = switches.index;
+  wanted[601] = mark.index;
   for (const uint32_t id : keySwitches) {
     wanted[id] = texturefiles::SwitchSetOf(id);
     EXPECT_NE(wanted[id], switches.index) << "switch " << id << " draws a set of its own";

@@ -29,7 +29,7 @@ using namespace fieldwindows;
 
 namespace {
 
-constexpr uint32_t kOwnConfirm = 601, kPartnerConfirm = 617;
+constexpr uint32_t kOwnConfirm = 617, kPartnerConfirm = 601;
 constexpr uint32_t kCharacterCheck = 65790, kInventoryCheck = 65791;
 constexpr uint32_t kOwnGoldText = 619, kPartnerGoldText = 603;
 // The trade buffer's tail: three i32, a u16 and a u8 that mean "nothing offered" at -1.
