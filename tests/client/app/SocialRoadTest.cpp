@@ -176,8 +176,8 @@ std::string TradeAnswer(int mark) {
 
 // Bia asks Ana to trade: the question names her and her level; OK answers the server and
 // opens the trade window, where Bia's offer (the golden sword) stands in her half under her
-// name, and the shield Ana then clicks in her inventory in Ana's half under hers. A click on
-// Ana's accept switch sends the accept, and the inventory the server then sends ends the
+// name, and the shield Ana then clicks in her inventory in Ana's half under hers. Bia's
+// accept lights her mark; a click on Ana's accept switch sends the accept, and the inventory the server then sends ends the
 // trade: the window closes and the sword is in Ana's inventory.
 TEST_F(SocialRoad, ATradeBiaAsksForIsMadeInTheTradeWindow) {
   ASSERT_NO_FATAL_FAILURE(MakeFolder(scenefiles::FolderUse::kDemo));
@@ -200,6 +200,11 @@ TEST_F(SocialRoad, ATradeBiaAsksForIsMadeInTheTradeWindow) {
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(result.ok) << Failures() << Log();
   Shoot("trade-window");
+  // Bia accepts: her mark lights at once, with the pointer nowhere near it.
+  RunScript("send trade 77 accepted=1 0:210\n");
+  ASSERT_TRUE(ScriptDone()) << Log();
+  EXPECT_TRUE(WaitFor([&] { return PixelsInWindow(client, kTradeX + kTradeHalf + 10, kAcceptY, 18, 18, PaleGold) > 40; }, 30s))
+      << "Bia's accept mark lit";
   RunScript("expect 0x383 60000 size=156 id=77 at=" + TradeAnswer(1) + "\nsend inventory-reload traded.character\n");
   Click(kTradeX + 19, kAcceptY + 9);  // the middle of Ana's accept switch
   ASSERT_TRUE(ScriptDone()) << Log();

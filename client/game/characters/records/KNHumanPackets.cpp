@@ -106,7 +106,7 @@ int KNHuman::OnPacketEvent(int, const uint8_t* packet) {
     }
     return 1;
   case PacketType::TradeConfirmed:
-    if (auto* button = dynamic_cast<SButton*>(CurrentSceneControl(kOwnConfirmButton))) button->selected = 1;
+    if (auto* button = dynamic_cast<SButton*>(CurrentSceneControl(kOwnConfirmButton))) button->ShowSelected(1);
     return 1;
   case PacketType::BattleChallenge: {
     const int32_t challengerId = ReadI32(packet + 12);

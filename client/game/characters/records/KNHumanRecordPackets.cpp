@@ -153,7 +153,8 @@ int KNHuman::OnTradePacket(const uint8_t* packet) {
   uint8_t* trade = g_ObjectManager->TradeBuffer;
   auto* partnerConfirm = dynamic_cast<SButton*>(CurrentSceneControl(kPartnerConfirm));
   auto* ownConfirm = dynamic_cast<SButton*>(CurrentSceneControl(kOwnConfirm));
-  if (partnerConfirm != nullptr) partnerConfirm->SetSelected(packet[152]);
+  // The marks are the server's to set: each shows at once, not at the pointer's next pass.
+  if (partnerConfirm != nullptr) partnerConfirm->ShowSelected(packet[152]);
   const uint16_t partnerId = ReadU16(packet + 154);
   if (ReadU16(trade + 154) == 0 && partnerId != 0) {
     auto* partner = dynamic_cast<KNHuman*>(g_ObjectManager->FindNodeInGroup2(partnerId));
@@ -188,8 +189,8 @@ int KNHuman::OnTradePacket(const uint8_t* packet) {
   std::snprintf(gold, sizeof gold, "%10d", ReadI32(packet + 148));
   auto* goldText = dynamic_cast<SText*>(CurrentSceneControl(kPartnerGold));
   if (changed || (goldText != nullptr && std::strcmp(goldText->GetText(), gold) != 0)) {
-    if (ownConfirm != nullptr) ownConfirm->SetSelected(0);
-    if (partnerConfirm != nullptr) partnerConfirm->SetSelected(0);
+    if (ownConfirm != nullptr) ownConfirm->ShowSelected(0);
+    if (partnerConfirm != nullptr) partnerConfirm->ShowSelected(0);
     field->tradeChangeTime = ServerNow();
     trade[152] = static_cast<uint8_t>(ownConfirm != nullptr ? ownConfirm->selected : 0);
   }

@@ -255,7 +255,7 @@ void KNFieldScene::CloseTrade(SText* ownGold, SText* partnerGold) {
     DestroyItemAt(As<SGridControl>(kPartnerOfferGrid + k), 0, 0);
   }
   for (uint32_t id : {kOwnConfirm, kPartnerConfirm})
-    if (auto* button = As<SButton>(id)) button->SetSelected(0);
+    if (auto* button = As<SButton>(id)) button->ShowSelected(0);
   tradeState = Now();
   if (Shown(inventoryWindow)) ToggleInventoryWindow();
 }

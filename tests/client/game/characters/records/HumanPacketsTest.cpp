@@ -473,6 +473,7 @@ TEST_F(HumanPackets, TradeCancelClosesTheWindowWithoutSendingACancel) {
   std::vector<uint8_t> confirmed = Record(PacketType::TradeConfirmed, 7, 12);
   Send(me, confirmed);
   EXPECT_EQ(confirm->selected, 1);
+  EXPECT_EQ(confirm->sprite.setEntry, 3) << "the own mark shows lit at once";
 }
 
 TEST_F(HumanPackets, ATradeRequestAsksAndAnOfferFillsTheFifteenGrids) {
@@ -503,6 +504,20 @@ TEST_F(HumanPackets, ATradeRequestAsksAndAnOfferFillsTheFifteenGrids) {
   EXPECT_EQ(std::string(gold->GetText()).find("500") != std::string::npos, true);
   EXPECT_EQ(scene->tradeChangeTime, character_testing::kStartTime);
   EXPECT_EQ(grids[0]->GetItemAt(0, 0), nullptr);
+
+  // The partner's accept mark shows as the server sets it, without waiting for the pointer;
+  // a changed offer puts out both marks.
+  auto* partnerMark = AddControl(new SButton(-1, 0, 0, 10, 10, 0xFFFFFFFF, 0, ""), 601);
+  auto* ownMark = AddControl(new SButton(-1, 0, 0, 10, 10, 0xFFFFFFFF, 0, ""), 617);
+  ownMark->ShowSelected(1);
+  r[152] = 1;
+  Send(me, r);
+  EXPECT_EQ(partnerMark->sprite.setEntry, 3);
+  EXPECT_EQ(ownMark->sprite.setEntry, 3) << "the same offer keeps the own mark";
+  WriteU16(r.data() + 12, 2001);
+  Send(me, r);
+  EXPECT_EQ(partnerMark->sprite.setEntry, 0);
+  EXPECT_EQ(ownMark->sprite.setEntry, 0);
 }
 
 TEST_F(HumanPackets, EveryRecordCutOneByteShortChangesNothing) {
