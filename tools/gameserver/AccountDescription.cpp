@@ -34,11 +34,7 @@ void Setting(AccountDescription& a, const Line& w, const std::filesystem::path& 
     a.characters[static_cast<size_t>(Number(w[1], 0, 15))] = CharacterFromFile(w[2], folder);
   } else if (key == "storage") {
     NeedCount(w, 3, 9);
-    if (w.size() % 2 == 0) throw std::invalid_argument("an effect code without its value");
-    ItemDescription& item = a.storage[static_cast<size_t>(Number(w[1], 0, 127))];
-    item.index = static_cast<uint16_t>(Number(w[2], 0, 0xFFFF));
-    for (size_t i = 3, pair = 0; i < w.size(); i += 2, ++pair)
-      item.effects[pair] = {static_cast<uint8_t>(Number(w[i], 0, 255)), static_cast<uint8_t>(Number(w[i + 1], 0, 255))};
+    a.storage[static_cast<size_t>(Number(w[1], 0, 127))] = ItemFromWords(w, 2);
   } else if (key == "gold") {
     NeedCount(w, 2, 2);
     a.gold = static_cast<int32_t>(Number(w[1], INT32_MIN, INT32_MAX));

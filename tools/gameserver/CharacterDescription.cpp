@@ -25,11 +25,7 @@ T Value(const std::string& word, long low, long high) {
 template <size_t N>
 void Item(std::array<ItemDescription, N>& slots, const Line& w) {
   NeedCount(w, 3, 9);
-  if (w.size() % 2 == 0) throw std::invalid_argument("an effect code without its value");
-  ItemDescription& item = slots[Value<size_t>(w[1], 0, N - 1)];
-  item.index = Value<uint16_t>(w[2], 0, 0xFFFF);
-  for (size_t i = 3, pair = 0; i < w.size(); i += 2, ++pair)
-    item.effects[pair] = {Value<uint8_t>(w[i], 0, 255), Value<uint8_t>(w[i + 1], 0, 255)};
+  slots[Value<size_t>(w[1], 0, N - 1)] = ItemFromWords(w, 2);
 }
 
 void Pair(const Line& w, int32_t& current, int32_t& maximum) {
@@ -130,6 +126,17 @@ const std::map<std::string, Setter>& Settings() {
 }
 
 }  // namespace
+
+ItemDescription ItemFromWords(const std::vector<std::string>& w, size_t first) {
+  if (first >= w.size() || (w.size() - first) % 2 != 1) throw std::invalid_argument("an effect code without its value");
+  const size_t pairs = (w.size() - first) / 2;
+  if (pairs > 3) throw std::invalid_argument("more than three effect pairs");
+  ItemDescription item;
+  item.index = Value<uint16_t>(w[first], 0, 0xFFFF);
+  for (size_t pair = 0; pair < pairs; ++pair)
+    item.effects[pair] = {Value<uint8_t>(w[first + 1 + 2 * pair], 0, 255), Value<uint8_t>(w[first + 2 + 2 * pair], 0, 255)};
+  return item;
+}
 
 CharacterDescription ParseCharacterDescription(std::string_view text) {
   CharacterDescription character;

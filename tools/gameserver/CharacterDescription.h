@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gameserver {
 
@@ -52,6 +53,10 @@ struct ItemDescription {
   uint16_t index = 0;  // 0 = no item
   std::array<std::array<uint8_t, 2>, 3> effects{};  // {code, value}
 };
+
+// "ITEM [CODE VALUE]..." from word `first` to the end: an item with at most three effect
+// pairs; throws std::invalid_argument.
+ItemDescription ItemFromWords(const std::vector<std::string>& words, size_t first);
 
 // What the 48-byte status block carries.
 struct StatusDescription {

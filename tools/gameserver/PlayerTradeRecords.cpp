@@ -22,14 +22,11 @@ std::vector<std::string> Split(const std::string& word, char mark) {
 // "K:ITEM[:CODE:VALUE]...": the offer's item K with at most three effect pairs.
 void TakeItemWord(const std::string& word, TradeFields& f, std::array<bool, kTradeItems>& given) {
   const std::vector<std::string> parts = Split(word, ':');
-  if (parts.size() % 2 != 0 || parts.size() > 8) throw std::invalid_argument("expected K:ITEM[:CODE:VALUE]...: " + word);
+  if (parts.size() < 2) throw std::invalid_argument("expected K:ITEM[:CODE:VALUE]...: " + word);
   const auto k = static_cast<size_t>(Number(parts[0], 0, static_cast<long>(kTradeItems) - 1));
   if (given[k]) throw std::invalid_argument("offer item " + parts[0] + " given twice");
   given[k] = true;
-  ItemDescription& item = f.items[k];
-  item.index = static_cast<uint16_t>(Number(parts[1], 0, 0xFFFF));
-  for (size_t i = 2, pair = 0; i < parts.size(); i += 2, ++pair)
-    item.effects[pair] = {static_cast<uint8_t>(Number(parts[i], 0, 255)), static_cast<uint8_t>(Number(parts[i + 1], 0, 255))};
+  f.items[k] = ItemFromWords(parts, 1);
 }
 
 }  // namespace

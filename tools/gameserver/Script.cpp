@@ -112,16 +112,6 @@ std::array<T, N> Numbers(const std::string& text, long low, long high) {
   return values;
 }
 
-// "ITEM [CODE VALUE]..." from word `first` to the end: an item with at most three pairs.
-ItemDescription ItemFromWords(const std::vector<std::string>& w, size_t first) {
-  if ((w.size() - first) % 2 != 1) throw std::invalid_argument("an effect code without its value");
-  ItemDescription item;
-  item.index = static_cast<uint16_t>(Number(w[first], 0, 0xFFFF));
-  for (size_t i = first + 1, pair = 0; i < w.size(); i += 2, ++pair)
-    item.effects[pair] = {static_cast<uint8_t>(Number(w[i], 0, 255)), static_cast<uint8_t>(Number(w[i + 1], 0, 255))};
-  return item;
-}
-
 // "send item-slot ID KIND SLOT ITEM [CODE VALUE]..."
 Frame ItemSlotLine(const std::vector<std::string>& w) {
   return ItemSlot(Id(w[2]), static_cast<uint16_t>(Number(w[3], 0, 0xFFFF)),
