@@ -64,19 +64,24 @@ void KNSkinMesh::FrameMove() {
   // Two less than one or two frames would wrap to billions: no frames, the pose stays.
   if (skinType == kHeldSkin) frames = frames > 2 ? frames - 2 : 0;
   if (frames == 0) return;
-  // The fade counts the steps since the switch, not the looped step: a motion of two frames
-  // loops in 8 steps and would otherwise blend the previous pose in again on every loop.
+  const uint32_t loop = 4 * frames;
   const uint32_t elapsed = (now + timeOffset - motionStartTime) / static_cast<uint32_t>(frameTime);
-  const uint32_t step = elapsed % (4 * frames);
+  const uint32_t step = elapsed % loop;
+  // The fade runs on the looped step the motion switched at, counted on without looping back:
+  // the looped step itself until the motion loops, so a model with a time offset fades from
+  // wherever its loop stood. A motion of two frames loops in 8 steps, within the fade, and would
+  // otherwise blend the previous pose in again on every loop.
+  const uint32_t stepsAtSwitch = timeOffset / static_cast<uint32_t>(frameTime);
+  const uint32_t fadeStep = elapsed - stepsAtSwitch + stepsAtSwitch % loop;
   currentKeyFrame = step / 4;
   const uint32_t quarter = step % 4;
   const uint32_t bonesPerFrame = skin->bonesPerFrame;
   if (bonesPerFrame > kMaxBonesPerFrame) return;
   const uint64_t frameKey = (uint64_t{static_cast<uint32_t>(motionFrameOffset)} + currentKeyFrame) * bonesPerFrame;
-  const uint32_t nextFrame = step < 4 * frames - 3 ? currentKeyFrame + 1 : 0;
+  const uint32_t nextFrame = step < loop - 3 ? currentKeyFrame + 1 : 0;
   const uint64_t nextKey = (uint64_t{static_cast<uint32_t>(motionFrameOffset)} + nextFrame) * bonesPerFrame;
   const bool plain = frames == 1 || LowFrameRate();
-  const bool fading = !plain && previousMotion != 0 && elapsed < kCrossFadeSteps;
+  const bool fading = !plain && previousMotion != 0 && fadeStep < kCrossFadeSteps;
   if (!plain && !fading) previousMotion = 0;
   const bool quaternions = skinType <= 1 && !skin->keyQuaternions.empty();
   for (uint32_t i = 0; i < bonesPerFrame && i < kMaxBones; ++i) {
@@ -89,7 +94,7 @@ void KNSkinMesh::FrameMove() {
       const uint64_t previousKey = static_cast<uint32_t>(previousPoseKey) + uint64_t{i};
       const D3DXMATRIX* before = Key(*skin, previousKey);
       if (before == nullptr) continue;
-      const float towardsPrevious = static_cast<float>(kCrossFadeSteps - elapsed) / kCrossFadeSteps;
+      const float towardsPrevious = static_cast<float>(kCrossFadeSteps - fadeStep) / kCrossFadeSteps;
       node->local = quaternions ? BlendRotation(*key, skin->keyQuaternions[frameKey + i], *before,
                                                 skin->keyQuaternions[previousKey], towardsPrevious)
                                 : Blend(*key, 1.0f - towardsPrevious, *before, towardsPrevious);

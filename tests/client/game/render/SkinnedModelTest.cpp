@@ -189,12 +189,27 @@ TEST_F(SkinnedModel, QuarterStepsLoopTowardsTheFirstFrame) {
   EXPECT_EQ(30, model.frameTime);
 }
 
-class CrossFade : public SkinnedModel, public ::testing::WithParamInterface<int32_t> {};
+// Skin 0 blends rotations by quaternion, the others element-wise; from skin 60 on a model's
+// motions run ahead of the clock by its time offset (a cape's 1000..3000 ms). The offset of
+// the rows below is a whole number of every motion's loops, so the steps read the same.
+struct FadingSkin {
+  int32_t skin;
+  uint32_t timeOffset;
+};
+
+class CrossFade : public SkinnedModel, public ::testing::WithParamInterface<FadingSkin> {
+protected:
+  KNSkinMesh& FadingModel() {
+    KNSkinMesh& model = Model(GetParam().skin);
+    model.timeOffset = GetParam().timeOffset;
+    return model;
+  }
+};
 
 TEST_P(CrossFade, BlendsFromThePreviousPoseOverTenSteps) {
-  const int32_t skin = GetParam();  // 0 blends rotations by quaternion, others element-wise
+  const int32_t skin = GetParam().skin;
   Install({{skin, "mo01", kThreeBones, {1, 8, 4}, 4, 0}});
-  KNSkinMesh& model = Model(skin);
+  KNSkinMesh& model = FadingModel();
   ASSERT_EQ(1, model.SetMotion(1));
   At(model, 4 * 6 * 30);  // frame 6 of motion 1
   ASSERT_EQ(6u, model.currentKeyFrame);
@@ -210,7 +225,7 @@ TEST_P(CrossFade, BlendsFromThePreviousPoseOverTenSteps) {
   EXPECT_EQ(0, model.previousMotion);
   EXPECT_FLOAT_EQ(2.5f, model.bones[3]->local._41);
   // A switch from motion 0 does not fade.
-  KNSkinMesh& fresh = Model(skin);
+  KNSkinMesh& fresh = FadingModel();
   ASSERT_EQ(1, fresh.SetMotion(2));
   At(fresh, 5 * 30);
   EXPECT_FLOAT_EQ(1.25f, fresh.bones[3]->local._41);
@@ -219,9 +234,9 @@ TEST_P(CrossFade, BlendsFromThePreviousPoseOverTenSteps) {
 // A two-frame motion loops every 8 steps, before the fade's 10 are over: the fade still
 // ends 10 steps after the switch and does not start again with the next loop.
 TEST_P(CrossFade, ATwoFrameMotionFadesOnceNotOnEveryLoop) {
-  const int32_t skin = GetParam();
+  const int32_t skin = GetParam().skin;
   Install({{skin, "mo01", kThreeBones, {1, 8, 2}, 4, 0}});
-  KNSkinMesh& model = Model(skin);
+  KNSkinMesh& model = FadingModel();
   ASSERT_EQ(1, model.SetMotion(1));
   At(model, 4 * 6 * 30);  // frame 6 of motion 1
   ASSERT_EQ(1, model.SetMotion(2));
@@ -240,7 +255,31 @@ TEST_P(CrossFade, ATwoFrameMotionFadesOnceNotOnEveryLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, CrossFade, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Skins, CrossFade,
+                         ::testing::Values(FadingSkin{0, 0}, FadingSkin{2, 0}, FadingSkin{85, 64 * 30}),
+                         [](const ::testing::TestParamInfo<FadingSkin>& row) { return "Skin" + std::to_string(row.param.skin); });
+
+// A cape's offset of 1000 ms puts a four-frame motion's loop at step 1 when it starts (33
+// steps of 30 ms, 16 a loop): the fade starts there, nine tenths the previous pose, and ends at
+// the loop's step 10. A two-frame motion started at its loop's step 1 settles the same way,
+// though its loop comes round within the fade.
+TEST_F(SkinnedModel, AnOffsetModelFadesFromTheStepItsLoopStandsAt) {
+  Install({{85, "cp01", kThreeBones, {1, 8, 4, 2}, 4, 0}});
+  for (int32_t motion : {2, 3}) {
+    SCOPED_TRACE(motion);
+    KNSkinMesh& cape = Model(85);
+    cape.timeOffset = 1000;
+    ASSERT_EQ(1, cape.SetMotion(1));
+    At(cape, (4 * 6 - 1) * 30);  // frame 6 of motion 1, its loop 1 step ahead
+    ASSERT_EQ(1, cape.SetMotion(motion));
+    At(cape, 0);  // step 1: frame 0 at 1/10 against frame 6
+    EXPECT_FLOAT_EQ(0.9f * 6, cape.bones[3]->local._41);
+    At(cape, 8 * 30);  // step 9: frame 2 of four, or frame 0 of two, at 9/10
+    EXPECT_FLOAT_EQ(0.9f * (motion == 2 ? 2 : 0) + 0.1f * 6, cape.bones[3]->local._41);
+    At(cape, 9 * 30);
+    EXPECT_EQ(0, cape.previousMotion);
+  }
+}
 
 TEST_F(SkinnedModel, MotionsStartOnlyWhenNewAndInRange) {
   Install({{2, "mo01", kThreeBones, {1, 4}}});
