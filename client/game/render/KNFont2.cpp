@@ -269,13 +269,14 @@ int KNFont2::GetTextWidth() {
   return layout == 1 ? width : static_cast<int>(static_cast<float>(width) * scale);
 }
 
-// Drawing a text again (new metrics, a lost texture, the small font) keeps the colour it is
-// drawn in: a tint given after its SetText would otherwise fall back to SetText's colour.
+void KNFont2::Tint(uint32_t colour, uint32_t shown) {
+  requestedColour = colour;
+  textColour = shown;
+}
+
 void KNFont2::SetTextAgain() {
   const std::string copy = text;
-  const uint32_t shownColour = textColour;
   SetText(copy.c_str(), requestedColour, slashedZeroes);
-  textColour = shownColour;
 }
 
 int KNFont2::Render(int x, int y, int shadow) {

@@ -38,6 +38,10 @@ public:
   // 0 when nothing could be drawn.
   int Render(int x, int y, int shadow);
   void SetSmallFont();
+  // A colour given after SetText (a tint), drawn as `shown` (`colour` dimmed by the caller) until
+  // the text is set again (new metrics, a lost texture, the small font), which dims `colour`
+  // anew at the brightness of that time.
+  void Tint(uint32_t colour, uint32_t shown);
   // Releases every listed text's texture and sets each non-empty text again.
   static void RebuildAll();
 

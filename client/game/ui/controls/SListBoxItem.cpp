@@ -112,7 +112,10 @@ SListBoxPartyItem::~SListBoxPartyItem() {
 }
 
 // The text is drawn in its font's colour, so the colour goes to both.
-void SListBoxPartyItem::SetNameColour(uint32_t colour) { textLayers[0].color = fonts[0].textColour = colour; }
+void SListBoxPartyItem::SetNameColour(uint32_t colour) {
+  textLayers[0].color = colour;
+  fonts[0].Tint(colour, colour);
+}
 
 void SListBoxPartyItem::AddToDrawList(UISpriteLayer* layers, float parentX, float parentY,
                                       int layer, int selected) {

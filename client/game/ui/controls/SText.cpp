@@ -115,8 +115,8 @@ void SText::SplitGroups(int slashedZero) {
 
 void SText::SetTextColor(uint32_t color) {
   textLayers[0].color = ApplyBrightness(color);
-  fonts[0].textColour = textLayers[0].color;
-  if (multiLine_ != nullptr) multiLine_->SetColor(textLayers[0].color);
+  fonts[0].Tint(color, textLayers[0].color);
+  if (multiLine_ != nullptr) multiLine_->SetColor(color, textLayers[0].color);
 }
 
 void SText::SetTextStyle(int32_t style) {

@@ -44,8 +44,8 @@ float MultiLineText::Height() const {
   return static_cast<float>(lines_.size()) * (TextLineHeight(lines_[0]->record) + 1) - 1;
 }
 
-void MultiLineText::SetColor(uint32_t color) {
-  for (auto& line : lines_) line->font.textColour = color;
+void MultiLineText::SetColor(uint32_t color, uint32_t shown) {
+  for (auto& line : lines_) line->font.Tint(color, shown);
 }
 
 void MultiLineText::AddToDrawList(UISpriteLayer* layers, float left, float top, float width, int layer, int kind) {

@@ -27,8 +27,8 @@ public:
   std::string Line(size_t i) const { return lines_[i]->record.caption; }
   // The height the lines take, one line's height apart.
   float Height() const;
-  // The drawn colour of every line (as the label's SetTextColor gives it).
-  void SetColor(uint32_t color);
+  // Every line's tint, as the label's SetTextColor gives it: `color`, drawn dimmed as `shown`.
+  void SetColor(uint32_t color, uint32_t shown);
   // Links the lines into the draw layer, the first one's top-left at (left, top), in the
   // label's text kind.
   void AddToDrawList(UISpriteLayer* layers, float left, float top, float width, int layer, int kind);

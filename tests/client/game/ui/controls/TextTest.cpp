@@ -6,6 +6,7 @@
 
 #include "../UIFixture.h"
 #include "game/field/KNFieldScene.h"
+#include "game/render/KNFont2.h"
 #include "game/ui/UIContext.h"
 #include "game/ui/controls/SEditableText.h"
 #include "game/ui/text/CharSteps.h"
@@ -83,32 +84,45 @@ TEST_F(Texts, BrightnessDarkensTextColoursAboveTheThreshold) {
 }
 
 // A new UI scale sets every text again: a tint given after the text (a name tag's hue, a
-// chat balloon's colour) is still the colour it is drawn in afterwards.
+// chat balloon's colour) is still its colour afterwards, and every text, tinted or not, is
+// dimmed at the brightness of the rebuild (the options window applies both at once).
 TEST_F(Texts, ATintGivenAfterTheTextOutlivesARebuildOfEveryText) {
   constexpr uint32_t kMade = 0xFFFFFFAA, kTint = 0xFFFFFF4C;
-  SText tag(-1, nullptr, kMade, 0, 0, 100, 16, 0, 0, 0, 0);
-  tag.SetText("Cavaleiro");
-  tag.SetTextColor(kTint);
-  auto* balloon = new SText(-1, nullptr, kMade, 0, 0, 60, 60, 0, 0, 0, 0);
-  balloon->SetMultiLine();
-  balloon->SetText("uma linha longa que quebra em varias");
-  balloon->SetTextColor(kTint);
-  ASSERT_GT(balloon->Lines()->LineCount(), 1u);
-  ui->AddControl(balloon);
+  const struct {
+    int tintedAt, rebuiltAt;
+  } cases[] = {{50, 50}, {50, 70}, {70, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tintedAt) + " -> " + std::to_string(c.rebuiltAt));
+    g_GammaBrightness = c.tintedAt;
+    SText plain(-1, nullptr, kMade, 0, 0, 100, 16, 0, 0, 0, 0);
+    plain.SetText("Bia");
+    SText tag(-1, nullptr, kMade, 0, 0, 100, 16, 0, 0, 0, 0);
+    tag.SetText("Cavaleiro");
+    tag.SetTextColor(kTint);
+    auto* balloon = new SText(-1, nullptr, kMade, 0, 0, 60, 60, 0, 0, 0, 0);
+    balloon->SetMultiLine();
+    balloon->SetText("uma linha longa que quebra em varias");
+    balloon->SetTextColor(kTint);
+    ASSERT_GT(balloon->Lines()->LineCount(), 1u);
+    ui->AddControl(balloon);
 
-  KNFont2::RebuildAll();
-  EXPECT_EQ(tag.fonts[0].textColour, kTint);
-  ui->BuildDrawLayers();
-  const MultiLineText& lines = *balloon->Lines();
-  size_t drawnLines = 0;
-  for (int n = 0; n < kDrawLayerCount; ++n)
-    for (const UISpriteRecord* r : Layer(n))
-      for (size_t i = 0; i < lines.LineCount(); ++i)
-        if (r->font != nullptr && lines.Line(i) == r->caption) {
-          ++drawnLines;
-          EXPECT_EQ(r->font->textColour, kTint) << r->caption;
-        }
-  EXPECT_EQ(drawnLines, lines.LineCount());
+    g_GammaBrightness = c.rebuiltAt;
+    KNFont2::RebuildAll();
+    EXPECT_EQ(plain.fonts[0].textColour, DimTextColour(kMade));
+    EXPECT_EQ(tag.fonts[0].textColour, DimTextColour(kTint));
+    ui->BuildDrawLayers();
+    const MultiLineText& lines = *balloon->Lines();
+    size_t drawnLines = 0;
+    for (int n = 0; n < kDrawLayerCount; ++n)
+      for (const UISpriteRecord* r : Layer(n))
+        for (size_t i = 0; i < lines.LineCount(); ++i)
+          if (r->font != nullptr && lines.Line(i) == r->caption) {
+            ++drawnLines;
+            EXPECT_EQ(r->font->textColour, DimTextColour(kTint)) << r->caption;
+          }
+    EXPECT_EQ(drawnLines, lines.LineCount());
+    delete balloon;
+  }
 }
 
 TEST_F(Texts, AlignmentsPlaceTheTextInsideTheBox) {
