@@ -62,7 +62,7 @@ int OfferToTrade(SGridControl& page, int32_t column, int32_t row) {
   SControlContainer* container = CurrentContainer();
   for (uint32_t id : {kOwnConfirm, kPartnerConfirm})
     if (auto* button = dynamic_cast<SButton*>(container != nullptr ? container->FindControl(id) : nullptr))
-      button->SetSelected(0);
+      button->ShowSelected(0);
   buffer[kOfferConfirm] = 0;
   if (KNFieldScene* field = FieldScene()) field->ownOfferTime = UINow();
   WriteU16(buffer + 4, kTradeOfferType);

@@ -19,6 +19,7 @@
 #include "game/core/data/LittleEndian.h"
 #include "game/core/scene/ObjectManager.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SCursor.h"
 #include "game/ui/controls/SEditableText.h"
 #include "game/ui/controls/SListBox.h"
@@ -140,7 +141,14 @@ TEST_F(TextInputBox, AllFillsTheGoldAndTheTradeGoldGoesWithTheTradeRecord) {
   EXPECT_STREQ(Edit().GetEditText(), "all") << "other purposes leave it";
   EXPECT_TRUE(socket.Queued.empty());
 
+  // Both accept marks go out with the gold, shown at once.
+  auto* ownMark = Found(dynamic_cast<SButton*>(C(617)));
+  auto* partnerMark = Found(dynamic_cast<SButton*>(C(601)));
+  ownMark->ShowSelected(1);
+  partnerMark->ShowSelected(1);
   Submit(1, "4500");
+  EXPECT_EQ(ownMark->sprite.setEntry, 0);
+  EXPECT_EQ(partnerMark->sprite.setEntry, 0);
   const auto trades = Sent(899);
   ASSERT_EQ(trades.size(), 1u);
   EXPECT_EQ(trades[0].size(), 156u);

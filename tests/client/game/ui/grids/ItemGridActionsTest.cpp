@@ -3,6 +3,7 @@
 #include "ItemGridActionsFixture.h"
 
 #include "game/characters/combat/PacketAttack.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SMessageBox.h"
 #include "game/ui/controls/SMessagePanel.h"
 #include "game/ui/controls/SListBox.h"
@@ -496,7 +497,13 @@ TEST_F(GridActions, AnOfferToTheTradeTakesTheFirstEmptyCellAndGoesToTheServer) {
   Page(2)->gridKind = kGridTrade;
   SGridControlItem* potion = Put(Page(2), Data(kPotion, 7), 3, 1);
   objects->TradeMessage[152] = 1;
+  std::vector<SButton*> marks;  // the own accept and the partner's, lit
+  for (uint32_t id : {617u, 601u}) {
+    marks.push_back(testsupport::Found(dynamic_cast<SButton*>(field->GetControlContainer()->FindControl(id))));
+    marks.back()->ShowSelected(1);
+  }
   EXPECT_EQ(1, Page(2)->OnCellRelease(3, 1));
+  for (SButton* mark : marks) EXPECT_EQ(0, mark->sprite.setEntry) << "put out and shown at once";
   auto offers = Sent(0x383);
   ASSERT_EQ(1u, offers.size());
   EXPECT_EQ(156u, offers[0].size());
