@@ -1150,6 +1150,8 @@ public:
   int32_t channelRowSlots[kChannelWindowRows] = {};  // per row its channel slot; 0 none
   int32_t channelRowCount = 0;
   ChannelStatusReads channelStatus;
+  // The reading notice as the notice bar shows it, while it may still be up; none once gone.
+  std::optional<std::string> readingNotice;
   int32_t chosenDestination = 0;  // the destination row + 1 a pending item goes to
   int32_t controlValueA = 0, controlValueB = 0;  // the store buttons' values for their question
 private:

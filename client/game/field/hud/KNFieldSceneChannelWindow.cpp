@@ -2,7 +2,6 @@
 // the choice of one, which the frame step's countdown carries out.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +38,7 @@ int Today() { return platform::GetLocalTime().day; }
 // list holds one row saying so, which enters no channel, and the notice bar says so too.
 void KNFieldScene::ShowChannelWindow() {
   ShowMessage(StrDef(kReadingNoticeEntry), 0);
+  if (NoticePanel != nullptr) readingNotice = NoticePanel->label->GetText();
   auto* list = As<SListBox>(kChannelList);
   if (list == nullptr) return;
   LoadServerList();
@@ -61,11 +61,13 @@ void KNFieldScene::StepChannelWindow() {
 }
 
 // The reading notice has no time limit: it goes once the list is read or the window is
-// closed, unless another notice has taken its place meanwhile.
+// closed, unless another notice has taken its place meanwhile. The bar is compared with the
+// notice as it showed it (blanks for '_', a long entry cut), not with the string entry.
 void KNFieldScene::HideReadingNotice() {
-  if (NoticePanel != nullptr && NoticePanel->visible != 0 &&
-      std::string_view(NoticePanel->label->GetText()) == StrDef(kReadingNoticeEntry))
+  if (!readingNotice) return;
+  if (NoticePanel != nullptr && NoticePanel->visible != 0 && NoticePanel->label->GetText() == *readingNotice)
     NoticePanel->Show(0, 0);
+  readingNotice.reset();
 }
 
 void KNFieldScene::FillChannelList(const ChannelStatusReads::Documents& documents) {

@@ -302,7 +302,8 @@ TEST_F(TextInputBox, TheChannelWindowShowsItIsReadingWhileTheStatusHostHoldsItsA
 }
 
 // Closed before its list is read (Escape hides the window), the window takes its reading
-// notice with it, but not a notice that has taken the bar's place meanwhile.
+// notice with it, also one the bar shows otherwise than its entry reads ('_' as a blank), but
+// not a notice that has taken the bar's place meanwhile.
 TEST_F(TextInputBox, TheReadingNoticeGoesWithTheWindowClosedWhileReading) {
   testsupport::HeldHttpServer http("75\n");
   ASSERT_GT(http.Port(), 0);
@@ -310,11 +311,15 @@ TEST_F(TextInputBox, TheReadingNoticeGoesWithTheWindowClosedWhileReading) {
   objects->ServerGroup = 0;
   const struct {
     const char* what;
+    const char* entry;        // the reading notice's string entry
     const char* laterNotice;  // shown after the reading notice, or null
     bool shownAfterClosing;
-  } cases[] = {{"the reading notice", nullptr, false}, {"a later notice", "entry 25", true}};
+  } cases[] = {{"the reading notice", "entry 23", nullptr, false},
+               {"the reading notice with blanks", "Lendo_os_servidores...", nullptr, false},
+               {"a later notice", "entry 23", "entry 25", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::snprintf(g_StrDef[23], kStrDefEntrySize, "%s", c.entry);
     scene->OnControlEvent(65880, 0);
     scene->StepChannelWindow();
     ASSERT_TRUE(On(scene->NoticePanel));
