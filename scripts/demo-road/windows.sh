@@ -83,15 +83,15 @@ wait_gone() {
   return 1
 }
 
-# Right-clicks the ground ahead of the player in window $1, right of him and three quarters
+# Right-clicks the ground ahead of the player in window $1, right of him and five eighths
 # down (below the horizon of the settled camera, which looks out over the field; clear of
-# the HUD, the chat and the player), once a second until the file
+# the HUD, the greeting page under it, the chat and the player), once a second until the file
 # $2 holds the text $3 (the peer has seen the route), for up to $4 seconds. The field
 # holds the first clicks back while it settles.
 walk_until() {
   local id="$1" file="$2" text="$3" limit="$4"
   eval "$(xdotool getwindowgeometry --shell "$id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  xdotool mousemove $((X + WIDTH * 5 / 8)) $((Y + HEIGHT * 3 / 4))
+  xdotool mousemove $((X + WIDTH * 5 / 8)) $((Y + HEIGHT * 5 / 8))
   for _ in $(seq 1 "$limit"); do
     xdotool click 3
     wait_text "$file" 1 "$text" && return 0

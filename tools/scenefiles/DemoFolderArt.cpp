@@ -82,8 +82,11 @@ std::map<int, std::string> FieldWindowCaptions() {
       // The trade window's title and the captions of its two accept switches: the player's
       // own, and the partner's mark.
       {384, "Troca"}, {385, "Confirmar"}, {386, "Confirmado"},
-      // The destination window's buttons and the text-input box's.
+      // The destination window's buttons (its "Fechar" closes the help window too) and the
+      // text-input box's.
       {390, "Ir"}, {391, "Fechar"}, {393, "OK"}, {394, "Cancelar"},
+      // The help window's title and its four page tabs; the last names the message log's tip.
+      {395, "Ajuda"}, {396, "Interface"}, {397, "Comandos"}, {398, "Outros"}, {399, "Mensagens"},
       // The minimap's title.
       {392, "Mapa"},
       // The party panel's title, what its header says without a party, and its leave button.

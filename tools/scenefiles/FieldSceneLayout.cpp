@@ -1,7 +1,7 @@
 // The field scene's layout "UI\FieldScene2.bin": the HUD the player sees (status frame
 // with its bars, the bottom bar with the skill bars and item-hotkey cells, the chat and
-// the message log), the windows set-up hides with their item grids, and every further
-// control set-up looks up as an invisible panel.
+// the message log's tip), the windows set-up hides with their item grids (the help window
+// holding the message log), and every further control set-up looks up as an invisible panel.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -44,9 +44,10 @@ constexpr uint32_t kBoardWindow = 819, kBarFrame = 65641, kFirstPip = 65775;
 // here, and the captions' texts' entries in "UI\UIString.txt".
 constexpr uint32_t kFirstCaption = 4100000;
 constexpr int32_t kCaptionCharacter = 300, kCaptionInventory = 360, kCaptionSkills = 366, kCaptionQuests = 368,
-                  kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionDestinationClose = 391,
+                  kCaptionMenu = 370, kCaptionDestinationGo = 390, kCaptionClose = 391,
                   kCaptionMinimap = 392, kCaptionTextInputOk = 393, kCaptionTextInputCancel = 394,
-                  kCaptionTrade = 384, kCaptionAccept = 385, kCaptionAccepted = 386;
+                  kCaptionTrade = 384, kCaptionAccept = 385, kCaptionAccepted = 386, kCaptionHelp = 395,
+                  kCaptionHelpPages = 396, kCaptionMessages = kCaptionHelpPages + 3;
 // Label alignments: text from the box's left edge, text ending at its right edge.
 constexpr int32_t kLeftAligned = 3, kRightAligned = 5;
 
@@ -407,7 +408,7 @@ void AddDestinationWindow(std::vector<LayoutControl>& c) {
     c.push_back(caption);
   }
   c.push_back(ListOf(12545, kWindow, 10, 40, 340, 160, 0));
-  for (const auto& [id, x, text] : {std::tuple{kGo, 196, kCaptionDestinationGo}, std::tuple{kClose, 276, kCaptionDestinationClose}}) {
+  for (const auto& [id, x, text] : {std::tuple{kGo, 196, kCaptionDestinationGo}, std::tuple{kClose, 276, kCaptionClose}}) {
     LayoutControl button = ButtonOf(id, kWindow, x, 208, 74, 22);
     button.fields[9] = text;
     c.push_back(button);
@@ -439,9 +440,44 @@ void AddHudMenus(std::vector<LayoutControl>& c) {
   c.push_back(SeeThroughButtonOf(65563, kInventoryWindow, 0, 0, 16, 16));
 }
 
-// The HUD and the windows, parents first.
+// The help window, which set-up centres: its title, four page tabs, each on its plate over
+// the page it shows (the key lists of "UI\interface.txt", "UI\command.txt" and
+// "UI\etc.txt", and the message log the server's notices and the kill log fill), and the
+// close button. Every page fills the window under the tabs: the log, a page of the window,
+// shows and hides with it, and its newest rows stand inside it at every window size.
+// Listed before the HUD, the window draws over it (on a small screen it reaches the list of
+// experience rows at the right edge).
+void AddHelpWindow(std::vector<LayoutControl>& c) {
+  constexpr int32_t kWidth = 420, kHeight = 358, kTabTop = 26, kTabWidth = 94, kTabHeight = 18, kTabStep = 100;
+  constexpr int32_t kPageTop = 50, kPageHeight = 17 * 16, kMargin = 10;
+  constexpr uint32_t kFirstTab = 867, kClose = 866;
+  c.push_back(PanelOf(kHelpWindow, 0, 300, 150, kWidth, kHeight, kWindowColour));
+  c.push_back(CaptionOf(kFirstCaption + 970, kHelpWindow, 0, 6, kWidth, 0xFFFFE8A0, kCaptionHelp, 1));
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t tab = kFirstTab + 2 * i;
+    const int32_t x = kMargin + kTabStep * static_cast<int32_t>(i);
+    c.push_back(ButtonOf(tab, kHelpWindow, x, kTabTop, kTabWidth, kTabHeight, kCaptionHelpPages + static_cast<int32_t>(i)));
+    c.push_back(PanelOf(kFirstCaption + 971 + i, kHelpWindow, x, kTabTop, kTabWidth, kTabHeight, kTabColour));
+    c.push_back(ListOf(tab + 1, kHelpWindow, kMargin, kPageTop, kWidth - 2 * kMargin, kPageHeight, 0));
+  }
+  c.push_back(ButtonOf(kClose, kHelpWindow, kWidth - kMargin - 74, kHeight - 28, 74, 22, kCaptionClose));
+}
+
+// The message log's tip, a letter that blinks when a notice comes; a click on it opens the
+// log. Set-up places it above the bottom bar's right end, where nothing else of the HUD
+// lies; listed first, it draws over every other control, so a window opened there leaves it
+// seen. Under the pointer it names what it opens.
+LayoutControl MessageLogTip() {
+  LayoutControl tip = PictureButtonOf(kMessageLogNotice, 0, 858, 425, 24, 24, texturefiles::kMessageTipSet);
+  tip.fields[9] = kCaptionMessages;
+  return tip;
+}
+
+// The message log's tip and the help window over the HUD and the windows, parents first.
 std::vector<LayoutControl> VisibleControls() {
-  std::vector<LayoutControl> c = {
+  std::vector<LayoutControl> c = {MessageLogTip()};
+  AddHelpWindow(c);
+  const std::vector<LayoutControl> hud = {
       // The status frame at the top left, in a clear box of its own as the skin expects: the
       // HP and MP bars with their text pairs, then the frame's picture, which a parent lists
       // first and so draws under them.
@@ -467,15 +503,13 @@ std::vector<LayoutControl> VisibleControls() {
       PictureButtonOf(65647, kHudBar, 4, 22, 16, 16, texturefiles::kSkillBarSwitchSets[1]),
       PictureButtonOf(kAutoAttackButton, kHudBar, 4, 44, 16, 16, texturefiles::kAutoAttackSwitchSet),
       PanelOf(kAutoAttackPanel, 0, 420, 660, 180, 30, kFrameColour),
-      // The chat: its panel with the input line, the list above it, and the message log.
+      // The chat: its panel with the input line and the list above it.
       PanelOf(kChatPanel, 0, 4, kChatRowY, kChatWidth, 20, kFrameColour),
       ChatList(),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
       PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0xFF101420)),
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
-      ListOf(kMessageLogList, 0, 724, 500, 296, 160, static_cast<int32_t>(0x66000000)),
-      PanelOf(kMessageLogNotice, 0, 1000, 480, 16, 16, static_cast<int32_t>(0xFFFFCC33)),
       SwitchOf(kPkCheckBox, 215, 90),
       // The HUD's switches the keys tick: automatic running, the N option, the character,
       // inventory and help windows.
@@ -502,6 +536,7 @@ std::vector<LayoutControl> VisibleControls() {
       ListOf(kMixDescriptionList, 6432, 10, 10, 400, 280, static_cast<int32_t>(0x00000000)),
       ListOf(kSkillMasterList, kSkillShopWindow, 10, 290, 200, 16, static_cast<int32_t>(0x00000000)),
   };
+  c.insert(c.end(), hud.begin(), hud.end());
   AddItemMixWindow(c);
   AddStatusDisplay(c);
   AddTradeWindow(c);
@@ -550,13 +585,10 @@ void AddMinimapCaptionAndFrame(std::vector<LayoutControl>& c) {
 
 }  // namespace
 
-// The windows of the text lists, hidden by set-up: the help window with its three lists and
-// two blinking buttons, the interface pages, the quest window with its tabs, lists and
-// panes, the destination window with its list, title and captions, and the minimap's parts.
+// The windows of the text lists, hidden by set-up: the blinking button of the named offer,
+// the interface pages, the quest window with its tabs, lists and panes, the destination
+// window with its list, title and captions, and the minimap's parts.
 void AddListWindows(std::vector<LayoutControl>& c) {
-  c.push_back(PanelOf(kHelpWindow, 0, 300, 150, 420, 320, kWindowColour));
-  for (uint32_t i = 0; i < 3; ++i) c.push_back(ListOf(868 + 2 * i, kHelpWindow, 10, 10, 400, 300, 0));
-  c.push_back(ButtonOf(875, 0, 900, 600, 24, 24));
   c.push_back(ButtonOf(878, 0, 860, 600, 24, 24));
   // The bulletin board, with the panel set-up puts its column titles and buttons in: they
   // hide with the board.
@@ -580,17 +612,18 @@ void AddListWindows(std::vector<LayoutControl>& c) {
   AddMinimapCaptionAndFrame(c);
   c.push_back(PanelOf(12841, 0, 0, 0, 4, 4, kInvisible));
   c.push_back(ButtonOf(296, 0, 990, 150, 24, 24));
-  // The interface pages greet the player at entry: low on the right, clear of the field's
-  // middle and of the party list on the left, and on a 768-high screen under the
-  // inventory's money row and above the bottom bar. While the chat line is open, the typing
-  // mode's badge, which the client places by the chat row's widths at the chat row's height,
-  // stands over the pages: left of their text, which starts 32 units in, where the window
-  // is wider than the design; under their last line, which ends above the chat row, where
-  // the design is scaled down to fit (800 x 600). Listed last, they lie under the windows
-  // listed before them (on a small screen the quest window reaches over them).
+  // The interface pages greet the player at entry: low, right of the middle, clear of the
+  // party list and of the chat on the left, and on a 768-high screen under the inventory's
+  // money row. Centred with the bottom bar, they end left of the places set-up gives the
+  // message log's tip and the named offer's button beside the bar's right end, whatever the
+  // window's width, and they end where the chat's row begins (its channel button reaches
+  // under them). While the chat line is open, the typing mode's badge, which the client
+  // places by the chat row's widths at the chat row's height, stands under their last
+  // line. Listed last, they lie under the windows listed before them (on a small screen the
+  // quest window reaches over them).
   for (uint32_t i = 0; i < 3; ++i) {
-    c.push_back(PanelOf(6064 + i, 0, 600, 373, 360, 150, kWindowColour));
-    c.push_back(ListOf(6074 + i, 6064 + i, 32, 4, 320, 130, 0));
+    c.push_back(PanelOf(6064 + i, 0, 468, 373, 340, kChatRowY - 373, kWindowColour));
+    c.push_back(ListOf(6074 + i, 6064 + i, 20, 4, 300, 130, 0));
   }
 }
 

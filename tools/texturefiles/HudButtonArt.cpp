@@ -27,6 +27,11 @@ constexpr Look kExchangeLooks[kButtonStates] = {{0xFF1A2030, 0xFFB89440, 0xFFE8C
                                                 {0xFF2A3448, 0xFFE0C060, 0xFFFFE080},
                                                 {0xFF202428, 0xFF404448, 0xFF5A5E64}};
 
+// The message log's tip: the switch's looks, but lit under the pointer, so that its blink
+// swaps a lit plate for a dark one.
+constexpr Look kMessageTipLooks[kButtonStates] = {kSwitchLooks[0], kSwitchLooks[3], kSwitchLooks[2], kSwitchLooks[3],
+                                                  kSwitchLooks[4]};
+
 // A cell of the picture, painted in its own units (0..1 across and down).
 struct Box {
   Canvas& canvas;
@@ -138,6 +143,13 @@ void Shield(const Box& b, uint32_t colour) {
   b.canvas.Polygon({b.P(0.26f, 0.24f), b.P(0.74f, 0.24f), b.P(0.74f, 0.5f), b.P(0.5f, 0.8f), b.P(0.26f, 0.5f)}, colour);
 }
 
+// A letter: the envelope and its closed flap.
+void Letter(const Box& b, uint32_t colour, uint32_t plate) {
+  b.canvas.Rectangle(b.x + b.w * 0.2f, b.y + b.h * 0.3f, b.w * 0.6f, b.h * 0.42f, colour);
+  b.Line({0.22f, 0.32f}, {0.5f, 0.54f}, 1.4f, plate);
+  b.Line({0.5f, 0.54f}, {0.78f, 0.32f}, 1.4f, plate);
+}
+
 void KeySwitchMarkOn(const Box& b, KeySwitchMark mark, const Look& look) {
   switch (mark) {
     case KeySwitchMark::kAutoRun: return Chevrons(b, look.mark);
@@ -170,6 +182,9 @@ Canvas HudButtonsPicture() {
       const Box key{canvas, kSide * column, static_cast<float>(kKeySwitchTop) + kSide * static_cast<float>(row), kSide, kSide};
       key.Plate(look), KeySwitchMarkOn(key, kKeySwitches[row].mark, look);
     }
+    constexpr auto kTip = static_cast<float>(kMessageTipSide);
+    const Box tip{canvas, kTip * column, static_cast<float>(kMessageTipTop), kTip, kTip};
+    tip.Plate(kMessageTipLooks[state]), Letter(tip, kMessageTipLooks[state].mark, kMessageTipLooks[state].fill);
   }
   return canvas;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The pictures of the HUD's small buttons that the demo folder's layout draws from its own
-// sets: the bottom bar's two skill-bar switches and its automatic attack's switch, and the
-// inventory's exchange button beside its money. Each button has the five pictures a button set holds, one a state: normal,
-// under the pointer, pressed, selected (the switch of the bar shown) and disabled.
+// sets: the bottom bar's two skill-bar switches and its automatic attack's switch, the
+// inventory's exchange button beside its money, and the message log's tip. Each button has
+// the five pictures a button set holds, one a state: normal, under the pointer, pressed,
+// selected (the switch of the bar shown) and disabled.
 #include <cstdint>
 
 #include "Canvas.h"
@@ -14,8 +15,8 @@ inline constexpr int kButtonStates = 5;
 // button's own size: the switch of bar 1 (a "1") in row 0, of bar 2 (a "2") in row 1, each
 // 16 x 16 from y 16 x row; the exchange button (two opposed arrows on a gold-rimmed coin
 // plate) 19 x 17 from y 32; the automatic attack's switch (two crossed swords, lit while
-// it attacks) 16 x 16 from y 52; the key switches below.
-inline constexpr uint32_t kHudButtonsWidth = 128, kHudButtonsHeight = 192;
+// it attacks) 16 x 16 from y 52; the key switches below them; the message log's tip last.
+inline constexpr uint32_t kHudButtonsWidth = 128, kHudButtonsHeight = 216;
 inline constexpr uint32_t kSwitchSide = 16;
 inline constexpr uint32_t kExchangeTop = 32, kExchangeWidth = 19, kExchangeHeight = 17;
 inline constexpr uint32_t kAutoAttackTop = 52;
@@ -37,6 +38,10 @@ inline constexpr KeySwitch kKeySwitches[] = {
 inline constexpr uint32_t kKeySwitchTop = 72;
 // The states a key switch's set entries show, entry by entry.
 inline constexpr int kKeySwitchStates[kButtonStates] = {0, 3, 2, 3, 4};
+// The message log's tip, which blinks when a notice comes (its set's entries 1 and 2 in
+// turn, now and then 0): a letter, on a lit gold plate in entry 1 and on a dark one in entry
+// 2, so that the blink shows from across the screen. Its five states 24 x 24 from y 192.
+inline constexpr uint32_t kMessageTipTop = 192, kMessageTipSide = 24;
 Canvas HudButtonsPicture();
 
 }  // namespace texturefiles

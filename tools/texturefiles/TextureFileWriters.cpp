@@ -374,7 +374,8 @@ std::vector<SetSpec> HudButtonSets(bool painted) {
   } buttons[] = {{kSkillBarSwitchSets[0], "Skill bar 1 switch", 0, kSwitchSide, kSwitchSide},
                  {kSkillBarSwitchSets[1], "Skill bar 2 switch", kSwitchSide, kSwitchSide, kSwitchSide},
                  {kExchangeButtonSet, "Exchange button", kExchangeTop, kExchangeWidth, kExchangeHeight},
-                 {kAutoAttackSwitchSet, "Automatic attack switch", kAutoAttackTop, kSwitchSide, kSwitchSide}};
+                 {kAutoAttackSwitchSet, "Automatic attack switch", kAutoAttackTop, kSwitchSide, kSwitchSide},
+                 {kMessageTipSet, "Message log tip", kMessageTipTop, kMessageTipSide, kMessageTipSide}};
   std::vector<SetSpec> sets;
   for (const auto& b : buttons) {
     if (!painted) {

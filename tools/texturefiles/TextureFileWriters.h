@@ -129,6 +129,8 @@ inline constexpr int32_t kItemGridCellSet = 489;
 // money.
 inline constexpr int32_t kSkillBarSwitchSets[2] = {556, 557};
 inline constexpr int32_t kExchangeButtonSet = 558, kAutoAttackSwitchSet = 559;
+// The message log's tip (a letter), five states as the other small buttons.
+inline constexpr int32_t kMessageTipSet = 569;
 // The portraits of the status frame (and of a player's target) without the optional skin;
 // only the painted folder holds them.
 inline constexpr int32_t kPortraitSet = 541;
@@ -143,7 +145,7 @@ inline constexpr int32_t kButtonPlateSet = 567;
 // The texture files of a game folder: the four lists, the set list (a frame set, the
 // minimap view set 11, the login frame 520, the server-list form 521 and the friends list's 226, the glyph sets 137..144 and the sets the controls draw: cursor 0,
 // the party rows' health gauge 7, row badge 151, scroll bar 174..176 and 510, message box and notice 501..504, row
-// highlight 566, switch 530, the trade partner's mark 568, class badges 531, the target frame 537..539, the HUD's small buttons 556..559, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
+// highlight 566, switch 530, the trade partner's mark 568, class badges 531, the target frame 537..539, the HUD's small buttons 556..559 and 569, the item grids' skill icons 199 and 200, cells 489 and item icons 526),
 // "UI\minimap.rnt" and a texture of each form, with a "2x\" copy; the numbered model
 // textures at their numbers, and the further model textures at the free numbers after the
 // model list's first entry, in order.

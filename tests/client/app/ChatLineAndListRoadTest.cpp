@@ -73,7 +73,9 @@ TEST_F(CharacterRoad, TheLongestChatRowsEndLeftOfTheChatListsScrollBar) {
     if (blue >= 12) bar = x;
   }
   ASSERT_GT(bar, 0) << "the chat list's scroll bar";
-  const auto past = CountIn(picture, bar - 1, kRowsTop, 200, kBarTop - kRowsTop,
+  // Up to the greeting page's left edge, x 497 (its first line is yellow too).
+  constexpr int kGreetingLeft = 497;
+  const auto past = CountIn(picture, bar - 1, kRowsTop, kGreetingLeft - (bar - 1), kBarTop - kRowsTop,
                             [](int64_t c) { return WhisperYellow(static_cast<long>(c)); });
   EXPECT_EQ(past, 0) << "row pixels under or right of the scroll bar at x " << bar;
 }

@@ -13,10 +13,13 @@ using namespace clientprocess;
 
 // The column over Ana where her balloon stands, in the 1024 x 768 window.
 constexpr int kColumnLeft = 512 - 128, kBalloonTop = 150, kBalloonHeight = 250;
-// The message log's light over the bottom bar's right end, and the log's rows it opens.
-constexpr int kLightX = 899, kLightY = 605, kLogX = 730, kLogY = 615;
+// The message log's light right of the bottom bar's right end, and the last three rows of
+// the log it opens, the help window's last page in the middle of the window.
+constexpr int kLightX = 899, kLightY = 605, kLogX = 312, kLastRowsY = 219 + 272 - 48, kLogWidth = 380, kLastRowsHeight = 48;
 
 bool White(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xE0 && (c & 0xFF) > 0xE0; }
+// A notice's letters: white, and the pale yellow of its text.
+bool Pale(int64_t c) { return (c >> 16 & 0xFF) > 0xE0 && (c >> 8 & 0xFF) > 0xE0 && (c & 0xFF) > 0xA0; }
 
 class FieldChatRoad : public SelectCharRoad {
 protected:
@@ -57,17 +60,15 @@ TEST_F(FieldChatRoad, TheLongestWhisperWrapsInsideItsBalloon) {
   EXPECT_LT(CountIn(shot, kColumnLeft + 266, kBalloonTop, 190, kBalloonHeight, White), 20) << "right of the balloon";
 }
 
-// A server notice goes into the message log; the server then moves Ana into the field
-// anew (a world entry while in the field builds the field scene again). In the new field
-// the log's light still opens the log with the notice's rows.
+// Server notices go into the message log, more than it shows at once; the server then
+// moves Ana into the field anew (a world entry while in the field builds the field scene
+// again). In the new field the log's light still opens the log with the notice's rows, the
+// newest (the last notice's header and text) in its last rows.
 TEST_F(FieldChatRoad, TheMessageLogKeepsItsRowsWhenTheFieldIsBuiltAgain) {
   ASSERT_NO_FATAL_FAILURE(EnterAsAna());
-  // The light opens the help window on the log's page: the log's black list at the bottom
-  // right (where the chat box is blue), with the notice's white rows in it.
+  // The light opens the help window on the log's page, its newest rows at its foot.
   const auto logShown = [&] {
-    const Picture shot = GrabWindow(client);
-    return CountIn(shot, kLogX, kLogY, 280, 80, [](int64_t c) { return c == 0; }) > 10000 &&
-           CountIn(shot, kLogX, kLogY, 280, 80, White) > 100;
+    return CountIn(GrabWindow(client), kLogX, kLastRowsY, kLogWidth, kLastRowsHeight, Pale) > 100;
   };
   const auto openLog = [&](const char* shot) {
     const bool opened = WaitFor([&] {
@@ -77,7 +78,9 @@ TEST_F(FieldChatRoad, TheMessageLogKeepsItsRowsWhenTheFieldIsBuiltAgain) {
     Shoot(shot);
     return opened;
   };
-  RunScript("send chat 600 \"Servidor\" \"!Manutencao_as_22h\" 0\n");
+  std::string notices;
+  for (int i = 1; i <= 8; ++i) notices += "send chat 600 \"Servidor\" \"!Aviso_" + std::to_string(i) + "\" 0\n";
+  RunScript(notices + "send chat 600 \"Servidor\" \"!Manutencao_as_22h\" 0\n");
   ASSERT_TRUE(ScriptDone()) << Log();
   ASSERT_TRUE(openLog("log-0-notice")) << Log();
   RunScript("send enter-world ana.character\n");

@@ -16,8 +16,9 @@ namespace {
 using namespace roadtest;
 
 // Where the right clicks land in the 1024 x 768 window: the ground a few cells from Ana
-// once the camera stands behind her (the demo's walk clicks there too).
-constexpr int kWalkClickX = 640, kWalkClickY = 576;
+// once the camera stands behind her, above the greeting page (the demo's walk clicks there
+// too).
+constexpr int kWalkClickX = 640, kWalkClickY = 480;
 
 // The process's state letter as the kernel reports it; 0 when it is gone.
 char StateOf(pid_t pid) {

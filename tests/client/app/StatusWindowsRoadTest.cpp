@@ -43,7 +43,7 @@ protected:
   }
   // Presses `key` (again after 10 s without it: a key the field missed) until a window's
   // blue area of at least `least` pixels shows within the top left `width` x `height` of the
-  // view (clear of the greeting panel low on the right, drawn in the same blue); its
+  // view (clear of the greeting panel low right of the middle, drawn in the same blue); its
   // largest there.
   Area Open(const char* key, int least, int width, int height) {
     Area window;
@@ -69,7 +69,8 @@ TEST_F(StatusWindowsRoad, ThePortraitShowsUnderItsLabelAndTheCharacterWindowStan
   const Picture frame = GrabWindow(client);
   EXPECT_GT(CountIn(frame, kBoxLeft, kBoxLeft, kBoxSide, kPlateTop - kBoxLeft, Light), 150);
   EXPECT_GT(CountIn(frame, kBoxLeft, kPlateTop, kBoxSide, kPlateHeight, Light), 30);
-  const Area window = Open("c", 100000, 640, 768);
+  // Left of the greeting panel (from x 497): the window's left part, its whole height.
+  const Area window = Open("c", 100000, 490, 768);
   ASSERT_GT(window.pixels, 0) << "no character window";
   Shoot("character-window");
   // Its left margin, from above the chat's rows down to its bottom edge, where the chat's

@@ -2,7 +2,8 @@
 // character window has a caption beside it on its row, every text lies inside its window and
 // clear of the shop's, the inventory's and the trade window's grids, every caption's words
 // are in the interface strings, the skill window keeps each class skill under its tree's
-// title, and the trade window each side's offer under its owner's name.
+// title, the trade window each side's offer under its owner's name, and the help window its
+// captioned tabs and close over its four pages, the message log among them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +158,43 @@ TEST(FieldWindowCaptions, TheTradeWindowHoldsEachSidesOfferUnderItsOwnersName) {
                    std::abs(caption.fields[kY] - accept.fields[kY]) <= 4;
     EXPECT_TRUE(captioned) << "accept switch " << side.accept;
   }
+}
+
+// The help window holds its four captioned page tabs and its captioned close, and under the
+// tabs the four pages they show (a list each, the message log the last), all inside it. The
+// log and its tip are written once each: set-up finds the first control of an id.
+TEST(FieldWindowCaptions, TheHelpWindowHoldsItsTabsItsCloseAndItsFourPages) {
+  constexpr uint32_t kButton = 2, kList = 6;
+  constexpr int kButtonCaption = 9, kListPlace = 2;  // a list's place stands two fields later
+  const Layout layout;
+  const auto window = static_cast<int32_t>(fieldcontrols::kHelpWindow);
+  const LayoutControl& frame = layout.byId.at(window);
+  const auto inside = [&](const LayoutControl& c) {
+    const int at = c.type == kList ? kListPlace : 0;
+    return c.fields[kParent] == window && c.fields[kX + at] >= 0 && c.fields[kY + at] >= 0 &&
+           c.fields[kX + at] + c.fields[kWidth + at] <= frame.fields[kWidth] &&
+           c.fields[kY + at] + c.fields[kHeight + at] <= frame.fields[kHeight];
+  };
+  int32_t underTheTabs = 0;
+  for (const int32_t id : {867, 869, 871, 873, 866}) {
+    SCOPED_TRACE(id);
+    const LayoutControl& button = layout.byId.at(id);
+    EXPECT_EQ(button.type, kButton);
+    EXPECT_TRUE(inside(button));
+    EXPECT_GT(button.fields[kButtonCaption], 0) << "its caption";
+    if (id != 866) underTheTabs = std::max(underTheTabs, button.fields[kY] + button.fields[kHeight]);
+  }
+  for (const int32_t id : {868, 870, 872, static_cast<int32_t>(fieldcontrols::kMessageLogList)}) {
+    SCOPED_TRACE(id);
+    const LayoutControl& page = layout.byId.at(id);
+    EXPECT_EQ(page.type, kList);
+    EXPECT_TRUE(inside(page));
+    EXPECT_GE(page.fields[kY + kListPlace], underTheTabs);
+  }
+  const std::vector<LayoutControl> all = scenefiles::FieldSceneLayout();
+  for (const uint32_t id : {fieldcontrols::kMessageLogList, fieldcontrols::kMessageLogNotice})
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const LayoutControl& c) { return c.fields[kId] == static_cast<int32_t>(id); }), 1)
+        << id;
 }
 
 }  // namespace

@@ -189,9 +189,9 @@ TEST_F(TextureManagerTest, AddUITextureSetTakesTheHighestFreeSlotDownTo3) {
   for (int set; (set = textures->AddUITextureSet(entries, 1)) >= 0;) given.push_back(set);
   EXPECT_EQ(given.back(), 3);
   // Between 3 and 637 the set file holds 7, 11, 12, 20, 137..144, 151, 174..176, 199, 200,
-  // 226, 489, 501..504, 510, 520, 521, 526, 530, 531, 537..539, 556..559, 566..568 and
+  // 226, 489, 501..504, 510, 520, 521, 526, 530, 531, 537..539, 556..559, 566..569 and
   // 600..606; 1 and 2 stay free.
-  EXPECT_EQ(given.size(), 637u - 47u - 2u);
+  EXPECT_EQ(given.size(), 637u - 48u - 2u);
   EXPECT_EQ(textures->SetEntry(1, 0), nullptr);
   EXPECT_EQ(textures->SetEntry(640, 0), nullptr);
   EXPECT_EQ(textures->SetEntry(-1, 0), nullptr);

@@ -5,14 +5,19 @@
 // small buttons of the bar and of the money row in their pictures; a merchant's shop with
 // its last cell; the character window with its equipment slots and its bonus row; a
 // skill's tooltip over the skill window; the party panel's health gauges; the quest
-// window's tabs; the text-input box with its label and buttons. With RYN_SCREENSHOTS set
-// the frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
-// "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", and the text-input box's
-// as "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
-// "demo-storage-withdrawal.png".
+// window's tabs; the text-input box with its label and buttons. At 1024 x 768 and at 800 x
+// 600: the message log's tip clear of the rest of the HUD, and the help window with its
+// tabs, its pages and its close, the log its last page. With RYN_SCREENSHOTS set the frames
+// are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
+// "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", the text-input box's as
+// "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
+// "demo-storage-withdrawal.png", and the help window's as "demo-message-log-W.png" and
+// "demo-help-W.png" (W the window's width).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../../render/BackBuffer.h"
@@ -32,6 +37,7 @@
 #include "game/ui/controls/SPanel.h"
 #include "game/ui/controls/SText.h"
 #include "game/ui/grids/SGridControl.h"
+#include "game/ui/layout/UIScale.h"
 
 namespace {
 
@@ -62,11 +68,16 @@ bool ShownWithParents(const SControl& c) {
   return true;
 }
 
-class DemoHudArtPixelTest : public character_testing::DemoFieldFixture<kWidth, kHeight> {
+// The demo's field in a window of W x H, at the UI scale the client gives that size: the
+// folder's texts and item icons read as the client reads them at start-up.
+template <uint32_t W, uint32_t H>
+class DemoHudFixture : public character_testing::DemoFieldFixture<W, H> {
 protected:
+  using Base = character_testing::DemoFieldFixture<W, H>;
   scenefiles::FolderUse FolderKind() const override { return scenefiles::FolderUse::kDemo; }
-  // The folder's texts and item icons, as the client reads them at start-up.
   void PrepareOwnCharacter(CharacterRecord&) override {
+    savedScale = g_UIScale;
+    g_UIScale = g_UIScaleX = g_UIScaleY = std::min({1.0f, W / 965.0f, H / 600.0f});
     ASSERT_EQ(LoadStrDef(), 1);
     LoadUIStrings();
     LoadItemIcons();
@@ -75,24 +86,73 @@ protected:
     std::memset(g_StrDef, 0, sizeof g_StrDef);
     std::memset(g_UIStrings, 0, sizeof g_UIStrings);
     std::memset(g_ItemIcons, 0, sizeof g_ItemIcons);
-    DemoFieldFixture::TearDown();
+    Base::TearDown();
+    g_UIScale = g_UIScaleX = g_UIScaleY = savedScale;
   }
 
-  SControl& Find(uint32_t id) { return *testsupport::Found(scene->ControlContainer->FindControl(id)); }
+  SControl& Find(uint32_t id) { return *testsupport::Found(this->scene->ControlContainer->FindControl(id)); }
 
   // Pixels of the box within `tolerance` of a colour (`near`), or farther from it.
   static int Count(const std::vector<uint32_t>& pixels, const Box& box, uint32_t colour, int tolerance, bool near = true) {
     int count = 0;
     for (int y = box.top; y < box.top + box.height; ++y)
       for (int x = box.left; x < box.left + box.width; ++x) {
-        if (x < 0 || y < 0 || x >= static_cast<int>(kWidth) || y >= static_cast<int>(kHeight)) continue;
+        if (x < 0 || y < 0 || x >= static_cast<int>(W) || y >= static_cast<int>(H)) continue;
         const bool close = static_cast<bool>(
-            render_testing::Near(pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)], colour, tolerance));
+            render_testing::Near(pixels[static_cast<size_t>(y) * W + static_cast<size_t>(x)], colour, tolerance));
         count += close == near ? 1 : 0;
       }
     return count;
   }
 
+  std::vector<uint32_t> Draw(const std::string& shot) {
+    this->scene->ControlContainer->BuildDrawLayers();
+    return render_testing::DrawUIFrame(*this->device, *this->objects, W, H, (shot + "-" + std::to_string(W) + ".png").c_str());
+  }
+
+  // A left click at the box's middle, as the window passes it to the interface, ten seconds
+  // after whatever came before (a button takes a press 100 ms after its last, the field's
+  // controls an action 6 s after the stamps of the actions that pause them).
+  void Click(const Box& box) {
+    this->clock.ms += 10'000;
+    const int x = box.left + box.width / 2, y = box.top + box.height / 2;
+    SControlContainer& ui = *this->scene->ControlContainer;
+    g_LeftPressStarted = 1;
+    ui.OnMouseEvent(512, 0, x, y);
+    ui.OnMouseEvent(513, 1, x, y);
+    g_LeftPressStarted = 0;
+    ui.OnMouseEvent(514, 0, x, y);
+  }
+
+  // The frame with `kept` (a control of the root) alone of the root's controls shown.
+  std::vector<uint32_t> DrawAlone(SControl& kept, const std::string& shot) {
+    std::vector<std::pair<SControl*, uint8_t>> others;
+    for (TreeNode* n = this->scene->ControlContainer->root->FirstChild; n != nullptr; n = n->NextSibling)
+      if (auto* other = dynamic_cast<SControl*>(n); other != nullptr && other != &kept) others.emplace_back(other, other->visible);
+    for (const auto& [other, visible] : others) other->visible = 0;
+    std::vector<uint32_t> pixels = Draw(shot);
+    for (const auto& [other, visible] : others) other->visible = visible;
+    return pixels;
+  }
+
+  // Pixels of the box that differ between two frames.
+  static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const Box& box) {
+    int count = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.top + box.height, static_cast<int>(H)); ++y)
+      for (int x = std::max(box.left, 0); x < std::min(box.left + box.width, static_cast<int>(W)); ++x)
+        count += a[static_cast<size_t>(y) * W + static_cast<size_t>(x)] != b[static_cast<size_t>(y) * W + static_cast<size_t>(x)] ? 1 : 0;
+    return count;
+  }
+
+  void ExpectTheMessageLogsTipStandsClearAndShows();
+  void ExpectTheTipOpensTheLogWithItsNewestRowsReadable();
+  void ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt();
+
+  float savedScale = 1;
+};
+
+class DemoHudArtPixelTest : public DemoHudFixture<kWidth, kHeight> {
+protected:
   std::vector<uint32_t> DrawWithTheInventoryOpen() {
     testsupport::Found(scene->inventoryWindow)->SetVisible(1);
     scene->ControlContainer->BuildDrawLayers();
@@ -386,19 +446,7 @@ TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
 
 // The demo's HUD in an 800 x 600 window, narrower than the HUD's design (965 units): the
 // client draws it at the scale that fits the window.
-class DemoHudSmallWindowTest : public character_testing::DemoFieldFixture<800, 600> {
-protected:
-  scenefiles::FolderUse FolderKind() const override { return scenefiles::FolderUse::kDemo; }
-  void PrepareOwnCharacter(CharacterRecord&) override {
-    savedScale = g_UIScale;
-    g_UIScale = g_UIScaleX = g_UIScaleY = 800.0f / 965.0f;
-  }
-  void TearDown() override {
-    DemoFieldFixture::TearDown();
-    g_UIScale = g_UIScaleX = g_UIScaleY = savedScale;
-  }
-  float savedScale = 1;
-};
+class DemoHudSmallWindowTest : public DemoHudFixture<800, 600> {};
 
 TEST_F(DemoHudSmallWindowTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
@@ -414,6 +462,122 @@ TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottom
   EXPECT_GE(pageBox.top, inventory.top + inventory.height) << "under the inventory's money row";
   EXPECT_LE(pageBox.top + pageBox.height, bar.top) << "above the bottom bar";
   EXPECT_LE(pageBox.left + pageBox.width, static_cast<int>(kWidth));
+}
+
+// The message log's tip, shown as a notice comes, where set-up puts it: inside the window,
+// drawn (the frame without it differs over most of its box) and clear of the rest of the
+// HUD (nothing else draws in its box, over it or under it, but at its rounded corners).
+template <uint32_t W, uint32_t H>
+void DemoHudFixture<W, H>::ExpectTheMessageLogsTipStandsClearAndShows() {
+  KNFieldScene& field = *this->scene;
+  field.ShowServerNotice("Servidor", "Manutenção às 22h");
+  SControl& tip = *testsupport::Found(field.messageLogNotice);
+  ASSERT_TRUE(ShownWithParents(tip));
+  const Box box = ScreenBox(tip);
+  const int area = box.width * box.height;
+  EXPECT_TRUE(Inside(box, {0, 0, static_cast<int>(W), static_cast<int>(H)}));
+  const std::vector<uint32_t> hud = Draw("demo-message-tip");
+  EXPECT_LE(Differing(hud, DrawAlone(tip, "demo-message-tip-alone"), box), area / 10) << "the HUD in the tip's box";
+  tip.SetVisible(0);
+  EXPECT_GT(Differing(hud, Draw("demo-no-message-tip"), box), area / 2) << "the tip's picture";
+}
+
+// Thirty notices, then a click on the tip: the help window opens on its last page, the log,
+// which lies inside the window (and so inside the screen) with nothing of the HUD drawn over
+// it; it shows its newest rows, the last notice's letters in its last row. Closed, the
+// window takes the log with it.
+template <uint32_t W, uint32_t H>
+void DemoHudFixture<W, H>::ExpectTheTipOpensTheLogWithItsNewestRowsReadable() {
+  constexpr uint32_t kNoticeText = 0xFFFFFFCC, kClose = 866;
+  KNFieldScene& field = *this->scene;
+  for (int i = 1; i <= 30; ++i) field.ShowServerNotice("Servidor", "Carta " + std::to_string(i) + ": a caravana chegou");
+  SControl& tip = *testsupport::Found(field.messageLogNotice);
+  this->Click(ScreenBox(tip));
+  SControl& window = *testsupport::Found(field.helpWindow);
+  SListBox& log = *testsupport::Found(field.messageLogList);
+  ASSERT_TRUE(ShownWithParents(window));
+  ASSERT_TRUE(ShownWithParents(log)) << "the log's page";
+  EXPECT_FALSE(ShownWithParents(Find(868))) << "the first page gives way";
+  EXPECT_FALSE(ShownWithParents(tip));
+  const Box logBox = ScreenBox(log), windowBox = ScreenBox(window);
+  EXPECT_TRUE(Inside(logBox, windowBox));
+  EXPECT_TRUE(Inside(windowBox, {0, 0, static_cast<int>(W), static_cast<int>(H)}));
+  EXPECT_EQ(log.topRow + log.visibleRows, log.rowCount) << "the newest rows";
+  const std::vector<uint32_t> pixels = Draw("demo-message-log");
+  EXPECT_EQ(Differing(pixels, DrawAlone(window, "demo-message-log-alone"), logBox), 0) << "the HUD over the log";
+  const int rowHeight = logBox.height / log.visibleRows;
+  const Box lastRow = {logBox.left, logBox.top + logBox.height - rowHeight, logBox.width, rowHeight};
+  EXPECT_GT(Count(pixels, lastRow, kNoticeText, 40), 20) << "the last notice's letters";
+  ASSERT_NE(field.ControlContainer->FindControl(kClose), nullptr) << "the close";
+  this->Click(ScreenBox(Find(kClose)));
+  EXPECT_FALSE(ShownWithParents(window));
+  EXPECT_FALSE(ShownWithParents(log));
+}
+
+// The help window, opened by its HUD switch, under its title: each of its four tabs shows
+// its caption and, clicked, its page alone (the three key lists, then the log), filled and
+// inside the window; its close shows "Fechar" and closes it.
+template <uint32_t W, uint32_t H>
+void DemoHudFixture<W, H>::ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt() {
+  constexpr uint32_t kHelpSwitch = 65795, kClose = 866, kWhite = 0xFFFFFFFF;
+  KNFieldScene& field = *this->scene;
+  field.ShowServerNotice("Servidor", "Manutenção às 22h");
+  field.OnControlEvent(kHelpSwitch, 0);
+  SControl& window = *testsupport::Found(field.helpWindow);
+  ASSERT_TRUE(ShownWithParents(window));
+  const Box windowBox = ScreenBox(window);
+  std::vector<uint32_t> pixels = Draw("demo-help");
+  const Box title = {windowBox.left, windowBox.top, windowBox.width, static_cast<int>(24 * g_UIScaleY)};
+  EXPECT_GT(Count(pixels, title, 0xFFFFE8A0, 60), 20) << "the title's letters";
+  const struct {
+    uint32_t tab, page;
+  } pages[] = {{867, 868}, {869, 870}, {871, 872}, {873, 874}};
+  for (const auto& [tab, page] : pages) {
+    SCOPED_TRACE(tab);
+    ASSERT_NE(field.ControlContainer->FindControl(tab), nullptr) << "the tab";
+    EXPECT_GT(Count(pixels, ScreenBox(Find(tab)), kWhite, 60), 10) << "its caption";
+    this->Click(ScreenBox(Find(tab)));
+    for (const auto& other : pages) EXPECT_EQ(ShownWithParents(Find(other.page)), other.page == page) << other.page;
+    const auto& list = dynamic_cast<SListBox&>(Find(page));
+    EXPECT_GT(list.rowCount, 0);
+    EXPECT_TRUE(Inside(ScreenBox(list), windowBox));
+    pixels = Draw("demo-help-page");
+    EXPECT_GT(Count(pixels, ScreenBox(list), kWhite, 60), 50) << "its letters";
+  }
+  ASSERT_NE(field.ControlContainer->FindControl(kClose), nullptr) << "the close";
+  EXPECT_GT(Count(pixels, ScreenBox(Find(kClose)), kWhite, 60), 10) << "the close's caption";
+  this->Click(ScreenBox(Find(kClose)));
+  EXPECT_FALSE(ShownWithParents(window));
+}
+
+TEST_F(DemoHudArtPixelTest, TheMessageLogsTipStandsClearAndShows) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheMessageLogsTipStandsClearAndShows();
+}
+
+TEST_F(DemoHudSmallWindowTest, TheMessageLogsTipStandsClearAndShows) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheMessageLogsTipStandsClearAndShows();
+}
+
+TEST_F(DemoHudArtPixelTest, TheTipOpensTheLogWithItsNewestRowsReadable) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheTipOpensTheLogWithItsNewestRowsReadable();
+}
+
+TEST_F(DemoHudSmallWindowTest, TheTipOpensTheLogWithItsNewestRowsReadable) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheTipOpensTheLogWithItsNewestRowsReadable();
+}
+
+TEST_F(DemoHudArtPixelTest, TheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt();
+}
+
+TEST_F(DemoHudSmallWindowTest, TheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt();
 }
 
 }  // namespace
