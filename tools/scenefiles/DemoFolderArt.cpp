@@ -146,6 +146,43 @@ std::vector<std::pair<uint32_t, std::string>> DemoHelpLines() {
           {0xFFFFFF, "com as Opções e a saída do jogo."}};
 }
 
+std::vector<std::pair<std::string, std::vector<std::pair<uint32_t, std::string>>>> DemoHelpPages() {
+  constexpr uint32_t kTitle = 0xFFE8A0, kLine = 0xFFFFFF;
+  return {{"UI/interface.txt",
+           {{kTitle, "A tela do jogo"},
+            {kLine, "Em cima, à esquerda: vida e mana."},
+            {kLine, "Em cima, no meio: o alvo escolhido."},
+            {kLine, "Embaixo: as habilidades e as poções."},
+            {kLine, "As espadas cruzadas da barra ligam e"},
+            {kLine, "desligam o ataque automático."},
+            {kLine, "À direita, em cima: o menu das janelas,"},
+            {kLine, "da ajuda, das opções e dos amigos."},
+            {kLine, "Embaixo, à esquerda: a conversa."},
+            {kLine, "A carta piscando: mensagens novas."}}},
+          {"UI/command.txt",
+           {{kTitle, "Teclas e comandos"},
+            {kLine, "Clique direito no chão: andar."},
+            {kLine, "Clique num monstro: escolher; outro: atacar."},
+            {kLine, "Espaço: prender o ataque no alvo."},
+            {kLine, "1, 2, 3: habilidades. Q, W: poções."},
+            {kLine, "I inventário, C personagem, S habilidades,"},
+            {kLine, "X missões, M mapa, P grupo, Tab câmera."},
+            {kLine, "Enter: escrever na conversa; Enter: enviar."},
+            {kLine, "/nome texto: sussurrar. +: conversa maior."},
+            {kLine, "Roda do mouse: aproximar e afastar."},
+            {kLine, "Esc fecha janelas; sem janela: o menu."}}},
+          {"UI/etc.txt",
+           {{kTitle, "Outros"},
+            {kLine, "Troca: aceite o pedido e clique nos"},
+            {kLine, "itens do inventário; depois, Confirmar."},
+            {kLine, "Ouro na troca: a moeda ao lado do ouro."},
+            {kLine, "Amigos: o último botão do menu; clique"},
+            {kLine, "no nome piscando para aceitar."},
+            {kLine, "Grupo: clique no convite para entrar."},
+            {kLine, "Caído fora da cidade: a pergunta leva"},
+            {kLine, "de volta à cidade."}}}};
+}
+
 namespace {
 
 struct DemoQuest {

@@ -30,8 +30,11 @@ void PriceDemoItems(std::vector<tables::ItemSpec>& items);
 void GiveDemoSwordsTheirReach(std::vector<tables::ItemSpec>& items);
 std::vector<tables::HelpSpec> DemoItemHelp();
 
-// The help window's lines: how to walk, fight, talk and open the windows.
+// The greeting page's lines: how to walk, fight, talk and open the windows.
 std::vector<std::pair<uint32_t, std::string>> DemoHelpLines();
+// The help window's pages, each a file and its lines: the screen ("UI/interface.txt"), the
+// keys and commands ("UI/command.txt") and the rest ("UI/etc.txt").
+std::vector<std::pair<std::string, std::vector<std::pair<uint32_t, std::string>>>> DemoHelpPages();
 
 // The quest window's first tab: "UI\QuestSubjects.txt" lists the quests by number (those
 // past the knight's level show grey), "UI\QuestContents.txt" holds each one's text, twenty

@@ -799,9 +799,8 @@ bool MakeGameFolder(const std::string& path, const std::string& serverAddress, c
     ok &= Save(folder, "UI/SelCharScene2.bin", WriteLayout(layout));
   }
   if (demo) {
-    const std::string helpLines = WriteColorLines(DemoHelpLines());
-    for (const char* list : {"UI/interface.txt", "UI/command.txt", "UI/etc.txt", "UI/interface1.txt"})
-      ok &= Save(folder, list, helpLines);
+    ok &= Save(folder, "UI/interface1.txt", WriteColorLines(DemoHelpLines()));
+    for (const auto& [file, lines] : DemoHelpPages()) ok &= Save(folder, file, WriteColorLines(lines));
     ok &= Save(folder, "UI/QuestSubjects.txt", DemoQuestSubjects());
     ok &= Save(folder, "UI/QuestContents.txt", DemoQuestContents());
   }

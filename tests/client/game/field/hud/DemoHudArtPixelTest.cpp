@@ -11,8 +11,8 @@
 // are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
 // "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", the text-input box's as
 // "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
-// "demo-storage-withdrawal.png", and the help window's as "demo-message-log-W.png" and
-// "demo-help-W.png" (W the window's width).
+// "demo-storage-withdrawal.png", and the help window's as "demo-message-log-W.png",
+// "demo-help-W.png" and "demo-help-page-P-W.png" (P the page, W the window's width).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -515,11 +515,12 @@ void DemoHudFixture<W, H>::ExpectTheTipOpensTheLogWithItsNewestRowsReadable() {
 }
 
 // The help window, opened by its HUD switch, under its title: each of its four tabs shows
-// its caption and, clicked, its page alone (the three key lists, then the log), filled and
-// inside the window; its close shows "Fechar" and closes it.
+// its caption and, clicked, its page alone (the screen, the keys, the rest, then the log),
+// filled, each under a title of its own, and inside the window; its close shows "Fechar" and
+// closes it.
 template <uint32_t W, uint32_t H>
 void DemoHudFixture<W, H>::ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt() {
-  constexpr uint32_t kHelpSwitch = 65795, kClose = 866, kWhite = 0xFFFFFFFF;
+  constexpr uint32_t kHelpSwitch = 65795, kClose = 866, kLogPage = 874, kWhite = 0xFFFFFFFF;
   KNFieldScene& field = *this->scene;
   field.ShowServerNotice("Servidor", "Manutenção às 22h");
   field.OnControlEvent(kHelpSwitch, 0);
@@ -531,7 +532,8 @@ void DemoHudFixture<W, H>::ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClos
   EXPECT_GT(Count(pixels, title, 0xFFFFE8A0, 60), 20) << "the title's letters";
   const struct {
     uint32_t tab, page;
-  } pages[] = {{867, 868}, {869, 870}, {871, 872}, {873, 874}};
+  } pages[] = {{867, 868}, {869, 870}, {871, 872}, {873, kLogPage}};
+  std::vector<std::string> titles;
   for (const auto& [tab, page] : pages) {
     SCOPED_TRACE(tab);
     ASSERT_NE(field.ControlContainer->FindControl(tab), nullptr) << "the tab";
@@ -539,9 +541,13 @@ void DemoHudFixture<W, H>::ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClos
     this->Click(ScreenBox(Find(tab)));
     for (const auto& other : pages) EXPECT_EQ(ShownWithParents(Find(other.page)), other.page == page) << other.page;
     const auto& list = dynamic_cast<SListBox&>(Find(page));
-    EXPECT_GT(list.rowCount, 0);
+    ASSERT_GT(list.rowCount, 0);
+    if (page != kLogPage) {
+      titles.emplace_back(dynamic_cast<SText&>(*list.GetItem(0)).GetText());
+      EXPECT_EQ(std::count(titles.begin(), titles.end(), titles.back()), 1) << titles.back();
+    }
     EXPECT_TRUE(Inside(ScreenBox(list), windowBox));
-    pixels = Draw("demo-help-page");
+    pixels = Draw("demo-help-page-" + std::to_string(page));
     EXPECT_GT(Count(pixels, ScreenBox(list), kWhite, 60), 50) << "its letters";
   }
   ASSERT_NE(field.ControlContainer->FindControl(kClose), nullptr) << "the close";
