@@ -3,10 +3,14 @@
 // has room for it): its list stands right under its header, with no strip of field between
 // them, and the panel with its list ends above the chat list of the chat's first two sizes,
 // wherever the anchoring moves the two; the switches under the status frame stay clear of it.
-// Its header bears the panel's title with a party and without one. With RYN_SCREENSHOTS set
+// Its header bears the panel's title with a party and without one. A friend request shows
+// the panel, and the friends list the client hangs under it keeps its first row (the
+// requester's name and gauge) clear of every part of it, with or without a party, where
+// set-up put the list and where a change of window puts it again. With RYN_SCREENSHOTS set
 // the frames are saved as "party-panel-empty-<width>x<height>.png" and "party-panel-two-...".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,12 +21,14 @@
 #include "Found.h"
 #include "SkipWithoutGl.h"
 #include "game/core/data/GameTables.h"
+#include "game/core/data/LittleEndian.h"
 #include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/field/scene/FieldSceneControls.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
+#include "game/ui/controls/SProgressBar.h"
 #include "game/ui/layout/UIScale.h"
 
 namespace {
@@ -109,6 +115,55 @@ TYPED_TEST(PartyPanelPlace, TheHeaderBearsTheTitleWithOrWithoutAParty) {
   this->AddMember("Bia", 500);
   this->AddMember("Caio", 600);
   EXPECT_GT(titlePixels("two"), 10) << "two members";
+}
+
+// The rectangles of the shown parts of a control's subtree, the control's own box left out.
+void ShownPartsOf(const SControl& control, std::vector<const SControl*>& parts) {
+  for (const TreeNode* n = control.FirstChild; n != nullptr; n = n->NextSibling)
+    if (const auto* part = dynamic_cast<const SControl*>(n); part != nullptr && part->visible != 0) {
+      parts.push_back(part);
+      ShownPartsOf(*part, parts);
+    }
+}
+
+TYPED_TEST(PartyPanelPlace, AFriendRequestsRowStaysClearOfThePartyPanel) {
+  if (!this->created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  KNFieldScene& field = *this->scene;
+  std::vector<uint8_t> request(36);
+  WriteU16(request.data(), 36), WriteU16(request.data() + 4, 0x90C);
+  WriteU32(request.data() + 12, 500);
+  std::memcpy(request.data() + 16, "Bia", 3);
+  field.OnPacketEvent(0x90C, request.data());
+  const SControl& panel = this->Control(475136);
+  ASSERT_EQ(panel.visible, 1) << "the request shows the party panel";
+  field.ToggleFriendsPanel();
+  const SListBox& friends = *testsupport::Found(field.friendList);
+  ASSERT_EQ(friends.rowCount, 1);
+  const auto& row = dynamic_cast<const SListBoxPartyItem&>(*friends.GetItem(0));
+  const auto overlapping = [&](const char* state) {
+    SCOPED_TRACE(state);
+    const float left = ScreenLeft(&friends), top = ScreenTop(&friends);
+    const float right = std::max(left + friends.width, left + row.x + row.hpGauge->x + row.hpGauge->width);
+    const float bottom = top + friends.height / static_cast<float>(friends.visibleRows);
+    std::vector<const SControl*> parts;
+    ShownPartsOf(panel, parts);
+    for (const SControl* part : parts) {
+      const float partLeft = ScreenLeft(part), partTop = ScreenTop(part);
+      EXPECT_FALSE(partLeft < right && left < partLeft + part->width && partTop < bottom && top < partTop + part->height)
+          << "part " << part->controlID << " at (" << partLeft << ", " << partTop << ") " << part->width << " x "
+          << part->height << " over the row at (" << left << ", " << top << ") to (" << right << ", " << bottom << ")";
+    }
+  };
+  overlapping("where set-up put the friends list");
+  // The periodic refresh sizes the panel to its header, and a change of window hangs the
+  // friends list anew under the panel's height of the moment.
+  field.RefreshPartyBuffIcons();
+  field.LoadFriendPanelPosition(0);
+  overlapping("no party, after a change of window");
+  this->AddMember("Bia", 500);
+  this->AddMember("Caio", 600);
+  field.LoadFriendPanelPosition(0);
+  overlapping("two members, after a change of window");
 }
 
 }  // namespace
