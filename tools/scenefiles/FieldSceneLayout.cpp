@@ -111,10 +111,10 @@ LayoutControl ChatList() {
 }
 
 // The backdrop's foot: set-up leaves 4 units of field between the chat list and the chat
-// row, and a list row's letters (16 units high) reach 1.5 units below their 12-unit row at
-// the list's first size, so the last row's bottom stood on the bare field, cut off to the
-// eye. The foot lies in the backdrop's colour under the list's lowest rows down to the chat
-// row (anchored to the bottom edge as that row is), so the list's dark runs on to the row.
+// row, and the list's rows, 16 units high at 12 apart at its first size, put the last
+// row's letters below the list, on the bare field, cut off to the eye. The foot lies in the
+// backdrop's colour under the list's lowest rows down to the chat row (anchored to the
+// bottom edge as that row is), so the list's dark runs on to the row.
 LayoutControl ChatListFoot() {
   constexpr int32_t kHeight = 8;
   return PanelOf(kFirstCaption + 920, 0, 4, kChatRowY - kHeight, kChatWidth + 10, kHeight, kChatBackdrop);
@@ -551,8 +551,8 @@ std::vector<LayoutControl> VisibleControls() {
 // anything and M alone closes the map: it is a see-through button, for an empty plate there
 // read as a missing picture. The small map's parts, 5714 above its box's top right corner
 // and 6136 at its bottom left one, are buttons no click does anything with either, and both
-// lie beside the turned map, on the field: see-through as well, where plain buttons were
-// dark squares at the map's corners.
+// lie beside the turned map, on the field: see-through as well, where plain buttons showed
+// as dark squares at the map's corners.
 void AddMinimapCaptionAndFrame(std::vector<LayoutControl>& c) {
   LayoutControl caption = CaptionOf(771, kMinimapPanel, 0, 0, 120, 0xFFFFE8A0, kCaptionMinimap, 1);
   caption.fields[6] = 16;
