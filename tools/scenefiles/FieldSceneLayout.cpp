@@ -114,10 +114,11 @@ LayoutControl ChatList() {
 // row, and the list's rows, 16 units high at 12 apart at its first size, put the last
 // row's letters below the list, on the bare field, cut off to the eye. The foot lies in the
 // backdrop's colour under the list's lowest rows down to the chat row (anchored to the
-// bottom edge as that row is), so the list's dark runs on to the row.
+// bottom edge as that row is), as wide as set-up makes the backdrop (the list's width and
+// 10 units), so the list's dark runs on to the row.
 LayoutControl ChatListFoot() {
-  constexpr int32_t kHeight = 8;
-  return PanelOf(kFirstCaption + 920, 0, 4, kChatRowY - kHeight, kChatWidth + 10, kHeight, kChatBackdrop);
+  constexpr int32_t kHeight = 8, kBackdropMargin = 10;
+  return PanelOf(kFirstCaption + 920, 0, 4, kChatRowY - kHeight, kChatWidth + kBackdropMargin, kHeight, kChatBackdrop);
 }
 
 LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
@@ -636,24 +637,24 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
   constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow, kNoPartyHeight = 50;
-  // The right column's left edge in the panel.
-  constexpr int32_t x = 148, kWidth = 124;
-  c.push_back(TextOf(kPartyPanel, 0, 4, 112, x + kWidth, kNoPartyHeight, 0));
-  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, x + 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
-  LayoutControl leave = SeeThroughButtonOf(475139, kPartyPanel, x + 64, 4, 40, 16);
+  // The right column's left edge in the panel, and its width.
+  constexpr int32_t kColumn = 148, kWidth = 124;
+  c.push_back(TextOf(kPartyPanel, 0, 4, 112, kColumn + kWidth, kNoPartyHeight, 0));
+  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, kColumn + 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
+  LayoutControl leave = SeeThroughButtonOf(475139, kPartyPanel, kColumn + 64, 4, 40, 16);
   leave.fields[9] = kLeavePartyText;
   c.push_back(leave);
-  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, x + 58, 4, 60, 16, 0xFFC8B890));
+  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, kColumn + 58, 4, 60, 16, 0xFFC8B890));
   c.back().fields[11] = kRightAligned;
   c.back().fields[12] = kNoPartyText;
-  c.push_back(CheckOf(kPartyPanelParts[1], x + 6, 29, kPartyPanel, 0xFFB8C0C8));
-  c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, x + 24, 28, 84, 16, 0xFFFFFFFF));
+  c.push_back(CheckOf(kPartyPanelParts[1], kColumn + 6, 29, kPartyPanel, 0xFFB8C0C8));
+  c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, kColumn + 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
-  c.push_back(ListOf(475138, kPartyPanel, x + 5, kHeader, 114, kListHeight, kWindowColour));
+  c.push_back(ListOf(475138, kPartyPanel, kColumn + 5, kHeader, 114, kListHeight, kWindowColour));
   c.back().fields[4] = kListHeight / kRow;
   // The panel's plate, under its header and the parts shown without a party.
-  c.push_back(PanelOf(kFirstCaption + 910, kPartyPanel, x, 0, kWidth, kNoPartyHeight, kWindowColour));
+  c.push_back(PanelOf(kFirstCaption + 910, kPartyPanel, kColumn, 0, kWidth, kNoPartyHeight, kWindowColour));
   // The switch that shows and hides the panel stands in the row of the other HUD switches.
   c.push_back(SwitchOf(5742, 148, 90));
 }

@@ -276,7 +276,7 @@ std::vector<uint32_t> LoginFramePicture() {
 // The client's list and its rows reach past the frame's right edge (its rows' bars, its
 // scroll bar, the accept button's caption), so the rim is open there below the title's
 // band (the list starts 12 units, 6 of the picture's pixels, down): a rim across the rows
-// ran through each row's bar and cut the accept button's caption short.
+// ran through each row's bar and over the accept button's caption.
 constexpr struct {
   int32_t x, y, width, height, titleBand;
 } kFriendsFrame = {140, 100, 54, 135, 6};

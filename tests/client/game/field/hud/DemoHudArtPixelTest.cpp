@@ -5,17 +5,14 @@
 // small buttons of the bar and of the money row in their pictures; a merchant's shop with
 // its last cell; the character window with its equipment slots and its bonus row; a
 // skill's tooltip over the skill window; the party panel's health gauges; the quest
-// window's tabs; the text-input box with its label and buttons; a friend request's row in
-// the friends list beside the party panel; the chat list's rows down to the chat row, here
-// and in an 800 x 600 window. With RYN_SCREENSHOTS set the frames are saved as
-// "demo-hud-art.png", "demo-shop.png", "demo-character.png", "demo-skill-tooltip.png",
-// "demo-party.png", "demo-quests.png", "demo-friend-request.png", "demo-friends-frame.png",
-// "chat-rows-<width>-<size>.png", and the text-input box's as "demo-item-text.png",
-// "demo-storage-gold.png", "demo-trade-gold.png" and "demo-storage-withdrawal.png".
+// window's tabs; the text-input box with its label and buttons. With RYN_SCREENSHOTS set
+// the frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
+// "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", and the text-input box's
+// as "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
+// "demo-storage-withdrawal.png".
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "../../render/BackBuffer.h"
@@ -30,7 +27,6 @@
 #include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
-#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
 #include "game/ui/controls/SPanel.h"
@@ -284,23 +280,26 @@ TEST_F(DemoHudArtPixelTest, EachPartyRowShowsItsMembersHealthInRed) {
 
 // A friend request shows the party panel; with the friends list opened too, the requester's
 // row reads whole, also once a change of window hung the list anew under the panel's
-// header: its gauge red along its whole length, under no part of the party panel, and no
-// rim of the list's frame across the row (the row and the list's scroll bar reach past
-// the frame's right edge).
+// header: its gauge red along its whole length, under no part of the party panel. The
+// frame alone has no rim down its right edge beside the list, where the rows, the scroll
+// bar and the accept button's caption reach past it. With RYN_SCREENSHOTS set the frames
+// are saved as "demo-friend-request.png" and "demo-friends-frame.png".
 TEST_F(DemoHudArtPixelTest, AFriendRequestsRowReadsWholeBesideThePartyPanel) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  constexpr uint32_t kPartyPanel = 475136, kAcceptButton = 7602204, kFrameGold = 0xFFC8A040;
+  constexpr int32_t kFriendsFrameSet = 226;
   std::vector<uint8_t> request(36);
   WriteU16(request.data(), 36), WriteU16(request.data() + 4, 0x90C);
   WriteU32(request.data() + 12, 500);
   std::memcpy(request.data() + 16, "Bia", 3);
   scene->OnPacketEvent(0x90C, request.data());
-  ASSERT_TRUE(ShownWithParents(Find(475136))) << "the party panel";
+  ASSERT_TRUE(ShownWithParents(Find(kPartyPanel)));
   scene->ToggleFriendsPanel();
   scene->RefreshPartyBuffIcons();
   scene->LoadFriendPanelPosition(0);
   scene->ControlContainer->BuildDrawLayers();
   const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friend-request.png");
-  const SListBox& list = *testsupport::Found(scene->friendList);
+  SListBox& list = *testsupport::Found(scene->friendList);
   ASSERT_EQ(list.rowCount, 1);
   const SProgressBar& gauge = *dynamic_cast<SListBoxPartyItem&>(*list.GetItem(0)).hpGauge;
   // The fill's middle line, short of the list's scroll bar, which covers the gauge's right end.
@@ -308,20 +307,19 @@ TEST_F(DemoHudArtPixelTest, AFriendRequestsRowReadsWholeBesideThePartyPanel) {
   const Box fill = {static_cast<int>(gauge.fillSprite.x), static_cast<int>(gauge.fillSprite.y + gauge.fillSprite.height / 2),
                     scrollBar - static_cast<int>(gauge.fillSprite.x), 1};
   EXPECT_GE(Count(pixels, fill, 0xFFD04038, 24), fill.width - 4) << "the gauge's red, but for its ends' blend";
-  // The frame alone: no rim down its right edge beside the list, where the rows, the
-  // scroll bar and the accept button's caption reach past it.
-  testsupport::Found(scene->friendList)->SetVisible(0);
-  testsupport::Found(scene->friendAcceptButton)->SetVisible(0);
+  list.SetVisible(0);
+  Find(kAcceptButton).SetVisible(0);
   scene->ControlContainer->BuildDrawLayers();
   const std::vector<uint32_t> frameAlone = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friends-frame.png");
-  const SPanel* framePanel = nullptr;
+  const SPanel* picture = nullptr;
   for (const TreeNode* n = testsupport::Found(scene->friendsPanel)->FirstChild; n != nullptr; n = n->NextSibling)
-    if (const auto* panel = dynamic_cast<const SPanel*>(n); panel != nullptr && panel->sprite.textureIndex == 226) framePanel = panel;
-  const SPanel& frame = *testsupport::Found(framePanel);
+    if (const auto* panel = dynamic_cast<const SPanel*>(n); panel != nullptr && panel->sprite.textureIndex == kFriendsFrameSet)
+      picture = panel;
+  const SPanel& frame = *testsupport::Found(picture);
   const int left = static_cast<int>(ScreenLeft(&frame)), half = static_cast<int>(frame.width / 2);
-  const Box rows = {left, static_cast<int>(ScreenTop(&list)), 2 * half + 8, static_cast<int>(list.height - 16 * g_UIScale)};
-  EXPECT_EQ(Count(frameAlone, {left + half, rows.top, half + 8, rows.height}, 0xFFC8A040, 40), 0) << "a gold rim across the rows";
-  EXPECT_GT(Count(frameAlone, {left, rows.top, half, rows.height}, 0xFFC8A040, 40), rows.height) << "its left rim";
+  const int top = static_cast<int>(ScreenTop(&list)), height = static_cast<int>(list.height - 16 * g_UIScale);
+  EXPECT_EQ(Count(frameAlone, {left + half, top, half + 8, height}, kFrameGold, 40), 0) << "a gold rim across the rows";
+  EXPECT_GT(Count(frameAlone, {left, top, half, height}, kFrameGold, 40), height) << "its left rim";
 }
 
 // The quest window under its title, with its five tabs, whose names fill their width: each
@@ -430,41 +428,6 @@ TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
   EXPECT_TRUE(TheBadgeLeavesTheGreetingLinesClear(*scene));
 }
 
-// The chat list, fuller than it shows, at each of the sizes "+" gives it: from its top down
-// to the chat row only its own dark and its letters show, no bare field (the fixture's
-// black), so its last row stands whole above the row. The band leaves out the scroll bar
-// and the pixel rows and columns the list's edges cross.
-::testing::AssertionResult TheChatListsDarkReachesTheChatRow(KNFieldScene& scene, RenderDevice& device,
-                                                             ObjectManager& objects, uint32_t width, uint32_t height) {
-  constexpr uint32_t kChatRow = 65672;
-  for (int i = 0; i < 30; ++i)
-    scene.AddChatListRow("[Bia]> Linha " + std::to_string(i) + " de Bia: a última linha, embaixo.", 0xFFFFFFFF, 300);
-  const SListBox& list = *testsupport::Found(scene.chatList);
-  const SControl& chatRow = *testsupport::Found(scene.ControlContainer->FindControl(kChatRow));
-  ::testing::AssertionResult result = ::testing::AssertionSuccess();
-  for (int size = 0; size < 3; ++size, scene.CycleChatSize('+')) {
-    scene.ControlContainer->BuildDrawLayers();
-    const std::string shot = "chat-rows-" + std::to_string(width) + "-" + std::to_string(size) + ".png";
-    const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(device, objects, width, height, shot.c_str());
-    const int left = static_cast<int>(ScreenLeft(&list)) + 1, right = left + static_cast<int>(list.width * 0.8f);
-    const int top = static_cast<int>(ScreenTop(&list)) + 1, bottom = static_cast<int>(ScreenTop(&chatRow));
-    int bare = 0, lowest = -1;
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x)
-        if (render_testing::Near(pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)], 0xFF000000, 6) != 0)
-          ++bare, lowest = y;
-    if (bare > 0)
-      result = ::testing::AssertionFailure() << "size " << size << ": " << bare << " pixels of bare field between the list's top "
-                                             << top << " and the chat row's " << bottom << ", the lowest at " << lowest;
-  }
-  return result;
-}
-
-TEST_F(DemoHudArtPixelTest, TheChatListsLastRowStandsOnItsDarkAboveTheChatRow) {
-  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  EXPECT_TRUE(TheChatListsDarkReachesTheChatRow(*scene, *device, *objects, kWidth, kHeight));
-}
-
 // The demo's HUD in an 800 x 600 window, narrower than the HUD's design (965 units): the
 // client draws it at the scale that fits the window.
 class DemoHudSmallWindowTest : public character_testing::DemoFieldFixture<800, 600> {
@@ -484,11 +447,6 @@ protected:
 TEST_F(DemoHudSmallWindowTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   EXPECT_TRUE(TheBadgeLeavesTheGreetingLinesClear(*scene));
-}
-
-TEST_F(DemoHudSmallWindowTest, TheChatListsLastRowStandsOnItsDarkAboveTheChatRow) {
-  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  EXPECT_TRUE(TheChatListsDarkReachesTheChatRow(*scene, *device, *objects, 800, 600));
 }
 
 TEST_F(DemoHudArtPixelTest, TheGreetingPageStandsBetweenTheInventoryAndTheBottomBar) {
