@@ -148,7 +148,7 @@ TYPED_TEST(PartyPanelPlace, TheChatListsLastRowStandsOnItsDarkAboveTheChatRow) {
   }
 }
 
-// The rectangles of the shown parts of a control's subtree, the control's own box left out.
+// The shown parts of a control's subtree, the control's own box left out.
 void ShownPartsOf(const SControl& control, std::vector<const SControl*>& parts) {
   for (const TreeNode* n = control.FirstChild; n != nullptr; n = n->NextSibling)
     if (const auto* part = dynamic_cast<const SControl*>(n); part != nullptr && part->visible != 0) {
