@@ -37,10 +37,11 @@ language_box=(650 676 50 26)
 # (Deep indigo only: the river by the monster road is blue too.)
 language_indigo='r < 40 && g < 60 && b > 110'
 # The party list's rows at the left (the party panel, 4 x 112 in the design, under the
-# HUD switches), 18 pixels apart; a row's white name and index.
-party_row=(9 130 104 18)
-party_second_row=(9 157 104 13)
-party_invitation=(39 140)
+# HUD switches, its parts in the column right of the friends list's), 18 pixels apart; a
+# row's white name and index.
+party_row=(166 130 104 18)
+party_second_row=(166 157 104 13)
+party_invitation=(196 140)
 # The small minimap in the top right corner, and the middle of the window, where M shows
 # it enlarged.
 minimap_corner=(852 28 172 176)

@@ -35,6 +35,7 @@ constexpr int32_t kChatRowY = 600 - 70 - 20;
 // bytes, never by pixels, so the list is as wide as its longest rows need: a 12-letter
 // name with 43 bytes of text ("[name]> " first) stands left of the list's scroll bar.
 constexpr int32_t kChatWidth = 440;
+constexpr int32_t kChatBackdrop = static_cast<int32_t>(0xFF101420);
 // The channel button's panel, right of the chat row.
 constexpr int32_t kChannelX = 4 + kChatWidth + 2;
 constexpr uint32_t kStatusBox = 69632;  // the status frame's box; no code looks it up
@@ -108,6 +109,17 @@ LayoutControl ChatList() {
   LayoutControl list = ListOf(kChatList, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0x00000000));
   list.fields[4] = kFirstStepRows;
   return list;
+}
+
+// The backdrop's foot: set-up leaves 4 units of field between the chat list and the chat
+// row, and the list's rows, 16 units high at 12 apart at its first size, put the last
+// row's letters below the list, on the bare field, cut off to the eye. The foot lies in the
+// backdrop's colour under the list's lowest rows down to the chat row (anchored to the
+// bottom edge as that row is), as wide as set-up makes the backdrop (the list's width and
+// 10 units), so the list's dark runs on to the row.
+LayoutControl ChatListFoot() {
+  constexpr int32_t kHeight = 8, kBackdropMargin = 10;
+  return PanelOf(kFirstCaption + 920, 0, 4, kChatRowY - kHeight, kChatWidth + kBackdropMargin, kHeight, kChatBackdrop);
 }
 
 LayoutControl CheckOf(uint32_t id, int32_t x, int32_t y, uint32_t parent = 0, uint32_t offColour = 0xFF404040) {
@@ -508,7 +520,8 @@ std::vector<LayoutControl> VisibleControls() {
       ChatList(),
       // The chat list's backdrop, which set-up sizes with the list; listed after it, it
       // draws under it.
-      PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, static_cast<int32_t>(0xFF101420)),
+      PanelOf(kChatFrame, 0, 4, 600, kChatWidth, 140, kChatBackdrop),
+      ChatListFoot(),
       ListOf(65944, 0, 720, 120, 300, 96, static_cast<int32_t>(0x00000000)),
       SwitchOf(kPkCheckBox, 215, 90),
       // The HUD's switches the keys tick: automatic running, the N option, the character,
@@ -572,14 +585,16 @@ std::vector<LayoutControl> VisibleControls() {
 // left, "Mapa" on a dark plate readable over the field the map leaves bare there. The client
 // shows its zoom-out part 5715 at the box's top right in that state, but no click on it does
 // anything and M alone closes the map: it is a see-through button, for an empty plate there
-// read as a missing picture. The small map's parts, 5714 above it and 6136 under it, are
-// buttons too.
+// read as a missing picture. The small map's parts, 5714 above its box's top right corner
+// and 6136 at its bottom left one, are buttons no click does anything with either, and both
+// lie beside the turned map, on the field: see-through as well, where plain buttons showed
+// as dark squares at the map's corners.
 void AddMinimapCaptionAndFrame(std::vector<LayoutControl>& c) {
   LayoutControl caption = CaptionOf(771, kMinimapPanel, 0, 0, 120, 0xFFFFE8A0, kCaptionMinimap, 1);
   caption.fields[6] = 16;
   caption.fields[8] = 1, caption.fields[9] = kFrameColour;  // the text's own plate
   c.push_back(caption);
-  for (uint32_t part : {5714u, 6136u}) c.push_back(ButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
+  for (uint32_t part : {5714u, 6136u}) c.push_back(SeeThroughButtonOf(part, kMinimapPanel, 0, 0, 16, 16));
   c.push_back(SeeThroughButtonOf(5715, kMinimapPanel, 0, 0, 40, 16));
 }
 
@@ -634,32 +649,45 @@ void AddListWindows(std::vector<LayoutControl>& c) {
 // check box, light grey while off, dark while on, left of the caption and clear of the
 // list's scroll bar), drawn over the empty list; the first member's row hides them.
 // Set-up sizes the panel to its header or to its members' rows, never to the list: the
-// list carries a box of its own, listed last to lie under the panel's other parts, so that
-// its scroll bar and rows never stand on the bare field; it starts where one member's
-// header (20 units) ends, so no strip of field shows between them. Its rows stand as far
-// apart as the party records make them high (20 units), so that none covers the next. The
-// leave button, which set-up puts under the last row, is its caption alone, clear of the
-// scroll bar.
+// list carries a box of its own, so that its scroll bar and rows never stand on the bare
+// field; it starts where one member's header (20 units) ends, so no strip of field shows
+// between them. Its rows stand as far apart as the party records make them high (20
+// units), so that none covers the next. The leave button, which set-up puts under the last
+// row, is its caption alone, clear of the scroll bar. A plate listed last lies under them.
 // The panel hangs from the top of the left column, under the HUD switches (so its place
 // keeps to the top edge whatever the window's shape): with its list it ends above the chat
 // list of the chat's first two sizes, which grows up from the bottom edge.
+// The client hangs the friends list under the panel's left end, 8 units below the panel's
+// height of the moment, and a friend request shows the panel too. So the panel's own box
+// is a bare label, which draws nothing and takes no click, as wide as two columns: the
+// friends list hangs in the left one, the panel's parts stand in the right one, and
+// neither list lies over the other, whatever the party's size when the window last
+// changed. The left column holds the friends list's 115 units, its accept button's 126 and
+// its rows' health gauges, 110 pixels long from 7 units in at any scale (the right column
+// starts past them down to the scale of an 800 x 600 window). Its height here is the one
+// set-up gives it without a party, so the friends list starts at the same place before
+// and after.
 void AddPartyPanel(std::vector<LayoutControl>& c) {
   constexpr uint32_t kPartyPanel = 475136;
-  constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow;
-  c.push_back(PanelOf(kPartyPanel, 0, 4, 112, 124, kHeader + kListHeight, kWindowColour));
-  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
-  LayoutControl leave = SeeThroughButtonOf(475139, kPartyPanel, 64, 4, 40, 16);
+  constexpr int32_t kHeader = 20, kRow = 20, kListHeight = 7 * kRow, kNoPartyHeight = 50;
+  // The right column's left edge in the panel, and its width.
+  constexpr int32_t kColumn = 148, kWidth = 124;
+  c.push_back(TextOf(kPartyPanel, 0, 4, 112, kColumn + kWidth, kNoPartyHeight, 0));
+  c.push_back(CaptionOf(kFirstCaption + 900, kPartyPanel, kColumn + 6, 3, 60, 0xFFFFE8A0, kPartyTitleText, kLeftAligned));
+  LayoutControl leave = SeeThroughButtonOf(475139, kPartyPanel, kColumn + 64, 4, 40, 16);
   leave.fields[9] = kLeavePartyText;
   c.push_back(leave);
-  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, 58, 4, 60, 16, 0xFFC8B890));
+  c.push_back(TextOf(kPartyEmptyHint, kPartyPanel, kColumn + 58, 4, 60, 16, 0xFFC8B890));
   c.back().fields[11] = kRightAligned;
   c.back().fields[12] = kNoPartyText;
-  c.push_back(CheckOf(kPartyPanelParts[1], 6, 29, kPartyPanel, 0xFFB8C0C8));
-  c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, 24, 28, 84, 16, 0xFFFFFFFF));
+  c.push_back(CheckOf(kPartyPanelParts[1], kColumn + 6, 29, kPartyPanel, 0xFFB8C0C8));
+  c.push_back(TextOf(kPartyPanelParts[0], kPartyPanel, kColumn + 24, 28, 84, 16, 0xFFFFFFFF));
   c.back().fields[11] = kLeftAligned;
   c.back().fields[12] = kAutoAnswerText;
-  c.push_back(ListOf(475138, kPartyPanel, 5, kHeader, 114, kListHeight, kWindowColour));
+  c.push_back(ListOf(475138, kPartyPanel, kColumn + 5, kHeader, 114, kListHeight, kWindowColour));
   c.back().fields[4] = kListHeight / kRow;
+  // The panel's plate, under its header and the parts shown without a party.
+  c.push_back(PanelOf(kFirstCaption + 910, kPartyPanel, kColumn, 0, kWidth, kNoPartyHeight, kWindowColour));
   // The switch that shows and hides the panel stands in the row of the other HUD switches.
   c.push_back(SwitchOf(5742, 148, 90));
 }

@@ -273,9 +273,13 @@ std::vector<uint32_t> LoginFramePicture() {
 // The friends list's frame is a gold rim around a clear inside, at half the list's size: the
 // client draws it over the list, whose names must show through it. Its clear pixels are of
 // the rim's colour, so that the stretched rim's edges fade out in gold rather than darken.
+// The client's list and its rows reach past the frame's right edge (its rows' bars, its
+// scroll bar, the accept button's caption), so the rim is open there below the title's
+// band (the list starts 12 units, 6 of the picture's pixels, down): a rim across the rows
+// ran through each row's bar and over the accept button's caption.
 constexpr struct {
-  int32_t x, y, width, height;
-} kFriendsFrame = {140, 100, 54, 135};
+  int32_t x, y, width, height, titleBand;
+} kFriendsFrame = {140, 100, 54, 135, 6};
 std::vector<uint32_t> CharacterPanelPicture() {
   std::vector<uint32_t> pixels(static_cast<size_t>(kCharacterPanelWidth) * kCharacterPanelHeight, 0);
   const auto paint = [&](int x, int y, int w, int h, uint32_t border, uint32_t fill, uint32_t rim = 2) {
@@ -288,6 +292,9 @@ std::vector<uint32_t> CharacterPanelPicture() {
   paint(258, 110, 252, 62, 0xFFC8A040, 0xE0281C14);
   paint(110, 51, 114, 17, 0xFF806030, 0xF0100C08);  // the trading windows' text box
   paint(kFriendsFrame.x, kFriendsFrame.y, kFriendsFrame.width, kFriendsFrame.height, 0xFFC8A040, 0x00C8A040);
+  const int32_t right = kFriendsFrame.x + kFriendsFrame.width - 2;
+  for (int32_t y = kFriendsFrame.y + kFriendsFrame.titleBand; y < kFriendsFrame.y + kFriendsFrame.height - 2; ++y)
+    std::fill_n(&pixels[static_cast<size_t>(y) * kCharacterPanelWidth + static_cast<size_t>(right)], 2, 0x00C8A040u);
   return pixels;
 }
 

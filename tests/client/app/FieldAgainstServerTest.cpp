@@ -141,14 +141,14 @@ TEST_F(FieldAgainstServer, OneClickOnAPartyInvitationAnswersOnce) {
   ASSERT_NO_FATAL_FAILURE(EnterFieldAsAna(true));
   RunScript("send party-join 600 Bob present=0\n");
   ASSERT_TRUE(ScriptDone()) << Log();
-  // The party panel at the left shows the invitation as the first row of its list: the
-  // name over its health gauge.
-  const auto gauge = [&] { return PixelsInWindow(client, 10, 134, 110, 25, HealthRed); };
+  // The party panel at the left (its parts right of the friends list's column) shows the
+  // invitation as the first row of its list: the name over its health gauge.
+  const auto gauge = [&] { return PixelsInWindow(client, 167, 134, 110, 25, HealthRed); };
   const bool shown = WaitFor([&] { return gauge() > 40; }, 30s);
   Shoot("party-invitation");
   ASSERT_TRUE(shown) << Log();
   RunScript("expect 0x3AB 15000 size=32 id=77 at=12:5802\nexpect-none 0x3AB 3000\n");
-  MoveTo(40, 144);
+  MoveTo(197, 144);
   Output("xdotool click 1");
   ASSERT_TRUE(ScriptDone()) << Log();
   EXPECT_TRUE(result.ok) << Failures() << Log();

@@ -15,10 +15,11 @@ using namespace roadtest;
 
 // The 1024 x 768 window: the party list's box below the panel's 50-unit header, left of its
 // scroll bar; and where the leave button stands under two members' rows.
-constexpr int kBoxX = 14, kBoxY = 169, kBoxW = 90, kBoxH = 100;
-constexpr int kLeaveX = 70, kLeaveY = 178, kLeaveW = 50, kLeaveH = 24;
-// The panel's whole column at the left of the window, under the HUD switches.
-constexpr int kPanelRight = 130, kPanelTop = 108, kPanelBottom = 298;
+constexpr int kBoxX = 171, kBoxY = 169, kBoxW = 90, kBoxH = 100;
+constexpr int kLeaveX = 227, kLeaveY = 178, kLeaveW = 50, kLeaveH = 24;
+// The panel's whole column under the HUD switches, right of the column the friends list
+// hangs in at the left of the window.
+constexpr int kPanelLeft = 157, kPanelRight = 287, kPanelTop = 108, kPanelBottom = 298;
 
 // The windows' dark blue-grey, which the field's grass, earth and sea never are.
 bool WindowColour(int64_t c) {
@@ -36,7 +37,7 @@ class PartyPanelRoad : public CharacterRoad {
 protected:
   int BoxPixels() const { return CountIn(GrabWindow(client), kBoxX, kBoxY, kBoxW, kBoxH, WindowColour); }
   int PanelPixels(bool (*matches)(int64_t)) const {
-    return CountIn(GrabWindow(client), 0, kPanelTop, kPanelRight, kPanelBottom - kPanelTop, matches);
+    return CountIn(GrabWindow(client), kPanelLeft, kPanelTop, kPanelRight - kPanelLeft, kPanelBottom - kPanelTop, matches);
   }
   int LeaveCaption() const { return CountIn(GrabWindow(client), kLeaveX, kLeaveY, kLeaveW, kLeaveH, PureWhite); }
   // Solid dark blocks of the panel's column (a text's shadow is no block).
@@ -44,8 +45,8 @@ protected:
     int blocks = 0;
     for (const Area& a : AreasOf(GrabWindow(client), NearBlack, 60)) {
       const int h = a.bottom - a.top + 1;
-      blocks += a.right < kPanelRight && a.top >= kPanelTop && a.bottom <= kPanelBottom && a.Width() >= 8 &&
-                a.pixels * 10 >= a.Width() * h * 9;
+      blocks += a.left >= kPanelLeft && a.right < kPanelRight && a.top >= kPanelTop && a.bottom <= kPanelBottom &&
+                a.Width() >= 8 && a.pixels * 10 >= a.Width() * h * 9;
     }
     return blocks;
   }

@@ -15,10 +15,10 @@ namespace {
 
 using namespace roadtest;
 
-// The party panel in the 1024 x 768 window (under the HUD switches, at y 112): its list's
-// rows, 18 apart, the first row's text at y 142 and each row's hit-point gauge in a band
-// from 144.
-constexpr int kPartyRowsX = 9, kPartyRowW = 104, kPartyRowPitch = 18;
+// The party panel in the 1024 x 768 window (under the HUD switches, at y 112, in the column
+// right of the one the friends list hangs in): its list's rows, 18 apart, the first row's
+// text at y 142 and each row's hit-point gauge in a band from 144.
+constexpr int kPartyRowsX = 166, kPartyRowW = 104, kPartyRowPitch = 18;
 constexpr int kFirstRowText = 142, kFirstGaugeBand = 144, kGaugeBandH = 12;
 // The grown chat list, left of the bottom bar.
 constexpr int kChatX = 0, kChatY = 384, kChatW = 300, kChatH = 384;

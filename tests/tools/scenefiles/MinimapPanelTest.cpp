@@ -1,10 +1,14 @@
 // The field's panels and the UI texture sets the folder writer saves agree: the minimap
 // panel draws the set that frames the map composed from the fields' tiles (UI texture 4),
 // without which the panel is a white sheet where the map should be; the big map's zoom-out
-// part, shown at the top right of its box, draws nothing; and the friends list the client
+// part, shown at the top right of its box, and the small map's two parts beside its corners
+// draw nothing (plain buttons there were dark squares); and the friends list the client
 // builds is framed by a picture of the folder, without which it is a bare caption and list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,11 +25,12 @@ constexpr int kId = 0, kTexture = 2, kCaption = 9;
 constexpr uint32_t kButton = 2;
 constexpr int kComposedMinimap = 4;  // the UI texture the client composes the map into
 constexpr int kSeeThrough = -2;      // a button's plain quad that blends away
-constexpr uint32_t kZoomOutPart = 5715;
+// The big map's zoom-out part, and the small map's parts above and under it.
+constexpr uint32_t kSeeThroughParts[] = {5715, 5714, 6136};
 constexpr int kFriendsListSet = 226;  // the set the client's friends panel lays over its list
 constexpr size_t kTextureListEntry = 528;
 
-TEST(MinimapPanel, DrawsTheSetThatFramesTheComposedMapAndNothingBesideTheBigMapsTitle) {
+TEST(MinimapPanel, DrawsTheSetThatFramesTheComposedMapAndNothingBesideIt) {
   const testsupport::TempFolder folder;
   ASSERT_TRUE(texturefiles::SaveTextureFiles(folder.Path()));
   const std::string sets = folder.Read("UI/UITextureSetList.txt");
@@ -33,10 +38,13 @@ TEST(MinimapPanel, DrawsTheSetThatFramesTheComposedMapAndNothingBesideTheBigMaps
   ASSERT_TRUE(std::regex_search(sets, found, std::regex(R"(\[Minimap view\]\nSetIndex: (\d+)\nItemCount: 1\n(\d+),)")))
       << sets.substr(0, 400);
   EXPECT_EQ(std::stoi(found[2].str()), kComposedMinimap) << "the set's picture";
-  int panels = 0, zoomOutParts = 0;
+  int panels = 0;
+  std::map<uint32_t, int> seeThroughParts;
   for (const scenefiles::LayoutControl& c : scenefiles::FieldSceneLayout()) {
-    if (c.fields[kId] == static_cast<int32_t>(kZoomOutPart)) {
-      ++zoomOutParts;
+    const auto id = static_cast<uint32_t>(c.fields[kId]);
+    if (std::find(std::begin(kSeeThroughParts), std::end(kSeeThroughParts), id) != std::end(kSeeThroughParts)) {
+      SCOPED_TRACE(id);
+      ++seeThroughParts[id];
       EXPECT_EQ(c.type, kButton) << "the client selects it as a button";
       EXPECT_EQ(c.fields[kTexture], kSeeThrough) << "no plate";
       EXPECT_EQ(c.fields[kCaption], 0) << "no caption";
@@ -46,7 +54,7 @@ TEST(MinimapPanel, DrawsTheSetThatFramesTheComposedMapAndNothingBesideTheBigMaps
     EXPECT_EQ(c.fields[kTexture], std::stoi(found[1].str())) << "the minimap panel's texture set";
   }
   EXPECT_EQ(panels, 1);
-  EXPECT_EQ(zoomOutParts, 1);
+  for (uint32_t id : kSeeThroughParts) EXPECT_EQ(seeThroughParts[id], 1) << id;
 }
 
 // Its one entry is a picture the UI texture list names, in a fixture's folder and the demo's.

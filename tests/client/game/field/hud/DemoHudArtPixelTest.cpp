@@ -338,6 +338,50 @@ TEST_F(DemoHudArtPixelTest, EachPartyRowShowsItsMembersHealthInRed) {
   }
 }
 
+// A friend request shows the party panel; with the friends list opened too, the requester's
+// row reads whole, also once a change of window hung the list anew under the panel's
+// header: its gauge red along its whole length, under no part of the party panel. The
+// frame alone has no rim down its right edge beside the list, where the rows, the scroll
+// bar and the accept button's caption reach past it. With RYN_SCREENSHOTS set the frames
+// are saved as "demo-friend-request.png" and "demo-friends-frame.png".
+TEST_F(DemoHudArtPixelTest, AFriendRequestsRowReadsWholeBesideThePartyPanel) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  constexpr uint32_t kPartyPanel = 475136, kAcceptButton = 7602204, kFrameGold = 0xFFC8A040;
+  constexpr int32_t kFriendsFrameSet = 226;
+  std::vector<uint8_t> request(36);
+  WriteU16(request.data(), 36), WriteU16(request.data() + 4, 0x90C);
+  WriteU32(request.data() + 12, 500);
+  std::memcpy(request.data() + 16, "Bia", 3);
+  scene->OnPacketEvent(0x90C, request.data());
+  ASSERT_TRUE(ShownWithParents(Find(kPartyPanel)));
+  scene->ToggleFriendsPanel();
+  scene->RefreshPartyBuffIcons();
+  scene->LoadFriendPanelPosition(0);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friend-request.png");
+  SListBox& list = *testsupport::Found(scene->friendList);
+  ASSERT_EQ(list.rowCount, 1);
+  const SProgressBar& gauge = *dynamic_cast<SListBoxPartyItem&>(*list.GetItem(0)).hpGauge;
+  // The fill's middle line, short of the list's scroll bar, which covers the gauge's right end.
+  const int scrollBar = static_cast<int>(ScreenLeft(&list) + list.width - 14 * g_UIScale);
+  const Box fill = {static_cast<int>(gauge.fillSprite.x), static_cast<int>(gauge.fillSprite.y + gauge.fillSprite.height / 2),
+                    scrollBar - static_cast<int>(gauge.fillSprite.x), 1};
+  EXPECT_GE(Count(pixels, fill, 0xFFD04038, 24), fill.width - 4) << "the gauge's red, but for its ends' blend";
+  list.SetVisible(0);
+  Find(kAcceptButton).SetVisible(0);
+  scene->ControlContainer->BuildDrawLayers();
+  const std::vector<uint32_t> frameAlone = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friends-frame.png");
+  const SPanel* picture = nullptr;
+  for (const TreeNode* n = testsupport::Found(scene->friendsPanel)->FirstChild; n != nullptr; n = n->NextSibling)
+    if (const auto* panel = dynamic_cast<const SPanel*>(n); panel != nullptr && panel->sprite.textureIndex == kFriendsFrameSet)
+      picture = panel;
+  const SPanel& frame = *testsupport::Found(picture);
+  const int left = static_cast<int>(ScreenLeft(&frame)), half = static_cast<int>(frame.width / 2);
+  const int top = static_cast<int>(ScreenTop(&list)), height = static_cast<int>(list.height - 16 * g_UIScale);
+  EXPECT_EQ(Count(frameAlone, {left + half, top, half + 8, height}, kFrameGold, 40), 0) << "a gold rim across the rows";
+  EXPECT_GT(Count(frameAlone, {left, top, half, height}, kFrameGold, 40), height) << "its left rim";
+}
+
 // The quest window under its title, with its five tabs, whose names fill their width: each
 // stands on a plate of its own, and the window shows between two plates, so the names read
 // apart.
