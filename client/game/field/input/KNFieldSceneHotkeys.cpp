@@ -39,9 +39,7 @@ void KNFieldScene::ShowSwitch(uint32_t controlId, bool on) {
   if (auto* box = dynamic_cast<SCheckBox*>(control)) {
     box->isChecked = on ? 1 : 0;
     box->Update();  // its picture (or colour) follows the state, as a click's toggle does
-  } else if (auto* button = dynamic_cast<SButton*>(control)) {
-    button->ShowSelected(on ? 1 : 0);
-  }
+  } else if (auto* button = dynamic_cast<SButton*>(control)) button->ShowSelected(on ? 1 : 0);
 }
 
 void KNFieldScene::StepAutoAttackLevel() {

@@ -11,7 +11,6 @@
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
 #include "game/ui/UIContext.h"
-#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SCursor.h"
 #include "game/ui/grids/GridActionSupport.h"
 #include "game/ui/grids/ItemGridRules.h"
@@ -59,12 +58,11 @@ int OfferToTrade(SGridControl& page, int32_t column, int32_t row) {
   EncodeItemData(*DataOf(item), buffer + kOfferItems + kItemDataSize * offer);
   buffer[kOfferSlots + offer] = static_cast<uint8_t>(ItemSlot(item, true));
   item->sprite.color = kLentColour;
-  SControlContainer* container = CurrentContainer();
-  for (uint32_t id : {kOwnConfirm, kPartnerConfirm})
-    if (auto* button = dynamic_cast<SButton*>(container != nullptr ? container->FindControl(id) : nullptr))
-      button->ShowSelected(0);
+  if (KNFieldScene* field = FieldScene()) {
+    for (uint32_t id : {kOwnConfirm, kPartnerConfirm}) field->ShowSwitch(id, false);
+    field->ownOfferTime = UINow();
+  }
   buffer[kOfferConfirm] = 0;
-  if (KNFieldScene* field = FieldScene()) field->ownOfferTime = UINow();
   WriteU16(buffer + 4, kTradeOfferType);
   SendPacketThrottled(buffer, kTradeOfferSize);
   return 1;
