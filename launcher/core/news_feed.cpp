@@ -28,7 +28,7 @@ bool is_date_prefix(std::string_view t) {
   return true;
 }
 
-// Steps 1 to 4 of building the feed: news, events and warnings, newest first, at most 30.
+// The feed without covers: news, events and warnings, newest first, at most 30.
 std::vector<FeedItem> feed_without_covers(const patchcore::NewsIndex& index) {
   std::vector<patchcore::NewsPost> posts;
   for (const auto& post : index.posts)
@@ -47,7 +47,7 @@ std::map<std::string, std::string> covers_by_slug(const patchcore::NewsIndex& in
   return covers;
 }
 
-// Step 5: each item's cover from the cache only.
+// Each item's cover from the cache only.
 void attach_cached_covers(std::vector<FeedItem>& items, const patchcore::NewsIndex& index, const fs::path& cache,
                           NewsShared& shared) {
   const auto covers = covers_by_slug(index);

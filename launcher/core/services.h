@@ -18,7 +18,8 @@ struct ServiceInputs {
   update::Engine engine;
 };
 
-// Runs start-up steps 9 to 22 and starts the first update run.
+// Starts the services behind the page (old-launcher cleanup, the server status poller,
+// news and notes, the updater) and the first update run.
 UpdateHandle start_update_services(const ServiceInputs& inputs);
 
 // The thread behind "--demo-exit-after".

@@ -33,9 +33,9 @@ VerifyingKey load_public_key();
 // zero leftover bits). Answers false when the text does not decode.
 bool decode_base64(std::string_view text, std::string& out);
 
-// Steps 1 to 4 of opening: reads the envelope, decodes and checks the signature, and
-// returns the payload's bytes, kept in the document's own buffer. Every fault is
-// BadSignature.
+// Reads the envelope, decodes and checks the signature, and returns the payload's
+// bytes, kept in the document's own buffer; `open_signed` then reads the record from
+// them. Every fault is BadSignature.
 Result<std::string> verified_payload(std::string bytes, const VerifyingKey& key);
 
 // Opens a signed document whose payload is a record R (Latest, Release, Manifest,

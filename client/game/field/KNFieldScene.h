@@ -1424,6 +1424,9 @@ public:
   // The system list over the chat list, five rows.
   void PlaceSystemList();
   SButton* friendsButton = nullptr;
+  // Under the last row: it closes the panel (a request is accepted by a click on its
+  // flashing name), so its caption says "Sair", a word short enough to stand whole left of
+  // the list's scroll bar at the smallest interface scale.
   SButton* friendAcceptButton = nullptr;
   SButton* friendAmigoButton = nullptr;  // in the other-player window
   SListBox* friendList = nullptr;

@@ -56,8 +56,8 @@ bool KNFieldScene::IsToggleSkillActive(int32_t skill) const {
   return false;
 }
 
-// Step 16 of the status display: the learned skills of the class, the class's special
-// skills and the common skills.
+// The skill window's icons, refreshed with the status display: the learned skills of the
+// class, the class's special skills and the common skills.
 void KNFieldScene::RefreshSkillWindowIcons(const CharacterRecord& record) {
   const int c = record.Class;
   for (uint32_t i = 0; i < kClassSkillGrids; ++i) {

@@ -78,7 +78,7 @@ void KNFieldScene::RefreshStatusDisplay(int flags) {
   ShowAltDisplaySwitch();
 }
 
-// Step 1: the HP bar's picture. With the character-state skin the skin's table picks it;
+// The HP bar's picture. With the character-state skin the skin's table picks it;
 // without, the bar shows the UI texture of that number.
 void KNFieldScene::RefreshHpBarLook(const CharacterRecord& record) {
   SProgressBar* bar = control65621;
@@ -88,7 +88,7 @@ void KNFieldScene::RefreshHpBarLook(const CharacterRecord& record) {
   bar->Update();
 }
 
-// Steps 2 and 3: hit and mana points (clamped into the record) and the name.
+// Hit and mana points (clamped into the record) and the name.
 void KNFieldScene::ShowHitAndManaPoints(CharacterRecord& record) {
   CharacterStatus& status = record.Status;
   if (status.Hp > status.MaxHp) status.Hp = status.MaxHp;
@@ -103,7 +103,7 @@ void KNFieldScene::ShowHitAndManaPoints(CharacterRecord& record) {
   ShowText(*this, 69635, name.substr(0, kNameLength));
 }
 
-// Steps 5 to 8: experience, its rate, the level and three record values.
+// Experience, its rate, the level and three record values.
 void KNFieldScene::ShowExperience(const CharacterRecord& record, const ExperienceSpan& span) {
   ShowText(*this, 65710, Number(static_cast<int64_t>(record.Experience)));
   const int32_t rate = g_ObjectManager != nullptr ? g_ObjectManager->ExperienceRate : 0;
@@ -129,7 +129,7 @@ void KNFieldScene::ShowExperience(const CharacterRecord& record, const Experienc
   for (int i = 0; i < 3; ++i) ShowText(*this, ids[i], Number(static_cast<int16_t>(record.RecordValues[i])));
 }
 
-// Steps 9 to 11: gold, the bracketed name, the label counters and the class labels.
+// Gold, the bracketed name, the label counters and the class labels.
 void KNFieldScene::ShowGoldAndNames(const CharacterRecord& record) {
   statusGold = record.Gold;
   statusValue = g_ObjectManager != nullptr ? g_ObjectManager->SecondCounter : 0;
@@ -153,7 +153,7 @@ void KNFieldScene::ShowGoldAndNames(const CharacterRecord& record) {
   ShowText(*this, 65708, face % 10 >= 6 ? ClassName(face / 10) : " ");
 }
 
-// Steps 12 and 13: four record values and the attributes against their caps.
+// Four record values and the attributes against their caps.
 void KNFieldScene::ShowAttributes(const CharacterRecord& record) {
   const CharacterStatus& s = record.Status;
   const int16_t values[4] = {s.Value32, s.Value34, s.Value36, s.SizeValue};
@@ -167,7 +167,7 @@ void KNFieldScene::ShowAttributes(const CharacterRecord& record) {
   }
 }
 
-// Step 14: the experience bar in quarters, the quarter's progress spread over ten bars.
+// The experience bar in quarters, the quarter's progress spread over ten bars.
 void KNFieldScene::ShowExperienceBar(const CharacterRecord& record, const ExperienceSpan& span) {
   // Experience below the level's start (a level just lowered) shows an empty bar.
   const int64_t progress = std::max<int64_t>(static_cast<int64_t>(record.Experience) - span.current, 0);

@@ -61,7 +61,7 @@ int32_t MountIconEntry(int32_t kind) {
 
 }  // namespace
 
-// Steps 17 and 18: the class badges and the class texts.
+// The class badges and the class texts.
 void KNFieldScene::ShowClassTexts(const CharacterRecord& record) {
   const int c = record.Class;
   for (uint32_t id : kBadges) {
@@ -77,7 +77,7 @@ void KNFieldScene::ShowClassTexts(const CharacterRecord& record) {
   for (int i = 0; i < 3; ++i) ShowText(*this, treeTexts[i], StrDef(107 + 3 * c + i));
 }
 
-// Step 19: attack, skill value, move speed, defence, attack speed and resistances.
+// Attack, skill value, move speed, defence, attack speed and resistances.
 void KNFieldScene::ShowCombatValues(const CharacterRecord& record) {
   ShowText(*this, 65733, Number(record.Status.Value8));
   ShowSelectedSkillValue();
@@ -94,7 +94,7 @@ void KNFieldScene::ShowCombatValues(const CharacterRecord& record) {
   for (int i = 0; i < 4; ++i) ShowText(*this, ids[i], Number(values[i]));
 }
 
-// Step 20: the sixteen percentage texts and the platinum amount.
+// The sixteen percentage texts and the platinum amount.
 void KNFieldScene::ShowPercentTexts(const CharacterRecord& record) {
   const std::string texts[16] = {
       Tenths(EquipmentSum(record, 56)),
@@ -118,7 +118,7 @@ void KNFieldScene::ShowPercentTexts(const CharacterRecord& record) {
   ShowText(*this, 3000069, Number(g_ServerValues[4]));
 }
 
-// Step 23: the mount panel, shown while the character rides.
+// The mount panel, shown while the character rides.
 void KNFieldScene::ShowMountPanel(const CharacterRecord& record) {
   auto* panel = As<SPanel>(kMountPanel);
   if (panel == nullptr) return;
@@ -135,7 +135,7 @@ void KNFieldScene::ShowMountPanel(const CharacterRecord& record) {
     ShowText(*this, kMountValues[i], std::string(StrDef(80 + i)) + " " + Number(GetItemAbility(&mount, 3 + i)));
 }
 
-// Step 24: the switch of the second status display (the R key) works on some mounts only.
+// The switch of the second status display (the R key) works on some mounts only.
 void KNFieldScene::ShowAltDisplaySwitch() {
   auto* button = As<SButton>(kAltDisplaySwitch);
   if (button == nullptr) return;

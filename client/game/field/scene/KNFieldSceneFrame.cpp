@@ -109,7 +109,7 @@ int KNFieldScene::FrameMove(uint32_t time) {
   return 1;
 }
 
-// Steps 3..11: option reload, the base frame, the chat and window timers and the
+// Option reload, the base frame, the chat and window timers and the
 // countdowns; false when a countdown ended the frame.
 bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   if (g_CombatTuneLoaded == 0 || now - g_CombatTuneLoadTime >= static_cast<uint32_t>(g_CombatTune.ReloadSeconds)) {
@@ -132,7 +132,7 @@ bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   return RunCountdowns(now) != 1;
 }
 
-// Steps 12..20: the halted field, the per-player steps of other concerns, the event
+// The halted field, the per-player steps of other concerns, the event
 // fields, the settle flag, the arena box and the automatic respawn; false when the frame
 // ends (a halted field, or no player or field).
 bool KNFieldScene::StepPlayerState(uint32_t now) {

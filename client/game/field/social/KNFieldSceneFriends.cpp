@@ -82,7 +82,7 @@ void KNFieldScene::BuildFriendsPanel() {
   friendList->SetControlID(kList);
   friendList->SetEventListener(ControlContainer);
   panel->AddChild(friendList);
-  friendAcceptButton = new SButton(-1, 50, 280, 76, 21, 0x77777777, 0, "Aceitar");
+  friendAcceptButton = new SButton(-1, 50, 280, 76, 21, 0x77777777, 0, "Sair");
   friendAcceptButton->SetControlID(kAccept);
   friendAcceptButton->SetEventListener(ControlContainer);
   panel->AddChild(friendAcceptButton);

@@ -114,6 +114,13 @@ SListBoxPartyItem::~SListBoxPartyItem() {
 // The text is drawn in its font's colour, so the colour goes to both.
 void SListBoxPartyItem::SetNameColour(uint32_t colour) {
   textLayers[0].color = colour;
+  fonts[0].Tint(colour, DimTextColour(colour));
+}
+
+// The blink's white and red are drawn exactly, whatever the brightness option.
+void SListBoxPartyItem::BlinkName() {
+  const uint32_t colour = UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000;
+  textLayers[0].color = colour;
   fonts[0].Tint(colour, colour);
 }
 
@@ -122,7 +129,7 @@ void SListBoxPartyItem::AddToDrawList(UISpriteLayer* layers, float parentX, floa
   indexLabel->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   hpGauge->AddToDrawList(layers, parentX + x, parentY + y, layer, 0);
   if (blinkName == 1) {
-    SetNameColour(UINow() % 1000 < 500 ? 0xFFFFFFFF : 0xFFFF0000);
+    BlinkName();
     DrawRow(layers, parentX - 4, parentY - 1, layer, selected);
     return;
   }

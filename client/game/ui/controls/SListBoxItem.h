@@ -47,8 +47,8 @@ public:
   void AddToDrawList(UISpriteLayer* layers, float parentX, float parentY, int layer,
                      int selected) override;
 
-  // Draws the name in exactly `colour`: the party's own colours (the blink, the grey of a
-  // member gone out of sight) do not take the brightness option's rule.
+  // Draws the name in `colour` as every text is drawn: dimmed at the brightness in force
+  // (the grey of a member gone out of sight), and dimmed again when the texts are rebuilt.
   void SetNameColour(uint32_t colour);
 
   int32_t memberId, secondId, partyIndex;
@@ -59,6 +59,9 @@ public:
   SText* indexLabel;
   SPanel* icon;
   SProgressBar* hpGauge;
+
+private:
+  void BlinkName();
 };
 
 class SListBoxServerItem : public SListBoxItem {

@@ -133,7 +133,7 @@ void AddSkillNumberRows(TooltipBuild& b, int s, const SkillDataEntry& e, const C
     if (s < 96 && me != nullptr) {
       const int group = (s - 24 * me->Class) / 8;
       const int32_t level = group < 0 ? me->Status.Attributes[0] : GroupValue(*me, group);
-      if (const int32_t cost = ComputeSkillManaCost(s, 0, level); cost != 0) mana = FillFormat("%s ( %d )", {mana, cost});
+      if (const int32_t cost = ComputeSkillManaCost(s, me->Byte811, level); cost != 0) mana = FillFormat("%s ( %d )", {mana, cost});
     }
     b.SetRow(1, mana, kTipGreen);
   }

@@ -174,7 +174,8 @@ TEST_F(HumanPackets, LeaveKindsMarkKillOrRemove) {
 
 // A party member's leave record: in a party of three its row turns grey by its state (a
 // row in another state keeps its colour) and its marks go; the last member ends the party.
-// The grey is exact, whatever the brightness option (70 darkens the texts that take its rule).
+// The grey is drawn as every text is: dimmed at the brightness in force (70 darkens it), the
+// same before and after the texts are rebuilt for a new interface scale.
 TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
   SListBox* list = partyrows::MakePartyList(*scene);
   KNHuman* own = Placed(77);
@@ -200,7 +201,9 @@ TEST_F(HumanPackets, ALeavingPartyMemberGreysItsRowOrEndsALastRowParty) {
     EXPECT_EQ(item->state, row.greyState);
     EXPECT_EQ(item->TextColor(), row.colour);
     if (row.greyState != row.state) {
-      EXPECT_EQ(item->fonts[0].textColour, row.colour) << "the grey it is drawn in";
+      EXPECT_EQ(item->fonts[0].textColour, 0xFF595959u) << "the grey it is drawn in";
+      KNFont2::RebuildAll();
+      EXPECT_EQ(item->fonts[0].textColour, 0xFF595959u) << "the grey it is drawn in after a rebuild";
     }
     EXPECT_EQ(dynamic_cast<SListBoxPartyItem*>(list->GetItem(0))->state, 0) << "only the member's row";
     EXPECT_EQ(member->PartyMember, 0);

@@ -6,13 +6,15 @@
 // its last cell; the character window with its equipment slots and its bonus row; a
 // skill's tooltip over the skill window; the party panel's health gauges; the quest
 // window's tabs; the text-input box with its label and buttons. At 1024 x 768 and at 800 x
-// 600: the message log's tip clear of the rest of the HUD, and the help window with its
-// tabs, its pages and its close, the log its last page. With RYN_SCREENSHOTS set the frames
+// 600: the message log's tip clear of the rest of the HUD, the help window with its tabs,
+// its pages and its close, the log its last page; at those sizes and at 640 x 480, a friend
+// request's row and the friends list's button beside the party panel. With RYN_SCREENSHOTS set the frames
 // are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
 // "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", the text-input box's as
 // "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
 // "demo-storage-withdrawal.png", and the help window's as "demo-message-log-W.png",
-// "demo-help-W.png" and "demo-help-page-P-W.png" (P the page, W the window's width).
+// "demo-help-W.png" and "demo-help-page-P-W.png" (P the page, W the window's width), the
+// friend request's as "demo-friend-request-W.png".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "game/core/data/StartupData.h"
 #include "game/field/KNFieldScene.h"
 #include "game/ui/SControlContainer.h"
+#include "game/ui/controls/SButton.h"
 #include "game/ui/controls/SListBox.h"
 #include "game/ui/controls/SListBoxItem.h"
 #include "game/ui/controls/SPanel.h"
@@ -147,6 +150,7 @@ protected:
   void ExpectTheMessageLogsTipStandsClearAndShows();
   void ExpectTheTipOpensTheLogWithItsNewestRowsReadable();
   void ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt();
+  void ExpectAFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel();
 
   float savedScale = 1;
 };
@@ -341,45 +345,57 @@ TEST_F(DemoHudArtPixelTest, EachPartyRowShowsItsMembersHealthInRed) {
 // A friend request shows the party panel; with the friends list opened too, the requester's
 // row reads whole, also once a change of window hung the list anew under the panel's
 // header: its gauge red along its whole length, under no part of the party panel. The
-// frame alone has no rim down its right edge beside the list, where the rows, the scroll
-// bar and the accept button's caption reach past it. With RYN_SCREENSHOTS set the frames
-// are saved as "demo-friend-request.png" and "demo-friends-frame.png".
-TEST_F(DemoHudArtPixelTest, AFriendRequestsRowReadsWholeBesideThePartyPanel) {
-  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
-  constexpr uint32_t kPartyPanel = 475136, kAcceptButton = 7602204, kFrameGold = 0xFFC8A040;
+// panel's button reads whole beside the list's scroll bar, which covers none of its
+// caption's letters. The frame alone has no rim down its right edge beside the list, where
+// the rows, the scroll bar and the button's caption reach past it.
+template <uint32_t W, uint32_t H>
+void DemoHudFixture<W, H>::ExpectAFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel() {
+  constexpr uint32_t kPartyPanel = 475136, kFrameGold = 0xFFC8A040, kCaption = 0xFFFFFFFF;
   constexpr int32_t kFriendsFrameSet = 226;
+  KNFieldScene& field = *this->scene;
   std::vector<uint8_t> request(36);
   WriteU16(request.data(), 36), WriteU16(request.data() + 4, 0x90C);
   WriteU32(request.data() + 12, 500);
   std::memcpy(request.data() + 16, "Bia", 3);
-  scene->OnPacketEvent(0x90C, request.data());
+  field.OnPacketEvent(0x90C, request.data());
   ASSERT_TRUE(ShownWithParents(Find(kPartyPanel)));
-  scene->ToggleFriendsPanel();
-  scene->RefreshPartyBuffIcons();
-  scene->LoadFriendPanelPosition(0);
-  scene->ControlContainer->BuildDrawLayers();
-  const std::vector<uint32_t> pixels = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friend-request.png");
-  SListBox& list = *testsupport::Found(scene->friendList);
+  field.ToggleFriendsPanel();
+  field.RefreshPartyBuffIcons();
+  field.LoadFriendPanelPosition(0);
+  const std::vector<uint32_t> pixels = Draw("demo-friend-request");
+  SListBox& list = *testsupport::Found(field.friendList);
   ASSERT_EQ(list.rowCount, 1);
   const SProgressBar& gauge = *dynamic_cast<SListBoxPartyItem&>(*list.GetItem(0)).hpGauge;
   // The fill's middle line, short of the list's scroll bar, which covers the gauge's right end.
   const int scrollBar = static_cast<int>(ScreenLeft(&list) + list.width - 14 * g_UIScale);
   const Box fill = {static_cast<int>(gauge.fillSprite.x), static_cast<int>(gauge.fillSprite.y + gauge.fillSprite.height / 2),
                     scrollBar - static_cast<int>(gauge.fillSprite.x), 1};
-  EXPECT_GE(Count(pixels, fill, 0xFFD04038, 24), fill.width - 4) << "the gauge's red, but for its ends' blend";
+  EXPECT_GE(this->Count(pixels, fill, 0xFFD04038, 24), fill.width - 4) << "the gauge's red, but for its ends' blend";
+
+  SButton& button = *testsupport::Found(field.friendAcceptButton);
+  ASSERT_TRUE(ShownWithParents(button));
+  const Box buttonBox = ScreenBox(button);
+  const int caption = this->Count(pixels, buttonBox, kCaption, 60);
+  EXPECT_GT(caption, 20) << "the button's caption";
   list.SetVisible(0);
-  Find(kAcceptButton).SetVisible(0);
-  scene->ControlContainer->BuildDrawLayers();
-  const std::vector<uint32_t> frameAlone = render_testing::DrawUIFrame(*device, *objects, kWidth, kHeight, "demo-friends-frame.png");
+  EXPECT_EQ(this->Count(Draw("demo-friend-button"), buttonBox, kCaption, 60), caption) << "letters under the scroll bar";
+
+  button.SetVisible(0);
+  const std::vector<uint32_t> frameAlone = Draw("demo-friends-frame");
   const SPanel* picture = nullptr;
-  for (const TreeNode* n = testsupport::Found(scene->friendsPanel)->FirstChild; n != nullptr; n = n->NextSibling)
+  for (const TreeNode* n = testsupport::Found(field.friendsPanel)->FirstChild; n != nullptr; n = n->NextSibling)
     if (const auto* panel = dynamic_cast<const SPanel*>(n); panel != nullptr && panel->sprite.textureIndex == kFriendsFrameSet)
       picture = panel;
   const SPanel& frame = *testsupport::Found(picture);
   const int left = static_cast<int>(ScreenLeft(&frame)), half = static_cast<int>(frame.width / 2);
   const int top = static_cast<int>(ScreenTop(&list)), height = static_cast<int>(list.height - 16 * g_UIScale);
-  EXPECT_EQ(Count(frameAlone, {left + half, top, half + 8, height}, kFrameGold, 40), 0) << "a gold rim across the rows";
-  EXPECT_GT(Count(frameAlone, {left, top, half, height}, kFrameGold, 40), height) << "its left rim";
+  EXPECT_EQ(this->Count(frameAlone, {left + half, top, half + 8, height}, kFrameGold, 40), 0) << "a gold rim across the rows";
+  EXPECT_GT(this->Count(frameAlone, {left, top, half, height}, kFrameGold, 40), height) << "its left rim";
+}
+
+TEST_F(DemoHudArtPixelTest, AFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectAFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel();
 }
 
 // The quest window under its title, with its five tabs, whose names fill their width: each
@@ -491,6 +507,8 @@ TEST_F(DemoHudArtPixelTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
 // The demo's HUD in an 800 x 600 window, narrower than the HUD's design (965 units): the
 // client draws it at the scale that fits the window.
 class DemoHudSmallWindowTest : public DemoHudFixture<800, 600> {};
+// The smallest window, at the smallest interface scale.
+class DemoHudSmallestWindowTest : public DemoHudFixture<640, 480> {};
 
 TEST_F(DemoHudSmallWindowTest, TheTypingModeBadgeLeavesTheGreetingLinesClear) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
@@ -628,6 +646,16 @@ TEST_F(DemoHudArtPixelTest, TheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt)
 TEST_F(DemoHudSmallWindowTest, TheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt) {
   if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
   ExpectTheHelpWindowsTabsShowTheirPagesAndItsCloseClosesIt();
+}
+
+TEST_F(DemoHudSmallWindowTest, AFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectAFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel();
+}
+
+TEST_F(DemoHudSmallestWindowTest, AFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel) {
+  if (!created) SKIP_WITHOUT_GL() << "no OpenGL 3.3 device here";
+  ExpectAFriendRequestsRowAndTheButtonReadWholeBesideThePartyPanel();
 }
 
 }  // namespace

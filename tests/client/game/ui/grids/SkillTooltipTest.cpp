@@ -54,9 +54,19 @@ TEST_F(SkillTooltip, NumberRowsOfOtherSkills) {
   SkillDataEntry& strike = SetSkill(5);
   strike.Range = 2, strike.ManaCost = 10, strike.BaseValue = 30, strike.Word64 = 1;
   objects->OwnCharacter.Status.Attributes[1] = 20;
-  Show(5005);
+  // The cost at the group value 20, (10 + 100) x 10 / 100 = 11, less the record's
+  // mana-saving percent: the cost the cast itself is checked against.
+  const struct {
+    uint8_t savingPercent;
+    const char* mana;
+  } costs[] = {{0, "e50 10 ( 11 )"}, {30, "e50 10 ( 7 )"}, {100, "e50 10"}};
+  for (const auto& c : costs) {
+    objects->OwnCharacter.Byte811 = c.savingPercent;
+    Show(5005);
+    EXPECT_EQ(Row(1), c.mana) << "saving " << int{c.savingPercent} << "%";
+  }
+  objects->OwnCharacter.Byte811 = 0;
   EXPECT_EQ(Row(0), "e49 2");
-  EXPECT_EQ(Row(1), "e50 10 ( 11 )") << "the cost at the group value 20: (10 + 100) x 10 / 100";
   EXPECT_EQ(Row(3), "e52 e117");
   EXPECT_EQ(Colour(3), kTipWhite);
   EXPECT_EQ(TitleColour(), kTipLilac);
