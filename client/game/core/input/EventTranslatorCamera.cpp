@@ -17,6 +17,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kLowestPitch = -0.9853982f, kHighestPitch = 0.75f;
 constexpr int32_t kSwingInView = 10;
+constexpr float kSwingInTime = 3000.0f;  // ms
 
 float MinimumDistance(const KNHuman* player) {
   if (player == nullptr) return 1.2f;
@@ -36,8 +37,12 @@ float MountPitchLimit(const KNHuman& player) {
 void PlayTimedView(KNCamera& camera, uint32_t now) {
   const float t = static_cast<float>(now - camera.timedViewStart);
   if (camera.timedViewKind == kSwingInView) {
-    // From behind and close (yaw pi, pitch 0.1, distance 3.5) to the usual view over 3 s.
-    const float u = t / 3000.0f * kPi * 0.5f + 4.712389f;
+    // From behind and close (yaw pi, pitch 0.1, distance 3.5) to the usual view over 3 s,
+    // where it stays. The sine would swing on past 9 s, and the view ends on the angles of
+    // its last step: after a first frame that took that long (a slow machine drawing the
+    // field for the first time) it stayed low behind the character, where the lower half
+    // of the screen shows sky and far hills and no ground to walk to.
+    const float u = std::min(t, kSwingInTime) / kSwingInTime * kPi * 0.5f + 4.712389f;
     const float h = std::min(std::sin(u) + 1.0f, 1.0f);
     camera.pitch = camera.savedPitch = (1 - h) * 0.1f - h * 0.7853982f;
     camera.yaw = camera.savedYaw = (1 - h) * kPi + h * 0.7853982f;

@@ -151,6 +151,26 @@ TEST_F(Camera, SwingInViewAndShakeFollowTheServerClock) {
   EXPECT_NEAR(camera->pitch, 0.2f, 1e-5);
 }
 
+// The first camera step after the swing-in began may come late: the field's first frame
+// can take many seconds to draw on a slow machine. The view then stands where the swing
+// ends, and keeps it when the timed view is over.
+TEST_F(Camera, ASwingInFirstSteppedLateStandsAtTheUsualView) {
+  for (const uint32_t late : {6000u, 12000u, 95000u}) {
+    SCOPED_TRACE(late);
+    timer.SetServerTime(50000);
+    camera->timedViewStart = 50000;
+    camera->timedViewKind = 10;
+    clock.Advance(late);
+    Move(0, 0, 0);
+    EXPECT_NEAR(camera->yaw, 0.7853982f, 1e-5);
+    EXPECT_NEAR(camera->pitch, -0.7853982f, 1e-5);
+    EXPECT_NEAR(camera->distance, 10, 1e-4);
+    camera->GetEye();
+    EXPECT_EQ(camera->timedViewStart, 0u) << "the timed view is over";
+    EXPECT_NEAR(camera->pitch, -0.7853982f, 1e-5);
+  }
+}
+
 TEST_F(Camera, PlayingCameraPathHoldsTheMouse) {
   scene->CameraPathState = 0;
   Move(100, 0, 240);
