@@ -109,8 +109,8 @@ int KNFieldScene::FrameMove(uint32_t time) {
   return 1;
 }
 
-// Option reload, the base frame, the chat and window timers and the
-// countdowns; false when a countdown ended the frame.
+// Option reload, the base frame, the chat and window timers and the countdowns; false
+// when a countdown ended the frame.
 bool KNFieldScene::StepOptionsAndWindows(uint32_t now, uint32_t time) {
   if (g_CombatTuneLoaded == 0 || now - g_CombatTuneLoadTime >= static_cast<uint32_t>(g_CombatTune.ReloadSeconds)) {
     LoadCombatTune();

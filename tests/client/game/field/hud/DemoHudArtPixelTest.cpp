@@ -8,8 +8,8 @@
 // window's tabs; the text-input box with its label and buttons. At 1024 x 768 and at 800 x
 // 600: the message log's tip clear of the rest of the HUD, the help window with its tabs,
 // its pages and its close, the log its last page; at those sizes and at 640 x 480, a friend
-// request's row and the friends list's button beside the party panel. With RYN_SCREENSHOTS set the frames
-// are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
+// request's row and the friends list's button beside the party panel. With RYN_SCREENSHOTS
+// set the frames are saved as "demo-hud-art.png", "demo-shop.png", "demo-character.png",
 // "demo-skill-tooltip.png", "demo-party.png", "demo-quests.png", the text-input box's as
 // "demo-item-text.png", "demo-storage-gold.png", "demo-trade-gold.png" and
 // "demo-storage-withdrawal.png", and the help window's as "demo-message-log-W.png",
